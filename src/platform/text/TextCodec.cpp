@@ -1,0 +1,145 @@
+#include "platform/text/TextCodec.h"
+
+#include <array>
+#include <cstdint>
+
+namespace text {
+namespace {
+
+// Windows-1251, bytes 0x80 to 0xBF; 0xC0 to 0xFF are U+0410 to U+044F. The byte 0x98 has no
+// character in the code page and maps to U+0098, so every byte survives a round trip.
+constexpr std::array<char16_t, 64> kHighHalf = {
+    0x0402, 0x0403, 0x201A, 0x0453, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x20AC, 0x2030, 0x0409, 0x2039, 0x040A, 0x040C, 0x040B, 0x040F,
+    0x0452, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x0098, 0x2122, 0x0459, 0x203A, 0x045A, 0x045C, 0x045B, 0x045F,
+    0x00A0, 0x040E, 0x045E, 0x0408, 0x00A4, 0x0490, 0x00A6, 0x00A7,
+    0x0401, 0x00A9, 0x0404, 0x00AB, 0x00AC, 0x00AD, 0x00AE, 0x0407,
+    0x00B0, 0x00B1, 0x0406, 0x0456, 0x0491, 0x00B5, 0x00B6, 0x00B7,
+    0x0451, 0x2116, 0x0454, 0x00BB, 0x0458, 0x0405, 0x0455, 0x0457,
+};
+
+char16_t windows1251ToUnicode(std::uint8_t byte) {
+    if (byte < 0x80) return byte;
+    if (byte >= 0xC0) return char16_t(0x0410 + (byte - 0xC0));
+    return kHighHalf[byte - 0x80];
+}
+
+// Returns -1 when the character has no byte in the code page.
+int unicodeToWindows1251(char16_t ch) {
+    if (ch < 0x80) return ch;
+    if (ch >= 0x0410 && ch <= 0x044F) return 0xC0 + (ch - 0x0410);
+    for (std::size_t i = 0; i < kHighHalf.size(); ++i) {
+        if (kHighHalf[i] == ch) return int(0x80 + i);
+    }
+    return -1;
+}
+
+bool hasUtf8Bom(const QByteArray& bytes) {
+    return bytes.size() >= 3 && std::uint8_t(bytes[0]) == 0xEF && std::uint8_t(bytes[1]) == 0xBB &&
+           std::uint8_t(bytes[2]) == 0xBF;
+}
+
+template <typename IsLineEnd>
+QStringList splitAt(const QString& text, IsLineEnd isLineEnd) {
+    QStringList lines;
+    const qsizetype n = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar c = text[i];
+        if (!isLineEnd(c)) continue;
+        lines.append(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n') ++i;
+        start = i + 1;
+    }
+    if (start < n) lines.append(text.mid(start));
+    return lines;
+}
+
+}  // namespace
+
+bool isValidUtf8(const QByteArray& bytes) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(bytes.constData());
+    const qsizetype n = bytes.size();
+    qsizetype i = 0;
+    while (i < n) {
+        const std::uint8_t b = p[i];
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
+        int extra;
+        std::uint32_t cp;
+        if ((b & 0xE0) == 0xC0) {
+            extra = 1;
+            cp = b & 0x1F;
+        } else if ((b & 0xF0) == 0xE0) {
+            extra = 2;
+            cp = b & 0x0F;
+        } else if ((b & 0xF8) == 0xF0) {
+            extra = 3;
+            cp = b & 0x07;
+        } else {
+            return false;
+        }
+        if (i + extra >= n) return false;
+        for (int k = 1; k <= extra; ++k) {
+            const std::uint8_t c = p[i + k];
+            if ((c & 0xC0) != 0x80) return false;
+            cp = (cp << 6) | (c & 0x3F);
+        }
+        static constexpr std::uint32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
+        if (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+QString decodeWindows1251(const QByteArray& bytes) {
+    QString out(bytes.size(), Qt::Uninitialized);
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    for (qsizetype i = 0; i < bytes.size(); ++i) dst[i] = windows1251ToUnicode(std::uint8_t(bytes[i]));
+    return out;
+}
+
+bool fitsWindows1251(const QString& text) {
+    for (QChar c : text) {
+        if (unicodeToWindows1251(c.unicode()) < 0) return false;
+    }
+    return true;
+}
+
+DecodedText decode(const QByteArray& bytes) {
+    if (hasUtf8Bom(bytes)) {
+        const QByteArray rest = bytes.sliced(3);
+        if (isValidUtf8(rest)) return {QString::fromUtf8(rest), Encoding::Utf8WithBom};
+        return {decodeWindows1251(rest), Encoding::Windows1251};
+    }
+    if (isValidUtf8(bytes)) return {QString::fromUtf8(bytes), Encoding::Utf8};
+    return {decodeWindows1251(bytes), Encoding::Windows1251};
+}
+
+QByteArray encode(const QString& text, Encoding preferred, Encoding* used) {
+    Encoding chosen = preferred;
+    if (chosen == Encoding::Windows1251 && !fitsWindows1251(text)) chosen = Encoding::Utf8;
+    if (used) *used = chosen;
+
+    if (chosen == Encoding::Windows1251) {
+        QByteArray out(text.size(), Qt::Uninitialized);
+        for (qsizetype i = 0; i < text.size(); ++i) out[i] = char(unicodeToWindows1251(text[i].unicode()));
+        return out;
+    }
+    QByteArray out = text.toUtf8();
+    if (chosen == Encoding::Utf8WithBom) out.prepend("\xEF\xBB\xBF");
+    return out;
+}
+
+QStringList splitLines(const QString& text) {
+    return splitAt(text, [](QChar c) { return c == u'\r'; });
+}
+
+QStringList splitLinesAnyEnd(const QString& text) {
+    return splitAt(text, [](QChar c) { return c == u'\r' || c == u'\n'; });
+}
+
+}  // namespace text

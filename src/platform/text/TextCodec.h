@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+namespace text {
+
+// The encodings a text file can be in. Files made for the Windows program are in the
+// Cyrillic 8-bit code page; files made here are UTF-8.
+enum class Encoding {
+    Utf8,         // valid UTF-8 without a byte-order mark (plain ASCII counts as this)
+    Utf8WithBom,  // UTF-8 that started with a byte-order mark
+    Windows1251,  // anything that is not valid UTF-8
+};
+
+struct DecodedText {
+    QString text;
+    Encoding encoding = Encoding::Utf8;
+};
+
+// A UTF-8 byte-order mark is dropped; valid UTF-8 is UTF-8; anything else is Windows-1251.
+DecodedText decode(const QByteArray& bytes);
+
+// Encodes in `preferred` when every character fits it, else in UTF-8 (never a "?" in place of a
+// character). `used`, when given, receives the encoding that was written.
+QByteArray encode(const QString& text, Encoding preferred, Encoding* used = nullptr);
+
+bool isValidUtf8(const QByteArray& bytes);
+bool fitsWindows1251(const QString& text);
+QString decodeWindows1251(const QByteArray& bytes);
+
+// Line splitting. A line ends at CR or at CR LF; a lone LF stays inside the line. The last
+// line needs no line end, and a line end at the very end does not start another line, so an
+// empty text has no lines and "A\r\n" has one.
+QStringList splitLines(const QString& text);
+
+// The same, but a lone LF also ends a line (for INI files written by editors of any platform).
+QStringList splitLinesAnyEnd(const QString& text);
+
+}  // namespace text

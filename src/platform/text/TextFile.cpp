@@ -1,0 +1,63 @@
+#include "platform/text/TextFile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace text {
+
+ReadResult readTextFile(const QString& path) {
+    ReadResult result;
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.exists()) {
+        result.error = QStringLiteral("File not found: %1").arg(path);
+        return result;
+    }
+    if (info.isDir()) {
+        result.error = QStringLiteral("%1 is a folder, not a file").arg(path);
+        return result;
+    }
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) {
+        result.error = QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
+        return result;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        result.error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        return result;
+    }
+    result.content = decode(bytes);
+    result.ok = true;
+    return result;
+}
+
+WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes) {
+    WriteResult result;
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        result.error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return result;
+    }
+    if (file.write(bytes) != bytes.size()) {
+        result.error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        file.cancelWriting();
+        return result;
+    }
+    if (!file.commit()) {
+        result.error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+WriteResult writeTextFile(const QString& path, const QString& text, Encoding preferred) {
+    Encoding used = preferred;
+    const QByteArray bytes = encode(text, preferred, &used);
+    WriteResult result = writeFileAtomically(path, bytes);
+    result.encoding = used;
+    return result;
+}
+
+}  // namespace text

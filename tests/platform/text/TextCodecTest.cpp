@@ -1,0 +1,85 @@
+#include "platform/text/TextCodec.h"
+
+#include <gtest/gtest.h>
+
+using namespace text;
+
+TEST(SplitLines, CrAndCrLfEndLinesLoneLfStaysInside) {
+    struct Case {
+        const char16_t* input;
+        QStringList lines;
+    };
+    const Case cases[] = {
+        {u"", {}},
+        {u"A", {"A"}},
+        {u"A\r\n", {"A"}},
+        {u"A\r\nB", {"A", "B"}},
+        {u"A\rB\r", {"A", "B"}},
+        {u"\r\n\r\n", {"", ""}},
+        {u"A\nB\r\nC", {"A\nB", "C"}},
+        {u"A\r\n\r\n", {"A", ""}},
+        {u" A \r\n", {" A "}},
+        {u"A\n", {"A\n"}},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(splitLines(QString::fromUtf16(c.input)), c.lines) << QString::fromUtf16(c.input).toStdString();
+    }
+}
+
+TEST(SplitLines, AnyEndTreatsLoneLfAsLineEnd) {
+    EXPECT_EQ(splitLinesAnyEnd(QStringLiteral("A\nB\r\nC\rD")), (QStringList{"A", "B", "C", "D"}));
+}
+
+TEST(Decode, Utf8BomAndWindows1251) {
+    const DecodedText plain = decode("abc");
+    EXPECT_EQ(plain.text, QStringLiteral("abc"));
+    EXPECT_EQ(plain.encoding, Encoding::Utf8);
+
+    const DecodedText utf8 = decode(QStringLiteral("Привет").toUtf8());
+    EXPECT_EQ(utf8.text, QStringLiteral("Привет"));
+    EXPECT_EQ(utf8.encoding, Encoding::Utf8);
+
+    const DecodedText bom = decode("\xEF\xBB\xBF\xD0\x81");
+    EXPECT_EQ(bom.text, QStringLiteral("Ё"));
+    EXPECT_EQ(bom.encoding, Encoding::Utf8WithBom);
+
+    // "Привет, Ёё" in Windows-1251.
+    const DecodedText cp = decode("\xCF\xF0\xE8\xE2\xE5\xF2, \xA8\xB8");
+    EXPECT_EQ(cp.text, QStringLiteral("Привет, Ёё"));
+    EXPECT_EQ(cp.encoding, Encoding::Windows1251);
+}
+
+TEST(Decode, InvalidUtf8FormsFallBackToWindows1251) {
+    const QByteArray invalid[] = {
+        "\xC0\xAF",          // overlong
+        "\xED\xA0\x80",      // surrogate
+        "\xF4\x90\x80\x80",  // beyond U+10FFFF
+        "\xD0",              // truncated at the end
+        "\xE2\x82",          // truncated
+        "\x80",              // lone continuation byte
+    };
+    for (const QByteArray& bytes : invalid) {
+        EXPECT_FALSE(isValidUtf8(bytes)) << bytes.toHex().toStdString();
+        EXPECT_EQ(decode(bytes).encoding, Encoding::Windows1251);
+    }
+    EXPECT_TRUE(isValidUtf8("\xF0\x9F\x98\x80"));
+}
+
+TEST(Encode, EveryWindows1251ByteRoundTrips) {
+    QByteArray all;
+    for (int b = 1; b < 256; ++b) all.append(char(b));
+    const QString decoded = decodeWindows1251(all);
+    Encoding used = Encoding::Utf8;
+    EXPECT_EQ(encode(decoded, Encoding::Windows1251, &used), all);
+    EXPECT_EQ(used, Encoding::Windows1251);
+}
+
+TEST(Encode, CharacterOutsideCodePageSwitchesToUtf8InsteadOfQuestionMark) {
+    const QString text = QStringLiteral("Ж ☺");
+    Encoding used = Encoding::Windows1251;
+    const QByteArray bytes = encode(text, Encoding::Windows1251, &used);
+    EXPECT_EQ(used, Encoding::Utf8);
+    EXPECT_EQ(QString::fromUtf8(bytes), text);
+
+    EXPECT_EQ(encode(QStringLiteral("A"), Encoding::Utf8WithBom), QByteArray("\xEF\xBB\xBF" "A"));
+}
