@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+// Converts `text` with a dictionary the plain way: for i = 0 .. count, every occurrence of
+// from[i] becomes to[i], one whole-text replace-all per pair, in table order. Each replace-all
+// runs left to right without overlapping matches and does not search the text it has just
+// inserted; comparison is exact (case matters); an empty from[i] changes nothing. Entries past
+// the end of either table are not visited, so tables that were never filled convert nothing.
+QString convertLiterally(const QStringList& from, const QStringList& to, int16_t count,
+                         const QString& text);

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "platform/ErrorInfo.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+// The dictionary engine. It holds one dictionary at a time as two parallel tables of the line
+// pairs of a dictionary file, and converts a text with them in either direction. The main
+// window owns the program's one engine.
+class mdlLexiport {
+public:
+    static constexpr int16_t IdModeLeftToRight = 1;
+    static constexpr int16_t IdModeRightToLeft = 2;
+
+    // Called with true before a dictionary file is read and with false after it, on every way
+    // out; the main window shows the hourglass with it (the engine has no user interface).
+    using BusyHook = std::function<void(bool busy)>;
+
+    // Entry 0 of both tables is the empty pair; entries 1 .. IdPairCount are the upper-cased
+    // left and right sides of the pairs in file order.
+    QStringList IdLeft;
+    QStringList IdRight;
+    // The raw lines of the file read last, as read; only the loader uses them.
+    QStringList IdLines;
+    int16_t IdPairCount = 0;
+
+    void setBusyHook(BusyHook hook);
+
+    // Leaves two empty entries in each table and no pairs.
+    void IdClear();
+
+    // Loads the pairs of a dictionary file into the tables without clearing them first. Never
+    // throws: a failure is returned for the caller to report, and leaves the pair tables as
+    // they were (10003 not found, 10002 invalid, 75 unreadable).
+    std::optional<ErrorInfo> IdLoad(const QString& path);
+
+    // True when `path` names an existing ordinary file that is not hidden. No wildcards.
+    static bool IdFileExists(const QString& path);
+
+    // Mode 1 turns left sides into right sides, mode 2 right sides into left sides. Any other
+    // mode throws RaisedError 10003 "Invalid translation mode".
+    QString IdConvert(const QString& text, int16_t mode) const;
+
+private:
+    void keepFirstLines(int16_t lineCount);
+    void buildPairTables(int16_t pairCount);
+
+    BusyHook busyHook_;
+};

@@ -1,0 +1,80 @@
+#include "engine/mdlLexiport.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct Pair {
+    QString left, right;
+};
+
+// An engine holding `pairs` behind the empty entry 0, as a load leaves it.
+mdlLexiport engineWith(const std::vector<Pair>& pairs) {
+    mdlLexiport engine;
+    engine.IdClear();
+    engine.IdLeft = {QString()};
+    engine.IdRight = {QString()};
+    for (const Pair& p : pairs) {
+        engine.IdLeft.append(p.left);
+        engine.IdRight.append(p.right);
+    }
+    engine.IdPairCount = int16_t(pairs.size());
+    return engine;
+}
+
+}  // namespace
+
+TEST(LexiportConvert, PairsApplyOneAfterAnotherInFileOrder) {
+    struct Case {
+        const char* name;
+        std::vector<Pair> pairs;
+        int16_t mode;
+        QString text, expected;
+    };
+    const std::vector<Pair> shFirst{{"SH", "X"}, {"S", "Y"}, {"H", "Z"}};
+    const std::vector<Pair> sFirst{{"S", "Y"}, {"SH", "X"}, {"H", "Z"}};
+    const std::vector<Pair> chain{{"A", "B"}, {"B", "D"}};
+    const Case cases[] = {
+        {"earlier pair wins", shFirst, 1, "SHS", "XY"},
+        {"a shorter pair listed first hides the longer", sFirst, 1, "SHS", "YZY"},
+        {"mode 2 searches the right sides", shFirst, 2, "XY", "SHS"},
+        {"replacements chain: A", chain, 1, "A", "D"},
+        {"replacements chain: B", chain, 1, "B", "D"},
+        {"replacements chain: AB", chain, 1, "AB", "DD"},
+        {"whole match", {{"ABA", "X"}}, 1, "ABA", "X"},
+        {"no overlapping matches", {{"ABA", "X"}}, 1, "ABABA", "XBA"},
+        {"inserted text is not searched again", {{"A", "AA"}}, 1, "ABA", "AABAA"},
+        {"mode 2 takes the first listed code", {{"E", "X"}, {"I", "XX"}}, 2, "XX", "EE"},
+        {"empty search side does nothing", {{"", "Q"}}, 1, "AB", "AB"},
+        {"empty left side deletes its right side in mode 2", {{"", "Q"}}, 2, "QAQBQ", "AB"},
+        {"empty replacement deletes", {{"A", ""}}, 1, "BANANA", "BNN"},
+        {"duplicate search side: only the first counts", {{"A", "B"}, {"A", "C"}}, 1, "AA", "BB"},
+        {"lower-case text is not matched", {{"A", ".-"}}, 1, "a", "a"},
+        {"empty text, mode 1", shFirst, 1, "", ""},
+        {"empty text, mode 2", shFirst, 2, "", ""},
+        {"no pairs", {}, 1, "SOS", "SOS"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(engineWith(c.pairs).IdConvert(c.text, c.mode), c.expected);
+    }
+}
+
+TEST(LexiportConvert, OnlyPairsUpToThePairCountApply) {
+    mdlLexiport engine = engineWith({{"A", "B"}, {"C", "D"}});
+    engine.IdPairCount = 1;
+    EXPECT_EQ(engine.IdConvert("AC", 1), "BC");
+}
+
+TEST(LexiportConvert, ModeOutsideOneAndTwoRaises10003) {
+    const mdlLexiport engine = engineWith({{"A", ".-"}});
+    for (int16_t mode : {int16_t(0), int16_t(3)}) {
+        SCOPED_TRACE(mode);
+        try {
+            (void)engine.IdConvert("A", mode);
+            ADD_FAILURE() << "no error raised";
+        } catch (const RaisedError& e) {
+            EXPECT_EQ(e.info(), (ErrorInfo{10003, "Lexiport", "Invalid translation mode"}));
+        }
+    }
+}

@@ -1,0 +1,224 @@
+#include "engine/mdlLexiport.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <ostream>
+#include <vector>
+
+using testing_support::TempDir;
+
+// Readable failure messages for the pending errors.
+void PrintTo(const ErrorInfo& e, std::ostream* os) {
+    *os << e.number << " " << e.source.toStdString() << ": " << e.description.toStdString();
+}
+
+namespace {
+
+const ErrorInfo kNotFound{10003, "Lexiport", "The dictionary file is not found."};
+const ErrorInfo kInvalid{10002, "Lexiport", "The dictionary file is invalid"};
+
+struct EngineState {
+    QStringList left, right, lines;
+    int16_t pairCount;
+    friend bool operator==(const EngineState&, const EngineState&) = default;
+};
+
+EngineState stateOf(const mdlLexiport& engine) {
+    return {engine.IdLeft, engine.IdRight, engine.IdLines, engine.IdPairCount};
+}
+
+QByteArray linesOf(const char* line, int count) {
+    QByteArray bytes;
+    for (int i = 0; i < count; ++i) bytes += QByteArray(line) + "\r\n";
+    return bytes;
+}
+
+// An engine that holds the one pair SOS / "... --- ..." loaded from a file.
+void loadSos(mdlLexiport& engine, const TempDir& dir) {
+    engine.IdClear();
+    ASSERT_EQ(engine.IdLoad(dir.write("sos.dic", "sos\r\n... --- ...\r\n")), std::nullopt);
+}
+
+}  // namespace
+
+TEST(LexiportTables, EmptyAtStartAndTwoEmptyEntriesAfterClear) {
+    mdlLexiport engine;
+    EXPECT_EQ(stateOf(engine), (EngineState{{}, {}, {}, 0}));
+
+    TempDir dir;
+    loadSos(engine, dir);
+    engine.IdClear();
+    EXPECT_EQ(stateOf(engine), (EngineState{{"", ""}, {"", ""}, {"", ""}, 0}));
+}
+
+TEST(LexiportLoad, TwoLinesGiveOnePairBehindTheEmptyEntryUpperCased) {
+    TempDir dir;
+    mdlLexiport engine;
+    engine.IdClear();
+    EXPECT_EQ(engine.IdLoad(dir.write("a.dic", "a\r\n.-\r\n")), std::nullopt);
+    EXPECT_EQ(engine.IdLeft, (QStringList{"", "A"}));
+    EXPECT_EQ(engine.IdRight, (QStringList{"", ".-"}));
+    EXPECT_EQ(engine.IdLines, (QStringList{"a", ".-"})) << "raw lines are kept as read";
+    EXPECT_EQ(engine.IdPairCount, 1);
+
+    EXPECT_EQ(engine.IdConvert("A", 1), ".-");
+    EXPECT_EQ(engine.IdConvert("a", 1), "a") << "the text is not upper-cased by the engine";
+}
+
+TEST(LexiportLoad, LineCountDecidesValidity) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        int16_t pairs;  // -1: invalid
+    };
+    const Case cases[] = {
+        {"last line without line end", "a\r\n.-\r\nb\r\n-...", 2},
+        {"lone CR line ends", "a\r.-\rb\r-...\r", 2},
+        {"two empty lines", "\r\n\r\n", 1},
+        {"mixed CR and CR LF", "a\r.-\r\nb\r\n-...\r", 2},
+        {"five lines (extra empty line)", "a\r\n.-\r\nb\r\n-...\r\n\r\n", -1},
+        {"one line", "a\r\n", -1},
+        {"empty file", "", -1},
+        {"lone LF line ends read as one line", "a\n.-\nb\n-...\n", -1},
+        {"32,766 lines", linesOf("E", 32766), 16383},
+        {"32,767 lines", linesOf("E", 32767), -1},
+        {"32,768 lines (the counter stops at 32,767)", linesOf("E", 32768), -1},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mdlLexiport engine;
+        engine.IdClear();
+        const std::optional<ErrorInfo> error = engine.IdLoad(dir.write("d.dic", c.bytes));
+        if (c.pairs < 0) {
+            EXPECT_EQ(error, kInvalid);
+            EXPECT_EQ(engine.IdPairCount, 0);
+        } else {
+            EXPECT_EQ(error, std::nullopt);
+            EXPECT_EQ(engine.IdPairCount, c.pairs);
+            EXPECT_EQ(engine.IdLeft.size(), c.pairs + 1);
+            EXPECT_EQ(engine.IdRight.size(), c.pairs + 1);
+        }
+    }
+}
+
+TEST(LexiportLoad, SpacesAndLoneLfBelongToTheEntry) {
+    TempDir dir;
+    mdlLexiport engine;
+    engine.IdClear();
+    ASSERT_EQ(engine.IdLoad(dir.write("d.dic", " e \r\n. \r\nx\ny\r\n-..-\r\n")), std::nullopt);
+    EXPECT_EQ(engine.IdLeft, (QStringList{"", " E ", "X\nY"}));
+    EXPECT_EQ(engine.IdRight, (QStringList{"", ". ", "-..-"}));
+}
+
+TEST(LexiportLoad, ReadsWindows1251AndUtf8WithCyrillicUpperCased) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {"Windows-1251", "\xE0\xE1\r\n.- -...\r\n\xB8\r\n.\r\n"},
+        {"UTF-8", QStringLiteral("аб\r\n.- -...\r\nё\r\n.\r\n").toUtf8()},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mdlLexiport engine;
+        engine.IdClear();
+        ASSERT_EQ(engine.IdLoad(dir.write("ru.dic", c.bytes)), std::nullopt);
+        EXPECT_EQ(engine.IdLeft, (QStringList{"", QStringLiteral("АБ"), QStringLiteral("Ё")}));
+        EXPECT_EQ(engine.IdLines.first(), QStringLiteral("аб"));
+    }
+}
+
+TEST(LexiportLoad, NotFoundChangesNothingAndShowsNoHourglass) {
+    TempDir dir;
+    const QString hidden = dir.write(".hidden.dic", "e\r\n.\r\n");
+    ASSERT_TRUE(QDir(dir.path()).mkdir("folder.dic"));
+    const QString cases[] = {QString(), dir.file("missing.dic"), dir.file("folder.dic"), hidden};
+
+    for (const QString& path : cases) {
+        SCOPED_TRACE(path.toStdString());
+        mdlLexiport engine;
+        loadSos(engine, dir);
+        const EngineState before = stateOf(engine);
+        std::vector<bool> busyCalls;
+        engine.setBusyHook([&](bool busy) { busyCalls.push_back(busy); });
+
+        EXPECT_FALSE(mdlLexiport::IdFileExists(path));
+        EXPECT_EQ(engine.IdLoad(path), kNotFound);
+        EXPECT_EQ(stateOf(engine), before);
+        EXPECT_TRUE(busyCalls.empty());
+    }
+}
+
+TEST(LexiportLoad, InvalidFileKeepsThePairsButReplacesTheLines) {
+    TempDir dir;
+    mdlLexiport engine;
+    loadSos(engine, dir);
+    EXPECT_EQ(engine.IdLoad(dir.write("odd.dic", "a\r\n.-\r\nb\r\n")), kInvalid);
+    EXPECT_EQ(engine.IdLeft, (QStringList{"", "SOS"}));
+    EXPECT_EQ(engine.IdRight, (QStringList{"", "... --- ..."}));
+    EXPECT_EQ(engine.IdPairCount, 1);
+    EXPECT_EQ(engine.IdLines, (QStringList{"a", ".-", "b"}));
+}
+
+TEST(LexiportLoad, AfterAFailedLoadBehindClearTheTextStaysUnchanged) {
+    TempDir dir;
+    const QString failing[] = {dir.file("missing.dic"), dir.write("empty.dic", "")};
+    for (const QString& path : failing) {
+        SCOPED_TRACE(path.toStdString());
+        mdlLexiport engine;
+        loadSos(engine, dir);
+        engine.IdClear();
+        EXPECT_NE(engine.IdLoad(path), std::nullopt);
+        EXPECT_EQ(engine.IdPairCount, 0);
+        EXPECT_EQ(engine.IdConvert("SOS", 1), "SOS");
+        EXPECT_EQ(engine.IdConvert("... --- ...", 2), "... --- ...");
+    }
+}
+
+#ifdef Q_OS_LINUX
+TEST(LexiportLoad, UnreadableFileIsReportedAndKeepsThePairs) {
+    // An ordinary file that opens but whose first read fails (EIO), also for root.
+    const QString unreadable = QStringLiteral("/proc/self/mem");
+    ASSERT_TRUE(mdlLexiport::IdFileExists(unreadable));
+
+    TempDir dir;
+    mdlLexiport engine;
+    loadSos(engine, dir);
+    const EngineState before = stateOf(engine);
+    std::vector<bool> busyCalls;
+    engine.setBusyHook([&](bool busy) { busyCalls.push_back(busy); });
+
+    const std::optional<ErrorInfo> error = engine.IdLoad(unreadable);
+    ASSERT_NE(error, std::nullopt);
+    EXPECT_EQ(error->number, 75);
+    EXPECT_EQ(error->source, "Lexiport");
+    EXPECT_TRUE(error->description.startsWith("The dictionary file cannot be read: ")) << error->description.toStdString();
+    EXPECT_EQ(stateOf(engine), before);
+    EXPECT_EQ(busyCalls, (std::vector<bool>{true, false})) << "the hourglass goes away on every way out";
+}
+#endif
+
+TEST(LexiportLoad, HourglassIsShownWhileTheFileIsRead) {
+    TempDir dir;
+    mdlLexiport engine;
+    std::vector<bool> busyCalls;
+    int pairsWhileBusy = -1;
+    engine.setBusyHook([&](bool busy) {
+        busyCalls.push_back(busy);
+        if (busy) pairsWhileBusy = engine.IdPairCount;
+    });
+    engine.IdClear();
+    ASSERT_EQ(engine.IdLoad(dir.write("e.dic", "e\r\n.\r\n")), std::nullopt);
+    EXPECT_EQ(busyCalls, (std::vector<bool>{true, false}));
+    EXPECT_EQ(pairsWhileBusy, 0) << "set before the tables are built";
+
+    busyCalls.clear();
+    EXPECT_EQ(engine.IdLoad(dir.write("odd.dic", "e\r\n")), kInvalid);
+    EXPECT_EQ(busyCalls, (std::vector<bool>{true, false}));
+}
