@@ -1,0 +1,350 @@
+#include "dictionaries/DicList.h"
+#include "mainwin/SettingsKeys.h"
+#include "platform/settings/SettingsStore.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+
+#include <optional>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace diclist;
+
+namespace {
+
+const QString Absent = QStringLiteral("<absent>");
+const QString ProgramFolder = QStringLiteral("/opt/tappograph");
+
+QString fileOf(int n) { return QStringLiteral("/dics/%1.dic").arg(n); }
+QString nameOf(int n) { return QStringLiteral("Dictionary %1").arg(n); }
+
+QStringList namesUpTo(int count) {
+    QStringList names;
+    for (int n = 1; n <= count; ++n) names.append(nameOf(n));
+    return names;
+}
+
+// Key changes applied after the entries are stored; nullopt removes the key.
+using KeyChanges = std::vector<std::pair<QString, std::optional<QString>>>;
+
+class DicListTest : public ::testing::Test {
+protected:
+    void storeEntries(int count) {
+        for (int n = 1; n <= count; ++n) {
+            ASSERT_TRUE(store.write(keys::section::Dics, keys::DicFileKey(n), fileOf(n)));
+            ASSERT_TRUE(store.write(keys::section::Dics, keys::DicNameKey(n), nameOf(n)));
+        }
+    }
+    void storeCount(const std::optional<QString>& count) {
+        if (count) {
+            ASSERT_TRUE(store.write(keys::section::Dics, keys::DCount, *count));
+        }
+    }
+    void apply(const KeyChanges& changes) {
+        for (const auto& [key, value] : changes) {
+            if (value) {
+                ASSERT_TRUE(store.write(keys::section::Dics, key, *value));
+            } else {
+                ASSERT_TRUE(store.remove(keys::section::Dics, key));
+            }
+        }
+    }
+    QString stored(const QString& key) const { return store.read("dics", key, Absent); }
+    QString storedFile(int n) const { return stored(keys::DicFileKey(n)); }
+    QString storedName(int n) const { return stored(keys::DicNameKey(n)); }
+
+    SettingsStore store;
+};
+
+// Names each case of a table after its label.
+struct ByLabel {
+    template <class Case>
+    std::string operator()(const ::testing::TestParamInfo<Case>& param) const {
+        return param.param.label;
+    }
+};
+
+}  // namespace
+
+// Shows a case of a table by its label in test names and failure messages.
+template <class Case>
+    requires requires(const Case& c) { c.label; }
+static void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.label;
+}
+
+// --- Selector refill -------------------------------------------------------------------------
+
+struct RefillCase {
+    const char* label;
+    std::optional<QString> count;
+    int entriesStored;
+    KeyChanges changes;
+    bool listMissing;
+    QStringList items;
+    int selectedIndex;
+};
+
+class DicListRefill : public DicListTest, public ::testing::WithParamInterface<RefillCase> {};
+
+TEST_P(DicListRefill, ListsEntriesAndSelectsTheFirst) {
+    const RefillCase& c = GetParam();
+    storeEntries(c.entriesStored);
+    storeCount(c.count);
+    apply(c.changes);
+
+    DicTables tables;
+    const SelectorFill fill = tables.Refill(store);
+
+    EXPECT_EQ(fill.listMissing, c.listMissing);
+    EXPECT_EQ(fill.items, c.items);
+    EXPECT_EQ(fill.selectedIndex, c.selectedIndex);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DicListRefill,
+    ::testing::Values(
+        RefillCase{"CountZeroIsEmpty", "0", 2, {}, false, {}, -1},
+        RefillCase{"NoCountIsAMissingList", std::nullopt, 2, {}, true, {}, -1},
+        RefillCase{"CountNotANumberIsEmpty", "abc", 2, {}, false, {}, -1},
+        RefillCase{"CountWithAFractionIsNotANumber", "2.5", 2, {}, false, {}, -1},
+        RefillCase{"CountBeyond16BitsIsNotANumber", "65538", 2, {}, false, {}, -1},
+        RefillCase{"CountWithSpacesIsRead", " 2 ", 2, {}, false, namesUpTo(2), 0},
+        RefillCase{"MissingNameShowsNoData", "2", 2, {{keys::DicNameKey(2), std::nullopt}}, false,
+                   {nameOf(1), keys::NoData}, 0},
+        RefillCase{"DuplicateNamesSelectEntryOne", "3", 3, {{keys::DicNameKey(2), nameOf(3)}}, false,
+                   {nameOf(1), nameOf(3), nameOf(3)}, 0},
+        RefillCase{"MoreThan50ListsTheFirst50", "51", 51, {}, false, namesUpTo(50), 0}),
+    ByLabel());
+
+// --- The main window's tables ----------------------------------------------------------------
+
+TEST_F(DicListTest, TablesGiveWhatTheLastRefillRead) {
+    storeEntries(2);
+    storeCount("2");
+    apply({{keys::DicFileKey(2), std::nullopt}});
+    DicTables tables;
+    tables.Refill(store);
+    ASSERT_FALSE(RewriteDic(store, 1, "/elsewhere.dic", "Elsewhere"));
+
+    EXPECT_EQ(tables.GetDic(1), fileOf(1));
+    EXPECT_EQ(tables.GetDn(1), nameOf(1));
+    EXPECT_EQ(tables.GetDic(2), keys::NoData);
+    EXPECT_EQ(tables.GetDn(2), nameOf(2));
+    EXPECT_EQ(tables.GetDic(0), QString());
+}
+
+TEST(DicListTables, NumbersOutside0To50RaiseSubscriptOutOfRange) {
+    const DicTables tables;
+    for (int dn : {-1, 51}) {
+        SCOPED_TRACE(dn);
+        for (auto get : {&DicTables::GetDic, &DicTables::GetDn}) {
+            try {
+                (tables.*get)(dn);
+                ADD_FAILURE() << "no error raised";
+            } catch (const RaisedError& e) {
+                EXPECT_EQ(e.info().number, 9);
+                EXPECT_EQ(e.info().description, QStringLiteral("Subscript out of range"));
+            }
+        }
+    }
+    EXPECT_NO_THROW(tables.GetDic(50));
+    EXPECT_NO_THROW(tables.GetDn(0));
+}
+
+// --- Fail-safe list --------------------------------------------------------------------------
+
+TEST_F(DicListTest, FailSafeOnAnEmptyStoreGivesOneListedEntry) {
+    ASSERT_FALSE(WriteFailSafeList(store, ProgramFolder));
+
+    DicTables tables;
+    const SelectorFill fill = tables.Refill(store);
+    EXPECT_EQ(fill.items, QStringList{QStringLiteral("Русско-латинский словарь")});
+    EXPECT_EQ(fill.selectedIndex, 0);
+    EXPECT_EQ(tables.GetDic(1), QDir::toNativeSeparators("/opt/tappograph/RuEnT.dic"));
+    EXPECT_EQ(stored(keys::DCount), QStringLiteral("1"));
+}
+
+TEST_F(DicListTest, FailSafeReplacesEntryOneAndKeepsTheRestAndTheCount) {
+    storeEntries(3);
+    storeCount("3");
+
+    ASSERT_FALSE(WriteFailSafeList(store, ProgramFolder));
+
+    EXPECT_EQ(storedName(1), keys::FailSafeDicName);
+    EXPECT_EQ(storedFile(2), fileOf(2));
+    EXPECT_EQ(storedName(3), nameOf(3));
+    EXPECT_EQ(stored(keys::DCount), QStringLiteral("3"));
+}
+
+TEST_F(DicListTest, FailSafeTakesAZeroCountWithAFractionAsZero) {
+    storeCount("0.0");
+    ASSERT_FALSE(WriteFailSafeList(store, ProgramFolder));
+    EXPECT_EQ(stored(keys::DCount), QStringLiteral("1"));
+}
+
+TEST_F(DicListTest, FailSafeReportsACountThatIsNotANumberAfterWritingEntryOne) {
+    storeCount("many");
+
+    const Outcome outcome = WriteFailSafeList(store, ProgramFolder);
+
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->number, 13);
+    EXPECT_EQ(storedName(1), keys::FailSafeDicName);
+    EXPECT_EQ(stored(keys::DCount), QStringLiteral("many"));
+}
+
+// --- Delete ----------------------------------------------------------------------------------
+
+struct DeleteCase {
+    const char* label;
+    int count;
+    int k;
+    // Entry n afterwards holds what entry origin[n - 1] held before; 0: its keys are gone.
+    std::vector<int> origin;
+};
+
+class DicListDelete : public DicListTest, public ::testing::WithParamInterface<DeleteCase> {};
+
+TEST_P(DicListDelete, MovesLaterEntriesDownAndLowersTheCount) {
+    const DeleteCase& c = GetParam();
+    storeEntries(c.count);
+    storeCount(QString::number(c.count));
+
+    ASSERT_FALSE(DeleteDic(store, c.k));
+
+    for (int n = 1; n <= c.count; ++n) {
+        SCOPED_TRACE(n);
+        const int from = c.origin[static_cast<std::size_t>(n - 1)];
+        EXPECT_EQ(storedFile(n), from ? fileOf(from) : Absent);
+        EXPECT_EQ(storedName(n), from ? nameOf(from) : Absent);
+    }
+    EXPECT_EQ(stored(keys::DCount), QString::number(c.count - 1));
+
+    DicTables tables;
+    const SelectorFill fill = tables.Refill(store);
+    EXPECT_EQ(fill.items.size(), c.count - 1);
+    EXPECT_EQ(fill.selectedIndex, c.count > 1 ? 0 : -1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DicListDelete,
+                         ::testing::Values(DeleteCase{"SecondOfFour", 4, 2, {1, 3, 4, 0}},
+                                           DeleteCase{"OnlyEntryKeepsItsKeys", 1, 1, {1}},
+                                           DeleteCase{"LastKeepsItsKeysBeyondTheCount", 4, 4, {1, 2, 3, 4}}),
+                         ByLabel());
+
+struct RefusedDeleteCase {
+    const char* label;
+    std::optional<QString> count;
+    int k;
+    int error;
+};
+
+class DicListRefusedDelete : public DicListTest, public ::testing::WithParamInterface<RefusedDeleteCase> {};
+
+TEST_P(DicListRefusedDelete, ChangesNothing) {
+    const RefusedDeleteCase& c = GetParam();
+    storeEntries(2);
+    storeCount(c.count);
+
+    const Outcome outcome = DeleteDic(store, c.k);
+
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->number, c.error);
+    EXPECT_EQ(stored(keys::DCount), c.count.value_or(Absent));
+    EXPECT_EQ(storedName(1), nameOf(1));
+    EXPECT_EQ(storedName(2), nameOf(2));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DicListRefusedDelete,
+                         ::testing::Values(RefusedDeleteCase{"BeyondTheCount", "2", 3, 9},
+                                           RefusedDeleteCase{"NumberZero", "2", 0, 9},
+                                           RefusedDeleteCase{"NoList", std::nullopt, 1, 9},
+                                           RefusedDeleteCase{"CountNotANumber", "two", 1, 13}),
+                         ByLabel());
+
+// --- Append and rewrite ----------------------------------------------------------------------
+
+TEST_F(DicListTest, AppendToAnEmptyStoreWritesEntryOne) {
+    ASSERT_FALSE(AppendDic(store, ReadDicCount(store, keys::DCountEmpty), "/new.dic", "New"));
+
+    EXPECT_EQ(storedFile(1), QStringLiteral("/new.dic"));
+    EXPECT_EQ(storedName(1), QStringLiteral("New"));
+    EXPECT_EQ(stored(keys::DCount), QStringLiteral("1"));
+}
+
+// The keys of entry 4 are what a delete of the last of four leaves behind.
+TEST_F(DicListTest, AppendToThreeOverwritesEntryFourAndRaisesTheCount) {
+    storeEntries(4);
+    storeCount("3");
+
+    ASSERT_FALSE(AppendDic(store, ReadDicCount(store, keys::DCountEmpty), "/new.dic", "New"));
+
+    EXPECT_EQ(storedFile(4), QStringLiteral("/new.dic"));
+    EXPECT_EQ(storedName(4), QStringLiteral("New"));
+    EXPECT_EQ(stored(keys::DCount), QStringLiteral("4"));
+    EXPECT_EQ(storedName(3), nameOf(3));
+}
+
+struct RefusedAppendCase {
+    const char* label;
+    QString count;
+    int error;
+};
+
+class DicListRefusedAppend : public DicListTest, public ::testing::WithParamInterface<RefusedAppendCase> {};
+
+TEST_P(DicListRefusedAppend, WritesNothing) {
+    const RefusedAppendCase& c = GetParam();
+    storeCount(c.count);
+
+    const Outcome outcome = AppendDic(store, ReadDicCount(store, keys::DCountEmpty), "/new.dic", "New");
+
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->number, c.error);
+    EXPECT_FALSE(outcome->description.isEmpty());
+    EXPECT_EQ(stored(keys::DCount), c.count);
+    for (int n : {0, 1, 50, 51}) EXPECT_EQ(storedFile(n), Absent) << n;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, DicListRefusedAppend,
+                         ::testing::Values(RefusedAppendCase{"ListFull", "50", 9},
+                                           RefusedAppendCase{"CountNotANumber", "x", 13},
+                                           RefusedAppendCase{"NegativeCount", "-1", 13}),
+                         ByLabel());
+
+TEST_F(DicListTest, RewriteChangesOnlyThatEntry) {
+    storeEntries(3);
+    storeCount("3");
+
+    ASSERT_FALSE(RewriteDic(store, 2, "/edited.dic", "Edited"));
+
+    EXPECT_EQ(storedFile(2), QStringLiteral("/edited.dic"));
+    EXPECT_EQ(storedName(2), QStringLiteral("Edited"));
+    EXPECT_EQ(storedName(1), nameOf(1));
+    EXPECT_EQ(storedName(3), nameOf(3));
+    EXPECT_EQ(stored(keys::DCount), QStringLiteral("3"));
+}
+
+// --- A store that cannot be written ----------------------------------------------------------
+
+TEST_F(DicListTest, AFailedWriteIsReportedWithTheStoresError) {
+    storeCount("3");
+    // A folder in the settings file's place: every later flush of the store fails.
+    ASSERT_TRUE(QFile::remove(store.fileName()));
+    ASSERT_TRUE(QDir().mkpath(store.fileName()));
+
+    const Outcome outcome = AppendDic(store, 3, "/new.dic", "New");
+
+    ASSERT_TRUE(outcome);
+    EXPECT_EQ(outcome->number, FileAccessError);
+    EXPECT_EQ(outcome->description, store.error());
+    EXPECT_FALSE(outcome->description.isEmpty());
+    QDir(store.fileName()).removeRecursively();
+}
