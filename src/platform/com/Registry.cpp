@@ -1,0 +1,139 @@
+#include "platform/com/Registry.h"
+
+#include "platform/com/ComPtr.h"
+#include "platform/com/Interfaces.h"
+#include "platform/com/ServerExports.h"
+#include "platform/profile/Profile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
+namespace com {
+namespace {
+
+constexpr qsizetype kLongestPath = 4096;
+
+HRESULT failure(HRESULT hr, QString* reason, const QString& why) {
+    if (reason) *reason = why;
+    return hr;
+}
+
+QString lastDlError() {
+    const char* text = dlerror();
+    return text ? QString::fromLocal8Bit(text) : QStringLiteral("unknown error");
+}
+
+QString libraryContaining(const void* address) {
+    Dl_info info{};
+    if (!address || !dladdr(address, &info) || !info.dli_fname) return {};
+    return QFileInfo(QFile::decodeName(info.dli_fname)).absoluteFilePath();
+}
+
+struct RegistryEntry {
+    QString section;
+    QString key;
+    QString value;
+};
+
+}  // namespace
+
+QString registryFilePath() {
+    QString base = qEnvironmentVariable("XDG_CONFIG_HOME");
+    if (base.isEmpty() || QDir::isRelativePath(base)) base = QDir::homePath() + QStringLiteral("/.config");
+    return QDir(base).filePath(QStringLiteral("Tappograph/components.ini"));
+}
+
+QString classSection(const CLSID& clsid) { return QStringLiteral("CLSID\\") + formatGuid(clsid); }
+QString interfaceSection(const IID& iid) { return QStringLiteral("Interface\\") + formatGuid(iid); }
+QString typeLibSection(const GUID& libid) { return QStringLiteral("TypeLib\\") + formatGuid(libid); }
+
+QString registeredServer(const CLSID& clsid) {
+    QString path;
+    profile::getPrivateProfileString(classSection(clsid), QStringLiteral("InprocServer32"), QString(),
+                                     path, kLongestPath + 1, registryFilePath());
+    return path;
+}
+
+HRESULT CoCreateInstance(const CLSID& clsid, const IID& iid, void** out, QString* reason) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    const QString path = registeredServer(clsid);
+    if (path.isEmpty()) {
+        return failure(REGDB_E_CLASSNOTREG, reason,
+                       QStringLiteral("The class %1 is not registered in %2.")
+                           .arg(formatGuid(clsid), registryFilePath()));
+    }
+    if (QDir::isRelativePath(path)) {
+        return failure(CLASS_E_CLASSNOTAVAILABLE, reason,
+                       QStringLiteral("The class %1 is registered without an absolute path (%2).")
+                           .arg(formatGuid(clsid), path));
+    }
+    // Never closed: objects and the code behind them live as long as the process.
+    void* library = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!library) {
+        return failure(CLASS_E_CLASSNOTAVAILABLE, reason,
+                       QStringLiteral("Cannot load %1: %2").arg(path, lastDlError()));
+    }
+    const auto getClassObject =
+        reinterpret_cast<DllGetClassObjectFunction>(dlsym(library, kDllGetClassObject));
+    if (!getClassObject) {
+        return failure(CLASS_E_CLASSNOTAVAILABLE, reason,
+                       QStringLiteral("%1 does not export %2.").arg(path, QLatin1String(kDllGetClassObject)));
+    }
+    ComPtr<IClassFactory> factory;
+    HRESULT hr = getClassObject(&clsid, &IID_IClassFactory, factory.putVoid());
+    if (failed(hr) || !factory) {
+        return failure(failed(hr) ? hr : E_FAIL, reason,
+                       QStringLiteral("%1 gives no class factory for %2: %3")
+                           .arg(path, formatGuid(clsid), describeHResult(hr)));
+    }
+    hr = factory->CreateInstance(nullptr, iid, out);
+    if (failed(hr)) {
+        return failure(hr, reason,
+                       QStringLiteral("%1 cannot create an object of %2 with interface %3: %4")
+                           .arg(path, formatGuid(clsid), formatGuid(iid), describeHResult(hr)));
+    }
+    return hr;
+}
+
+HRESULT registerServer(const ServerRegistration& server) {
+    const QString library = libraryContaining(server.addressInLibrary);
+    const QString file = registryFilePath();
+    if (library.isEmpty() || !QDir().mkpath(QFileInfo(file).absolutePath())) return SELFREG_E_CLASS;
+
+    const QString clsid = classSection(server.clsid);
+    const QString iid = interfaceSection(server.iid);
+    const QString libid = typeLibSection(server.libid);
+    const QString libidText = formatGuid(server.libid);
+    const RegistryEntry entries[] = {
+        {clsid, QStringLiteral("Name"), server.className},
+        {clsid, QStringLiteral("InprocServer32"), library},
+        {clsid, QStringLiteral("ThreadingModel"), server.threadingModel},
+        {clsid, QStringLiteral("ProgID"), server.progId},
+        {clsid, QStringLiteral("TypeLib"), libidText},
+        {iid, QStringLiteral("Name"), server.interfaceName},
+        {iid, QStringLiteral("TypeLib"), libidText},
+        {iid, QStringLiteral("TypeLibVersion"), server.typeLibVersion},
+        {libid, QStringLiteral("Name"), server.typeLibName},
+        {libid, QStringLiteral("Version"), server.typeLibVersion},
+        {libid, QStringLiteral("Path"), library},
+    };
+    for (const RegistryEntry& e : entries) {
+        if (!profile::writePrivateProfileString(e.section, e.key, e.value, file).ok) return SELFREG_E_CLASS;
+    }
+    return S_OK;
+}
+
+HRESULT unregisterServer(const ServerRegistration& server) {
+    const QString file = registryFilePath();
+    for (const QString& section :
+         {classSection(server.clsid), interfaceSection(server.iid), typeLibSection(server.libid)}) {
+        if (!profile::deletePrivateProfileSection(section, file).ok) return SELFREG_E_CLASS;
+    }
+    return S_OK;
+}
+
+}  // namespace com

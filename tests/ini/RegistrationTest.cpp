@@ -1,0 +1,147 @@
+#include "IniLibrary.h"
+
+#include "ini/IniInterface.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/Registry.h"
+#include "platform/com/ServerExports.h"
+#include "platform/profile/Profile.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QtGlobal>
+
+#include <dlfcn.h>
+#include <utility>
+
+using namespace com;
+
+namespace {
+
+QString registryValue(const QString& section, const char* key) {
+    QString value;
+    profile::getPrivateProfileString(section, key, QStringLiteral("<none>"), value, 4096, registryFilePath());
+    return value;
+}
+
+bool isCreatable() {
+    ComPtr<ini::_RWIni> rw;
+    return CoCreateInstance(ini::kClsidRWIni, ini::kIidRWIni, rw.putVoid()) == S_OK && rw;
+}
+
+// Something else in the registry that registration must leave alone.
+void writeOtherEntry() {
+    QDir().mkpath(QFileInfo(registryFilePath()).absolutePath());
+    ASSERT_TRUE(profile::writePrivateProfileString("CLSID\\{other}", QStringLiteral("InprocServer32"),
+                                                   QStringLiteral("/other.so"), registryFilePath())
+                    .ok);
+}
+
+struct RegSvrRun {
+    int exitCode;
+    QString out;
+};
+
+RegSvrRun regsvr(const QStringList& arguments) {
+    QProcess process;
+    process.start(QDir(testing_support::binDir()).filePath("tappograph-regsvr"), arguments);
+    EXPECT_TRUE(process.waitForFinished(30000));
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1,
+            QString::fromLocal8Bit(process.readAllStandardOutput() + process.readAllStandardError())};
+}
+
+}  // namespace
+
+TEST(IniRegistration, WritesTheClassInterfaceAndTypeLibraryAndRemovesThem) {
+    writeOtherEntry();
+    ASSERT_EQ(ini_test::callExport(kDllRegisterServer), S_OK);
+
+    const QString clsid = classSection(ini::kClsidRWIni);
+    const QString iid = interfaceSection(ini::kIidRWIni);
+    const QString libid = typeLibSection(ini::kLibidIni);
+    EXPECT_EQ(clsid, "CLSID\\{A1F68804-2929-4360-AD07-57395E6FD59B}");
+    const QString registered = registryValue(clsid, "InprocServer32");
+    EXPECT_TRUE(QFileInfo(registered).isAbsolute()) << registered.toStdString();
+    EXPECT_EQ(QFileInfo(registered).canonicalFilePath(), QFileInfo(ini_test::libraryPath()).canonicalFilePath());
+    EXPECT_EQ(registryValue(clsid, "ThreadingModel"), "Apartment");
+    EXPECT_EQ(registryValue(clsid, "ProgID"), "Ini.RWIni");
+    EXPECT_EQ(registryValue(iid, "Name"), "_RWIni");
+    EXPECT_EQ(registryValue(iid, "TypeLib"), "{319A6235-8FB6-49B9-8E0D-2FD47C0C80C0}");
+    EXPECT_EQ(registryValue(libid, "Name"), "Ini");
+    EXPECT_EQ(registryValue(libid, "Version"), "1.0");
+    EXPECT_TRUE(isCreatable());
+
+    ASSERT_EQ(ini_test::callExport(kDllUnregisterServer), S_OK);
+    for (const QString& section : {clsid, iid, libid}) {
+        EXPECT_EQ(registryValue(section, "Name"), "<none>") << section.toStdString();
+    }
+    ComPtr<ini::_RWIni> rw;
+    EXPECT_EQ(CoCreateInstance(ini::kClsidRWIni, ini::kIidRWIni, rw.putVoid()), REGDB_E_CLASSNOTREG);
+    EXPECT_EQ(registryValue("CLSID\\{other}", "InprocServer32"), "/other.so");
+}
+
+TEST(IniRegistration, LibraryDescribesItself) {
+    void* library = ini_test::library();
+    const auto version =
+        reinterpret_cast<ComServerVersionValueFunction>(dlsym(library, kComServerVersionValue));
+    ASSERT_NE(version, nullptr);
+    const std::pair<const char*, const char*> entries[] = {
+        {"FileVersion", "1.00"},  {"ProductVersion", "1.00"},        {"ProductName", "Ini"},
+        {"InternalName", "Ini"},  {"OriginalFilename", "libIni.so"}, {"OLESelfRegister", ""},
+    };
+    for (const auto& [name, value] : entries) {
+        ASSERT_NE(version(name), nullptr) << name;
+        EXPECT_STREQ(version(name), value) << name;
+    }
+    EXPECT_EQ(version("Comments"), nullptr);
+
+    const auto typeLibrary =
+        reinterpret_cast<ComServerTypeLibraryFunction>(dlsym(library, kComServerTypeLibrary));
+    ASSERT_NE(typeLibrary, nullptr);
+    const QString idl = QString::fromUtf8(typeLibrary());
+    for (const char* part : {"library Ini", "319A6235-8FB6-49B9-8E0D-2FD47C0C80C0", "version(1.0)",
+                             "interface _RWIni : IDispatch", "159BA39A-FDB4-48F1-B808-9B49DF2FE1A3",
+                             "[id(0x60030000)] HRESULT ReadINI", "[id(0x60030001)] HRESULT WriteINI",
+                             "coclass RWIni", "A1F68804-2929-4360-AD07-57395E6FD59B"}) {
+        EXPECT_TRUE(idl.contains(QLatin1String(part))) << part;
+    }
+
+    const auto getClassObject = reinterpret_cast<DllGetClassObjectFunction>(dlsym(library, kDllGetClassObject));
+    void* factory = reinterpret_cast<void*>(1);
+    EXPECT_EQ(getClassObject(&ini::kIidRWIni, &IID_IClassFactory, &factory), CLASS_E_CLASSNOTAVAILABLE);
+    EXPECT_EQ(factory, nullptr);
+}
+
+TEST(IniRegistration, RegSvrCommandRegistersAndUnregisters) {
+    const RegSvrRun registered = regsvr({ini_test::libraryPath()});
+    EXPECT_EQ(registered.exitCode, 0) << registered.out.toStdString();
+    EXPECT_TRUE(isCreatable());
+
+    const RegSvrRun unregistered = regsvr({"-u", ini_test::libraryPath()});
+    EXPECT_EQ(unregistered.exitCode, 0) << unregistered.out.toStdString();
+    EXPECT_EQ(registeredServer(ini::kClsidRWIni), "");
+}
+
+TEST(IniRegistration, RegSvrCommandReportsFailures) {
+    testing_support::TempDir dir;
+    Dl_info qtCore{};
+    dladdr(reinterpret_cast<const void*>(&qVersion), &qtCore);
+    struct Case {
+        QStringList arguments;
+        const char* message;
+    };
+    const Case cases[] = {
+        {{}, "usage"},
+        {{"-u"}, "usage"},
+        {{dir.file("missing.so")}, "cannot load"},
+        {{"-u", QString::fromLocal8Bit(qtCore.dli_fname)}, "does not export DllUnregisterServer"},
+    };
+    for (const Case& c : cases) {
+        const RegSvrRun run = regsvr(c.arguments);
+        EXPECT_NE(run.exitCode, 0) << c.message;
+        EXPECT_TRUE(run.out.contains(QLatin1String(c.message))) << run.out.toStdString();
+    }
+}
