@@ -32,6 +32,9 @@ inline const QString ResetFontN = QStringLiteral("Courier New CYR");  // written
 inline const QString FontS = QStringLiteral("FontS");
 inline const QString DefaultFontS = QStringLiteral("11");
 inline const QString dicpath = QStringLiteral("dicpath");  // default: the program folder
+// The maker's web site, scheme and host ("https://host"); each web link adds its own path.
+inline const QString WebSite = QStringLiteral("WebSite");
+inline const QString DefaultWebSite = QStringLiteral("https://tappograph.example");
 
 // Section "Dics"
 inline const QString DCount = QStringLiteral("DCount");

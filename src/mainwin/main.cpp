@@ -1,15 +1,18 @@
+#include "mainwin/frmMain.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QStringList>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tappograph"));
     QApplication::setApplicationVersion(QStringLiteral(TAPPOGRAPH_VERSION_STRING));
-    // The main window arrives with the two panes; until then the program opens an empty one.
-    QMainWindow window;
-    window.setObjectName(QStringLiteral("frmMain"));
-    window.setWindowTitle(QStringLiteral("Tappograph"));
-    window.resize(800, 600);
+
+    // The command line as one string, as the program has always taken it.
+    const QString commandLine = QApplication::arguments().mid(1).join(u' ');
+
+    frmMain window(QApplication::applicationDirPath(), ui::Services::real());
+    if (window.Load(commandLine) == frmMain::StartOutcome::Quit) return 0;
     window.show();
     return app.exec();
 }

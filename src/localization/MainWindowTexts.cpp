@@ -1,0 +1,97 @@
+#include "localization/MainWindowTexts.h"
+
+#include "platform/ErrorInfo.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QLabel>
+#include <QMenu>
+#include <QWidget>
+
+#include <array>
+
+namespace localization {
+namespace {
+
+constexpr auto C = TextProperty::Caption;
+constexpr auto T = TextProperty::ToolTip;
+
+constexpr std::array<MainWindowText, 33> kTexts = {{
+    {"lblDic", C, "lblDic"},
+    {"", C, "Title"},
+    {"cmdDic", T, "cmdDic"},
+    {"chkRevert", T, "chkRevert"},
+    {"mnuFile", C, "mnuFile"},
+    {"mnuEdit", C, "mnuEdit"},
+    {"mnuView", C, "mnuView"},
+    {"mnuHelp", C, "mnuHelp"},
+    {"mnuFileNew", C, "mnuFileNew"},
+    {"mnuFileOpen", C, "mnuFileOpen"},
+    {"mnuFileSave", C, "mnuFileSave"},
+    {"mnuFileSaveAs", C, "mnuFileSaveAs"},
+    {"mnuFilePrint", C, "mnuFilePrint"},
+    {"mnuFileExit", C, "mnuFileExit"},
+    {"mnuEditUndo", C, "mnuEditUndo"},
+    {"mnuCut", C, "mnuCut"},
+    {"mnuCopy", C, "mnuCopy"},
+    {"mnuPaste", C, "mnuPaste"},
+    {"mnuEditPasteDT", C, "mnuEditPasteDT"},
+    {"mnuEditFind", C, "mnuEditFind"},
+    {"mnuEditSelectall", C, "mnuEditSelectall"},
+    {"mnuViewOptions", C, "mnuViewOptions"},
+    {"mnuProsigns", C, "mnuProsigns"},
+    {"mnuViewSetFont", C, "mnuViewSetFont"},
+    {"mnuHelpHelp", C, "mnuHelpHelp"},
+    {"mnuPhpBB", C, "mnuPhpBB"},
+    {"mnuBug", C, "mnuBug"},
+    {"mnuHelpAbout", C, "mnuHelpAbout"},
+    {"chkPros", T, "chkpros"},
+    {"mnuDicMan", C, "mnudicman"},
+    {"lblWPM", C, "lblwpm"},
+    {"Key", C, "cmdkey"},
+    {"chkEnableKey", T, "chkEnableKey"},
+}};
+
+void setCaption(QObject* target, const QString& text) {
+    if (auto* action = qobject_cast<QAction*>(target)) {
+        action->setText(text);
+    } else if (auto* menu = qobject_cast<QMenu*>(target)) {
+        menu->setTitle(text);
+    } else if (auto* label = qobject_cast<QLabel*>(target)) {
+        label->setText(text);
+        if (label->objectName() == QStringLiteral("lblWPM")) label->adjustSize();
+    } else if (auto* button = qobject_cast<QAbstractButton*>(target)) {
+        button->setText(text);
+    }
+}
+
+void apply(QWidget* window, const MainWindowText& entry, const QString& text) {
+    const QString name = QString::fromLatin1(entry.control);
+    if (name.isEmpty()) {
+        window->setWindowTitle(text);
+        return;
+    }
+    QObject* target = window->findChild<QObject*>(name);
+    if (!target) return;
+    if (entry.property == TextProperty::Caption) {
+        setCaption(target, text);
+    } else if (auto* widget = qobject_cast<QWidget*>(target)) {
+        widget->setToolTip(text);
+    }
+}
+
+}  // namespace
+
+std::span<const MainWindowText> mainWindowTexts() { return kTexts; }
+
+void applyMainWindowTexts(QWidget* window, const Lookup& lookup) {
+    for (const MainWindowText& entry : kTexts) {
+        try {
+            apply(window, entry, lookup(QString::fromLatin1(entry.key), QStringLiteral("frmMain")));
+        } catch (const RaisedError&) {
+            // A text that cannot be read leaves the control as it was.
+        }
+    }
+}
+
+}  // namespace localization

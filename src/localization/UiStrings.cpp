@@ -1,0 +1,75 @@
+#include "localization/UiStrings.h"
+
+#include "ini/IniInterface.h"
+#include "mainwin/SettingsKeys.h"
+#include "platform/ErrorInfo.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/Registry.h"
+#include "platform/com/Variant.h"
+#include "platform/settings/SettingsStore.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+namespace localization {
+
+struct UiStrings::Ini {
+    com::ComPtr<ini::_RWIni> object;
+};
+
+namespace {
+
+// The run time's "can't create object".
+constexpr int CannotCreateObject = 429;
+
+QString registrationHint(const QString& reason) {
+    const QString bin = QCoreApplication::applicationDirPath();
+    return QStringLiteral(
+               "Tappograph cannot read its interface texts: the Ini component library is not available.\n"
+               "%1\n\n"
+               "Register it for your user with:\n  %2 %3\n\n"
+               "Tappograph не может прочитать тексты интерфейса: библиотека Ini не зарегистрирована.\n"
+               "Зарегистрируйте её командой, указанной выше.")
+        .arg(reason, QDir(bin).filePath(QStringLiteral("tappograph-regsvr")), QDir(bin).filePath(QStringLiteral("libIni.so")));
+}
+
+}  // namespace
+
+UiStrings::UiStrings(QString programFolder, SettingsStore& settings)
+    : programFolder_(std::move(programFolder)), settings_(settings) {}
+
+UiStrings::~UiStrings() = default;
+
+std::optional<QString> UiStrings::createIni() {
+    if (UiIni) return std::nullopt;
+    auto created = std::make_unique<Ini>();
+    QString reason;
+    const com::HRESULT hr =
+        com::CoCreateInstance(ini::kClsidRWIni, ini::kIidRWIni, created->object.putVoid(), &reason);
+    if (hr != com::S_OK || !created->object) return registrationHint(reason);
+    UiIni = std::move(created);
+    return std::nullopt;
+}
+
+QString UiStrings::languageFile(const QString& code) const {
+    return QDir(programFolder_).filePath(code + QStringLiteral(".ini"));
+}
+
+QString UiStrings::GetUiStr(const QString& What, const QString& Where) {
+    const QString code = settings_.read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage);
+    if (const std::optional<QString> problem = createIni()) {
+        throw RaisedError({CannotCreateObject, QStringLiteral("Tappograph"), *problem});
+    }
+    com::Variant section(Where);
+    com::Variant key(What);
+    com::Bstr fileName(languageFile(code));
+    com::Bstr result;
+    const com::HRESULT hr = UiIni->object->ReadINI(section.get(), key.get(), fileName.ref(), result.out());
+    if (hr != com::S_OK) {
+        throw RaisedError({13, QStringLiteral("Tappograph"), QStringLiteral("Type mismatch")});
+    }
+    return result.toQString();
+}
+
+}  // namespace localization

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class SettingsStore;
+
+namespace localization {
+
+// Interface texts: each lookup reads the language setting afresh and asks the program's one
+// RWIni component object for the text in that language's file in the program folder.
+class UiStrings {
+public:
+    UiStrings(QString programFolder, SettingsStore& settings);
+    ~UiStrings();
+    UiStrings(const UiStrings&) = delete;
+    UiStrings& operator=(const UiStrings&) = delete;
+
+    // Creates the component object, once. Returns the message for the user when it cannot be
+    // created (the Ini library is missing or not registered).
+    std::optional<QString> createIni();
+
+    // The file of language `code`: the program folder, the code and ".ini".
+    QString languageFile(const QString& code) const;
+
+    // The text of key `What` in section `Where` of the current language, "" when the file,
+    // the section or the key is missing. Throws RaisedError 429 when the object cannot be made.
+    QString GetUiStr(const QString& What, const QString& Where);
+
+private:
+    struct Ini;
+    QString programFolder_;
+    SettingsStore& settings_;
+    std::unique_ptr<Ini> UiIni;
+};
+
+}  // namespace localization

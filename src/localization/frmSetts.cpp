@@ -1,0 +1,109 @@
+#include "localization/frmSetts.h"
+
+#include "documents/DocumentFiles.h"
+#include "localization/LanguageCode.h"
+#include "mainwin/CommandLineSwitches.h"
+#include "mainwin/SettingsKeys.h"
+#include "mainwin/frmMain.h"
+
+#include <QBoxLayout>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+const QString NotInstalledText =
+    QStringLiteral("The requested UI language is not installed. Please enter a valid name or install that UI "
+                   "language file.\n\nУказанный Вами язык интерфейса не установлен. Введите другое (правильное) "
+                   "название языка или установите нужный язык.");
+
+}  // namespace
+
+frmSetts::frmSetts(frmMain& main, QString commandLine, QWidget* parent)
+    : QDialog(parent ? parent : &main), main_(main), commandLine_(std::move(commandLine)) {
+    setObjectName(QStringLiteral("frmSetts"));
+    setWindowTitle(QStringLiteral("Language selection"));
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+
+    lblLang = new QLabel(QStringLiteral("User interface (UI) language name:"), this);
+    lblLang->setObjectName(QStringLiteral("lblLang"));
+    txtLang = new QLineEdit(this);
+    txtLang->setObjectName(QStringLiteral("txtLang"));
+    lblLang->setBuddy(txtLang);
+    lblLangNote = new QLabel(QStringLiteral("Ask your language file provider for the language name"), this);
+    lblLangNote->setObjectName(QStringLiteral("lblLangNote"));
+    lblLangNote->setWordWrap(true);
+    QFont note = lblLangNote->font();
+    note.setItalic(true);
+    note.setPointSizeF(note.pointSizeF() * 0.85);
+    lblLangNote->setFont(note);
+    cmdOk = new QPushButton(QStringLiteral("&Save"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+
+    auto* codeRow = new QHBoxLayout;
+    codeRow->addWidget(txtLang);
+    codeRow->addWidget(lblLangNote, 1);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(cmdOk);
+    bottom->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblLang);
+    layout->addLayout(codeRow);
+    layout->addLayout(bottom);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    connect(cmdOk, &QPushButton::clicked, this, &frmSetts::Save);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+bool frmSetts::selectionMode() const { return commandLine_ == switches::SelLang; }
+
+int frmSetts::exec() {
+    Load();
+    return QDialog::exec();
+}
+
+void frmSetts::Load() {
+    txtLang->setText(main_.settings().read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage));
+    if (selectionMode()) {
+        cmdCancel->setEnabled(false);
+        main_.services().messages->inform(
+            this, QStringLiteral("Please enter your language's name in the 2 symbol format (samples: ru, en, de, fr, sp, cz)."),
+            ui::MsgIcon::Information);
+    }
+}
+
+void frmSetts::Save() {
+    const QString code = txtLang->text();
+    ui::MessageService& messages = *main_.services().messages;
+    const QString file = QDir(main_.programFolder()).filePath(code + QStringLiteral(".ini"));
+    if (!localization::IsSafeLanguageCode(code) || !documents::IsFile(file)) {
+        messages.inform(this, NotInstalledText, ui::MsgIcon::Critical, QStringLiteral("Error"));
+        return;
+    }
+    if (!main_.settings().write(keys::section::Settings, keys::UIlanguage, code)) {
+        messages.inform(this, main_.settings().error(), ui::MsgIcon::Critical, QStringLiteral("Error"));
+        return;
+    }
+    main_.TranslateUI();
+    try {
+        main_.SetCaption(main_.fiNa.isEmpty() ? main_.GetUiStr(QStringLiteral("UntitledFile"), QStringLiteral("frmMain"))
+                                              : main_.fiNa);
+    } catch (const RaisedError& error) {
+        messages.inform(this, error.info().description, ui::MsgIcon::Warning);
+    }
+    LangSaved = true;
+    accept();
+}
+
+void frmSetts::done(int result) {
+    if (!LangSaved && selectionMode()) return;
+    QDialog::done(result);
+}

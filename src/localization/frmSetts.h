@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QDialog>
+
+class frmMain;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The language dialog: the code of the interface language, checked against the language files
+// of the program folder, saved, and applied to the main window at once. Its own texts are fixed.
+class frmSetts : public QDialog {
+    Q_OBJECT
+public:
+    // `commandLine` is the program's whole command line; "/sellang" is the language-selection
+    // mode, in which the window closes only after a language was saved.
+    frmSetts(frmMain& main, QString commandLine, QWidget* parent = nullptr);
+
+    int exec() override;  // Load, then the modal loop
+
+    void Load();
+    void Save();  // the click of cmdOk
+
+    bool LangSaved = false;
+
+    QLabel* lblLang = nullptr;
+    QLineEdit* txtLang = nullptr;
+    QLabel* lblLangNote = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+public slots:
+    // Every way of closing comes here (the buttons, Esc, the close box): refused in the
+    // language-selection mode until a language was saved.
+    void done(int result) override;
+
+private:
+    bool selectionMode() const;
+
+    frmMain& main_;
+    QString commandLine_;
+};

@@ -1,0 +1,249 @@
+// The start-up sequence: splash, the component for interface texts, the language check, the
+// switches, the stored options, the dictionary list and a document from the command line.
+#include "mainwin/frmMain.h"
+
+#include "documents/DocumentFiles.h"
+#include "documents/OnOffNotation.h"
+#include "localization/MainWindowTexts.h"
+#include "mainwin/CommandLineSwitches.h"
+#include "mainwin/SettingsKeys.h"
+#include "mainwin/Version.h"
+#include "mainwin/frmSplash.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QDir>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QStringList>
+
+#include <array>
+
+namespace {
+
+QString missingLanguageMessage() {
+    return QStringList{
+        QStringLiteral("TAPPOGRAPH"),
+        QStringLiteral("This program has performed an illegal operation and will be shut down."),
+        QStringLiteral("Details: \"Tappograph\" did not found a usable user interface file."),
+        QStringLiteral("If the problem persists reinstall this program."),
+        QString(),
+        QStringLiteral("TAPPOGRAPH"),
+        QStringLiteral("Программа выполнила недопустимую операцию и будет закрыта."),
+        QStringLiteral("Сведения: \"Tappograph\" не нашёл файла перевода интерфейса."),
+        QStringLiteral("Если эта ошибка будет повторяться, переустановите программу."),
+    }
+        .join(u'\n');
+}
+
+// Reads a stored number the way the user writes numbers; plain C notation is accepted too.
+std::optional<double> storedNumber(const QString& text) {
+    bool ok = false;
+    const double value = QLocale().toDouble(text.trimmed(), &ok);
+    if (ok) return value;
+    const double plain = QLocale::c().toDouble(text.trimmed(), &ok);
+    if (ok) return plain;
+    return std::nullopt;
+}
+
+}  // namespace
+
+void frmMain::step(const QString& text) { splash()->SetStep(text); }
+
+void frmMain::writeSetting(const QString& section, const QString& key, const QString& value) {
+    if (!settings_.write(section, key, value)) {
+        throw RaisedError({75, QStringLiteral("Tappograph"), settings_.error()});
+    }
+}
+
+frmMain::StartOutcome frmMain::Load(const QString& commandLine) {
+    bool switchHandled = false;
+    try {
+        splash();
+        step(QStringLiteral("Loading modules"));
+        if (const std::optional<QString> problem = uiStrings_.createIni()) {
+            services_.messages->inform(splash_.get(), *problem, ui::MsgIcon::Critical);
+            closeSplash();
+            return StartOutcome::Quit;
+        }
+        if (!checkLanguageFile()) {
+            closeSplash();
+            return StartOutcome::Quit;
+        }
+        TranslateUI();
+        ActiveBox = txtTop;
+        PassiveBox = txtBottom;
+        SetCaption(GetUiStr(QStringLiteral("UntitledFile"), QStringLiteral("frmMain")));
+        if (version::Minor == 0) {
+            const std::array<QWidget*, 6> keyer = {Line1, chkEnableKey, Key, txtWPM, sbWPM, lblWPM};
+            for (QWidget* w : keyer) w->hide();
+        }
+        engine_.IdClear();
+
+        if (commandLine == switches::Help || commandLine == switches::HelpDash) {
+            services_.messages->inform(this, switches::helpText(), ui::MsgIcon::Information, switches::helpTitle());
+            switchHandled = true;
+        }
+        if (commandLine == switches::Reset || commandLine == switches::ResetClose) {
+            step(QStringLiteral("Сброс настроек..."));
+            writeSetting(keys::section::Options, keys::FontN, keys::ResetFontN);
+            writeSetting(keys::section::Options, keys::FontS, keys::DefaultFontS);
+            if (commandLine == switches::ResetClose) {
+                closeSplash();
+                return StartOutcome::Quit;
+            }
+            services_.messages->inform(this, switches::ResetDoneText, ui::MsgIcon::Information);
+            switchHandled = true;
+        }
+        if (commandLine == switches::FixDic) {
+            step(QStringLiteral("Сброс настроек словарей..."));
+            if (const diclist::Outcome failed = diclist::WriteFailSafeList(settings_, programFolder_)) {
+                throw RaisedError(*failed);
+            }
+            closeSplash();
+            return StartOutcome::Quit;
+        }
+        step(GetUiStr(QStringLiteral("LoadSetts"), QStringLiteral("StartupSteps")));
+    } catch (const RaisedError& error) {
+        failureReport(error.info());
+        return StartOutcome::Show;
+    }
+
+    readStoredOptions();
+    if (!RefillSelector()) {
+        closeSplash();
+        return StartOutcome::Quit;
+    }
+
+    try {
+        if (!commandLine.isEmpty() && !switchHandled) {
+            openCommandLineDocument(commandLine);
+        } else if (commandLine.isEmpty()) {
+            SetCaption(GetUiStr(QStringLiteral("UntitledFile"), QStringLiteral("frmMain")));
+        }
+        if (documents::REtest(fiNa.toLower(), QStringLiteral("\\.mrc$")) ||
+            documents::REtest(fiNa.toLower(), QStringLiteral("\\.mrb$"))) {
+            step(QStringLiteral("Загружаю MRC..."));
+            txtTop->setPlainText(documents::DecodeOnOff(documents::ReadFile(fiNa, busyHook())));
+            IsChanged = false;
+            SetCaption(fiNa);
+        }
+        IsChanged = false;
+    } catch (const RaisedError& error) {
+        failureReport(error.info());
+        return StartOutcome::Show;
+    }
+    closeSplash();
+    started_ = true;
+    return StartOutcome::Show;
+}
+
+bool frmMain::checkLanguageFile() {
+    const QString code = settings_.read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage);
+    if (documents::IsFile(uiStrings_.languageFile(code))) return true;
+    services_.messages->inform(splash_.get(), missingLanguageMessage(), ui::MsgIcon::Critical);
+    if (settings_.read(keys::section::Settings, keys::UIlanguage, keys::LanguageNotStored) == keys::LanguageNotStored) {
+        settings_.write(keys::section::Settings, keys::UIlanguage, keys::FallbackLanguage);
+    }
+    return false;
+}
+
+// Every step stands alone: a value that cannot be used leaves the design value.
+void frmMain::readStoredOptions() {
+    txtWPM->setText(settings_.read(keys::section::Options, keys::WPM, keys::DefaultWPM));
+
+    QFont font = txtTop->font();
+    font.setFamily(settings_.read(keys::section::Options, keys::FontN, keys::DefaultFontN));
+    if (const std::optional<double> size = storedNumber(settings_.read(keys::section::Options, keys::FontS, keys::DefaultFontS));
+        size && *size > 0) {
+        font.setPointSizeF(float(*size));
+    }
+    txtTop->setFont(font);
+    txtBottom->setFont(font);
+
+    DicPath = settings_.read(keys::section::Options, keys::dicpath, programFolder_);
+}
+
+bool frmMain::RefillSelector() {
+    cmbDic->clear();
+    const diclist::SelectorFill fill = dictionaries_.Refill(settings_);
+    if (fill.listMissing) {
+        showCantLoadDicList();
+        return false;
+    }
+    cmbDic->addItems(fill.items);
+    cmbDic->setCurrentIndex(fill.selectedIndex);
+    return true;
+}
+
+void frmMain::showCantLoadDicList() {
+    QString text;
+    try {
+        text = GetUiStr(QStringLiteral("CantLoadDicList"), QStringLiteral("frmMain"));
+    } catch (const RaisedError&) {
+    }
+    services_.messages->inform(this, text.replace(u'$', QStringLiteral("\n")), ui::MsgIcon::Critical);
+    close();
+}
+
+void frmMain::openCommandLineDocument(const QString& commandLine) {
+    QString path = commandLine;
+    path.remove(u'"');
+    if (!documents::IsFile(path)) {
+        services_.messages->inform(this, GetUiStr(QStringLiteral("FNF"), QStringLiteral("frmMain")) + u'\n' + commandLine,
+                                   ui::MsgIcon::Warning);
+        return;
+    }
+    step(QStringLiteral("Загружаю ") + commandLine + QStringLiteral(" ..."));
+    const documents::DocumentRead document = documents::ReadFileChecked(path, busyHook());
+    if (document.status != documents::ReadStatus::Read) {
+        throw RaisedError({75, QStringLiteral("Tappograph"), document.error});
+    }
+    ActiveBox->setPlainText(document.text);
+    fiNa = path;
+    IsChanged = false;
+    SetCaption(path);
+}
+
+void frmMain::failureReport(const ErrorInfo& error) {
+    auto text = [this](const char* key) {
+        try {
+            return GetUiStr(QString::fromLatin1(key), QStringLiteral("frmMain"));
+        } catch (const RaisedError&) {
+            return QString();
+        }
+    };
+    const QString runningStep = splash()->step();
+    services_.messages->inform(this, error.description + u'\n' + text("PleaseRestart"), ui::MsgIcon::Warning);
+    try {
+        SetCaption(QStringLiteral("Tappograph - err number:%1").arg(error.number));
+    } catch (const RaisedError&) {
+        setWindowTitle(QStringLiteral("Tappograph - err number:%1").arg(error.number));
+    }
+    services_.messages->inform(this, text("FailedAct") + runningStep, ui::MsgIcon::Critical);
+    closeSplash();
+    started_ = true;
+}
+
+void frmMain::TranslateUI() {
+    // The splash lines are set only while start-up runs; afterwards the splash is gone and
+    // must not be brought back.
+    if (!started_ && splash_) {
+        try {
+            splash_->setAppText(GetUiStr(QStringLiteral("Label1"), QStringLiteral("frmsplash")) + u'\n' +
+                                GetUiStr(QStringLiteral("Label2"), QStringLiteral("frmsplash")).replace(u'$', version::text()));
+        } catch (const RaisedError&) {
+        }
+        try {
+            splash_->SetStep(GetUiStr(QStringLiteral("Init"), QStringLiteral("StartupSteps")));
+        } catch (const RaisedError&) {
+        }
+    }
+    localization::applyMainWindowTexts(this, [this](const QString& key, const QString& section) {
+        return GetUiStr(key, section);
+    });
+}

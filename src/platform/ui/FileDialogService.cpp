@@ -1,0 +1,37 @@
+#include "platform/ui/FileDialogService.h"
+
+#include <QFileDialog>
+#include <QStringList>
+
+namespace ui {
+
+QString toQtFilter(const QString& programFilter) {
+    const QStringList parts = programFilter.split(u'|');
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString patterns = parts[i + 1].trimmed();
+        patterns.replace(u';', u' ');
+        const QString description = parts[i].trimmed();
+        filters.append(QStringLiteral("%1 (%2)").arg(description, patterns.simplified()));
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+namespace {
+
+std::optional<QString> answer(const QString& chosen) {
+    if (chosen.isEmpty()) return std::nullopt;
+    return chosen;
+}
+
+}  // namespace
+
+std::optional<QString> QtFileDialogService::openFile(QWidget* parent, const FileDialogRequest& request) {
+    return answer(QFileDialog::getOpenFileName(parent, request.title, request.fileName, toQtFilter(request.filter)));
+}
+
+std::optional<QString> QtFileDialogService::saveFile(QWidget* parent, const FileDialogRequest& request) {
+    return answer(QFileDialog::getSaveFileName(parent, request.title, request.fileName, toQtFilter(request.filter)));
+}
+
+}  // namespace ui

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QString>
+
+#include <optional>
+
+class QWidget;
+
+// Open and save dialogs go through this seam so tests can answer them. An empty optional is
+// the user's Cancel (the program's error 32755).
+namespace ui {
+
+inline constexpr int CancelErrorNumber = 32755;
+
+struct FileDialogRequest {
+    QString title;
+    QString filter;  // in the program's form "description|pattern|description|pattern"
+    QString fileName;  // initial name or folder
+};
+
+class FileDialogService {
+public:
+    virtual ~FileDialogService() = default;
+    virtual std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) = 0;
+    virtual std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) = 0;
+};
+
+// "Text|*.txt;*.mrs|All|*.*" becomes "Text (*.txt *.mrs);;All (*.*)". A trailing description
+// without a pattern is dropped.
+QString toQtFilter(const QString& programFilter);
+
+class QtFileDialogService final : public FileDialogService {
+public:
+    std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) override;
+    std::optional<QString> saveFile(QWidget* parent, const FileDialogRequest& request) override;
+};
+
+}  // namespace ui

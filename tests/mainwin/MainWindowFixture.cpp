@@ -1,0 +1,69 @@
+#include "MainWindowFixture.h"
+
+#include "mainwin/SettingsKeys.h"
+#include "platform/settings/SettingsStore.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTest>
+
+namespace {
+
+void registerIniLibrary() {
+    static bool registered = false;
+    if (registered) return;
+    const QString bin = testing_support::binDir();
+    const int status = QProcess::execute(QDir(bin).filePath("tappograph-regsvr"), {QDir(bin).filePath("libIni.so")});
+    ASSERT_EQ(status, 0) << "tappograph-regsvr failed";
+    registered = true;
+}
+
+}  // namespace
+
+void MainWindowTest::SetUp() {
+    registerIniLibrary();
+    const QString data = QDir(testing_support::sourceDir()).filePath("data");
+    ASSERT_TRUE(QFile::copy(QDir(data).filePath("en.ini"), folder.file("en.ini")));
+    folder.write("pros.dic", "Q\r\n<K>\r\n");
+    storeList({{writeDictionary("a.dic", "a\r\n.-\r\n"), "Letter A"}});
+}
+
+void MainWindowTest::TearDown() {
+    if (window) {
+        window->IsChanged = false;
+        window->hide();
+    }
+    window.reset();
+}
+
+QString MainWindowTest::writeDictionary(const QString& name, const QByteArray& lines) {
+    return folder.write(name, lines);
+}
+
+void MainWindowTest::storeList(const QList<std::pair<QString, QString>>& entries) {
+    SettingsStore store;
+    store.write(keys::section::Dics, keys::DCount, QString::number(entries.size()));
+    for (int n = 1; n <= entries.size(); ++n) {
+        store.write(keys::section::Dics, keys::DicFileKey(n), entries[n - 1].first);
+        store.write(keys::section::Dics, keys::DicNameKey(n), entries[n - 1].second);
+    }
+}
+
+frmMain::StartOutcome MainWindowTest::start(const QString& commandLine) {
+    window = std::make_unique<frmMain>(folder.path(), scripted.services());
+    const frmMain::StartOutcome outcome = window->Load(commandLine);
+    if (outcome == frmMain::StartOutcome::Show) {
+        window->show();
+        window->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    }
+    return outcome;
+}
+
+void typeInto(QWidget* pane, const QString& text) {
+    pane->setFocus(Qt::OtherFocusReason);
+    QApplication::processEvents();
+    QTest::keyClicks(pane, text);
+}
