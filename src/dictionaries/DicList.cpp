@@ -110,8 +110,8 @@ Outcome RewriteDic(SettingsStore& store, int n, const QString& file, const QStri
 Outcome WriteFailSafeList(SettingsStore& store, const QString& programFolder) {
     if (auto failed = writeEntry(store, 1, failSafeFile(programFolder), keys::FailSafeDicName)) return failed;
     const std::optional<double> count = parseNumber(readDics(store, keys::DCount, keys::DCountEmpty));
-    if (!count) return listError(TypeMismatch, QStringLiteral("Type mismatch"));
-    if (*count != 0) return std::nullopt;
+    // A count that is not a number is a broken list, which is what the fail-safe list repairs.
+    if (count && *count != 0) return std::nullopt;
     return writeCount(store, 1);
 }
 

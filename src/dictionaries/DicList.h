@@ -42,8 +42,8 @@ Outcome DeleteDic(SettingsStore& store, int k);
 // The editor's save: overwrites file and name of entry n; the count stays. Refused for n < 1 (9).
 Outcome RewriteDic(SettingsStore& store, int n, const QString& file, const QString& name);
 
-// /fixdic: entry 1 becomes RuEnT.dic of `programFolder`; the count becomes 1 only when it is
-// 0 or not stored. A stored count that is not a number is reported (13) after entry 1 is written.
+// /fixdic: entry 1 becomes RuEnT.dic of `programFolder`; the count becomes 1 when it is 0, not
+// stored or not a number, and stays as it is otherwise.
 Outcome WriteFailSafeList(SettingsStore& store, const QString& programFolder);
 
 // What the main window's cmbDic shows after a refill.

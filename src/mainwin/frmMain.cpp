@@ -78,6 +78,8 @@ frmMain::frmMain(QString programFolder, ui::Services services, QWidget* parent)
     createMenus();
     createTimers();
     applyPictures();
+    connectKeyer();
+    connectDialogCommands();
 
     engine_.setBusyHook(busyHook());
     resize(twipsToPixels(10770, this), twipsToPixels(5010, this) + menuBar()->sizeHint().height());
@@ -165,10 +167,7 @@ void frmMain::createStrip() {
     sbWPM = new QScrollBar(Qt::Vertical, fraMorz);
     sbWPM->setObjectName(QStringLiteral("sbWPM"));
     sbWPM->setRange(1, 300);
-    sbWPM->setValue(5);
-    // The upper arrow raises the speed: the highest value sits at the top.
-    sbWPM->setInvertedAppearance(true);
-    sbWPM->setInvertedControls(true);
+    setScrollSpeed(5);
     place(sbWPM, 5880, 255, 375);
 
     lblWPM = new QLabel(QStringLiteral("слов/мин"), fraMorz);
@@ -221,6 +220,10 @@ void frmMain::createActions() {
     make(mnuBug, "mnuBug", QStringLiteral("Сообщить об о&шибке автору..."));
     make(mnuHelpAbout, "mnuHelpAbout", QStringLiteral("&О программе"));
 
+    connect(mnuFileNew, &QAction::triggered, this, &frmMain::FileNew);
+    connect(mnuFileOpen, &QAction::triggered, this, &frmMain::FileOpen);
+    connect(mnuFileSave, &QAction::triggered, this, [this] { SaveDoc(false); });
+    connect(mnuFileSaveAs, &QAction::triggered, this, [this] { SaveDoc(true); });
     connect(mnuFileExit, &QAction::triggered, this, &QWidget::close);
     connect(mnuEditUndo, &QAction::triggered, this, &frmMain::EditUndo);
     connect(mnuCut, &QAction::triggered, this, &frmMain::EditCut);
@@ -288,6 +291,7 @@ void frmMain::applyPictures() {
 }
 
 bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == Key && keyEventForKey(event)) return true;
     if (event->type() == QEvent::KeyPress && (watched == txtTop || watched == txtBottom)) {
         // Typed letters go in upper-cased, so the pass has nothing to rewrite and the pane's
         // undo takes back typing as it would in any editor.

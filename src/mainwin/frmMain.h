@@ -3,7 +3,9 @@
 #include "dictionaries/DicList.h"
 #include "engine/mdlLexiport.h"
 #include "localization/UiStrings.h"
+#include "mainwin/Keyer.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/text/TextCodec.h"
 #include "platform/ui/Services.h"
 
 #include <QMainWindow>
@@ -67,6 +69,7 @@ public:
     bool IsSyncingPros = false;
     QString fiNa;
     QString DicPath;
+    int16_t DotTime = 0;  // one dot in milliseconds; 0 until a valid speed was set
 
     // Controls, named as the program names them.
     QPlainTextEdit* txtTop = nullptr;
@@ -114,6 +117,13 @@ public:
     QAction* mnuBug = nullptr;
     QAction* mnuHelpAbout = nullptr;
 
+    // File commands. AskSave is true when the user cancelled; SaveDoc is true when the
+    // document was written.
+    bool AskSave();
+    bool SaveDoc(bool SaveAs);
+    void FileNew();
+    void FileOpen();
+
     // Edit commands on the active pane.
     void EditUndo();
     void EditCut();
@@ -121,10 +131,24 @@ public:
     void EditPaste();
     void EditSelectAll();
     void EditPasteDateTime();
+    // The manual key and its speed.
+    void PressKey();
+    void ReleaseKey();
+    void KeyerTick();
+    void SpeedUpdate();
+    int scrollSpeed() const;  // the speed sbWPM shows
+    void setScrollSpeed(int speed);
+    const keyer::Keyer& keyerState() const { return keyer_; }
+
     // Replaces the active pane's selection by `text` (inserts it at the caret without one).
     void TypeIntoActivePane(const QString& text);
 
+Q_SIGNALS:
+    // The window was closed and the program ends: every other window closes with it.
+    void closed();
+
 protected:
+    void closeEvent(QCloseEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -137,6 +161,8 @@ private:
     void createMenus();
     void createTimers();
     void applyPictures();
+    // The find, print, font, help and About commands (frmMainCommands.cpp).
+    void connectDialogCommands();
 
     // Conversion pass helpers.
     int16_t conversionMode() const;
@@ -150,6 +176,12 @@ private:
     // Layout.
     void Resize();
 
+    // The manual key.
+    void connectKeyer();
+    bool keyEventForKey(QEvent* event);
+    void enableKeyClicked();
+    void updateKeyerTimer();
+
     // Start-up steps.
     bool checkLanguageFile();
     void readStoredOptions();
@@ -158,6 +190,11 @@ private:
     void showCantLoadDicList();
     void step(const QString& text);
     void writeSetting(const QString& section, const QString& key, const QString& value);
+
+    // File command helpers.
+    QString uiText(const char* key, const char* section);  // "" when the text cannot be read
+    void showFileError(const QString& description);
+    void emptyPanes();
     // The hourglass for file reading and writing.
     static std::function<void(bool)> busyHook();
 
@@ -168,5 +205,9 @@ private:
     mdlLexiport engine_;
     diclist::DicTables dictionaries_;
     std::unique_ptr<frmSplash> splash_;
+    keyer::Keyer keyer_;
+    bool keyerRunning_ = false;
+    text::Encoding documentEncoding_ = text::Encoding::Utf8;  // the open document's, kept when saving
+    QString lastDialogFolder_;
     bool started_ = false;
 };

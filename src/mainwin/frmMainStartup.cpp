@@ -2,9 +2,11 @@
 // switches, the stored options, the dictionary list and a document from the command line.
 #include "mainwin/frmMain.h"
 
+#include "dictionaries/frmDicMan.h"
 #include "documents/DocumentFiles.h"
 #include "documents/OnOffNotation.h"
 #include "localization/MainWindowTexts.h"
+#include "localization/frmSetts.h"
 #include "mainwin/CommandLineSwitches.h"
 #include "mainwin/SettingsKeys.h"
 #include "mainwin/Version.h"
@@ -63,6 +65,13 @@ void frmMain::writeSetting(const QString& section, const QString& key, const QSt
 frmMain::StartOutcome frmMain::Load(const QString& commandLine) {
     bool switchHandled = false;
     try {
+        // Language selection only: the splash is loaded but stays hidden, and no main window.
+        if (commandLine == switches::SelLang) {
+            splash()->hide();
+            frmSetts(*this, commandLine).exec();
+            closeSplash();
+            return StartOutcome::Quit;
+        }
         splash();
         step(QStringLiteral("Loading modules"));
         if (const std::optional<QString> problem = uiStrings_.createIni()) {
@@ -104,6 +113,12 @@ frmMain::StartOutcome frmMain::Load(const QString& commandLine) {
             if (const diclist::Outcome failed = diclist::WriteFailSafeList(settings_, programFolder_)) {
                 throw RaisedError(*failed);
             }
+            closeSplash();
+            return StartOutcome::Quit;
+        }
+        if (commandLine == switches::DicMan || commandLine == switches::DicManShort) {
+            splash()->hide();
+            frmDicMan(*this).exec();
             closeSplash();
             return StartOutcome::Quit;
         }
@@ -164,6 +179,8 @@ void frmMain::readStoredOptions() {
     }
     txtTop->setFont(font);
     txtBottom->setFont(font);
+    // Once more: the stored speed may equal the box's first text, which changes nothing.
+    SpeedUpdate();
 
     DicPath = settings_.read(keys::section::Options, keys::dicpath, programFolder_);
 }

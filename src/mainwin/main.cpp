@@ -13,6 +13,8 @@ int main(int argc, char** argv) {
 
     frmMain window(QApplication::applicationDirPath(), ui::Services::real());
     if (window.Load(commandLine) == frmMain::StartOutcome::Quit) return 0;
+    QApplication::setQuitOnLastWindowClosed(false);
+    QObject::connect(&window, &frmMain::closed, &app, &QApplication::quit);
     window.show();
     return app.exec();
 }

@@ -189,15 +189,12 @@ TEST_F(DicListTest, FailSafeTakesAZeroCountWithAFractionAsZero) {
     EXPECT_EQ(stored(keys::DCount), QStringLiteral("1"));
 }
 
-TEST_F(DicListTest, FailSafeReportsACountThatIsNotANumberAfterWritingEntryOne) {
+TEST_F(DicListTest, FailSafeRepairsACountThatIsNotANumber) {
     storeCount("many");
 
-    const Outcome outcome = WriteFailSafeList(store, ProgramFolder);
-
-    ASSERT_TRUE(outcome);
-    EXPECT_EQ(outcome->number, 13);
+    ASSERT_FALSE(WriteFailSafeList(store, ProgramFolder));
     EXPECT_EQ(storedName(1), keys::FailSafeDicName);
-    EXPECT_EQ(stored(keys::DCount), QStringLiteral("many"));
+    EXPECT_EQ(stored(keys::DCount), QStringLiteral("1"));
 }
 
 // --- Delete ----------------------------------------------------------------------------------

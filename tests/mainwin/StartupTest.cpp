@@ -1,9 +1,13 @@
 #include "MainWindowFixture.h"
 
 #include "mainwin/SettingsKeys.h"
+#include "mainwin/frmSplash.h"
 #include "platform/settings/SettingsStore.h"
 
+#include <QAction>
 #include <QFile>
+#include <QLabel>
+#include <QToolButton>
 #include <QPlainTextEdit>
 
 using ui::MsgIcon;
@@ -138,4 +142,40 @@ TEST_F(MainWindowTest, ResetWritesTheFontDefaults) {
     ASSERT_EQ(start("/resetclose"), frmMain::StartOutcome::Quit);
     EXPECT_EQ(SettingsStore().read("options", "fontn", ""), "Courier New CYR");
     EXPECT_EQ(SettingsStore().read("options", "fonts", ""), "11");
+}
+
+TEST_F(MainWindowTest, UnregisteredIniLibraryEndsWithTheCommandThatRegistersIt) {
+    QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + "/Tappograph/components.ini");
+    EXPECT_EQ(start(), frmMain::StartOutcome::Quit);
+    ASSERT_EQ(scripted.messages->shown.size(), 1);
+    EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Critical);
+    EXPECT_TRUE(scripted.messages->shown[0].text.contains("tappograph-regsvr"));
+    EXPECT_TRUE(scripted.messages->shown[0].text.contains("libIni.so"));
+}
+
+TEST_F(MainWindowTest, SplashShowsNameVersionAndStepsAtOnce) {
+    window = std::make_unique<frmMain>(folder.path(), scripted.services());
+    frmSplash* splash = window->splash();
+    EXPECT_TRUE(splash->isVisible());
+    EXPECT_EQ(splash->appText().section('\n', 1), "Version 2.1.0. Программа загружается...");
+    EXPECT_EQ(splash->step(), "Подождите!");
+    splash->SetStep("Loading modules");
+    EXPECT_EQ(splash->findChild<QLabel*>("lblStep")->text(), "Loading modules");
+}
+
+TEST_F(MainWindowTest, LanguageTextsReachTheWindowAndAMissingKeyLeavesAnEmptyCaption) {
+    QFile en(folder.file("en.ini"));
+    ASSERT_TRUE(en.open(QIODevice::ReadOnly));
+    QByteArray text = en.readAll();
+    en.close();
+    text.replace("mnuBug=", "mnuBugGone=");
+    text.replace("[frmMain]", "[FRMMAIN]");  // section names are case-blind
+    folder.write("en.ini", text);
+    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
+    EXPECT_EQ(win().mnuBug->text(), "");
+    EXPECT_EQ(win().mnuHelpAbout->text(), win().GetUiStr("mnuHelpAbout", "frmMain"));
+    EXPECT_FALSE(win().mnuHelpAbout->text().isEmpty());
+    EXPECT_EQ(win().chkPros->toolTip(), win().GetUiStr("chkPros", "frmMain"));
+    EXPECT_EQ(win().lblWPM->text(), win().GetUiStr("lblWPM", "frmMain"));
+    EXPECT_EQ(win().Key->text(), win().GetUiStr("cmdkey", "frmMain"));
 }

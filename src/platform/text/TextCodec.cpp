@@ -1,5 +1,7 @@
 #include "platform/text/TextCodec.h"
 
+#include <QStringDecoder>
+
 #include <array>
 #include <cstdint>
 
@@ -38,6 +40,20 @@ int unicodeToWindows1251(char16_t ch) {
 bool hasUtf8Bom(const QByteArray& bytes) {
     return bytes.size() >= 3 && std::uint8_t(bytes[0]) == 0xEF && std::uint8_t(bytes[1]) == 0xBB &&
            std::uint8_t(bytes[2]) == 0xBF;
+}
+
+// UTF-8 to text, keeping a U+FEFF at the start: the caller has already dropped the one
+// byte-order mark a file may have (QString::fromUtf8 would drop another).
+QString fromUtf8KeepingBom(const QByteArray& bytes) {
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    return decoder.decode(bytes);
+}
+
+bool isAscii(const QByteArray& bytes) {
+    for (const char b : bytes) {
+        if (std::uint8_t(b) >= 0x80) return false;
+    }
+    return true;
 }
 
 template <typename IsLineEnd>
@@ -112,23 +128,33 @@ bool fitsWindows1251(const QString& text) {
 DecodedText decode(const QByteArray& bytes) {
     if (hasUtf8Bom(bytes)) {
         const QByteArray rest = bytes.sliced(3);
-        if (isValidUtf8(rest)) return {QString::fromUtf8(rest), Encoding::Utf8WithBom};
+        if (isValidUtf8(rest)) return {fromUtf8KeepingBom(rest), Encoding::Utf8WithBom};
         return {decodeWindows1251(rest), Encoding::Windows1251};
     }
-    if (isValidUtf8(bytes)) return {QString::fromUtf8(bytes), Encoding::Utf8};
+    if (isValidUtf8(bytes)) return {fromUtf8KeepingBom(bytes), Encoding::Utf8};
     return {decodeWindows1251(bytes), Encoding::Windows1251};
 }
 
 QByteArray encode(const QString& text, Encoding preferred, Encoding* used) {
     Encoding chosen = preferred;
     if (chosen == Encoding::Windows1251 && !fitsWindows1251(text)) chosen = Encoding::Utf8;
-    if (used) *used = chosen;
 
     if (chosen == Encoding::Windows1251) {
         QByteArray out(text.size(), Qt::Uninitialized);
         for (qsizetype i = 0; i < text.size(); ++i) out[i] = char(unicodeToWindows1251(text[i].unicode()));
-        return out;
+        // Code-page bytes that happen to form UTF-8 ("Рђ" is D0 90, the UTF-8 of "А") or to
+        // start with a byte-order mark ("п»ї") would read back as another text: such a text
+        // goes out in UTF-8.
+        if (isAscii(out) || (!hasUtf8Bom(out) && !isValidUtf8(out))) {
+            if (used) *used = chosen;
+            return out;
+        }
+        chosen = Encoding::Utf8;
     }
+    // A text that starts with U+FEFF gets a byte-order mark in front, or the reader would take
+    // its first character for one.
+    if (chosen == Encoding::Utf8 && text.startsWith(QChar(0xFEFF))) chosen = Encoding::Utf8WithBom;
+    if (used) *used = chosen;
     QByteArray out = text.toUtf8();
     if (chosen == Encoding::Utf8WithBom) out.prepend("\xEF\xBB\xBF");
     return out;

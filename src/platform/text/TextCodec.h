@@ -22,8 +22,9 @@ struct DecodedText {
 // A UTF-8 byte-order mark is dropped; valid UTF-8 is UTF-8; anything else is Windows-1251.
 DecodedText decode(const QByteArray& bytes);
 
-// Encodes in `preferred` when every character fits it, else in UTF-8 (never a "?" in place of a
-// character). `used`, when given, receives the encoding that was written.
+// Encodes in `preferred` when every character fits it and the bytes read back as the same text,
+// else in UTF-8 (never a "?" in place of a character). `used`, when given, receives the
+// encoding that was written.
 QByteArray encode(const QString& text, Encoding preferred, Encoding* used = nullptr);
 
 bool isValidUtf8(const QByteArray& bytes);

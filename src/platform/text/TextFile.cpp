@@ -35,7 +35,9 @@ ReadResult readTextFile(const QString& path) {
 WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes) {
     WriteResult result;
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
+    // Unbuffered: a write that fails when a buffer is flushed at commit would go unnoticed, and
+    // the failed file would replace the old one.
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
         result.error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
         return result;
     }

@@ -3,6 +3,7 @@
 #include "platform/ui/FileDialogService.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/ShellService.h"
+#include "print/PrintService.h"
 
 #include <memory>
 
@@ -13,13 +14,14 @@ struct Services {
     std::shared_ptr<MessageService> messages;
     std::shared_ptr<FileDialogService> fileDialogs;
     std::shared_ptr<ShellService> shell;
+    std::shared_ptr<print::PrintService> printing;
 
     static Services real();
 };
 
 inline Services Services::real() {
     return {std::make_shared<QtMessageService>(), std::make_shared<QtFileDialogService>(),
-            std::make_shared<QtShellService>()};
+            std::make_shared<QtShellService>(), std::make_shared<print::QtPrintService>()};
 }
 
 }  // namespace ui

@@ -45,19 +45,22 @@ TEST(TextFile, FailedWriteIsReportedAndLeavesOldFileWhole) {
     EXPECT_FALSE(missingFolder.error.isEmpty());
 
     // A disk that fills up during the write: the file size limit makes the write fail the
-    // same way, also for root.
+    // same way, also for root. Small texts too, which a write buffer would hold until commit.
     const QString path = dir.write("doc.txt", "old contents");
     std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const WriteResult full = writeTextFile(path, QString(100000, u'x'));
-    setrlimit(RLIMIT_FSIZE, &saved);
+    for (const qsizetype size : {qsizetype(2000), qsizetype(100000)}) {
+        SCOPED_TRACE(size);
+        rlimit saved{};
+        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
+        rlimit small = saved;
+        small.rlim_cur = 100;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+        const WriteResult full = writeTextFile(path, QString(size, u'x'));
+        setrlimit(RLIMIT_FSIZE, &saved);
 
-    EXPECT_FALSE(full.ok);
-    EXPECT_FALSE(full.error.isEmpty());
-    EXPECT_EQ(readAll(path), QByteArray("old contents"));
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"doc.txt"}) << "no temporary file left";
+        EXPECT_FALSE(full.ok);
+        EXPECT_FALSE(full.error.isEmpty());
+        EXPECT_EQ(readAll(path), QByteArray("old contents"));
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"doc.txt"}) << "no temporary file left";
+    }
 }

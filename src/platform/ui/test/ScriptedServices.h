@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ui/Services.h"
+#include "print/test/ScriptedPrinting.h"
 
 #include <QList>
 #include <QStringList>
@@ -55,7 +56,8 @@ struct ScriptedServices {
     std::shared_ptr<ScriptedMessages> messages = std::make_shared<ScriptedMessages>();
     std::shared_ptr<ScriptedFileDialogs> fileDialogs = std::make_shared<ScriptedFileDialogs>();
     std::shared_ptr<RecordingShell> shell = std::make_shared<RecordingShell>();
-    Services services() const { return {messages, fileDialogs, shell}; }
+    std::shared_ptr<print::test::ScriptedPrinting> printing = std::make_shared<print::test::ScriptedPrinting>();
+    Services services() const { return {messages, fileDialogs, shell, printing}; }
 };
 
 }  // namespace ui::test

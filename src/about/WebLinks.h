@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QString>
+
+class SettingsStore;
+class frmMain;
+
+// Pages on the maker's web site, whose base address (scheme and host) is the setting
+// "website" of section "options".
+namespace weblinks {
+
+QString webSite(const SettingsStore& settings);
+// The program's page, with the major and minor version written together (2.1 gives v=21).
+QString programPage(const SettingsStore& settings);
+QString forumTopic(const SettingsStore& settings);
+
+// Asks the desktop to open `url`; a failure is not reported.
+void open(frmMain& main, const QString& url);
+
+}  // namespace weblinks

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/text/TextCodec.h"
+#include "platform/text/TextFile.h"
+
+#include <QString>
+#include <QStringList>
+
+// The dictionary editor's view of a dictionary file: its lines as rows of two sides, exactly as
+// stored (no upper-casing). Unlike the engine's loader it takes any number of lines: an odd
+// count gives a last row with an empty right side.
+namespace dicedit {
+
+struct Pairs {
+    QStringList left;   // row i: line 2i of the file
+    QStringList right;  // row i: line 2i + 1, or "" after an odd last line
+};
+
+struct PairsRead {
+    bool ok = false;
+    QString error;  // why the file could not be read, when !ok
+    Pairs pairs;
+    text::Encoding encoding = text::Encoding::Utf8;  // what the file was read in
+};
+
+// Lines end at CR or CR LF, as in every dictionary file; the last line needs no line end.
+Pairs PairsFromLines(const QStringList& lines);
+PairsRead ReadPairs(const QString& path);
+
+// Every left side and every right side, each followed by CR LF: two lines a row, and nothing
+// after the last right side, so the engine loads the result.
+QString PairsText(const Pairs& pairs);
+
+// Writes atomically in `encoding` when every character fits it, else in UTF-8.
+text::WriteResult WritePairs(const QString& path, const Pairs& pairs, text::Encoding encoding);
+
+}  // namespace dicedit

@@ -1,0 +1,48 @@
+#include "find/frmREfound.h"
+
+#include "mainwin/Twips.h"
+
+#include <QGuiApplication>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QVBoxLayout>
+
+frmREfound::frmREfound()
+    : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+    setObjectName(QStringLiteral("frmREfound"));
+    setWindowTitle(QStringLiteral("Результаты поиска"));
+    setAttribute(Qt::WA_QuitOnClose, false);
+    QFont font(QStringLiteral("Tahoma"));
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(9.75);
+    setFont(font);
+
+    txtFound = new QPlainTextEdit(this);
+    txtFound->setObjectName(QStringLiteral("txtFound"));
+    txtFound->setReadOnly(true);
+    txtFound->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    txtFound->setLineWrapMode(QPlainTextEdit::NoWrap);
+    txtFound->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtFound->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+
+    // The list always fills the client area.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(txtFound);
+
+    resize(twipsToPixels(7020, this), twipsToPixels(3405, this));
+}
+
+void frmREfound::showList() {
+    if (!placed_) {
+        placed_ = true;
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), size());
+            frame.moveCenter(screen->availableGeometry().center());
+            move(frame.topLeft());
+        }
+    }
+    show();
+    raise();
+    activateWindow();
+}

@@ -1,0 +1,160 @@
+#include "about/HelpLauncher.h"
+#include "about/frmAbout.h"
+#include "about/mdlShared.h"
+#include "mainwin/MainWindowFixture.h"
+#include "mainwin/SettingsKeys.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class AboutAndHelpTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        start();
+    }
+    // Puts empty files of these names into the Help folder of the program folder.
+    QString helpFile(const QString& name) {
+        QDir(folder.path()).mkpath(QStringLiteral("Help"));
+        return folder.write(QStringLiteral("Help/") + name, {});
+    }
+    void setLanguage(const QString& code) {
+        win().settings().write(keys::section::Settings, keys::UIlanguage, code);
+    }
+};
+
+const QString NoHelp1 =
+    QStringLiteral("The help viewer or the help files are missing from the Help folder of the program. Reinstall the program to restore them.");
+const QString NoHelp3 = QStringLiteral("Help in your language is not installed. The Russian help will open instead.");
+
+TEST_F(AboutAndHelpTest, F1StartsTheViewerWithTheRussianArchiveWhenTheLanguagesOneIsMissing) {
+    const QString viewer = helpFile(help::viewerName());
+    const QString russian = helpFile(QStringLiteral("TappographHelpRu.7z"));
+    folder.write(QStringLiteral("de.ini"), "[frmMain]\r\nNoHelp3=Die deutsche Hilfe fehlt, die russische wird gezeigt.\r\n");
+    setLanguage(QStringLiteral("de"));
+    QTest::keyClick(&win(), Qt::Key_F1);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Die deutsche Hilfe fehlt, die russische wird gezeigt.")});
+    EXPECT_EQ(scripted.messages->shown.value(0).icon, ui::MsgIcon::Information);
+    // The archive's path is the one argument, however many blanks the folder's name holds.
+    EXPECT_EQ(scripted.shell->programs, (QList<QStringList>{{viewer, russian}}));
+}
+
+TEST_F(AboutAndHelpTest, HelpFindsTheArchiveOfTheLanguageOrReportsWhatIsMissing) {
+    struct Case {
+        const char* name;
+        QStringList files;
+        QString language;
+        QString startedWith;  // archive the viewer is started with; empty: not started
+        QString message;
+        ui::MsgIcon icon;
+    };
+    const QString en = QStringLiteral("TappographHelpen.7z");
+    const QString ru = QStringLiteral("TappographHelpRu.7z");
+    const QString viewer = help::viewerName();
+    const QList<Case> cases{
+        {"own archive", {viewer, en, ru}, QStringLiteral("en"), en, {}, ui::MsgIcon::None},
+        {"ru finds TappographHelpRu", {viewer, en, ru}, QStringLiteral("ru"), ru, {}, ui::MsgIcon::None},
+        {"russian instead", {viewer, ru}, QStringLiteral("en"), ru, NoHelp3, ui::MsgIcon::Information},
+        {"no viewer", {en, ru}, QStringLiteral("en"), {}, NoHelp1, ui::MsgIcon::Critical},
+        {"no archives", {viewer}, QStringLiteral("en"), {}, NoHelp1, ui::MsgIcon::Critical},
+    };
+    for (const Case& c : cases) {
+        QDir(folder.file(QStringLiteral("Help"))).removeRecursively();
+        for (const QString& file : c.files) helpFile(file);
+        setLanguage(c.language);
+        scripted.messages->shown.clear();
+        scripted.shell->programs.clear();
+        win().mnuHelpHelp->trigger();
+        const QString helpFolder = folder.file(QStringLiteral("Help"));
+        if (c.startedWith.isEmpty()) {
+            EXPECT_TRUE(scripted.shell->programs.isEmpty()) << c.name;
+        } else {
+            EXPECT_EQ(scripted.shell->programs,
+                      (QList<QStringList>{{QDir(helpFolder).filePath(viewer), QDir(helpFolder).filePath(c.startedWith)}}))
+                << c.name;
+        }
+        if (c.message.isEmpty()) {
+            EXPECT_TRUE(messages().isEmpty()) << c.name;
+        } else {
+            ASSERT_EQ(messages(), QStringList{c.message}) << c.name;
+            EXPECT_EQ(scripted.messages->shown[0].icon, c.icon) << c.name;
+            EXPECT_TRUE(scripted.messages->shown[0].title.isEmpty()) << c.name;  // the program's title
+        }
+    }
+}
+
+TEST_F(AboutAndHelpTest, AboutBoxShowsVersionCreditAndLinksToTheProgramPage) {
+    frmAbout about(win());
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    EXPECT_EQ(about.windowTitle(), QStringLiteral("About Tappograph"));
+    EXPECT_EQ(about.lblTitle->text(), QStringLiteral("Tappograph - Morse code converter"));
+    EXPECT_EQ(about.lblVersion->text(), QStringLiteral("Version 2.1.0"));
+    EXPECT_EQ(about.lblLexiport->text(), QStringLiteral("Dictionary module, version 2.0.2"));
+    EXPECT_EQ(about.lblTransl->text(), QStringLiteral("English user interface\nTranslated by the Tappograph team\n"
+                                                      "Copyright (c) the Tappograph team (Help menu, Support Forum)"));
+    EXPECT_FALSE(about.picIcon->pixmap().isNull());
+
+    QTest::mouseClick(about.lblWWW, Qt::LeftButton);
+    win().settings().write(keys::section::Options, keys::WebSite, QStringLiteral("http://morse.example.net/"));
+    QTest::mouseClick(about.lblWWW, Qt::LeftButton);
+    EXPECT_EQ(scripted.shell->urls, (QStringList{QStringLiteral("https://tappograph.example/apps/tappograph.php?v=21"),
+                                                 QStringLiteral("http://morse.example.net/apps/tappograph.php?v=21")}));
+
+    QTest::mouseDClick(about.picIcon, Qt::LeftButton);
+    ASSERT_EQ(scripted.messages->shown.size(), 1);
+    const ui::MessageRequest& box = scripted.messages->shown[0];
+    EXPECT_EQ(box.title, QStringLiteral("COder and DEcoder for the MORSE system, v2.1.0"));
+    EXPECT_EQ(box.icon, ui::MsgIcon::Information);
+    const QStringList lines = box.text.split(QStringLiteral("\r\n"));
+    ASSERT_EQ(lines.size(), 6);
+    EXPECT_EQ(lines[0], QStringLiteral("Отладочная информация Tappograph:"));
+    EXPECT_TRUE(lines[1].startsWith(QStringLiteral("Command$=")));
+    EXPECT_EQ(lines[2], QStringLiteral("App.Path=") + folder.path());
+    EXPECT_EQ(lines[3], QStringLiteral("App.EXEName=about_tests"));
+    EXPECT_EQ(lines.mid(4), (QStringList{QStringLiteral("Err.Number=0"), QStringLiteral("Err.Description=")}));
+
+    QTest::keyClick(about.cmdOK, Qt::Key_Space);
+    EXPECT_FALSE(about.isVisible());
+}
+
+TEST_F(AboutAndHelpTest, ACreditWithoutItsSectionKeepsItsSeparators) {
+    setLanguage(QStringLiteral("xx"));  // no such language file: every text is empty
+    EXPECT_EQ(mdlShared::TranslatorCredit(win()), QStringLiteral("\r\n\r\n ()"));
+}
+
+TEST_F(AboutAndHelpTest, BothForumItemsOpenTheSupportTopic) {
+    win().mnuPhpBB->trigger();
+    win().mnuBug->trigger();
+    const QString topic = QStringLiteral("https://tappograph.example/phpBB3/viewtopic.php?f=4&t=75");
+    EXPECT_EQ(scripted.shell->urls, (QStringList{topic, topic}));
+}
+
+TEST_F(AboutAndHelpTest, MenuItemsOpenTheirDialogsModal) {
+    struct Case {
+        QAction* action;
+        const char* dialog;
+    };
+    for (const Case& c : {Case{win().mnuFilePrint, "frmPrint"}, Case{win().mnuViewSetFont, "frmSetFont"},
+                          Case{win().mnuHelpAbout, "frmAbout"}}) {
+        QString seen;
+        QTimer::singleShot(0, [&seen] {
+            if (QWidget* modal = QApplication::activeModalWidget()) {
+                seen = modal->objectName();
+                modal->close();
+            }
+        });
+        c.action->trigger();
+        EXPECT_EQ(seen, QString::fromLatin1(c.dialog));
+    }
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+}  // namespace

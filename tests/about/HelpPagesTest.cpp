@@ -1,0 +1,73 @@
+#include "HelpViewer.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSet>
+#include <QTest>
+#include <QTextBrowser>
+
+namespace {
+
+HelpArchive built(const QString& name) {
+    return HelpArchive::read(QDir(testing_support::binDir()).filePath(QStringLiteral("Help/") + name));
+}
+
+QSet<QString> pages(const HelpArchive& archive) {
+    QSet<QString> names;
+    for (auto it = archive.files.constBegin(); it != archive.files.constEnd(); ++it) names.insert(it.key());
+    return names;
+}
+
+TEST(HelpPages, BothArchivesHoldTheSamePagesAndEveryLinkLeadsToOne) {
+    const HelpArchive english = built(QStringLiteral("TappographHelpen.7z"));
+    const HelpArchive russian = built(QStringLiteral("TappographHelpRu.7z"));
+    ASSERT_TRUE(english.error.isEmpty()) << english.error.toStdString();
+    ASSERT_TRUE(russian.error.isEmpty()) << russian.error.toStdString();
+    EXPECT_EQ(pages(english), pages(russian));
+    EXPECT_GE(pages(english).size(), 8);
+
+    static const QRegularExpression link(QStringLiteral("href=\"([^\"]*)\""));
+    static const QRegularExpression anchor(QStringLiteral("(?:id|name)=\"([^\"]+)\""));
+    for (const HelpArchive* archive : {&english, &russian}) {
+        for (auto it = archive->files.constBegin(); it != archive->files.constEnd(); ++it) {
+            const QString html = QString::fromUtf8(it.value());
+            EXPECT_TRUE(html.contains(QStringLiteral("<title>"))) << it.key().toStdString();
+            for (auto m = link.globalMatch(html); m.hasNext();) {
+                const QString target = m.next().captured(1);
+                if (target.contains(u':')) continue;  // a web address
+                const QString page = target.section(u'#', 0, 0);
+                const QString fragment = target.section(u'#', 1);
+                const QString file = page.isEmpty() ? it.key() : page;
+                ASSERT_TRUE(archive->files.contains(file)) << it.key().toStdString() << " links to " << target.toStdString();
+                if (!fragment.isEmpty()) {
+                    EXPECT_TRUE(QString::fromUtf8(archive->files.value(file)).contains(QStringLiteral("id=\"%1\"").arg(fragment)))
+                        << it.key().toStdString() << " links to " << target.toStdString();
+                }
+            }
+        }
+    }
+}
+
+TEST(HelpPages, TheViewerOpensWithTheContentsAndFollowsLinks) {
+    HelpViewer viewer(built(QStringLiteral("TappographHelpRu.7z")), true);
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    EXPECT_EQ(viewer.startPage(), QStringLiteral("index.html"));
+    EXPECT_FALSE(viewer.windowTitle().isEmpty());
+    EXPECT_TRUE(viewer.browser()->toPlainText().contains(QStringLiteral("Tappograph")));
+    viewer.browser()->setSource(QUrl(QStringLiteral("find.html")));
+    EXPECT_TRUE(viewer.browser()->toPlainText().contains(QStringLiteral("\\л\\б")));
+    EXPECT_TRUE(viewer.browser()->isBackwardAvailable());
+}
+
+TEST(HelpPages, AFileThatIsNoArchiveIsReported) {
+    testing_support::TempDir folder;
+    const HelpArchive broken = HelpArchive::read(folder.write(QStringLiteral("x.7z"), "not an archive"));
+    EXPECT_FALSE(broken.error.isEmpty());
+    EXPECT_FALSE(HelpArchive::read(folder.file(QStringLiteral("missing.7z"))).error.isEmpty());
+}
+
+}  // namespace

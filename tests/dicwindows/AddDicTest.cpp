@@ -1,0 +1,90 @@
+// The add-dictionary dialog on the real main window.
+#include "dicwindows/DicWindowFixture.h"
+
+#include "dictionaries/LinkLabel.h"
+#include "dictionaries/frmAddDic.h"
+#include "platform/settings/SettingsStore.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+
+class AddDicTest : public DicWindowTest {
+protected:
+    void SetUp() override {
+        DicWindowTest::SetUp();
+        ASSERT_EQ(start(), frmMain::StartOutcome::Show);
+    }
+    // The dialog as the manager opens it: loaded afresh, then shown.
+    std::unique_ptr<frmAddDic> open() {
+        auto dialog = std::make_unique<frmAddDic>(win());
+        dialog->Load();
+        dialog->show();
+        dialog->activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
+        return dialog;
+    }
+};
+
+TEST_F(AddDicTest, InstallWithNoCountWritesEntryOne) {
+    SettingsStore().remove("Dics", "DCount");
+    const auto dialog = open();
+    EXPECT_EQ(dialog->windowTitle(), win().GetUiStr("Title", "frmadddic"));
+    auto* txtFiNa = child<QLineEdit>(dialog.get(), "txtFiNa");
+    EXPECT_EQ(txtFiNa->text(), win().GetUiStr("txtFiNa", "frmadddic"));
+
+    const QString chosen = folder.file("morse.dic");
+    scripted.fileDialogs->setNextFileName(chosen);
+    QTest::mouseClick(child<QPushButton>(dialog.get(), "cmdBrowse"), Qt::LeftButton);
+    ASSERT_EQ(scripted.fileDialogs->opened.size(), 1);
+    EXPECT_EQ(scripted.fileDialogs->opened[0].filter, win().GetUiStr("Mask", "frmAddDic"));
+    EXPECT_EQ(txtFiNa->text(), chosen);
+
+    auto* txtTitle = child<QLineEdit>(dialog.get(), "txtTitle");
+    QTest::mouseClick(txtTitle, Qt::LeftButton);
+    txtTitle->clear();
+    QTest::keyClicks(txtTitle, "Morse");
+    QTest::keyClick(txtTitle, Qt::Key_Return);  // Enter presses Install
+
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(storedFile(1), chosen);
+    EXPECT_EQ(storedName(1), "Morse");
+    EXPECT_EQ(storedCount(), "1");
+}
+
+TEST_F(AddDicTest, BrowseCancelledFirstEmptiesTheBoxAndLaterKeepsTheEarlierChoice) {
+    const auto dialog = open();
+    auto* txtFiNa = child<QLineEdit>(dialog.get(), "txtFiNa");
+    auto* cmdBrowse = child<QPushButton>(dialog.get(), "cmdBrowse");
+    QTest::mouseClick(cmdBrowse, Qt::LeftButton);  // cancelled
+    EXPECT_EQ(txtFiNa->text(), "");
+    scripted.fileDialogs->setNextFileName(folder.file("x.dic"));
+    QTest::mouseClick(cmdBrowse, Qt::LeftButton);
+    QTest::mouseClick(cmdBrowse, Qt::LeftButton);  // cancelled
+    EXPECT_EQ(txtFiNa->text(), folder.file("x.dic"));
+
+    QTest::mouseClick(child<QPushButton>(dialog.get(), "Command1"), Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(storedCount(), "1");
+    EXPECT_EQ(storedFile(2), "<none>");
+}
+
+TEST_F(AddDicTest, UntouchedBoxesAreStoredAsTheyStand) {
+    const auto dialog = open();
+    QTest::mouseClick(child<QPushButton>(dialog.get(), "cmdGo"), Qt::LeftButton);
+    EXPECT_EQ(storedFile(2), win().GetUiStr("txtFiNa", "frmadddic"));
+    EXPECT_EQ(storedName(2), win().GetUiStr("txtTitle", "frmadddic"));
+    EXPECT_EQ(storedCount(), "2");
+}
+
+TEST_F(AddDicTest, CatalogueLinkOpensThePageOnTheStoredWebSite) {
+    const auto dialog = open();
+    auto* lblInternet = child<LinkLabel>(dialog.get(), "lblInternet");
+    EXPECT_EQ(lblInternet->toolTip(), win().GetUiStr("lblInternetTT", "frmadddic"));
+    QTest::mouseClick(lblInternet, Qt::LeftButton);
+    SettingsStore().write("options", "WebSite", "http://dics.test/");
+    QTest::mouseClick(lblInternet, Qt::LeftButton);
+    EXPECT_EQ(scripted.shell->urls, (QStringList{"https://tappograph.example/tonebook_dics/index.php?tappograph=1",
+                                                 "http://dics.test/tonebook_dics/index.php?tappograph=1"}));
+    EXPECT_TRUE(dialog->isVisible());
+}

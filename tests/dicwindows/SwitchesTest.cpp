@@ -1,0 +1,71 @@
+// The program's start-up with the switches that run the dictionary manager or touch the list.
+#include "dicwindows/DicWindowFixture.h"
+
+#include "dictionaries/frmDicMan.h"
+#include "mainwin/frmSplash.h"
+#include "platform/settings/SettingsStore.h"
+
+#include <QComboBox>
+#include <QDir>
+
+using ui::MsgIcon;
+
+TEST_F(DicWindowTest, InformingSwitchesGoOnWithAnUntitledStart) {
+    for (const char* commandLine : {"/?", "/reset"}) {
+        SCOPED_TRACE(commandLine);
+        scripted.messages->shown.clear();
+        ASSERT_EQ(start(commandLine), frmMain::StartOutcome::Show);
+        EXPECT_EQ(scripted.messages->shown.size(), 1);
+        EXPECT_TRUE(win().windowTitle().endsWith(" - [" + win().GetUiStr("UntitledFile", "frmMain") + "]"));
+        EXPECT_TRUE(win().fiNa.isEmpty());
+        EXPECT_EQ(win().cmbDic->currentText(), "Letter A");
+        window.reset();
+    }
+    EXPECT_EQ(SettingsStore().read("options", "fontn", ""), "Courier New CYR");
+    EXPECT_EQ(SettingsStore().read("options", "fonts", ""), "11");
+}
+
+TEST_F(DicWindowTest, FixDicRewritesEntryOneOnlyAndKeepsTheCount) {
+    storeList({{"one.dic", "One"}, {"two.dic", "Two"}, {"three.dic", "Three"}});
+    EXPECT_EQ(start("/fixdic"), frmMain::StartOutcome::Quit);
+    EXPECT_EQ(storedFile(1), QDir::toNativeSeparators(QDir(folder.path()).filePath("RuEnT.dic")));
+    EXPECT_EQ(storedName(1), "Русско-латинский словарь");
+    EXPECT_EQ(storedName(2), "Two");
+    EXPECT_EQ(storedFile(3), "three.dic");
+    EXPECT_EQ(storedCount(), "3");
+    EXPECT_TRUE(scripted.messages->shown.isEmpty());
+}
+
+TEST_F(DicWindowTest, DicManWithoutAListShowsTheFixedMessageAndEnds) {
+    SettingsStore().remove("Dics", "DCount");
+    for (const char* commandLine : {"/dicman", "/d"}) {
+        SCOPED_TRACE(commandLine);
+        scripted.messages->shown.clear();
+        EXPECT_EQ(start(commandLine), frmMain::StartOutcome::Quit);
+        ASSERT_EQ(scripted.messages->shown.size(), 1);
+        EXPECT_EQ(scripted.messages->shown[0].text, "Невозможно загрузить список словарей, ибо мало данных в реестре.");
+        EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Warning);
+        EXPECT_FALSE(win().isVisible());
+        window.reset();
+    }
+}
+
+TEST_F(DicWindowTest, DicManIsTheOnlyWindowAndTheProgramEndsWhenItCloses) {
+    for (const char* commandLine : {"/dicman", "/d"}) {
+        SCOPED_TRACE(commandLine);
+        bool shown = false;
+        modal.when<frmDicMan>([&](frmDicMan& manager) {
+            shown = true;
+            EXPECT_EQ(rows(child<QListWidget>(&manager, "lstDics")), QStringList{"Letter A"});
+            EXPECT_FALSE(win().isVisible());
+            ASSERT_TRUE(win().splashLoaded());
+            EXPECT_FALSE(win().splash()->isVisible());
+            manager.close();
+        });
+        EXPECT_EQ(start(commandLine), frmMain::StartOutcome::Quit);
+        EXPECT_TRUE(shown);
+        EXPECT_FALSE(win().splashLoaded());
+        window.reset();
+    }
+    EXPECT_TRUE(scripted.messages->shown.isEmpty());
+}

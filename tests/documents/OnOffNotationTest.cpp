@@ -1,0 +1,40 @@
+#include "documents/OnOffNotation.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+using documents::DecodeOnOff;
+using documents::EncodeOnOff;
+
+namespace {
+
+struct Case {
+    QString from;
+    QString to;
+};
+
+QString spaces(int n) { return QString(n, u' '); }
+
+}  // namespace
+
+TEST(OnOffNotation, Encodes) {
+    const Case cases[] = {
+        // a dot, one space, a dash, three spaces, a dash
+        {". -   -", "1 111000111"},
+        {".  .", "1  1"},         // single spaces and pairs of spaces stay
+        {spaces(8), "0000000 "},  // seven spaces go first
+        {"A\r\n.", "A\r\n1"},     // letters and line breaks stay
+    };
+    for (const Case& c : cases) EXPECT_EQ(EncodeOnOff(c.from), c.to) << c.from.toStdString();
+}
+
+TEST(OnOffNotation, Decodes) {
+    const Case cases[] = {
+        {"1 111000111", ". -   -"},
+        {"10111", ".-"},  // a one-unit gap written as "0" is dropped
+        {"1111", "-."},   // a dot written right before a dash opens as a dash and a dot
+        {QString(14, u'0'), spaces(7)},
+        {"0000000000 ", spaces(11)},
+    };
+    for (const Case& c : cases) EXPECT_EQ(DecodeOnOff(c.from), c.to) << c.from.toStdString();
+}

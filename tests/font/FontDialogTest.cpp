@@ -1,0 +1,120 @@
+#include "font/frmSetFont.h"
+#include "mainwin/MainWindowFixture.h"
+#include "mainwin/SettingsKeys.h"
+
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+#include <QToolButton>
+
+namespace {
+
+class FontDialogTest : public MainWindowTest {
+protected:
+    std::unique_ptr<frmSetFont> openDialog() {
+        auto dialog = std::make_unique<frmSetFont>(win());
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        return dialog;
+    }
+    static void retype(QLineEdit* field, const QString& text) {
+        field->selectAll();
+        QTest::keyClicks(field, text);
+    }
+    QString stored(const QString& key) { return win().settings().read(keys::section::Options, key, QStringLiteral("?")); }
+};
+
+TEST_F(FontDialogTest, OkThenCancelKeepsTheNewFontInBothPanesAndInTheStore) {
+    start();
+    auto dialog = openDialog();
+    EXPECT_EQ(dialog->txtFoNa->text(), win().ActiveBox->font().family());
+    EXPECT_FALSE(dialog->previewFont().bold());
+    retype(dialog->txtFoNa, QStringLiteral("DejaVu Serif"));
+    retype(dialog->txtSize, QStringLiteral("14"));
+    QTest::mouseClick(dialog->chkBold, Qt::LeftButton);
+    QTest::mouseClick(dialog->chkUnderlined, Qt::LeftButton);
+    QTest::mouseClick(dialog->cmdMain, Qt::LeftButton);
+    EXPECT_TRUE(dialog->isVisible());  // Ok applies; the dialog stays
+    QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+    EXPECT_FALSE(dialog->isVisible());
+
+    for (QPlainTextEdit* pane : {win().txtTop, win().txtBottom}) {
+        EXPECT_EQ(pane->font().family(), QStringLiteral("DejaVu Serif"));
+        EXPECT_EQ(pane->font().pointSizeF(), 14.0);
+        EXPECT_TRUE(pane->font().bold());
+        EXPECT_TRUE(pane->font().underline());
+        EXPECT_FALSE(pane->font().italic());
+    }
+    EXPECT_EQ(stored(keys::FontN), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(stored(keys::FontS), QStringLiteral("14"));
+
+    // The next start takes name and size back, in the regular style.
+    dialog.reset();
+    window.reset();
+    start();
+    EXPECT_EQ(win().txtTop->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(win().txtBottom->font().pointSizeF(), 14.0);
+    EXPECT_FALSE(win().txtTop->font().bold());
+}
+
+TEST_F(FontDialogTest, ASizeThatIsNotANumberLeavesThePreviewsSize) {
+    start();
+    auto dialog = openDialog();
+    retype(dialog->txtSize, QStringLiteral("12"));
+    ASSERT_EQ(dialog->previewFont().pointSizeF(), 12.0);
+    for (const QString& size : {QStringLiteral("AB"), QStringLiteral("0"), QStringLiteral("-3"), QString()}) {
+        dialog->txtSize->selectAll();
+        if (size.isEmpty()) QTest::keyClick(dialog->txtSize, Qt::Key_Backspace);
+        else QTest::keyClicks(dialog->txtSize, size);
+        EXPECT_EQ(dialog->previewFont().pointSizeF(), 12.0) << size.toStdString();
+    }
+    retype(dialog->txtSize, QStringLiteral("9.5"));
+    EXPECT_EQ(dialog->previewFont().pointSizeF(), 9.5);
+    EXPECT_TRUE(messages().isEmpty());
+}
+
+TEST_F(FontDialogTest, AListEntryGoesIntoTheNameFieldAndThePreview) {
+    start();
+    scripted.printing->fontNames = {QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Sans"),
+                                    QStringLiteral("DejaVu Sans Mono")};
+    auto dialog = openDialog();
+    ASSERT_EQ(dialog->lstFonts->count(), 3);
+    EXPECT_EQ(dialog->lstFonts->item(0)->text(), QStringLiteral("DejaVu Sans"));  // sorted
+    EXPECT_TRUE(dialog->lstFonts->selectedItems().isEmpty());
+    QListWidgetItem* mono = dialog->lstFonts->item(1);
+    QTest::mouseClick(dialog->lstFonts->viewport(), Qt::LeftButton, {},
+                      dialog->lstFonts->visualItemRect(mono).center());
+    EXPECT_EQ(dialog->txtFoNa->text(), QStringLiteral("DejaVu Sans Mono"));
+    EXPECT_EQ(dialog->previewFont().family(), QStringLiteral("DejaVu Sans Mono"));
+}
+
+TEST_F(FontDialogTest, StyleButtonsShowTheFirstLetterOfTheirTextsInEitherLanguage) {
+    struct Case {
+        QString language;
+        QString bold, boldTip, preview, title;
+    };
+    const QString data = QDir(testing_support::sourceDir()).filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QFile::copy(QDir(data).filePath(QStringLiteral("ru.ini")), folder.file(QStringLiteral("ru.ini"))));
+    start();
+    for (const Case& c : {Case{QStringLiteral("en"), QStringLiteral("B"), QStringLiteral("Bold"),
+                               QStringLiteral("WHAT HATH GOD WROUGHT"), QStringLiteral("Font")},
+                          Case{QStringLiteral("ru"), QStringLiteral("Ж"), QStringLiteral("Жирный текст"),
+                               QStringLiteral("ПРОВЕРКА РУССКИХ БУКВ"), QStringLiteral("Выбор шрифта")}}) {
+        win().settings().write(keys::section::Settings, keys::UIlanguage, c.language);
+        auto dialog = openDialog();
+        EXPECT_EQ(dialog->windowTitle(), c.title);
+        EXPECT_EQ(dialog->chkBold->text(), c.bold);
+        EXPECT_EQ(dialog->chkBold->toolTip(), c.boldTip);
+        EXPECT_TRUE(dialog->txtExample->toPlainText().startsWith(c.preview) ||
+                    dialog->txtExample->toPlainText().contains(c.preview));
+        EXPECT_EQ(dialog->chkItalic->text().size(), 1);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,38 @@
+// The dictionary loader on any file: it loads the pairs or reports the file invalid, the
+// tables keep their shape, and a conversion with whatever was loaded runs in both directions.
+#include "FuzzSupport.h"
+#include "engine/mdlLexiport.h"
+#include "platform/text/TextCodec.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes = fuzzing::bytesOf(data, size);
+    static const QString path = fuzzing::scratchFile(QStringLiteral("fuzz.dic"));
+    fuzzing::writeFile(path, bytes);
+
+    mdlLexiport engine;
+    engine.IdClear();
+    const std::optional<ErrorInfo> error = engine.IdLoad(path);
+    const QStringList lines = text::splitLines(text::decode(bytes).text);
+
+    if (error) {
+        FUZZ_REQUIRE(error->number == 10002 && error->source == QStringLiteral("Lexiport"));
+        FUZZ_REQUIRE(lines.size() % 2 != 0 || lines.isEmpty());
+        FUZZ_REQUIRE(engine.IdPairCount == 0 && engine.IdLeft.size() == 2 && engine.IdRight.size() == 2);
+    } else {
+        FUZZ_REQUIRE(engine.IdLines == lines);
+        FUZZ_REQUIRE(engine.IdPairCount == lines.size() / 2);
+        FUZZ_REQUIRE(engine.IdLeft.size() == engine.IdPairCount + 1);
+        FUZZ_REQUIRE(engine.IdRight.size() == engine.IdPairCount + 1);
+        FUZZ_REQUIRE(engine.IdLeft[0].isEmpty() && engine.IdRight[0].isEmpty());
+        for (qsizetype pair = 1; pair <= engine.IdPairCount; ++pair) {
+            FUZZ_REQUIRE(engine.IdLeft[pair] == lines[2 * pair - 2].toUpper());
+            FUZZ_REQUIRE(engine.IdRight[pair] == lines[2 * pair - 1].toUpper());
+        }
+    }
+
+    // The dictionary's own text, converted with itself.
+    const QString sample = lines.join(u' ').toUpper();
+    engine.IdConvert(sample, mdlLexiport::IdModeLeftToRight);
+    engine.IdConvert(sample, mdlLexiport::IdModeRightToLeft);
+    return 0;
+}

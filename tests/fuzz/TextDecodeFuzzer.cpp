@@ -1,0 +1,57 @@
+// The text decoder and its code-page rule: whatever the bytes, decoding gives a text, and
+// writing any text back in any encoding reads back as that same text (nothing is lost to a
+// code page or to a byte-order mark).
+#include "FuzzSupport.h"
+#include "platform/text/TextCodec.h"
+
+#include <array>
+
+using text::Encoding;
+
+namespace {
+
+const QByteArray kBom("\xEF\xBB\xBF");
+
+void requireRoundTrip(const QString& text) {
+    for (const Encoding preferred : {Encoding::Utf8, Encoding::Utf8WithBom, Encoding::Windows1251}) {
+        Encoding used = preferred;
+        const QByteArray bytes = text::encode(text, preferred, &used);
+        FUZZ_REQUIRE(!(preferred != Encoding::Windows1251 && used == Encoding::Windows1251));
+        FUZZ_REQUIRE(text::decode(bytes).text == text);
+    }
+}
+
+void requireLinesCoverTheText(const QString& text) {
+    const QStringList lines = text::splitLines(text);
+    qsizetype characters = 0;
+    for (const QString& line : lines) {
+        FUZZ_REQUIRE(!line.contains(u'\r'));
+        characters += line.size();
+    }
+    FUZZ_REQUIRE(characters == text.size() - text.count(u'\r') - text.count(QStringLiteral("\r\n")));
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes = fuzzing::bytesOf(data, size);
+    const text::DecodedText decoded = text::decode(bytes);
+
+    // A file read and written back unchanged keeps its bytes. A byte-order mark in front of
+    // bytes that are not UTF-8 is dropped (the rest is taken as Windows-1251), and that text
+    // cannot go back into the code page when it starts with the bytes of a mark again.
+    const bool markBeforeCodePage = bytes.startsWith(kBom) && decoded.encoding == Encoding::Windows1251;
+    const QByteArray body = markBeforeCodePage ? bytes.sliced(3) : bytes;
+    if (!(markBeforeCodePage && body.startsWith(kBom))) {
+        FUZZ_REQUIRE(text::encode(decoded.text, decoded.encoding) == body);
+    }
+    FUZZ_REQUIRE(decoded.encoding == Encoding::Windows1251 ? decoded.text.size() == body.size()
+                                                          : text::isValidUtf8(body));
+
+    // Any text, as the user may have edited it: the decoded one and the same bytes read the
+    // other way.
+    requireRoundTrip(decoded.text);
+    requireRoundTrip(text::decodeWindows1251(bytes));
+    requireLinesCoverTheText(decoded.text);
+    return 0;
+}

@@ -1,0 +1,237 @@
+#include "mainwin/MainWindowFixture.h"
+#include "print/PrintService.h"
+#include "print/frmPrint.h"
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPrinter>
+#include <QProcess>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QRegularExpression>
+#include <QTest>
+
+namespace {
+
+// A word of a printed page, as pdftotext finds it.
+struct Word {
+    QString text;
+    double xMin, yMin, xMax;
+};
+struct Page {
+    double width = 0, height = 0;
+    QList<Word> words;
+    QString text() const {
+        QStringList parts;
+        for (const Word& w : words) parts.append(w.text);
+        return parts.join(u' ');
+    }
+};
+
+QString run(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForFinished(30000) || process.exitCode() != 0) {
+        ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
+        return {};
+    }
+    return QString::fromUtf8(process.readAllStandardOutput());
+}
+
+QList<Page> readPdf(const QString& file) {
+    QList<Page> pages;
+    const QString html = run(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), file, QStringLiteral("-")});
+    static const QRegularExpression tag(
+        QStringLiteral(R"re(<page width="([\d.]+)" height="([\d.]+)">|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="[\d.]+">([^<]*)</word>)re"));
+    for (QRegularExpressionMatchIterator it = tag.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        if (!m.captured(1).isEmpty()) {
+            pages.append({m.captured(1).toDouble(), m.captured(2).toDouble(), {}});
+        } else if (!pages.isEmpty()) {
+            QString word = m.captured(6);
+            word.replace(QStringLiteral("&amp;"), QStringLiteral("&")).replace(QStringLiteral("&lt;"), QStringLiteral("<"))
+                .replace(QStringLiteral("&gt;"), QStringLiteral(">"));
+            pages.last().words.append({word, m.captured(3).toDouble(), m.captured(4).toDouble(), m.captured(5).toDouble()});
+        }
+    }
+    return pages;
+}
+
+// The top of the printable area of a PDF page, in points.
+double printableTop(QPageLayout::Orientation orientation = QPageLayout::Portrait) {
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setPageOrientation(orientation);
+    return printer.pageLayout().paintRectPoints().top();
+}
+
+class PrintTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        start();
+    }
+    // Prints through the dialog as the user would, to a PDF file at `pdf`.
+    std::unique_ptr<frmPrint> openDialog() {
+        auto dialog = std::make_unique<frmPrint>(win());
+        dialog->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
+        return dialog;
+    }
+    void choose(frmPrint& dialog, const QString& name) {
+        const QList<QListWidgetItem*> items = dialog.List1->findItems(name, Qt::MatchExactly);
+        ASSERT_FALSE(items.isEmpty()) << name.toStdString();
+        const QRect place = dialog.List1->visualItemRect(items.first());
+        QTest::mouseClick(dialog.List1->viewport(), Qt::LeftButton, {}, place.center());
+    }
+    void setCopies(frmPrint& dialog, const QString& copies) {
+        dialog.txtCopys->selectAll();
+        QTest::keyClicks(dialog.txtCopys, copies);
+    }
+    void setPaneText(QPlainTextEdit* pane, const QString& text, const QString& family, double size) {
+        QFont font = pane->font();
+        font.setFamily(family);
+        font.setPointSizeF(size);
+        pane->setFont(font);
+        const QSignalBlocker quiet(pane);  // only this pane is printed: keep the other as it is
+        pane->setPlainText(text);
+    }
+    QString pdf() const { return folder.file(QStringLiteral("out.pdf")); }
+    // The real printing on Qt Print Support, with its PDF output chosen and the file name answered.
+    void useQtPrintingToPdf() {
+        win().services().printing = std::make_shared<print::QtPrintService>();
+        scripted.fileDialogs->setNextFileName(pdf());
+    }
+};
+
+TEST_F(PrintTest, TwoCopiesOfTheActivePaneGoToTwoPagesInThePanesFont) {
+    useQtPrintingToPdf();
+    setPaneText(win().txtTop, QStringLiteral("UPPER PANE"), QStringLiteral("DejaVu Serif"), 10);
+    setPaneText(win().txtBottom, QStringLiteral("CQ CQ DE RA3AAA\nK"), QStringLiteral("DejaVu Sans Mono"), 14);
+    win().txtBottom->setFocus();
+    QApplication::processEvents();
+    ASSERT_EQ(win().ActiveBox, win().txtBottom);
+    ASSERT_TRUE(win().fiNa.isEmpty());
+
+    auto dialog = openDialog();
+    EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Print"));
+    EXPECT_EQ(dialog->List1->selectedItems().size(), 0);
+    EXPECT_EQ(dialog->List1->item(dialog->List1->count() - 1)->text(), print::pdfOutputName());
+    choose(*dialog, print::pdfOutputName());
+    setCopies(*dialog, QStringLiteral("2"));
+    QTest::mouseClick(dialog->cmdOk, Qt::LeftButton);
+
+    EXPECT_EQ(dialog->result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+    ASSERT_EQ(scripted.fileDialogs->saved.size(), 1);
+    const QList<Page> pages = readPdf(pdf());
+    ASSERT_EQ(pages.size(), 2);
+    for (const Page& page : pages) {
+        EXPECT_EQ(page.text(), QStringLiteral("CQ CQ DE RA3AAA K *** End of document ***"));
+        EXPECT_LT(page.width, page.height);
+        // The first line is the empty file name: the text starts one line lower.
+        const double lineStep = (page.words.last().yMin - page.words.first().yMin) / 2;  // text, K, end mark
+        const double belowTop = page.words.first().yMin - printableTop();
+        EXPECT_GT(belowTop, 0.8 * lineStep);
+        EXPECT_LT(belowTop, 1.5 * lineStep);
+    }
+    const QString fonts = run(QStringLiteral("pdffonts"), {pdf()});
+    EXPECT_TRUE(fonts.contains(QStringLiteral("DejaVuSansMono"))) << fonts.toStdString();
+    EXPECT_FALSE(fonts.contains(QStringLiteral("DejaVuSerif"))) << fonts.toStdString();
+}
+
+TEST_F(PrintTest, LongLinesWrapAndLongTextsGoOnToFurtherPages) {
+    useQtPrintingToPdf();
+    win().fiNa = folder.file(QStringLiteral("LOG.TXT"));
+    QStringList lines;
+    for (int i = 1; i <= 150; ++i) lines.append(QStringLiteral("L%1").arg(i));
+    const QString wide = QString(60, u'W') + QStringLiteral(" ") + QString(400, u'X');
+    setPaneText(win().txtTop, wide + u'\n' + lines.join(u'\n'), QStringLiteral("DejaVu Sans Mono"), 11);
+
+    auto dialog = openDialog();
+    choose(*dialog, print::pdfOutputName());
+    QTest::mouseClick(dialog->optAlbum, Qt::LeftButton, {}, QPoint(8, dialog->optAlbum->height() / 2));
+    ASSERT_TRUE(dialog->optAlbum->isChecked());
+    QTest::mouseClick(dialog->cmdOk, Qt::LeftButton);
+
+    const QList<Page> pages = readPdf(pdf());
+    ASSERT_GE(pages.size(), 3);
+    QStringList all;
+    for (const Page& page : pages) {
+        EXPECT_GT(page.width, page.height);  // landscape
+        for (const Word& word : page.words) {
+            EXPECT_LE(word.xMax, page.width) << word.text.toStdString();
+            all.append(word.text);
+        }
+    }
+    EXPECT_EQ(all.first(), win().fiNa);
+    EXPECT_EQ(all.value(1), QString(60, u'W'));  // the wide line broke at the blank, then inside the X
+    EXPECT_GT(all.filter(QRegularExpression(QStringLiteral("^X+$"))).size(), 1);
+    EXPECT_EQ(all.filter(QRegularExpression(QStringLiteral("^X+$"))).join(QString()).size(), 400);
+    EXPECT_EQ(all.filter(QRegularExpression(QStringLiteral("^L\\d+$"))).size(), 150);
+    EXPECT_EQ(all.last(), QStringLiteral("***"));
+    EXPECT_EQ(pages.last().words.first().text, all.at(all.size() - pages.last().words.size()));
+}
+
+TEST_F(PrintTest, AWrongNumberOfCopiesIsWarnedAboutAndPutBackToOne) {
+    auto dialog = openDialog();
+    const QString warning = QStringLiteral(
+        "Вы указали неправильное количество копий.\r\nОно должно быть положительным целым числом.");
+    for (const QString& copies : {QStringLiteral("0"), QStringLiteral("-2"), QStringLiteral("1.5"),
+                                  QStringLiteral("AB"), QString()}) {
+        scripted.messages->shown.clear();
+        dialog->txtCopys->setText(QStringLiteral("7"));
+        dialog->txtCopys->selectAll();
+        dialog->txtCopys->insert(copies);  // as pasted: one change
+        EXPECT_EQ(messages(), QStringList{warning}) << copies.toStdString();
+        EXPECT_EQ(dialog->txtCopys->text(), QStringLiteral("1")) << copies.toStdString();
+    }
+    EXPECT_EQ(scripted.messages->shown.last().icon, ui::MsgIcon::Warning);
+}
+
+TEST_F(PrintTest, TheChosenPrinterStaysCurrentAfterCancelAndTheLastOfOneNameWins) {
+    scripted.printing->entries = {{QStringLiteral("Office"), false},
+                                  {QStringLiteral("Laser"), false},
+                                  {QStringLiteral("Office"), false},
+                                  {print::pdfOutputName(), true}};
+    auto dialog = openDialog();
+    EXPECT_EQ(dialog->List1->count(), 4);
+    choose(*dialog, QStringLiteral("Office"));
+    QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(scripted.printing->choices, QList<int>{2});
+
+    scripted.printing->outputFile = pdf();
+    setPaneText(win().txtTop, QStringLiteral("QRV"), QStringLiteral("DejaVu Sans"), 12);
+    auto again = openDialog();
+    QTest::mouseClick(again->cmdOk, Qt::LeftButton);
+    EXPECT_EQ(scripted.printing->currentIndex, 2);
+    EXPECT_EQ(scripted.printing->jobFiles, QStringList{pdf()});
+    EXPECT_EQ(readPdf(pdf()).value(0).text(), QStringLiteral("QRV *** End of document ***"));
+}
+
+TEST_F(PrintTest, APrinterErrorKeepsTheDialogOpenAndOtherErrorsCloseIt) {
+    // The PDF output cannot write into a folder that does not exist: the printer fails.
+    win().services().printing = std::make_shared<print::QtPrintService>();
+    scripted.fileDialogs->setNextFileName(folder.file(QStringLiteral("no such folder/out.pdf")));
+    auto dialog = openDialog();
+    choose(*dialog, print::pdfOutputName());
+    QTest::mouseClick(dialog->cmdOk, Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("The printer reported an error:\r\nPrinter error")});
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+
+    // More copies than the count holds.
+    scripted.messages->shown.clear();
+    dialog->txtCopys->setText(QStringLiteral("40000"));
+    QTest::mouseClick(dialog->cmdOk, Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("The document could not be printed:\r\nOverflow(6).")});
+    EXPECT_EQ(scripted.messages->shown.last().icon, ui::MsgIcon::Warning);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
+}
+
+}  // namespace
