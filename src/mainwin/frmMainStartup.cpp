@@ -86,6 +86,7 @@ frmMain::StartOutcome frmMain::Load(const QString& commandLine) {
         TranslateUI();
         ActiveBox = txtTop;
         PassiveBox = txtBottom;
+        txtTop->setFocus();  // the user can type at once
         SetCaption(GetUiStr(QStringLiteral("UntitledFile"), QStringLiteral("frmMain")));
         if (version::Minor == 0) {
             const std::array<QWidget*, 6> keyer = {Line1, chkEnableKey, Key, txtWPM, sbWPM, lblWPM};
