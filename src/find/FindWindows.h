@@ -4,6 +4,7 @@
 #include <QPointer>
 
 class frmFindR;
+class frmMain;
 class frmREfound;
 
 // Keeps the find dialog and the match list of one main window while they are loaded. Both are
@@ -11,9 +12,9 @@ class frmREfound;
 class FindWindows : public QObject {
     Q_OBJECT
 public:
-    explicit FindWindows(QObject* main);
+    explicit FindWindows(frmMain* main);
     ~FindWindows() override;
-    static FindWindows& of(QObject* main);
+    static FindWindows& of(frmMain* main);
 
     QPointer<frmFindR> dialog;
     QPointer<frmREfound> list;

@@ -48,14 +48,21 @@ void rewritePane(QPlainTextEdit* pane, const QString& text) {
 
 }  // namespace
 
-FindWindows::FindWindows(QObject* main) : QObject(main) { setObjectName(QStringLiteral("findWindows")); }
+FindWindows::FindWindows(frmMain* main) : QObject(main) {
+    setObjectName(QStringLiteral("findWindows"));
+    // They close with the main window.
+    connect(main, &frmMain::closed, this, [this] {
+        if (dialog) dialog->close();
+        if (list) list->close();
+    });
+}
 
 FindWindows::~FindWindows() {
     delete dialog.data();
     delete list.data();
 }
 
-FindWindows& FindWindows::of(QObject* main) {
+FindWindows& FindWindows::of(frmMain* main) {
     auto* host = main->findChild<FindWindows*>(QStringLiteral("findWindows"), Qt::FindDirectChildrenOnly);
     return host ? *host : *new FindWindows(main);
 }

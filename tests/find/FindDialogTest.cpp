@@ -62,6 +62,9 @@ TEST_F(FindDialogTest, OpensModelessWithoutOwnerAndComesBackAsItWasUntilClosed) 
     ASSERT_NE(frmFindR::loaded(win()), nullptr);
     EXPECT_TRUE(frmFindR::loaded(win())->txtFind->text().isEmpty());
     EXPECT_FALSE(frmFindR::loaded(win())->chkRE->isChecked());
+
+    win().close();  // it goes with the main window
+    QTRY_COMPARE(frmFindR::loaded(win()), nullptr);
 }
 
 TEST_F(FindDialogTest, FieldsTakeUpperCaseAsTypedAndKeepTheCaret) {
