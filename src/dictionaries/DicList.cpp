@@ -1,5 +1,7 @@
 #include "dictionaries/DicList.h"
 
+#include "platform/text/UserNumber.h"
+
 #include "mainwin/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
 
@@ -59,13 +61,7 @@ Outcome moveEntryDown(SettingsStore& store, int m) {
 
 // /fixdic reads the count as a floating-point number, so "0.0" counts as 0 too. The user's
 // decimal separator is accepted as well as the point.
-std::optional<double> parseNumber(const QString& text) {
-    const QString trimmed = text.trimmed();
-    bool ok = false;
-    double value = QLocale::system().toDouble(trimmed, &ok);
-    if (!ok) value = trimmed.toDouble(&ok);
-    return ok ? std::optional<double>(value) : std::nullopt;
-}
+std::optional<double> parseNumber(const QString& text) { return text::userNumber(text); }
 
 QString failSafeFile(const QString& programFolder) {
     return QDir::toNativeSeparators(QDir(programFolder).filePath(keys::FailSafeDicFile));

@@ -4,6 +4,7 @@
 #include "mainwin/Twips.h"
 #include "mainwin/frmMain.h"
 #include "platform/ErrorInfo.h"
+#include "platform/text/UserNumber.h"
 #include "print/PrintService.h"
 
 #include <QGridLayout>
@@ -55,10 +56,8 @@ QString firstCharacter(const QString& text) {
 }
 
 std::optional<double> sizeIn(const QString& text) {
-    bool ok = false;
-    double value = QLocale().toDouble(text.trimmed(), &ok);
-    if (!ok) value = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (!ok || !(value > 0) || value > LargestSize) return std::nullopt;
+    const std::optional<double> value = text::userNumber(text);
+    if (!value || !(*value > 0) || *value > LargestSize) return std::nullopt;
     return value;
 }
 

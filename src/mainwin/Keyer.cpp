@@ -1,17 +1,12 @@
 #include "mainwin/Keyer.h"
 
+#include "platform/text/UserNumber.h"
+
 #include <cmath>
 #include <limits>
 
 namespace keyer {
 namespace {
-
-std::optional<double> number(const QString& text, const QLocale& locale) {
-    bool ok = false;
-    const double value = locale.toDouble(text.trimmed(), &ok);
-    if (!ok || !std::isfinite(value)) return std::nullopt;
-    return value;
-}
 
 // Rounds with a half going to the even neighbour, as the default floating-point mode does.
 std::optional<int16_t> toInt16(double value) {
@@ -41,20 +36,20 @@ TickOutcome Keyer::tick() {
     return {QStringLiteral("-"), QStringLiteral("-")};
 }
 
-std::optional<int16_t> dotTimeFor(const QString& speedText, const QLocale& locale) {
-    const std::optional<double> speed = number(speedText, locale);
+std::optional<int16_t> dotTimeFor(const QString& speedText) {
+    const std::optional<double> speed = text::userNumber(speedText);
     if (!speed || *speed == 0) return std::nullopt;
     return toInt16(1200.0 / *speed);
 }
 
-std::optional<int16_t> wholeSpeed(const QString& speedText, const QLocale& locale) {
-    const std::optional<double> speed = number(speedText, locale);
+std::optional<int16_t> wholeSpeed(const QString& speedText) {
+    const std::optional<double> speed = text::userNumber(speedText);
     if (!speed) return std::nullopt;
     return toInt16(*speed);
 }
 
-std::optional<int> scrollValueFor(const QString& speedText, const QLocale& locale) {
-    const std::optional<int16_t> speed = wholeSpeed(speedText, locale);
+std::optional<int> scrollValueFor(const QString& speedText) {
+    const std::optional<int16_t> speed = wholeSpeed(speedText);
     if (!speed || *speed < 1 || *speed > 300) return std::nullopt;
     return *speed;
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QLocale>
 #include <QString>
 
 #include <cstdint>
@@ -37,13 +36,13 @@ private:
 // Length of a dot in milliseconds for a speed in words per minute: 1200 / speed, rounded with
 // a half going to the even neighbour. Nothing for a text that is not a number, for 0, and for
 // a result that does not fit.
-std::optional<int16_t> dotTimeFor(const QString& speedText, const QLocale& locale = QLocale());
+std::optional<int16_t> dotTimeFor(const QString& speedText);
 
 // The speed as a whole number (a half to the even neighbour); nothing for a text that is not a
 // number or does not fit a 16-bit number.
-std::optional<int16_t> wholeSpeed(const QString& speedText, const QLocale& locale = QLocale());
+std::optional<int16_t> wholeSpeed(const QString& speedText);
 
 // The scroll bar's value for a speed text: the whole speed when it lies in 1..300.
-std::optional<int> scrollValueFor(const QString& speedText, const QLocale& locale = QLocale());
+std::optional<int> scrollValueFor(const QString& speedText);
 
 }  // namespace keyer

@@ -11,6 +11,7 @@
 #include "mainwin/SettingsKeys.h"
 #include "mainwin/Version.h"
 #include "mainwin/frmSplash.h"
+#include "platform/text/UserNumber.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -40,16 +41,6 @@ QString missingLanguageMessage() {
         QStringLiteral("Если эта ошибка будет повторяться, переустановите программу."),
     }
         .join(u'\n');
-}
-
-// Reads a stored number the way the user writes numbers; plain C notation is accepted too.
-std::optional<double> storedNumber(const QString& text) {
-    bool ok = false;
-    const double value = QLocale().toDouble(text.trimmed(), &ok);
-    if (ok) return value;
-    const double plain = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (ok) return plain;
-    return std::nullopt;
 }
 
 }  // namespace
@@ -174,7 +165,7 @@ void frmMain::readStoredOptions() {
 
     QFont font = txtTop->font();
     font.setFamily(settings_.read(keys::section::Options, keys::FontN, keys::DefaultFontN));
-    if (const std::optional<double> size = storedNumber(settings_.read(keys::section::Options, keys::FontS, keys::DefaultFontS));
+    if (const std::optional<double> size = text::userNumber(settings_.read(keys::section::Options, keys::FontS, keys::DefaultFontS));
         size && *size > 0) {
         font.setPointSizeF(float(*size));
     }

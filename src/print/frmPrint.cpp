@@ -3,6 +3,7 @@
 #include "mainwin/Twips.h"
 #include "mainwin/frmMain.h"
 #include "platform/ErrorInfo.h"
+#include "platform/text/UserNumber.h"
 #include "print/PrintService.h"
 #include "print/PrintSurface.h"
 
@@ -58,14 +59,6 @@ QPixmap sheetPicture(int side, bool landscape) {
     return picture;
 }
 
-std::optional<double> numberIn(const QString& text) {
-    bool ok = false;
-    const double value = QLocale().toDouble(text.trimmed(), &ok);
-    if (ok) return value;
-    const double plain = QLocale::c().toDouble(text.trimmed(), &ok);
-    if (ok) return plain;
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -177,7 +170,7 @@ void frmPrint::choosePrinter() {
 }
 
 void frmPrint::checkCopies() {
-    const std::optional<double> copies = numberIn(txtCopys->text());
+    const std::optional<double> copies = text::userNumber(txtCopys->text());
     if (copies && *copies >= 1 && std::floor(*copies) == *copies) return;
     main_.services().messages->inform(
         this, QStringLiteral("Вы указали неправильное количество копий.\r\nОно должно быть положительным целым числом."),
@@ -188,7 +181,7 @@ void frmPrint::checkCopies() {
 void frmPrint::printDocument() {
     print::PrintService& printing = *main_.services().printing;
     const QString heading = main_.fiNa + QStringLiteral("\r\n");
-    const double number = numberIn(txtCopys->text()).value_or(0);
+    const double number = text::userNumber(txtCopys->text()).value_or(0);
     if (number > 32767 || number < -32768) throw RaisedError({6, QStringLiteral("Tappograph"), QStringLiteral("Overflow")});
     const int copies = int(std::lround(number));
 
