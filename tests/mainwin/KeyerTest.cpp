@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -132,4 +134,29 @@ TEST_F(MainWindowTest, StoredSpeedIsReadAtStartUp) {
     EXPECT_EQ(win().txtWPM->text(), "20");
     EXPECT_EQ(win().DotTime, 60);
     EXPECT_FALSE(win().tmrUnderstand->isActive()) << "the keyer starts switched off";
+}
+
+TEST_F(KeyerTest, WordKeyedAtAnEvenRhythmDecodesWithTheDefaultDictionary) {
+    const QString data = QDir(testing_support::sourceDir()).filePath("data");
+    for (const char* name : {"RuEnT.dic", "pros.dic"}) {
+        QFile::remove(folder.file(name));
+        ASSERT_TRUE(QFile::copy(QDir(data).filePath(name), folder.file(name)));
+    }
+    storeList({{folder.file("RuEnT.dic"), "Русско-латинский словарь"}});
+    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
+    win().txtBottom->setFocus();
+    QTest::mouseClick(win().chkEnableKey, Qt::LeftButton);
+
+    // One tick of key-up between elements, three between characters.
+    auto key = [this](const QString& code) {
+        for (qsizetype i = 0; i < code.size(); ++i) {
+            QTest::mousePress(win().Key, Qt::LeftButton);
+            ticks(code[i] == u'-' ? 3 : 1);
+            QTest::mouseRelease(win().Key, Qt::LeftButton);
+            ticks(i + 1 < code.size() ? 1 : 3);
+        }
+    };
+    for (const char* code : {"--", "..", ".-."}) key(code);  // М И Р
+    EXPECT_EQ(keyed(), "- -   . .   . - .   ");
+    EXPECT_EQ(win().txtTop->toPlainText(), "МИР");
 }
