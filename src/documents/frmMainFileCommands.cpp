@@ -6,11 +6,16 @@
 
 #include <QCloseEvent>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 
 namespace {
 
-QString paneTextAsFileText(const QString& paneText) {
-    QString text = paneText;
+// The pane's text with CR LF line ends, read as the document stores it: toPlainText() gives a
+// no-break space as a plain space and a line separator as a line break, which a save would
+// then write in their place.
+QString paneTextAsFileText(const QPlainTextEdit* pane) {
+    QString text = pane->document()->toRawText();
+    text.replace(QChar::ParagraphSeparator, u'\n');
     text.replace(u'\n', QStringLiteral("\r\n"));
     return text;
 }
@@ -83,7 +88,7 @@ bool frmMain::SaveDoc(bool SaveAs) {
         fiNa = *chosen;
     }
     const documents::SaveResult saved = documents::SaveDocumentFile(
-        fiNa, paneTextAsFileText(ActiveBox->toPlainText()), documentEncoding_, busyHook());
+        fiNa, paneTextAsFileText(ActiveBox), documentEncoding_, busyHook());
     if (!saved.ok) {
         showFileError(saved.error);
         return false;

@@ -1,6 +1,6 @@
 #include "engine/mdlLexiport.h"
 
-#include "engine/LiteralConversion.h"
+#include "engine/ConversionPlan.h"
 #include "platform/text/TextFile.h"
 
 #include <QFileInfo>
@@ -54,6 +54,25 @@ text::ReadResult readShowingBusy(const QString& path, const mdlLexiport::BusyHoo
     return text::readTextFile(path);
 }
 
+// A pass loads the selected dictionary and the prosign dictionary; a few more cost little.
+constexpr std::size_t kKeptFiles = 4;
+constexpr std::size_t kKeptPlans = 4;
+
+template <typename T, typename Matches>
+T* moveToFront(std::vector<T>& entries, Matches matches) {
+    const auto found = std::find_if(entries.begin(), entries.end(), matches);
+    if (found == entries.end()) return nullptr;
+    std::rotate(entries.begin(), found, found + 1);
+    return &entries.front();
+}
+
+template <typename T>
+T& addToFront(std::vector<T>& entries, T entry, std::size_t kept) {
+    entries.insert(entries.begin(), std::move(entry));
+    if (entries.size() > kept) entries.resize(kept);
+    return entries.front();
+}
+
 }  // namespace
 
 void mdlLexiport::setBusyHook(BusyHook hook) { busyHook_ = std::move(hook); }
@@ -77,35 +96,51 @@ std::optional<ErrorInfo> mdlLexiport::IdLoad(const QString& path) {
     const text::ReadResult read = readShowingBusy(path, busyHook_);
     if (!read.ok) return unreadableError(read.error);
 
-    IdLines = text::splitLines(read.content.text);
-    const int16_t lineCount = countLines(IdLines);
-    keepFirstLines(lineCount);
-    if (lineCount % 2 != 0) return invalidError();
-
-    buildPairTables(int16_t(lineCount / 2));
+    const ReadFile& file = readFile(path, read.content.text);
+    IdLines = file.lines;
+    if (file.lineCount % 2 != 0) return invalidError();
+    IdLeft = file.left;
+    IdRight = file.right;
+    IdPairCount = int16_t(file.lineCount / 2);
     return std::nullopt;
 }
 
-void mdlLexiport::keepFirstLines(int16_t lineCount) {
-    if (IdLines.size() > lineCount) IdLines.resize(std::max<qsizetype>(lineCount, 0));
-}
-
-void mdlLexiport::buildPairTables(int16_t pairCount) {
-    QStringList left{QString()};
-    QStringList right{QString()};
-    left.reserve(pairCount + 1);
-    right.reserve(pairCount + 1);
-    for (qsizetype pair = 0; pair < pairCount; ++pair) {
-        left.append(IdLines[2 * pair].toUpper());
-        right.append(IdLines[2 * pair + 1].toUpper());
+// The tables are a function of the file's text alone, so a text equal to one read before gives
+// the tables made from it then.
+const mdlLexiport::ReadFile& mdlLexiport::readFile(const QString& path, const QString& text) {
+    if (const ReadFile* known =
+            moveToFront(readFiles_, [&](const ReadFile& f) { return f.path == path && f.text == text; })) {
+        return *known;
     }
-    IdLeft = std::move(left);
-    IdRight = std::move(right);
-    IdPairCount = pairCount;
+    ReadFile file{path, text, text::splitLines(text), 0, {}, {}};
+    file.lineCount = countLines(file.lines);
+    if (file.lines.size() > file.lineCount) file.lines.resize(std::max<qsizetype>(file.lineCount, 0));
+    if (file.lineCount % 2 == 0) {
+        const qsizetype pairCount = file.lineCount / 2;
+        file.left = QStringList{QString()};
+        file.right = QStringList{QString()};
+        file.left.reserve(pairCount + 1);
+        file.right.reserve(pairCount + 1);
+        for (qsizetype pair = 0; pair < pairCount; ++pair) {
+            file.left.append(file.lines[2 * pair].toUpper());
+            file.right.append(file.lines[2 * pair + 1].toUpper());
+        }
+    }
+    return addToFront(readFiles_, std::move(file), kKeptFiles);
 }
 
-QString mdlLexiport::IdConvert(const QString& text, int16_t mode) const {
-    if (mode == IdModeLeftToRight) return convertLiterally(IdLeft, IdRight, IdPairCount, text);
-    if (mode == IdModeRightToLeft) return convertLiterally(IdRight, IdLeft, IdPairCount, text);
-    throw RaisedError(invalidModeError());
+std::shared_ptr<const ConversionPlan> mdlLexiport::IdPlan(int16_t mode) const {
+    if (mode != IdModeLeftToRight && mode != IdModeRightToLeft) throw RaisedError(invalidModeError());
+    const QStringList& from = mode == IdModeLeftToRight ? IdLeft : IdRight;
+    const QStringList& to = mode == IdModeLeftToRight ? IdRight : IdLeft;
+    if (const Plan* known = moveToFront(plans_, [&](const Plan& p) {
+            return p.count == IdPairCount && p.from.isSharedWith(from) && p.to.isSharedWith(to);
+        })) {
+        return known->plan;
+    }
+    return addToFront(plans_, Plan{from, to, IdPairCount, std::make_shared<const ConversionPlan>(from, to, IdPairCount)},
+                      kKeptPlans)
+        .plan;
 }
+
+QString mdlLexiport::IdConvert(const QString& text, int16_t mode) const { return IdPlan(mode)->convert(text); }

@@ -7,7 +7,11 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <vector>
+
+class ConversionPlan;
 
 // The dictionary engine. It holds one dictionary at a time as two parallel tables of the line
 // pairs of a dictionary file, and converts a text with them in either direction. The main
@@ -36,19 +40,41 @@ public:
 
     // Loads the pairs of a dictionary file into the tables without clearing them first. Never
     // throws: a failure is returned for the caller to report, and leaves the pair tables as
-    // they were (10003 not found, 10002 invalid, 75 unreadable).
+    // they were (10003 not found, 10002 invalid, 75 unreadable). The file is read at every
+    // call; when its text is the same as at an earlier call, the tables made then are reused.
     std::optional<ErrorInfo> IdLoad(const QString& path);
 
     // True when `path` names an existing ordinary file that is not hidden. No wildcards.
     static bool IdFileExists(const QString& path);
 
     // Mode 1 turns left sides into right sides, mode 2 right sides into left sides. Any other
-    // mode throws RaisedError 10003 "Invalid translation mode".
+    // mode throws RaisedError 10003 "Invalid translation mode". The result is that of one
+    // replace-all per pair in table order (convertLiterally), computed by a ConversionPlan.
     QString IdConvert(const QString& text, int16_t mode) const;
 
+    // The plan IdConvert uses for `mode` with the tables as they are now. Throws like IdConvert.
+    std::shared_ptr<const ConversionPlan> IdPlan(int16_t mode) const;
+
 private:
-    void keepFirstLines(int16_t lineCount);
-    void buildPairTables(int16_t pairCount);
+    // What a dictionary file gave when it was read last.
+    struct ReadFile {
+        QString path;
+        QString text;        // the decoded text: the key, compared in full
+        QStringList lines;   // IdLines as the load leaves them
+        int16_t lineCount = 0;
+        QStringList left, right;
+    };
+    // A plan for the tables it was made from. The copies share the tables' data, and any change
+    // of IdLeft or IdRight detaches them from it, so sharing the data means holding the same pairs.
+    struct Plan {
+        QStringList from, to;
+        int16_t count = 0;
+        std::shared_ptr<const ConversionPlan> plan;
+    };
+
+    const ReadFile& readFile(const QString& path, const QString& text);
 
     BusyHook busyHook_;
+    std::vector<ReadFile> readFiles_;  // the last few files, latest first
+    mutable std::vector<Plan> plans_;  // the last few plans, latest first
 };

@@ -229,6 +229,9 @@ void frmSetFont::okClicked() {
         font.setUnderline(chosen.underline());
         pane->setFont(font);
     }
-    main_.settings().write(keys::section::Options, keys::FontN, chosen.family());
-    main_.settings().write(keys::section::Options, keys::FontS, QLocale().toString(chosen.pointSizeF()));
+    SettingsStore& settings = main_.settings();
+    if (!settings.write(keys::section::Options, keys::FontN, chosen.family()) ||
+        !settings.write(keys::section::Options, keys::FontS, QLocale().toString(chosen.pointSizeF()))) {
+        main_.services().messages->inform(this, settings.error(), ui::MsgIcon::Critical);
+    }
 }

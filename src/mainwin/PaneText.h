@@ -20,6 +20,11 @@ struct ChangedPart {
 // The smallest middle part to replace so that `before` becomes `after`.
 ChangedPart changedPart(const QString& before, const QString& after);
 
+// The pane's text, exactly as QPlainTextEdit::toPlainText() gives it. The text is kept with
+// the pane from one call (or one rewrite below) to the next and read from the document again
+// only after the document has changed, so a pass reads each long pane at most once.
+QString plainText(QPlainTextEdit* pane);
+
 // Rewrites the active pane (the pass upper-cases it) as part of the user's last edit, so
 // that one undo takes back both the typing and its upper-casing.
 void rewriteAsPartOfLastEdit(QPlainTextEdit* pane, const QString& text);

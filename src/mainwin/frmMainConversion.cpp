@@ -3,6 +3,7 @@
 
 #include "documents/DocumentFiles.h"
 #include "mainwin/PaneText.h"
+#include "platform/text/TextCase.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -55,7 +56,7 @@ void frmMain::IdTranslate() {
         BusyPointer busy;
         const int caret = ActiveBox->textCursor().selectionStart();
         for (QPlainTextEdit* pane : {txtTop, txtBottom}) {
-            const QString upper = pane->toPlainText().toUpper();
+            const QString upper = text::upperCased(pane::plainText(pane));
             if (pane == ActiveBox) pane::rewriteAsPartOfLastEdit(pane, upper);
             else pane::rewriteWithoutUndo(pane, upper);
         }
@@ -73,7 +74,7 @@ void frmMain::convertIntoPassivePane(std::optional<ErrorInfo>& pending) {
     engine_.IdClear();
     const int selected = cmbDic->currentIndex();
     keepPending(pending, engine_.IdLoad(GetDic(selected + 1)));
-    pane::rewriteWithoutUndo(PassiveBox, engine_.IdConvert(ActiveBox->toPlainText(), conversionMode()));
+    pane::rewriteWithoutUndo(PassiveBox, engine_.IdConvert(pane::plainText(ActiveBox), conversionMode()));
 }
 
 void frmMain::runProsignPass(std::optional<ErrorInfo>& pending) {
@@ -86,7 +87,7 @@ void frmMain::runProsignPass(std::optional<ErrorInfo>& pending) {
     engine_.IdClear();
     keepPending(pending, engine_.IdLoad(prosigns));
     pane::rewriteWithoutUndo(PassiveBox,
-                             engine_.IdConvert(PassiveBox->toPlainText(), mdlLexiport::IdModeLeftToRight));
+                             engine_.IdConvert(pane::plainText(PassiveBox), mdlLexiport::IdModeLeftToRight));
 }
 
 void frmMain::paneChanged() {

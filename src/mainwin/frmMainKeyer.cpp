@@ -93,6 +93,8 @@ void frmMain::SpeedUpdate() {
         updateKeyerTimer();
     }
     if (const std::optional<int16_t> speed = keyer::wholeSpeed(txtWPM->text())) {
-        settings_.write(keys::section::Options, keys::WPM, QString::number(*speed));
+        if (!settings_.write(keys::section::Options, keys::WPM, QString::number(*speed))) {
+            services_.messages->inform(this, settings_.error(), ui::MsgIcon::Critical);
+        }
     }
 }

@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDir>
+#include <QFile>
 
 #include <ostream>
 #include <vector>
@@ -221,4 +223,36 @@ TEST(LexiportLoad, HourglassIsShownWhileTheFileIsRead) {
     busyCalls.clear();
     EXPECT_EQ(engine.IdLoad(dir.write("odd.dic", "e\r\n")), kInvalid);
     EXPECT_EQ(busyCalls, (std::vector<bool>{true, false}));
+}
+
+TEST(LexiportLoad, EveryLoadSeesTheFileAsItIsNow) {
+    TempDir dir;
+    const QString path = dir.write("d.dic", "a\r\nx\r\n");
+    const QString other = dir.write("other.dic", "q\r\nk\r\n");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
+    file.close();
+
+    mdlLexiport engine;
+    engine.IdClear();
+    ASSERT_EQ(engine.IdLoad(path), std::nullopt);
+    EXPECT_EQ(engine.IdConvert("A", 1), "X");
+
+    // Same size, same modification time, other pairs; then an odd number of lines.
+    dir.write("d.dic", "b\r\ny\r\n");
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
+    file.close();
+    engine.IdClear();
+    ASSERT_EQ(engine.IdLoad(other), std::nullopt);
+    engine.IdClear();
+    ASSERT_EQ(engine.IdLoad(path), std::nullopt);
+    EXPECT_EQ(engine.IdLeft, (QStringList{"", "B"}));
+    EXPECT_EQ(engine.IdConvert("AB", 1), "AY");
+
+    dir.write("d.dic", "b\r\ny\r\nz\r\n");
+    EXPECT_EQ(engine.IdLoad(path), kInvalid);
+    EXPECT_EQ(engine.IdLines, (QStringList{"b", "y", "z"}));
+    EXPECT_EQ(engine.IdConvert("AB", 1), "AY");
 }

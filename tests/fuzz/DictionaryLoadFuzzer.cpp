@@ -1,8 +1,29 @@
 // The dictionary loader on any file: it loads the pairs or reports the file invalid, the
 // tables keep their shape, and a conversion with whatever was loaded runs in both directions.
 #include "FuzzSupport.h"
+#include "engine/LiteralConversion.h"
 #include "engine/mdlLexiport.h"
 #include "platform/text/TextCodec.h"
+
+#include <algorithm>
+
+namespace {
+
+// Pairs whose right sides are longer than their left sides can make a text grow without bound
+// (A -> AA, A -> AA, ... doubles it at every pair): such conversions are left out here.
+bool staysSmall(const QStringList& from, const QStringList& to, int16_t count, QString text) {
+    constexpr qsizetype kLargest = 1 << 20;
+    for (qsizetype i = 0; i <= count && i < from.size() && i < to.size(); ++i) {
+        if (from[i].isEmpty()) continue;
+        // count() takes overlapping occurrences too, so this bounds the size after the step.
+        const qsizetype growth = std::max<qsizetype>(0, to[i].size() - from[i].size());
+        if (text.size() + text.count(from[i]) * growth > kLargest) return false;
+        text.replace(from[i], to[i]);
+    }
+    return true;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes = fuzzing::bytesOf(data, size);
@@ -30,9 +51,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
     }
 
-    // The dictionary's own text, converted with itself.
+    // The dictionary's own text, converted with itself: the engine gives what one replace-all
+    // per pair gives.
     const QString sample = lines.join(u' ').toUpper();
-    engine.IdConvert(sample, mdlLexiport::IdModeLeftToRight);
-    engine.IdConvert(sample, mdlLexiport::IdModeRightToLeft);
+    for (const int16_t mode : {mdlLexiport::IdModeLeftToRight, mdlLexiport::IdModeRightToLeft}) {
+        const QStringList& from = mode == mdlLexiport::IdModeLeftToRight ? engine.IdLeft : engine.IdRight;
+        const QStringList& to = mode == mdlLexiport::IdModeLeftToRight ? engine.IdRight : engine.IdLeft;
+        if (!staysSmall(from, to, engine.IdPairCount, sample)) continue;
+        FUZZ_REQUIRE(engine.IdConvert(sample, mode) == convertLiterally(from, to, engine.IdPairCount, sample));
+    }
     return 0;
 }

@@ -55,6 +55,9 @@ QString someText(FuzzedDataProvider& input) {
 
 }  // namespace
 
+// An input is the section, the key and the value (each ended by a backslash and one more
+// character, as FuzzedDataProvider reads strings), then the file; its last three bytes pick the
+// operation and the lookup's buffer size.
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzedDataProvider input(data, size);
     const QString section = someText(input);

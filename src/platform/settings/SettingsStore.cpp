@@ -1,11 +1,53 @@
 #include "platform/settings/SettingsStore.h"
 
+#include <QDir>
+#include <QFile>
+#include <QLockFile>
+#include <QSaveFile>
 #include <QSettings>
+#include <QTemporaryFile>
 
 namespace {
 
 QString address(const QString& section, const QString& key) {
     return section.toLower() + u'/' + key.toLower();
+}
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+QTemporaryFile scratchCopy() {
+    const QDir memory(QStringLiteral("/dev/shm"));  // a full disk cannot stop the copy there
+    return memory.exists() ? QTemporaryFile(memory.filePath(QStringLiteral("tappograph-XXXXXX"))) : QTemporaryFile();
+}
+
+// QSettings writes through a buffered QSaveFile, which misses a write error that shows only when
+// the buffer is flushed at commit (a full disk) and then puts the cut-off file in place of the
+// old one. Checks, under the lock that QSettings takes for writing, that the file on disk holds
+// what QSettings holds for it, and else puts the old file back; false then. A QSettings object
+// on the same path shares the process's view of the file, so the bytes on disk are read from a
+// copy.
+bool keptWhole(const QString& path, const QByteArray& before) {
+    QLockFile lock(path + QStringLiteral(".lock"));
+    if (!lock.lock()) return true;  // cannot tell
+    const QSettings written(path, QSettings::IniFormat);
+    const QByteArray bytes = contents(path);
+    QTemporaryFile copy = scratchCopy();
+    if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush()) return true;  // cannot tell
+    const QSettings onDisk(copy.fileName(), QSettings::IniFormat);
+    bool same = onDisk.allKeys() == written.allKeys();
+    for (const QString& key : written.allKeys()) same = same && onDisk.value(key) == written.value(key);
+    if (same) return true;
+
+    if (before.isEmpty()) {
+        QFile::remove(path);
+    } else {
+        QSaveFile old(path);
+        if (old.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && old.write(before) == before.size()) old.commit();
+    }
+    return false;
 }
 
 }  // namespace
@@ -23,11 +65,13 @@ QString SettingsStore::read(const QString& section, const QString& key, const QS
 }
 
 bool SettingsStore::write(const QString& section, const QString& key, const QString& value) {
+    renewAfterFailure();
     settings_->setValue(address(section, key), value);
     return flush();
 }
 
 bool SettingsStore::remove(const QString& section, const QString& key) {
+    renewAfterFailure();
     settings_->remove(address(section, key));
     return flush();
 }
@@ -35,17 +79,24 @@ bool SettingsStore::remove(const QString& section, const QString& key) {
 QString SettingsStore::fileName() const { return settings_->fileName(); }
 
 bool SettingsStore::flush() {
+    const QString path = settings_->fileName();
+    const QByteArray before = contents(path);
     settings_->sync();
-    switch (settings_->status()) {
-    case QSettings::NoError:
-        error_.clear();
-        return true;
-    case QSettings::AccessError:
-        error_ = QStringLiteral("The settings file %1 cannot be written").arg(settings_->fileName());
-        return false;
-    case QSettings::FormatError:
-        error_ = QStringLiteral("The settings file %1 is damaged").arg(settings_->fileName());
+    // A FormatError tells only that the file was damaged when it was read (the write replaces
+    // it), and QSettings keeps its first error, so the file on disk decides.
+    if (settings_->status() == QSettings::AccessError || !keptWhole(path, before)) {
+        error_ = QStringLiteral("The settings file %1 cannot be written").arg(path);
         return false;
     }
-    return false;
+    error_.clear();
+    return true;
+}
+
+// A QSettings object keeps its first error for good, so after a failed write every later one
+// would be reported as failed too, even once the disk has room again: the next write after a
+// failure starts on a fresh object.
+void SettingsStore::renewAfterFailure() {
+    if (error_.isEmpty()) return;
+    settings_ = std::make_unique<QSettings>(settings_->format(), settings_->scope(),
+                                            settings_->organizationName(), settings_->applicationName());
 }

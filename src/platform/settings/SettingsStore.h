@@ -27,6 +27,7 @@ public:
 
 private:
     bool flush();
+    void renewAfterFailure();
 
     std::unique_ptr<QSettings> settings_;
     QString error_;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace text {
 namespace {
@@ -81,7 +82,10 @@ bool isValidUtf8(const QByteArray& bytes) {
     while (i < n) {
         const std::uint8_t b = p[i];
         if (b < 0x80) {
+            // Runs of ASCII eight bytes at a time.
             ++i;
+            std::uint64_t eight;
+            while (i + 8 <= n && (std::memcpy(&eight, p + i, 8), (eight & 0x8080'8080'8080'8080u) == 0)) i += 8;
             continue;
         }
         int extra;

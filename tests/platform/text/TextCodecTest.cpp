@@ -83,3 +83,17 @@ TEST(Encode, CharacterOutsideCodePageSwitchesToUtf8InsteadOfQuestionMark) {
 
     EXPECT_EQ(encode(QStringLiteral("A"), Encoding::Utf8WithBom), QByteArray("\xEF\xBB\xBF" "A"));
 }
+
+TEST(Encode, EveryTextReadsBackAsWrittenInEveryEncoding) {
+    const QString texts[] = {
+        decodeWindows1251("\xD0\x90"),      // "Рђ": its code-page bytes are the UTF-8 of "А"
+        decodeWindows1251("\xEF\xBB\xBFx"),  // "п»їx": its code-page bytes start like a mark
+        QString(QChar(0xFEFF)) + u'x',       // a text that starts with U+FEFF itself
+    };
+    for (const QString& text : texts) {
+        for (const Encoding preferred : {Encoding::Utf8, Encoding::Utf8WithBom, Encoding::Windows1251}) {
+            EXPECT_EQ(decode(encode(text, preferred)).text, text)
+                << text.toStdString() << " in encoding " << int(preferred);
+        }
+    }
+}

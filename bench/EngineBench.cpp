@@ -1,0 +1,87 @@
+// The dictionary engine with the default dictionary, fast plan against one replace-all per
+// pair, on texts of 10 thousand, 100 thousand and 1 million characters, both modes.
+#include "BenchTexts.h"
+#include "engine/ConversionPlan.h"
+#include "engine/LiteralConversion.h"
+#include "engine/mdlLexiport.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+
+namespace {
+
+const mdlLexiport& defaultDictionary() {
+    static const mdlLexiport engine = [] {
+        mdlLexiport e;
+        e.IdClear();
+        const QString path = QDir(bench::programFolder()).filePath(QStringLiteral("RuEnT.dic"));
+        if (const auto error = e.IdLoad(path)) {
+            std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error->description));
+            std::exit(1);
+        }
+        return e;
+    }();
+    return engine;
+}
+
+// Mode 1 gets upper-cased prose; mode 2 gets the prose's Morse code, cut after a whole code.
+const QString& input(int16_t mode, qsizetype length) {
+    static std::map<std::pair<int16_t, qsizetype>, QString> texts;
+    QString& text = texts[{mode, length}];
+    if (text.isEmpty()) {
+        if (mode == 1) {
+            text = bench::latinText(length, true);
+        } else {
+            const QString coded = defaultDictionary().IdConvert(bench::latinText(length, true), 1);
+            text = coded.left(length);
+            text.truncate(text.lastIndexOf(QStringLiteral("   ")) + 3);
+        }
+    }
+    return text;
+}
+
+QString convert(bool literal, int16_t mode, const QString& text) {
+    const mdlLexiport& e = defaultDictionary();
+    if (!literal) return e.IdConvert(text, mode);
+    return mode == 1 ? convertLiterally(e.IdLeft, e.IdRight, e.IdPairCount, text)
+                     : convertLiterally(e.IdRight, e.IdLeft, e.IdPairCount, text);
+}
+
+void convertBenchmark(benchmark::State& state, bool literal, int16_t mode, qsizetype length) {
+    const QString& text = input(mode, length);
+    QString result;
+    for (auto _ : state) {
+        result = convert(literal, mode, text);
+        benchmark::DoNotOptimize(result.constData());
+    }
+    state.counters["chars"] = double(text.size());
+    state.counters["identical"] = result == convert(!literal, mode, text) ? 1 : 0;
+    state.SetItemsProcessed(state.iterations() * text.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    for (int16_t mode : {int16_t(1), int16_t(2)}) {
+        for (qsizetype length : {qsizetype(10'000), qsizetype(100'000), qsizetype(1'000'000)}) {
+            for (bool literal : {false, true}) {
+                const std::string name = "engine/mode" + std::to_string(mode) + (literal ? "/literal/" : "/fast/") +
+                                         std::to_string(length);
+                benchmark::RegisterBenchmark(name.c_str(), convertBenchmark, literal, mode, length)
+                    ->Unit(benchmark::kMillisecond)
+                    ->MinTime(0.2)
+                    ->Repetitions(5)
+                    ->ReportAggregatesOnly(true);
+            }
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

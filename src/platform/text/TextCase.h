@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+namespace text {
+
+// text.toUpper(), the platform's upper-casing of letters of any alphabet. A text that holds
+// nothing it could change (Morse code, upper-case Latin text: only a to z change among the
+// first 128 characters) is returned as it is, shared, after one quick pass.
+QString upperCased(const QString& text);
+QString upperCased(QString&& text);
+
+}  // namespace text

@@ -1,0 +1,151 @@
+// tappograph-convert, run as a separate process the way scripts run it.
+#include "engine/mdlLexiport.h"
+#include "mainwin/SettingsKeys.h"
+#include "platform/settings/SettingsStore.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+
+using testing_support::TempDir;
+
+namespace {
+
+struct Outcome {
+    int status = -1;
+    QByteArray out, err;
+};
+
+// Runs the converter of `programFolder` (the build's by default) with its own settings folder.
+Outcome convert(const QStringList& arguments, const QByteArray& input = {}, const QString& programFolder = {}) {
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CONFIG_HOME", qEnvironmentVariable("XDG_CONFIG_HOME"));
+    process.setProcessEnvironment(environment);
+    const QString folder = programFolder.isEmpty() ? testing_support::binDir() : programFolder;
+    process.start(QDir(folder).filePath("tappograph-convert"), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    if (!process.waitForFinished(60000)) return {};
+    return {process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1, process.readAllStandardOutput(),
+            process.readAllStandardError()};
+}
+
+QString delivered(const QString& name) { return QDir(testing_support::binDir()).filePath(name); }
+
+// What the main window's pass gives: upper-casing, the dictionary in `mode`, then pros.dic.
+QString likeThePass(const QString& text, const QString& dictionary, int16_t mode, bool prosigns) {
+    mdlLexiport engine;
+    engine.IdClear();
+    EXPECT_EQ(engine.IdLoad(dictionary), std::nullopt) << dictionary.toStdString();
+    QString result = engine.IdConvert(text.toUpper(), mode);
+    if (!prosigns) return result;
+    engine.IdClear();
+    EXPECT_EQ(engine.IdLoad(delivered("pros.dic")), std::nullopt);
+    return engine.IdConvert(result, mdlLexiport::IdModeLeftToRight);
+}
+
+void storeFirstDictionary(const QString& file) {
+    SettingsStore store;
+    store.write(keys::section::Dics, keys::DCount, "1");
+    store.write(keys::section::Dics, keys::DicFileKey(1), file);
+    store.write(keys::section::Dics, keys::DicNameKey(1), "First");
+}
+
+}  // namespace
+
+TEST(ConvertTool, GivesWhatThePassGivesFromAFileOrStandardInput) {
+    TempDir dir;
+    QString text;
+    // Over a million characters: the converter spreads a long text over threads.
+    for (int i = 0; i < 26000; ++i) text += QStringLiteral("sos, the quick brown fox %1. щука <ar>\n").arg(i);
+    const QString file = dir.write("in.txt", text.toUtf8());
+    const QString morse = likeThePass(text, delivered("RuEnT.dic"), 1, true);
+
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        QByteArray input;
+        QString expected;
+    };
+    const Case cases[] = {
+        {"file", {file}, {}, morse},
+        {"standard input", {}, text.toUtf8(), morse},
+        {"\"-\" is standard input", {"-"}, text.toUtf8(), morse},
+        {"Windows-1251 file", {dir.write("cp.txt", "\xF9\xF3\xEA\xE0")}, {}, likeThePass("щука", delivered("RuEnT.dic"), 1, true)},
+        {"no prosigns", {"--no-prosigns", file}, {}, likeThePass(text, delivered("RuEnT.dic"), 1, false)},
+        {"reverse", {"-r"}, morse.toUtf8(), likeThePass(morse, delivered("RuEnT.dic"), 2, true)},
+        {"another dictionary", {"--dictionary", delivered("International.dic"), file}, {},
+         likeThePass(text, delivered("International.dic"), 1, true)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = convert(c.arguments, c.input);
+        EXPECT_EQ(run.status, 0) << run.err.toStdString();
+        EXPECT_EQ(QString::fromUtf8(run.out), c.expected);
+        EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
+    }
+}
+
+TEST(ConvertTool, DictionaryIsTheOptionElseTheFirstListedElseTheDefault) {
+    TempDir dir;
+    const QString listed = dir.write("listed.dic", "a\r\nL\r\n");
+    const QString chosen = dir.write("chosen.dic", "a\r\nC\r\n");
+    const QString defaultResult = likeThePass("a", delivered("RuEnT.dic"), 1, false);
+    ASSERT_NE(defaultResult, "A");
+
+    EXPECT_EQ(convert({"--no-prosigns"}, "a").out, defaultResult.toUtf8()) << "no list stored";
+    storeFirstDictionary(listed);
+    EXPECT_EQ(convert({"--no-prosigns"}, "a").out, "L");
+    EXPECT_EQ(convert({"--no-prosigns", "-d", chosen}, "a").out, "C");
+    EXPECT_EQ(convert({"--no-prosigns", "--dictionary=" + chosen}, "a").out, "C");
+
+    SettingsStore().write(keys::section::Dics, keys::DCount, "0");
+    EXPECT_EQ(convert({"--no-prosigns"}, "a").out, defaultResult.toUtf8()) << "an empty list";
+}
+
+TEST(ConvertTool, FailuresAreToldOnStandardErrorWithNothingWritten) {
+    TempDir dir;
+    const QString odd = dir.write("odd.dic", "a\r\n");
+    // A program folder without pros.dic and RuEnT.dic.
+    const QString lonely = dir.file("lonely");
+    ASSERT_TRUE(QDir().mkpath(lonely));
+    ASSERT_TRUE(QFile::copy(delivered("tappograph-convert"), QDir(lonely).filePath("tappograph-convert")));
+    QFile(QDir(lonely).filePath("tappograph-convert")).setPermissions(QFileDevice::ExeOwner | QFileDevice::ReadOwner);
+
+    struct Case {
+        const char* name;
+        QStringList arguments;
+        QString folder;
+        int status;
+        QString told;  // part of the message
+    };
+    const Case cases[] = {
+        {"dictionary missing", {"-d", dir.file("gone.dic")}, {}, 1, dir.file("gone.dic") + ": The dictionary file is not found."},
+        {"dictionary invalid", {"-d", odd}, {}, 1, odd + ": The dictionary file is invalid"},
+        {"input missing", {dir.file("gone.txt")}, {}, 1, dir.file("gone.txt")},
+        {"no pros.dic", {"-d", delivered("RuEnT.dic")}, lonely, 1, QDir(lonely).filePath("pros.dic") + ": The dictionary file is not found."},
+        {"no default dictionary", {"--no-prosigns"}, lonely, 1, QDir(lonely).filePath("RuEnT.dic") + ": The dictionary file is not found."},
+        {"unknown option", {"-x"}, {}, 2, "unknown option -x"},
+        {"-d without a file", {"-d"}, {}, 2, "-d needs a file name"},
+        {"two files", {"a.txt", "b.txt"}, {}, 2, "one file at a time"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Outcome run = convert(c.arguments, "sos", c.folder);
+        EXPECT_EQ(run.status, c.status);
+        EXPECT_TRUE(run.out.isEmpty()) << run.out.toStdString();
+        EXPECT_TRUE(QString::fromLocal8Bit(run.err).contains(c.told)) << run.err.toStdString();
+    }
+}
+
+TEST(ConvertTool, HelpTellsTheUsage) {
+    const Outcome run = convert({"--help"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_TRUE(run.out.startsWith("Usage: tappograph-convert")) << run.out.toStdString();
+    EXPECT_EQ(convert({"-h"}).out, run.out);
+}

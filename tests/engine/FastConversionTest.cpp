@@ -1,0 +1,234 @@
+// The engine converts with a ConversionPlan; convertLiterally, one replace-all per pair, is the
+// reference it must equal on every dictionary and every text.
+#include "engine/ConversionPlan.h"
+#include "engine/LiteralConversion.h"
+#include "engine/mdlLexiport.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+#include <random>
+
+namespace {
+
+struct Dictionary {
+    QStringList left{QString()};
+    QStringList right{QString()};
+    int16_t count() const { return int16_t(left.size() - 1); }
+    void add(const QString& l, const QString& r) {
+        left.append(l);
+        right.append(r);
+    }
+};
+
+QString describe(const Dictionary& d) {
+    QString out;
+    for (qsizetype i = 1; i < d.left.size(); ++i) out += "[" + d.left[i] + "|" + d.right[i] + "] ";
+    return out;
+}
+
+// Alphabets small enough that sides overlap, contain each other and chain; with Cyrillic
+// letters, a character outside the basic plane (two UTF-16 units), a line feed and a
+// no-break space.
+const QString kAlphabets[] = {
+    QStringLiteral("AB"),
+    QStringLiteral("ABC"),
+    QStringLiteral(".- "),
+    QStringLiteral("AB.- "),
+    QStringLiteral("АБВЁA"),
+    QStringLiteral("A\U0001F600B"),
+    QStringLiteral("AB\n\u00A0"),
+};
+
+class Generator {
+public:
+    explicit Generator(unsigned seed) : random_(seed) {}
+
+    int number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+    QString word(const QString& alphabet, int low, int high) {
+        QString s;
+        for (int n = number(low, high); n > 0; --n) s += alphabet[number(0, int(alphabet.size()) - 1)];
+        return s;
+    }
+
+    // Sides of 0 to 4 characters, mostly 1 or 2; now and then a repeated or an empty side.
+    Dictionary dictionary(const QString& alphabet) {
+        Dictionary d;
+        const int pairs = number(0, 14);
+        for (int i = 0; i < pairs; ++i) {
+            const int kind = number(0, 9);
+            if (kind == 0 && d.count() > 0) {
+                d.add(d.left[number(1, d.count())], word(alphabet, 0, 3));  // a search side again
+            } else if (kind == 1) {
+                d.add(QString(), word(alphabet, 1, 3));
+            } else if (kind == 2) {
+                d.add(word(alphabet, 1, 3), QString());
+            } else {
+                d.add(word(alphabet, 1, 4), word(alphabet, 1, 4));
+            }
+        }
+        return d;
+    }
+
+    // Random characters, or pieces of the dictionary's sides so that matches are frequent,
+    // with a character that no side holds.
+    QString text(const Dictionary& d, const QString& alphabet, int length) {
+        QString s;
+        while (s.size() < length) {
+            const int kind = number(0, 5);
+            if (kind == 0) s += u'Z';
+            else if (kind <= 2 || d.count() == 0) s += word(alphabet, 1, 3);
+            else s += number(0, 1) ? d.left[number(1, d.count())] : d.right[number(1, d.count())];
+        }
+        return s;
+    }
+
+    // A code table in the usual layout: symbols apart by one space, codes ended by three, in a
+    // random order (so that some shorter codes come before the longer codes that hold them).
+    Dictionary morseLike() {
+        Dictionary d;
+        const int codes = number(3, 30);
+        for (int i = 0; i < codes; ++i) {
+            QString code;
+            for (int n = number(1, 5); n > 0; --n) code += QString(number(0, 1) ? u'.' : u'-') + u' ';
+            d.add(QString(QChar(u'A' + i)), code + QStringLiteral("  "));
+        }
+        return d;
+    }
+
+private:
+    std::mt19937 random_;
+};
+
+::testing::AssertionResult sameAsLiteral(const Dictionary& d, int16_t mode, const QString& text) {
+    const QStringList& from = mode == 1 ? d.left : d.right;
+    const QStringList& to = mode == 1 ? d.right : d.left;
+    const QString expected = convertLiterally(from, to, d.count(), text);
+    const QString actual = ConversionPlan(from, to, d.count()).convert(text);
+    if (actual == expected) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << "mode " << mode << ", pairs " << describe(d).toStdString() << "\ntext     \""
+                                         << text.left(200).toStdString() << "\"\nexpected \""
+                                         << expected.left(200).toStdString() << "\"\nactual   \""
+                                         << actual.left(200).toStdString() << "\"";
+}
+
+}  // namespace
+
+TEST(FastConversion, EqualsOneReplaceAllPerPairOnGeneratedDictionaries) {
+    for (unsigned seed = 1; seed <= 4000; ++seed) {
+        Generator g(seed);
+        const QString& alphabet = kAlphabets[seed % std::size(kAlphabets)];
+        const Dictionary d = g.dictionary(alphabet);
+        // Long texts cross the pieces the scans are streamed in.
+        const int lengths[] = {0, 1, 4, 12, 40, 150, seed % 40 == 0 ? 70000 : 600};
+        for (int length : lengths) {
+            const QString text = g.text(d, alphabet, length);
+            for (int16_t mode : {int16_t(1), int16_t(2)}) {
+                ASSERT_TRUE(sameAsLiteral(d, mode, text)) << "seed " << seed;
+            }
+        }
+    }
+}
+
+TEST(FastConversion, EqualsOneReplaceAllPerPairOnCodeTables) {
+    for (unsigned seed = 1; seed <= 800; ++seed) {
+        Generator g(seed);
+        const Dictionary d = g.morseLike();
+        const QString plain = g.text(d, QStringLiteral("ABCDEFZ "), seed % 20 == 0 ? 50000 : 300);
+        const QString coded = convertLiterally(d.left, d.right, d.count(), plain);
+        ASSERT_TRUE(sameAsLiteral(d, 1, plain)) << "seed " << seed;
+        ASSERT_TRUE(sameAsLiteral(d, 2, coded)) << "seed " << seed;
+        // Codes cut apart: the text starts or ends inside a code.
+        ASSERT_TRUE(sameAsLiteral(d, 2, coded.mid(g.number(0, 5), coded.size() - g.number(0, 5)))) << "seed " << seed;
+    }
+}
+
+TEST(FastConversion, ChainedPlansEqualConvertingWithEachInTurn) {
+    for (unsigned seed = 1; seed <= 600; ++seed) {
+        Generator g(seed);
+        const QString& alphabet = kAlphabets[seed % std::size(kAlphabets)];
+        const Dictionary first = g.dictionary(alphabet);
+        const Dictionary second = g.dictionary(alphabet);
+        const QString text = g.text(first, alphabet, seed % 30 == 0 ? 40000 : 200);
+
+        const QString expected = convertLiterally(second.left, second.right, second.count(),
+                                                  convertLiterally(first.left, first.right, first.count(), text));
+        const ConversionPlan a(first.left, first.right, first.count());
+        const ConversionPlan b(second.left, second.right, second.count());
+        for (std::size_t threads : {1, 3}) {
+            SCOPED_TRACE(describe(first).toStdString() + " then " + describe(second).toStdString());
+            QString whole;
+            ConversionStream::run({&a, &b}, text, [&](QStringView piece) { whole += piece; }, threads);
+            ASSERT_EQ(whole, expected) << "seed " << seed << ", " << threads << " threads, whole input";
+
+            // The input in pieces of up to 50 characters (3000 for the long texts), every character
+            // taken as possible.
+            QString pieced;
+            qsizetype fed = 0;
+            const ConversionStream::Source source = [&](QString& piece) {
+                piece = text.mid(fed, g.number(1, text.size() > 1000 ? 3000 : 50));
+                fed += piece.size();
+                return fed < text.size();
+            };
+            ConversionStream::run({&a, &b}, [](char16_t) { return true; }, source,
+                                  [&](QStringView piece) { pieced += piece; }, threads);
+            ASSERT_EQ(pieced, expected) << "seed " << seed << ", " << threads << " threads, in pieces";
+        }
+    }
+}
+
+// The delivered dictionaries, both ways and followed by the prosign dictionary, on long texts
+// made of their own sides, lower-case letters and characters they do not list.
+TEST(FastConversion, EqualsOneReplaceAllPerPairWithTheDeliveredDictionaries) {
+    const QDir data(QDir(testing_support::sourceDir()).filePath("data"));
+    const QStringList files = data.entryList({"*.dic"}, QDir::Files, QDir::Name);
+    ASSERT_TRUE(files.contains("pros.dic")) << data.path().toStdString();
+    mdlLexiport prosigns;
+    prosigns.IdClear();
+    ASSERT_EQ(prosigns.IdLoad(data.filePath("pros.dic")), std::nullopt);
+
+    for (const QString& name : files) {
+        SCOPED_TRACE(name.toStdString());
+        mdlLexiport engine;
+        engine.IdClear();
+        ASSERT_EQ(engine.IdLoad(data.filePath(name)), std::nullopt);
+        Dictionary d;
+        d.left = engine.IdLeft;
+        d.right = engine.IdRight;
+
+        Generator g(7);
+        QString text;
+        while (text.size() < 120000) {
+            const int kind = g.number(0, 9);
+            if (kind == 0) text += QStringLiteral("\n");
+            else if (kind == 1) text += QStringLiteral("ab щ~ ");
+            else text += d.left[g.number(1, d.count())] + (kind == 2 ? QStringLiteral(" ") : QString());
+        }
+        const QString coded = convertLiterally(d.left, d.right, d.count(), text);
+        EXPECT_EQ(engine.IdConvert(text, 1), coded);
+        EXPECT_EQ(engine.IdConvert(coded, 2), convertLiterally(d.right, d.left, d.count(), coded));
+        EXPECT_EQ(prosigns.IdConvert(coded, 1),
+                  convertLiterally(prosigns.IdLeft, prosigns.IdRight, prosigns.IdPairCount, coded));
+    }
+}
+
+TEST(FastConversion, EngineFollowsChangesOfItsTablesBetweenConversions) {
+    mdlLexiport engine;
+    engine.IdClear();
+    engine.IdLeft = {"", "A", "B"};
+    engine.IdRight = {"", "B", "C"};
+    engine.IdPairCount = 2;
+    EXPECT_EQ(engine.IdConvert("AB", 1), "CC");
+    EXPECT_EQ(engine.IdConvert("CC", 2), "BB");
+
+    engine.IdRight[1] = "X";
+    EXPECT_EQ(engine.IdConvert("AB", 1), "XC");
+    engine.IdPairCount = 1;
+    EXPECT_EQ(engine.IdConvert("AB", 1), "XB");
+    engine.IdLeft.removeLast();
+    engine.IdPairCount = 2;
+    EXPECT_EQ(engine.IdConvert("AB", 1), "XB") << "a pair count past the tables visits what is there";
+}

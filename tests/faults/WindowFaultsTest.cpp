@@ -1,0 +1,218 @@
+// The real main window meeting files that are no ordinary text, a full disk, and a damaged
+// settings file or component registry.
+#include "DiskFull.h"
+#include "dictionaries/frmEditDic.h"
+#include "font/frmSetFont.h"
+#include "mainwin/MainWindowFixture.h"
+#include "platform/com/Registry.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/text/TextCodec.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+
+using testing_support::readAll;
+using ui::MsgIcon;
+
+namespace {
+
+// Every byte but CR and LF whose character the conversion pass, which upper-cases the panes,
+// leaves as it is; in lines of 32 bytes.
+QByteArray everyByteThePassKeeps() {
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b) {
+        const QByteArray one(1, char(b));
+        const QString character = text::decodeWindows1251(one);
+        if (b == '\r' || b == '\n' || character.toUpper() != character) continue;
+        bytes += one;
+        if (bytes.size() % 34 == 32) bytes += "\r\n";
+    }
+    return bytes + "\r\n";
+}
+
+// Replaces a file for the length of a test and puts the old one back afterwards.
+class Replaced {
+public:
+    Replaced(QString path, const QByteArray& bytes) : path_(std::move(path)), old_(readAll(path_)) {
+        QFile file(path_);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+    }
+    ~Replaced() {
+        QFile file(path_);
+        if (file.open(QIODevice::WriteOnly | QIODevice::Truncate)) file.write(old_);
+    }
+    Replaced(const Replaced&) = delete;
+    Replaced& operator=(const Replaced&) = delete;
+
+private:
+    QString path_;
+    QByteArray old_;
+};
+
+QByteArray garbage(int size) {
+    QByteArray bytes(size, Qt::Uninitialized);
+    for (int i = 0; i < size; ++i) bytes[i] = char((i * 37 + 11) % 256);
+    return bytes;
+}
+
+}  // namespace
+
+TEST_F(MainWindowTest, DocumentsOfAnyBytesOpenAndSaveBackUnchanged) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;  // CR LF line ends, the last line too
+    };
+    const Case cases[] = {
+        {"NUL bytes", QByteArray("A\0B\r\n\0\r\n", 8)},
+        {"binary garbage", everyByteThePassKeeps()},
+        // 0x98 is the one byte without a character in Windows-1251.
+        {"neither UTF-8 nor Windows-1251", "\x98\xC0\xDF\r\n\xD0\r\n"},
+        {"40,000 lines", QByteArray("E .\r\n").repeated(40000)},
+    };
+    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.write("doc.txt", c.bytes);
+        scripted.fileDialogs->setNextFileName(path);
+        win().mnuFileOpen->trigger();
+        EXPECT_EQ(messages(), QStringList{});
+        EXPECT_EQ(win().fiNa, path);
+        win().mnuFileSave->trigger();
+        EXPECT_EQ(messages(), QStringList{});
+        EXPECT_EQ(readAll(path).toHex(' ').toStdString(), c.bytes.toHex(' ').toStdString()) << "opened and saved again";
+    }
+}
+
+TEST_F(MainWindowTest, AFolderIsNotOpenedAsADocument) {
+    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
+    typeInto(win().txtTop, "a");
+    win().IsChanged = false;
+    scripted.fileDialogs->setNextFileName(folder.path());
+    win().mnuFileOpen->trigger();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].contains(folder.path()));
+    EXPECT_TRUE(win().fiNa.isEmpty());
+    EXPECT_EQ(win().txtTop->toPlainText(), "A");
+}
+
+TEST_F(MainWindowTest, DictionaryEditorOnAFullDiskKeepsTheOldFileAndSaysWhichFile) {
+    const QByteArray old = QByteArray("a\r\n.-\r\n").repeated(100);
+    const QString file = writeDictionary("mine.dic", old);
+    storeList({{file, "Mine"}});
+    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
+    frmEditDic editor(win());
+    editor.calledFromLexiport = true;
+    editor.dicID = 1;
+    ASSERT_TRUE(editor.Load());
+    editor.show();
+    {
+        DiskFull full(16);
+        QTest::mouseClick(editor.cmdSave, Qt::LeftButton);
+    }
+    EXPECT_EQ(readAll(file), old);
+    ASSERT_FALSE(messages().isEmpty());
+    EXPECT_TRUE(messages()[0].contains(file)) << messages()[0].toStdString();
+}
+
+TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreReported) {
+    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
+    const QString settingsFile = win().settings().fileName();
+    const QByteArray before = readAll(settingsFile);
+    frmSetFont fontDialog(win());
+    fontDialog.show();
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+    };
+    const Case cases[] = {
+        {"speed", [&] { win().txtWPM->setText("18"); }},
+        {"font", [&] { QTest::mouseClick(fontDialog.cmdMain, Qt::LeftButton); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        scripted.messages->shown.clear();
+        {
+            DiskFull full(16);
+            c.change();
+        }
+        ASSERT_FALSE(messages().isEmpty());
+        for (const ui::MessageRequest& shown : scripted.messages->shown) {
+            EXPECT_TRUE(shown.text.contains(settingsFile)) << shown.text.toStdString();
+            EXPECT_EQ(shown.icon, MsgIcon::Critical);
+        }
+        EXPECT_EQ(readAll(settingsFile), before);
+    }
+}
+
+TEST_F(MainWindowTest, DamagedSettingsFileStartsWithWhatCanBeReadOrEndsWithTheListMessage) {
+    // The dictionary list, then the options ("[dics]" sorts before "[options]").
+    SettingsStore().write("options", "FontN", "Arial");
+    const QString settingsFile = SettingsStore().fileName();
+    const QByteArray stored = readAll(settingsFile);
+    ASSERT_TRUE(stored.endsWith("fontn=Arial\n")) << stored.toStdString();
+
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QStringList dictionaries;  // empty: start-up ends with the list message
+    };
+    const Case cases[] = {
+        {"binary garbage", garbage(4096), {}},
+        {"cut inside the last line", stored.left(stored.size() - 4), {"Letter A"}},
+        {"cut inside the dictionary list", stored.left(stored.indexOf("Letter A") + 3), {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Replaced damaged(settingsFile, c.bytes);
+        scripted.messages->shown.clear();
+        const frmMain::StartOutcome outcome = start();
+        if (c.dictionaries.isEmpty()) {
+            EXPECT_EQ(outcome, frmMain::StartOutcome::Quit);
+            EXPECT_EQ(messages(), QStringList{win().GetUiStr("CantLoadDicList", "frmMain").replace('$', '\n')});
+        } else {
+            ASSERT_EQ(outcome, frmMain::StartOutcome::Show);
+            EXPECT_EQ(messages(), QStringList{});
+            EXPECT_EQ(win().cmbDic->itemText(0), c.dictionaries[0]);
+            EXPECT_EQ(win().txtTop->font().family(), "Ar") << "what was left of the font name";
+        }
+        window.reset();
+    }
+}
+
+TEST_F(MainWindowTest, DamagedComponentRegistryEndsWithTheRegistrationMessage) {
+    const QString registry = com::registryFilePath();
+    const QByteArray registered = readAll(registry);
+    const qsizetype pathAt = registered.indexOf("libIni.so");
+    ASSERT_GT(pathAt, 0);
+    const QByteArray cases[] = {garbage(4096), registered.left(pathAt + 4), QByteArray()};
+    for (const QByteArray& bytes : cases) {
+        SCOPED_TRACE(bytes.left(80).toStdString());
+        const Replaced damaged(registry, bytes);
+        scripted.messages->shown.clear();
+        EXPECT_EQ(start(), frmMain::StartOutcome::Quit);
+        ASSERT_EQ(scripted.messages->shown.size(), 1);
+        EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Critical);
+        EXPECT_TRUE(scripted.messages->shown[0].text.contains("tappograph-regsvr"));
+        window.reset();
+    }
+}
+
+TEST_F(MainWindowTest, AHundredMegabyteDocumentOpens) {
+    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
+    const QByteArray line = QByteArray("A ").repeated(49) + "\r\n";
+    const int lines = 1024 * 1024;
+    const QString path = folder.write("huge.txt", line.repeated(lines));
+    scripted.fileDialogs->setNextFileName(path);
+    win().mnuFileOpen->trigger();
+    EXPECT_EQ(messages(), QStringList{});
+    EXPECT_EQ(win().txtTop->document()->blockCount(), lines + 1);
+    EXPECT_EQ(win().txtBottom->document()->blockCount(), lines + 1);
+}

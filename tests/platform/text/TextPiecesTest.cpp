@@ -1,0 +1,28 @@
+#include "platform/text/TextPieces.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+TEST(TextPieces, PiecesTogetherAreTheDecodedText) {
+    const QByteArray utf8 = QStringLiteral("аб\U0001F600c\u00a0").toUtf8();
+    const QByteArray cases[] = {
+        "", "plain ASCII", utf8, "\xEF\xBB\xBF" + utf8, "\xEF\xBB\xBF\xEF\xBB\xBF" + utf8,
+        "\xE0\xE1 cp1251", "\xEF\xBB\xBF\xE0\xE1", utf8 + "\xFF",
+    };
+    for (const QByteArray& bytes : cases) {
+        const text::DecodedText whole = text::decode(bytes);
+        for (qsizetype size : {1, 2, 3, 5, 1 << 16}) {
+            SCOPED_TRACE(bytes.toHex().toStdString() + " by " + std::to_string(size));
+            text::PieceDecoder decoder(bytes);
+            QString joined;
+            QString piece;
+            bool more = true;
+            while (more) {
+                more = decoder.next(piece, size);
+                joined += piece;
+            }
+            EXPECT_EQ(joined, whole.text);
+            EXPECT_EQ(decoder.encoding(), whole.encoding);
+        }
+    }
+}
