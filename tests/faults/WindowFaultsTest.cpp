@@ -154,8 +154,10 @@ TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreReported) {
 
 TEST_F(MainWindowTest, DamagedSettingsFileStartsWithWhatCanBeReadOrEndsWithTheListMessage) {
     // The dictionary list, then the options ("[dics]" sorts before "[options]").
-    SettingsStore().write("options", "FontN", "Arial");
     const QString settingsFile = SettingsStore().fileName();
+    QFile::remove(settingsFile);
+    storeList({{writeDictionary("a.dic", "a\r\n.-\r\n"), "Letter A"}});
+    SettingsStore().write("options", "FontN", "Arial");
     const QByteArray stored = readAll(settingsFile);
     ASSERT_TRUE(stored.endsWith("fontn=Arial\n")) << stored.toStdString();
 
