@@ -60,6 +60,7 @@ void convertBenchmark(benchmark::State& state, bool literal, int16_t mode, qsize
         benchmark::DoNotOptimize(result.constData());
     }
     state.counters["chars"] = double(text.size());
+    if (!literal) state.counters["scans"] = double(defaultDictionary().IdPlan(mode)->scanCount());
     state.counters["identical"] = result == convert(!literal, mode, text) ? 1 : 0;
     state.SetItemsProcessed(state.iterations() * text.size());
 }

@@ -2,8 +2,9 @@
 
 #include <algorithm>
 #include <condition_variable>
-#include <deque>
+#include <cstdint>
 #include <cstring>
+#include <deque>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -113,16 +114,16 @@ struct ConversionPlan::Scan {
     std::vector<char16_t> replacements;
     qsizetype longestSearch = 0;
 
-    // The dense form, when the search sides use few characters lying close together: each
-    // character from classLow on has a class (0: in no search side), and the child of a node
-    // for a character is moves[node * classCount + class]. Empty moves: the edges are used.
+    // The dense form, when the search sides use few characters: each character from classLow
+    // on has a class (0: in no search side), and the child of a node for a character is
+    // moves[node * classCount + class]. Empty moves: the edges are used.
     std::vector<uint8_t> classOf;
     char16_t classLow = 0;
     std::size_t classCount = 0;
     std::vector<int32_t> moves;
-    // With the dense form and search sides of two characters or more: how far a search side
-    // can start ahead of a position p, by the class of the character at p + shortestSearch - 1
-    // (0: one may start at p). The positions passed over cannot start one.
+    // With the dense form and search sides of two characters or more: how far ahead of a
+    // position p the next one that can start a search side lies, by the class of the character
+    // at p + shortestSearch - 1 (0: p itself may start one).
     std::vector<uint8_t> shift;
     qsizetype shortestSearch = 0;
 
@@ -517,10 +518,10 @@ Scans scansThatCanMatch(const std::vector<const ScanList*>& plans, const std::fu
     return kept;
 }
 
-// The input of a run, piece by piece: `next` gives the next piece and tells whether more come.
-using Source = std::function<bool(CharBuffer& piece)>;
+// The input of a run, piece by piece: appends the next piece and tells whether more come.
+using PieceSource = std::function<bool(CharBuffer& piece)>;
 
-Source piecesOf(QStringView input) {
+PieceSource piecesOf(QStringView input) {
     return [input, fed = qsizetype(0)](CharBuffer& piece) mutable {
         const qsizetype length = std::min(kPieceLength, input.size() - fed);
         piece.append(input.utf16() + fed, length);
@@ -531,7 +532,7 @@ Source piecesOf(QStringView input) {
 
 // Runs the scans one after another on each piece as it comes; `sink` gets each piece of output.
 template <typename Sink>
-void streamThrough(const Scans& scans, const Source& source, const Sink& sink) {
+void streamThrough(const Scans& scans, const PieceSource& source, const Sink& sink) {
     // buffers[k] is the input of scan k; the last one collects the output.
     std::vector<CharBuffer> buffers(scans.size() + 1);
     for (bool more = true; more;) {
@@ -578,7 +579,7 @@ private:
 // the last runs the remaining ones and calls `sink`. Every scan still sees its whole input in
 // order, so the result is the same.
 template <typename Sink>
-void streamInThreads(const Scans& scans, const Source& source, const Sink& sink, std::size_t threads) {
+void streamInThreads(const Scans& scans, const PieceSource& source, const Sink& sink, std::size_t threads) {
     const std::size_t count = std::min(threads, scans.size());
     std::vector<Scans> parts(count);
     for (std::size_t k = 0; k < scans.size(); ++k) parts[std::min(k, count - 1)].push_back(scans[k]);
@@ -608,7 +609,7 @@ void streamInThreads(const Scans& scans, const Source& source, const Sink& sink,
     for (std::thread& worker : workers) worker.join();
 }
 
-void stream(const Scans& scans, const Source& source, const ConversionStream::Sink& sink, std::size_t threads) {
+void stream(const Scans& scans, const PieceSource& source, const ConversionStream::Sink& sink, std::size_t threads) {
     if (threads > 1 && scans.size() > 1) streamInThreads(scans, source, sink, threads);
     else streamThrough(scans, source, sink);
 }
@@ -621,9 +622,10 @@ QString ConversionPlan::convert(const QString& text) const {
     QString result;
     result.reserve(text.size());
     qsizetype fed = 0;
-    const Source source = [&, pieces = piecesOf(text)](CharBuffer& piece) mutable {
+    const PieceSource source = [&, pieces = piecesOf(text)](CharBuffer& piece) mutable {
+        const qsizetype before = piece.size();
         const bool more = pieces(piece);
-        fed = more ? fed + piece.size() : text.size();
+        fed += piece.size() - before;
         return more;
     };
     bool grown = false;
@@ -655,7 +657,7 @@ void ConversionStream::run(const std::vector<const ConversionPlan*>& plans, cons
     std::vector<const ScanList*> lists;
     for (const ConversionPlan* plan : plans) lists.push_back(&plan->scans_);
     const Scans scans = scansThatCanMatch(lists, holds);
-    const ::Source pieces = [&](CharBuffer& piece) {
+    const PieceSource pieces = [&](CharBuffer& piece) {
         QString text;
         const bool more = source(text);
         piece.append(QStringView(text).utf16(), text.size());

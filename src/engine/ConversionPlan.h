@@ -29,6 +29,10 @@
 // pair that starts inside it (c), nor by one that starts at or before it (the scan would have
 // reached or taken that one first); and an occurrence it passes over lies inside one it took.
 //
+// A scan walks a trie of its search sides (a table of moves when they use few characters) and,
+// where its shortest search side is two characters or more, passes over positions that cannot
+// start one by Horspool's rule.
+//
 // Scans run one after another, each on the output of the one before; they are streamed in
 // pieces, so a long text passes all of them while it is in the processor's cache, and a scan
 // needs to look ahead only as far as its longest search side. A scan none of whose search
