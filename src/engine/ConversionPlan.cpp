@@ -8,6 +8,7 @@
 #include <limits>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <utility>
 
@@ -72,6 +73,7 @@ public:
 
 private:
     void grow(qsizetype needed) {
+        if (needed > ConversionPlan::LongestText) throw std::length_error("conversion result too long");
         const qsizetype capacity = std::max({needed, capacity_ * 2, qsizetype(256)});
         auto bigger = std::make_unique_for_overwrite<char16_t[]>(std::size_t(capacity));
         if (size_) std::memcpy(bigger.get(), data_.get(), std::size_t(size_) * sizeof(char16_t));
@@ -635,6 +637,7 @@ QString ConversionPlan::convert(const QString& text) const {
             result.reserve(qsizetype(double(piece.size()) / double(fed) * double(text.size()) * 1.05) + 64);
         }
         grown = true;
+        if (result.size() + piece.size() > LongestText) throw std::length_error("conversion result too long");
         result.append(piece);
     });
     return result;

@@ -46,6 +46,10 @@ public:
     ConversionPlan(const ConversionPlan&) = delete;
     ConversionPlan& operator=(const ConversionPlan&) = delete;
 
+    // A dictionary whose replacements keep feeding each other can make a text grow without end;
+    // past this many characters a conversion gives up with std::length_error.
+    static constexpr qsizetype LongestText = qsizetype(1) << 27;
+
     QString convert(const QString& text) const;
 
     // How many scans the steps were merged into.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -143,4 +144,11 @@ std::shared_ptr<const ConversionPlan> mdlLexiport::IdPlan(int16_t mode) const {
         .plan;
 }
 
-QString mdlLexiport::IdConvert(const QString& text, int16_t mode) const { return IdPlan(mode)->convert(text); }
+QString mdlLexiport::IdConvert(const QString& text, int16_t mode) const {
+    const std::shared_ptr<const ConversionPlan> plan = IdPlan(mode);
+    try {
+        return plan->convert(text);
+    } catch (const std::length_error&) {
+        throw RaisedError({14, QStringLiteral("Lexiport"), QStringLiteral("Out of string space")});
+    }
+}

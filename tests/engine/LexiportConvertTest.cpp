@@ -78,3 +78,15 @@ TEST(LexiportConvert, ModeOutsideOneAndTwoRaises10003) {
         }
     }
 }
+
+TEST(LexiportConvert, ATextThatGrowsWithoutEndRaisesOutOfStringSpace) {
+    // Each pair doubles the text: thirty of them would make a billion characters of one.
+    const mdlLexiport engine = engineWith(std::vector<Pair>(30, Pair{"A", "AA"}));
+    try {
+        (void)engine.IdConvert("A", 1);
+        ADD_FAILURE() << "no error raised";
+    } catch (const RaisedError& e) {
+        EXPECT_EQ(e.info(), (ErrorInfo{14, "Lexiport", "Out of string space"}));
+    }
+    EXPECT_EQ(engine.IdConvert(QString(), 1), QString()) << "the engine goes on working";
+}
