@@ -631,13 +631,14 @@ QString ConversionPlan::convert(const QString& text) const {
         return more;
     };
     bool grown = false;
+    const qsizetype longest = std::max(LongestText, text.size() * LongestGrowth);
     streamThrough(scans, source, [&](QStringView piece) {
         // After the first piece the output grows about as it did so far.
         if (!grown && fed < text.size()) {
             result.reserve(qsizetype(double(piece.size()) / double(fed) * double(text.size()) * 1.05) + 64);
         }
         grown = true;
-        if (result.size() + piece.size() > LongestText) throw std::length_error("conversion result too long");
+        if (result.size() + piece.size() > longest) throw std::length_error("conversion result too long");
         result.append(piece);
     });
     return result;

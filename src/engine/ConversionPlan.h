@@ -46,9 +46,12 @@ public:
     ConversionPlan(const ConversionPlan&) = delete;
     ConversionPlan& operator=(const ConversionPlan&) = delete;
 
-    // A dictionary whose replacements keep feeding each other can make a text grow without end;
-    // past this many characters a conversion gives up with std::length_error.
+    // A dictionary whose replacements keep feeding each other can make a text grow without end.
+    // A conversion gives up with std::length_error past LongestText characters, or past
+    // LongestGrowth times its input when that is more (Morse takes up to about 14 characters
+    // for one letter).
     static constexpr qsizetype LongestText = qsizetype(1) << 27;
+    static constexpr qsizetype LongestGrowth = 32;
 
     QString convert(const QString& text) const;
 

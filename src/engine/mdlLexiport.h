@@ -48,8 +48,8 @@ public:
     static bool IdFileExists(const QString& path);
 
     // Mode 1 turns left sides into right sides, mode 2 right sides into left sides. Any other
-    // mode throws RaisedError 10003 "Invalid translation mode", and a result that would grow past
-    // ConversionPlan::LongestText characters RaisedError 14 "Out of string space". The result is
+    // mode throws RaisedError 10003 "Invalid translation mode", and a result that would grow without end
+    // (see ConversionPlan::LongestText) RaisedError 14 "Out of string space". The result is
     // that of one replace-all per pair in table order (convertLiterally), computed by a
     // ConversionPlan.
     QString IdConvert(const QString& text, int16_t mode) const;
