@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -278,7 +279,13 @@ int main(int argc, char** argv) {
     const std::size_t threads =
         bytes->size() > (qsizetype(1) << 20) ? std::clamp(std::thread::hardware_concurrency(), 1u, 4u) : 1;
     Output output;
-    ConversionStream::run(plans, holds, source, [&](QStringView piece) { output.write(piece); }, threads);
+    try {
+        ConversionStream::run(plans, holds, source, [&](QStringView piece) { output.write(piece); }, threads);
+    } catch (const std::length_error&) {
+        // The dictionary's replacements keep feeding each other: the text would grow without end.
+        say(QStringLiteral("Out of string space"));
+        return kFailed;
+    }
     if (!output.finish()) {
         say(QStringLiteral("cannot write standard output"));
         return kFailed;

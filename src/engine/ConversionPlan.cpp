@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <exception>
 #include <limits>
 #include <memory>
 #include <mutex>
@@ -587,18 +588,39 @@ void streamInThreads(const Scans& scans, const PieceSource& source, const Sink& 
     for (std::size_t k = 0; k < scans.size(); ++k) parts[std::min(k, count - 1)].push_back(scans[k]);
     std::vector<Channel> channels(count + 1);  // channel k carries the input of part k
     std::vector<std::thread> workers;
+    // The first failure of any thread, raised again in the calling thread once all have ended. A
+    // thread that failed goes on taking its input and handing on empty pieces, so that no other
+    // thread waits for it for ever.
+    std::mutex failureMutex;
+    std::exception_ptr failure;
     for (std::size_t part = 0; part < count; ++part) {
         workers.emplace_back([&, part] {
             std::vector<CharBuffer> buffers(parts[part].size() + 1);
+            bool failed = false;
             for (bool last = false; !last;) {
                 const CharBuffer piece = channels[part].take(last);
-                buffers.front().append(piece.data(), piece.size());
-                for (std::size_t k = 0; k < parts[part].size(); ++k) parts[part][k]->run(buffers[k], last, buffers[k + 1]);
-                if (part + 1 < count) {
-                    channels[part + 1].put(std::exchange(buffers.back(), CharBuffer()), last);
-                } else {
-                    if (!buffers.back().empty()) sink(QStringView(buffers.back().data(), buffers.back().size()));
-                    buffers.back().clear();
+                try {
+                    if (failed) {
+                        if (part + 1 < count) channels[part + 1].put(CharBuffer(), last);
+                        continue;
+                    }
+                    buffers.front().append(piece.data(), piece.size());
+                    for (std::size_t k = 0; k < parts[part].size(); ++k) {
+                        parts[part][k]->run(buffers[k], last, buffers[k + 1]);
+                    }
+                    if (part + 1 < count) {
+                        channels[part + 1].put(std::exchange(buffers.back(), CharBuffer()), last);
+                    } else {
+                        if (!buffers.back().empty()) sink(QStringView(buffers.back().data(), buffers.back().size()));
+                        buffers.back().clear();
+                    }
+                } catch (...) {
+                    {
+                        const std::lock_guard lock(failureMutex);
+                        if (!failure) failure = std::current_exception();
+                    }
+                    if (!failed && part + 1 < count) channels[part + 1].put(CharBuffer(), last);
+                    failed = true;
                 }
             }
         });
@@ -609,6 +631,7 @@ void streamInThreads(const Scans& scans, const PieceSource& source, const Sink& 
         channels.front().put(std::move(piece), !more);
     }
     for (std::thread& worker : workers) worker.join();
+    if (failure) std::rethrow_exception(failure);
 }
 
 void stream(const Scans& scans, const PieceSource& source, const ConversionStream::Sink& sink, std::size_t threads) {

@@ -149,3 +149,17 @@ TEST(ConvertTool, HelpTellsTheUsage) {
     EXPECT_TRUE(run.out.startsWith("Usage: tappograph-convert")) << run.out.toStdString();
     EXPECT_EQ(convert({"-h"}).out, run.out);
 }
+
+TEST(ConvertTool, DictionaryThatGrowsWithoutEndStopsWithOutOfStringSpace) {
+    TempDir dir;
+    QByteArray doubling;
+    for (int i = 0; i < 30; ++i) doubling += "A\r\nAA\r\n";
+    const QString dictionary = dir.write("doubling.dic", doubling);
+    // A short text runs in one thread; a text over a megabyte spreads the scans over several.
+    for (const QByteArray& input : {QByteArray("A"), QByteArray(2 << 20, 'B') + "A"}) {
+        SCOPED_TRACE(input.size());
+        const Outcome outcome = convert({"--no-prosigns", "-d", dictionary}, input);
+        EXPECT_EQ(outcome.status, 1);
+        EXPECT_TRUE(outcome.err.contains("Out of string space")) << outcome.err.toStdString();
+    }
+}
