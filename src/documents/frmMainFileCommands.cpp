@@ -22,14 +22,6 @@ QString paneTextAsFileText(const QPlainTextEdit* pane) {
 
 }  // namespace
 
-QString frmMain::uiText(const char* key, const char* section) {
-    try {
-        return GetUiStr(QString::fromLatin1(key), QString::fromLatin1(section));
-    } catch (const RaisedError&) {
-        return {};
-    }
-}
-
 void frmMain::showFileError(const QString& description) {
     services_.messages->inform(this, uiText("Error", "StartupSteps") + u' ' + description, ui::MsgIcon::Warning);
 }

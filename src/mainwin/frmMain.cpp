@@ -346,3 +346,11 @@ frmSplash* frmMain::splash() {
 void frmMain::closeSplash() { splash_.reset(); }
 
 QString frmMain::GetUiStr(const QString& What, const QString& Where) { return uiStrings_.GetUiStr(What, Where); }
+
+QString frmMain::uiText(const char* key, const char* section) {
+    try {
+        return GetUiStr(QString::fromLatin1(key), QString::fromLatin1(section));
+    } catch (const RaisedError&) {
+        return {};
+    }
+}

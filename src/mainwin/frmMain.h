@@ -191,8 +191,10 @@ private:
     void step(const QString& text);
     void writeSetting(const QString& section, const QString& key, const QString& value);
 
+    // GetUiStr for messages: "" when the text cannot be read.
+    QString uiText(const char* key, const char* section);
+
     // File command helpers.
-    QString uiText(const char* key, const char* section);  // "" when the text cannot be read
     void showFileError(const QString& description);
     void emptyPanes();
     // The hourglass for file reading and writing.

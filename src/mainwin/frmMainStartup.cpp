@@ -190,11 +190,7 @@ bool frmMain::RefillSelector() {
 }
 
 void frmMain::showCantLoadDicList() {
-    QString text;
-    try {
-        text = GetUiStr(QStringLiteral("CantLoadDicList"), QStringLiteral("frmMain"));
-    } catch (const RaisedError&) {
-    }
+    QString text = uiText("CantLoadDicList", "frmMain");
     services_.messages->inform(this, text.replace(u'$', QStringLiteral("\n")), ui::MsgIcon::Critical);
     close();
 }
@@ -219,21 +215,14 @@ void frmMain::openCommandLineDocument(const QString& commandLine) {
 }
 
 void frmMain::failureReport(const ErrorInfo& error) {
-    auto text = [this](const char* key) {
-        try {
-            return GetUiStr(QString::fromLatin1(key), QStringLiteral("frmMain"));
-        } catch (const RaisedError&) {
-            return QString();
-        }
-    };
     const QString runningStep = splash()->step();
-    services_.messages->inform(this, error.description + u'\n' + text("PleaseRestart"), ui::MsgIcon::Warning);
+    services_.messages->inform(this, error.description + u'\n' + uiText("PleaseRestart", "frmMain"), ui::MsgIcon::Warning);
     try {
         SetCaption(QStringLiteral("Tappograph - err number:%1").arg(error.number));
     } catch (const RaisedError&) {
         setWindowTitle(QStringLiteral("Tappograph - err number:%1").arg(error.number));
     }
-    services_.messages->inform(this, text("FailedAct") + runningStep, ui::MsgIcon::Critical);
+    services_.messages->inform(this, uiText("FailedAct", "frmMain") + runningStep, ui::MsgIcon::Critical);
     closeSplash();
     started_ = true;
 }

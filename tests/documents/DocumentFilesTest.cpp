@@ -1,4 +1,5 @@
 #include "documents/DocumentFiles.h"
+#include "support/DiskFull.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <QFile>
 
 #include <sys/resource.h>
-#include <csignal>
 #include <vector>
 
 using namespace documents;
@@ -144,14 +144,10 @@ TEST(DocumentsSaveFile, FailureIsReportedAndLeavesTheOldFileWhole) {
 
     // A disk that fills up during the write.
     const QString path = dir.write("doc.txt", "old contents");
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    rlimit small = saved;
-    small.rlim_cur = 1024;
-    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-    const SaveResult full = SaveFile(path, QString(100000, u'x'));
-    setrlimit(RLIMIT_FSIZE, &saved);
+    const SaveResult full = [&] {
+        const DiskFull disk(1024);
+        return SaveFile(path, QString(100000, u'x'));
+    }();
 
     EXPECT_FALSE(full.ok);
     EXPECT_FALSE(full.error.isEmpty());

@@ -1,6 +1,6 @@
 // The real main window meeting files that are no ordinary text, a full disk, and a damaged
 // settings file or component registry.
-#include "DiskFull.h"
+#include "support/DiskFull.h"
 #include "dictionaries/frmEditDic.h"
 #include "font/frmSetFont.h"
 #include "mainwin/MainWindowFixture.h"

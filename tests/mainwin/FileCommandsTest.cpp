@@ -1,13 +1,11 @@
 #include "MainWindowFixture.h"
+#include "support/DiskFull.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 using testing_support::readAll;
 using ui::MsgAnswer;
@@ -27,22 +25,6 @@ protected:
         for (const ui::MessageRequest& r : scripted.messages->shown) n += r.buttons == MsgButtons::YesNoCancel;
         return n;
     }
-};
-
-// Makes every write past `bytes` fail, as a full disk does, for as long as it lives.
-class DiskFull {
-public:
-    explicit DiskFull(rlim_t bytes) {
-        std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &saved_);
-        rlimit small = saved_;
-        small.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &small);
-    }
-    ~DiskFull() { setrlimit(RLIMIT_FSIZE, &saved_); }
-
-private:
-    rlimit saved_{};
 };
 
 }  // namespace

@@ -1,12 +1,11 @@
 #include "platform/text/TextFile.h"
+#include "support/DiskFull.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
 
-#include <csignal>
-#include <sys/resource.h>
 
 using namespace text;
 using testing_support::TempDir;
@@ -47,16 +46,12 @@ TEST(TextFile, FailedWriteIsReportedAndLeavesOldFileWhole) {
     // A disk that fills up during the write: the file size limit makes the write fail the
     // same way, also for root. Small texts too, which a write buffer would hold until commit.
     const QString path = dir.write("doc.txt", "old contents");
-    std::signal(SIGXFSZ, SIG_IGN);
     for (const qsizetype size : {qsizetype(2000), qsizetype(100000)}) {
         SCOPED_TRACE(size);
-        rlimit saved{};
-        ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &saved), 0);
-        rlimit small = saved;
-        small.rlim_cur = 100;
-        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
-        const WriteResult full = writeTextFile(path, QString(size, u'x'));
-        setrlimit(RLIMIT_FSIZE, &saved);
+        const WriteResult full = [&] {
+            const DiskFull disk(100);
+            return writeTextFile(path, QString(size, u'x'));
+        }();
 
         EXPECT_FALSE(full.ok);
         EXPECT_FALSE(full.error.isEmpty());
