@@ -3,7 +3,7 @@
 #include "BenchTexts.h"
 #include "engine/ConversionPlan.h"
 #include "engine/LiteralConversion.h"
-#include "engine/mdlLexiport.h"
+#include "engine/DictionaryEngine.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,12 +15,12 @@
 
 namespace {
 
-const mdlLexiport& defaultDictionary() {
-    static const mdlLexiport engine = [] {
-        mdlLexiport e;
-        e.IdClear();
+const DictionaryEngine& defaultDictionary() {
+    static const DictionaryEngine engine = [] {
+        DictionaryEngine e;
+        e.clear();
         const QString path = QDir(bench::programFolder()).filePath(QStringLiteral("RuEnT.dic"));
-        if (const auto error = e.IdLoad(path)) {
+        if (const auto error = e.load(path)) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error->description));
             std::exit(1);
         }
@@ -37,7 +37,7 @@ const QString& input(int16_t mode, qsizetype length) {
         if (mode == 1) {
             text = bench::latinText(length, true);
         } else {
-            const QString coded = defaultDictionary().IdConvert(bench::latinText(length, true), 1);
+            const QString coded = defaultDictionary().convert(bench::latinText(length, true), 1);
             text = coded.left(length);
             text.truncate(text.lastIndexOf(QStringLiteral("   ")) + 3);
         }
@@ -46,10 +46,10 @@ const QString& input(int16_t mode, qsizetype length) {
 }
 
 QString convert(bool literal, int16_t mode, const QString& text) {
-    const mdlLexiport& e = defaultDictionary();
-    if (!literal) return e.IdConvert(text, mode);
-    return mode == 1 ? convertLiterally(e.IdLeft, e.IdRight, e.IdPairCount, text)
-                     : convertLiterally(e.IdRight, e.IdLeft, e.IdPairCount, text);
+    const DictionaryEngine& e = defaultDictionary();
+    if (!literal) return e.convert(text, mode);
+    return mode == 1 ? convertLiterally(e.leftSides, e.rightSides, e.pairCount, text)
+                     : convertLiterally(e.rightSides, e.leftSides, e.pairCount, text);
 }
 
 void convertBenchmark(benchmark::State& state, bool literal, int16_t mode, qsizetype length) {
@@ -60,7 +60,7 @@ void convertBenchmark(benchmark::State& state, bool literal, int16_t mode, qsize
         benchmark::DoNotOptimize(result.constData());
     }
     state.counters["chars"] = double(text.size());
-    if (!literal) state.counters["scans"] = double(defaultDictionary().IdPlan(mode)->scanCount());
+    if (!literal) state.counters["scans"] = double(defaultDictionary().plan(mode)->scanCount());
     state.counters["identical"] = result == convert(!literal, mode, text) ? 1 : 0;
     state.SetItemsProcessed(state.iterations() * text.size());
 }

@@ -34,10 +34,10 @@ void fail(const char* what) {
 // pane, its Morse code (cut after a whole code) for the lower one.
 QString paneText(bool upperPane, qsizetype length) {
     if (upperPane) return bench::latinText(length, true);
-    mdlLexiport engine;
-    engine.IdClear();
-    if (engine.IdLoad(QDir(bench::programFolder()).filePath(QStringLiteral("RuEnT.dic")))) fail("no RuEnT.dic");
-    QString coded = engine.IdConvert(bench::latinText(length, true), 1).left(length);
+    DictionaryEngine engine;
+    engine.clear();
+    if (engine.load(QDir(bench::programFolder()).filePath(QStringLiteral("RuEnT.dic")))) fail("no RuEnT.dic");
+    QString coded = engine.convert(bench::latinText(length, true), 1).left(length);
     coded.truncate(coded.lastIndexOf(QStringLiteral("   ")) + 3);
     return coded;
 }

@@ -1,11 +1,9 @@
 // tappograph-convert [-r] [--no-prosigns] [-d FILE] [FILE]: one conversion pass of the main
 // window on a file or standard input, written to standard output.
 #include "dictionaries/DicList.h"
-#include "engine/ConversionPlan.h"
-#include "engine/mdlLexiport.h"
+#include "engine/ConversionPass.h"
+#include "engine/DictionaryEngine.h"
 #include "platform/settings/SettingsStore.h"
-#include "platform/text/TextCase.h"
-#include "platform/text/TextPieces.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -14,13 +12,9 @@
 #include <QStringEncoder>
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
-#include <cstring>
 #include <cstdio>
-#include <memory>
 #include <optional>
-#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -143,62 +137,10 @@ std::optional<QByteArray> readInput(const std::optional<QString>& input) {
     return bytes;
 }
 
-bool isAscii(const QByteArray& bytes) {
-    const char* p = bytes.constData();
-    const qsizetype n = bytes.size();
-    qsizetype i = 0;
-    for (std::uint64_t eight; i + 8 <= n; i += 8) {
-        std::memcpy(&eight, p + i, 8);
-        if (eight & 0x8080'8080'8080'8080u) return false;
-    }
-    for (; i < n; ++i) {
-        if (std::uint8_t(p[i]) >= 0x80) return false;
-    }
-    return true;
-}
-
-// Which characters the upper-cased text of bytes that are all ASCII can hold: each byte is its
-// own character, and upper-casing turns a to z into A to Z. A few bytes are looked up with
-// memchr; when more are asked for, the bytes are read once into a table.
-class AsciiHolds {
-public:
-    explicit AsciiHolds(const QByteArray& bytes) : bytes_(bytes) {}
-
-    bool operator()(char16_t c) {
-        if (c >= 0x80 || (c >= u'a' && c <= u'z')) return false;
-        if (c >= u'A' && c <= u'Z') return has(char(c)) || has(char(c - u'A' + u'a'));
-        return has(char(c));
-    }
-
-private:
-    static constexpr int kLookups = 8;
-
-    bool has(char byte) {
-        signed char& state = state_[std::size_t(byte)];
-        if (state < 0) {
-            if (++lookups_ > kLookups) {
-                state_.fill(0);
-                for (const char b : bytes_) state_[std::size_t(b)] = 1;
-            } else {
-                state = std::memchr(bytes_.constData(), byte, std::size_t(bytes_.size())) ? 1 : 0;
-            }
-        }
-        return state == 1;
-    }
-
-    const QByteArray& bytes_;
-    std::array<signed char, 128> state_ = [] {
-        std::array<signed char, 128> unknown{};
-        unknown.fill(-1);
-        return unknown;
-    }();
-    int lookups_ = 0;
-};
-
 // The engine's own report for a dictionary that cannot be used.
-bool load(mdlLexiport& engine, const QString& path) {
-    engine.IdClear();
-    if (const std::optional<ErrorInfo> error = engine.IdLoad(path)) {
+bool load(DictionaryEngine& engine, const QString& path) {
+    engine.clear();
+    if (const std::optional<ErrorInfo> error = engine.load(path)) {
         say(QStringLiteral("%1: %2").arg(path, error->description));
         return false;
     }
@@ -249,41 +191,25 @@ int main(int argc, char** argv) {
     }
 
     const QDir programFolder(QCoreApplication::applicationDirPath());
-    mdlLexiport dictionary;
+    DictionaryEngine dictionary;
     if (!load(dictionary, options->dictionary.value_or(defaultDictionary(programFolder)))) return kFailed;
-    mdlLexiport prosigns;
+    DictionaryEngine prosigns;
     if (options->prosigns && !load(prosigns, programFolder.filePath(QStringLiteral("pros.dic")))) return kFailed;
 
     const std::optional<QByteArray> bytes = readInput(options->input);
     if (!bytes) return kFailed;
 
-    const int16_t mode = options->reverse ? mdlLexiport::IdModeRightToLeft : mdlLexiport::IdModeLeftToRight;
-    const std::shared_ptr<const ConversionPlan> main = dictionary.IdPlan(mode);
-    std::shared_ptr<const ConversionPlan> prosignPlan;
-    std::vector<const ConversionPlan*> plans{main.get()};
-    if (options->prosigns) {
-        prosignPlan = prosigns.IdPlan(mdlLexiport::IdModeLeftToRight);
-        plans.push_back(prosignPlan.get());
-    }
-
-    // The text is decoded, upper-cased and converted piece by piece; it never exists whole.
-    text::PieceDecoder decoder(*bytes);
-    const ConversionStream::Source source = [&](QString& piece) {
-        const bool more = decoder.next(piece);
-        piece = text::upperCased(std::move(piece));
-        return more;
-    };
-    ConversionStream::Holds holds = [](char16_t) { return true; };
-    if (isAscii(*bytes)) holds = AsciiHolds(*bytes);
+    const int16_t mode = options->reverse ? DictionaryEngine::ModeRightToLeft : DictionaryEngine::ModeLeftToRight;
+    const ConversionPass pass(dictionary, options->prosigns ? &prosigns : nullptr, mode);
     // A long text keeps several processors busy: each of the first scans gets a thread.
     const std::size_t threads =
         bytes->size() > (qsizetype(1) << 20) ? std::clamp(std::thread::hardware_concurrency(), 1u, 4u) : 1;
     Output output;
     try {
-        ConversionStream::run(plans, holds, source, [&](QStringView piece) { output.write(piece); }, threads);
-    } catch (const std::length_error&) {
+        pass.stream(*bytes, [&](QStringView piece) { output.write(piece); }, threads);
+    } catch (const RaisedError& error) {
         // The dictionary's replacements keep feeding each other: the text would grow without end.
-        say(QStringLiteral("Out of string space"));
+        say(error.info().description);
         return kFailed;
     }
     if (!output.finish()) {

@@ -265,7 +265,7 @@ void frmMain::createTimers() {
     tmrMClean = new QTimer(this);
     tmrMClean->setObjectName(QStringLiteral("tmrMClean"));
     tmrMClean->setInterval(30000);
-    connect(tmrMClean, &QTimer::timeout, this, [this] { engine_.IdClear(); });
+    connect(tmrMClean, &QTimer::timeout, this, [this] { engine_.clear(); });
     tmrMClean->start();
 
     tmrUnderstand = new QTimer(this);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "dictionaries/DicList.h"
-#include "engine/mdlLexiport.h"
+#include "engine/DictionaryEngine.h"
 #include "localization/UiStrings.h"
 #include "mainwin/Keyer.h"
 #include "platform/settings/SettingsStore.h"
@@ -55,7 +55,7 @@ public:
 
     QString programFolder() const { return programFolder_; }
     SettingsStore& settings() { return settings_; }
-    mdlLexiport& engine() { return engine_; }
+    DictionaryEngine& engine() { return engine_; }
     ui::Services& services() { return services_; }
     frmSplash* splash();  // loads (and so shows) the splash when it is not loaded
     bool splashLoaded() const { return splash_ != nullptr; }
@@ -204,7 +204,7 @@ private:
     ui::Services services_;
     SettingsStore settings_;
     localization::UiStrings uiStrings_;
-    mdlLexiport engine_;
+    DictionaryEngine engine_;
     diclist::DicTables dictionaries_;
     std::unique_ptr<frmSplash> splash_;
     keyer::Keyer keyer_;

@@ -45,7 +45,7 @@ void frmMain::SetCaption(const QString& cap) {
 int16_t frmMain::conversionMode() const {
     const bool upperActive = ActiveBox == txtTop;
     const bool reverted = chkRevert->isChecked();
-    return (upperActive != reverted) ? mdlLexiport::IdModeLeftToRight : mdlLexiport::IdModeRightToLeft;
+    return (upperActive != reverted) ? DictionaryEngine::ModeLeftToRight : DictionaryEngine::ModeRightToLeft;
 }
 
 void frmMain::IdTranslate() {
@@ -71,10 +71,10 @@ void frmMain::IdTranslate() {
 }
 
 void frmMain::convertIntoPassivePane(std::optional<ErrorInfo>& pending) {
-    engine_.IdClear();
+    engine_.clear();
     const int selected = cmbDic->currentIndex();
-    keepPending(pending, engine_.IdLoad(GetDic(selected + 1)));
-    pane::rewriteWithoutUndo(PassiveBox, engine_.IdConvert(pane::plainText(ActiveBox), conversionMode()));
+    keepPending(pending, engine_.load(GetDic(selected + 1)));
+    pane::rewriteWithoutUndo(PassiveBox, engine_.convert(pane::plainText(ActiveBox), conversionMode()));
 }
 
 void frmMain::runProsignPass(std::optional<ErrorInfo>& pending) {
@@ -84,10 +84,10 @@ void frmMain::runProsignPass(std::optional<ErrorInfo>& pending) {
                                    ui::MsgIcon::Warning);
         return;
     }
-    engine_.IdClear();
-    keepPending(pending, engine_.IdLoad(prosigns));
+    engine_.clear();
+    keepPending(pending, engine_.load(prosigns));
     pane::rewriteWithoutUndo(PassiveBox,
-                             engine_.IdConvert(pane::plainText(PassiveBox), mdlLexiport::IdModeLeftToRight));
+                             engine_.convert(pane::plainText(PassiveBox), DictionaryEngine::ModeLeftToRight));
 }
 
 void frmMain::paneChanged() {

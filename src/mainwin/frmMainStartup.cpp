@@ -83,7 +83,7 @@ frmMain::StartOutcome frmMain::Load(const QString& commandLine) {
             const std::array<QWidget*, 6> keyer = {Line1, chkEnableKey, Key, txtWPM, sbWPM, lblWPM};
             for (QWidget* w : keyer) w->hide();
         }
-        engine_.IdClear();
+        engine_.clear();
 
         if (commandLine == switches::Help || commandLine == switches::HelpDash) {
             services_.messages->inform(this, switches::helpText(), ui::MsgIcon::Information, switches::helpTitle());

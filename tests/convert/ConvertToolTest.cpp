@@ -1,5 +1,6 @@
 // tappograph-convert, run as a separate process the way scripts run it.
-#include "engine/mdlLexiport.h"
+#include "engine/ConversionPass.h"
+#include "engine/DictionaryEngine.h"
 #include "mainwin/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
 #include "support/TestSupport.h"
@@ -37,16 +38,15 @@ Outcome convert(const QStringList& arguments, const QByteArray& input = {}, cons
 
 QString delivered(const QString& name) { return QDir(testing_support::binDir()).filePath(name); }
 
-// What the main window's pass gives: upper-casing, the dictionary in `mode`, then pros.dic.
+// What the program's conversion pass gives: the dictionary in `mode`, then pros.dic.
 QString likeThePass(const QString& text, const QString& dictionary, int16_t mode, bool prosigns) {
-    mdlLexiport engine;
-    engine.IdClear();
-    EXPECT_EQ(engine.IdLoad(dictionary), std::nullopt) << dictionary.toStdString();
-    QString result = engine.IdConvert(text.toUpper(), mode);
-    if (!prosigns) return result;
-    engine.IdClear();
-    EXPECT_EQ(engine.IdLoad(delivered("pros.dic")), std::nullopt);
-    return engine.IdConvert(result, mdlLexiport::IdModeLeftToRight);
+    DictionaryEngine engine;
+    engine.clear();
+    EXPECT_EQ(engine.load(dictionary), std::nullopt) << dictionary.toStdString();
+    DictionaryEngine prosignEngine;
+    prosignEngine.clear();
+    EXPECT_EQ(prosignEngine.load(delivered("pros.dic")), std::nullopt);
+    return ConversionPass(engine, prosigns ? &prosignEngine : nullptr, mode).run(text);
 }
 
 void storeFirstDictionary(const QString& file) {

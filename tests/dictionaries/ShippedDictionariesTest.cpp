@@ -1,6 +1,7 @@
 #include "dicgen/MorseTable.h"
 #include "documents/DocumentFiles.h"
-#include "engine/mdlLexiport.h"
+#include "engine/ConversionPass.h"
+#include "engine/DictionaryEngine.h"
 #include "platform/text/TextCodec.h"
 #include "support/TestSupport.h"
 
@@ -33,35 +34,32 @@ QString morseOf(const QString& code) {
     return elements.join(" ") + "   ";
 }
 
-// The main window's conversion pass over the active pane: both panes upper-cased, the selected
-// dictionary loaded from its file and run, then the prosign dictionary in mode 1 over the
-// result.
-class ConversionPass {
+// The program's conversion pass with a shipped dictionary and, unless left out, pros.dic.
+class ShippedPass {
 public:
-    explicit ConversionPass(const QString& dictionary, bool prosigns = true)
-        : dictionary_(dataFile(dictionary)), prosigns_(prosigns) {}
+    explicit ShippedPass(const QString& dictionary, bool prosigns = true) {
+        load(dictionary_, dataFile(dictionary));
+        if (prosigns) load(prosigns_, dataFile("pros.dic"));
+        withProsigns_ = prosigns;
+    }
 
-    QString toMorse(const QString& text) { return run(text, mdlLexiport::IdModeLeftToRight); }
-    QString toText(const QString& morse) { return run(morse, mdlLexiport::IdModeRightToLeft); }
+    QString toMorse(const QString& text) { return run(text, DictionaryEngine::ModeLeftToRight); }
+    QString toText(const QString& morse) { return run(morse, DictionaryEngine::ModeRightToLeft); }
 
 private:
     QString run(const QString& activePane, int16_t mode) {
-        load(dictionary_);
-        const QString passivePane = engine_.IdConvert(activePane.toUpper(), mode);
-        if (!prosigns_) return passivePane;
-        load(dataFile("pros.dic"));
-        return engine_.IdConvert(passivePane, mdlLexiport::IdModeLeftToRight);
+        return ConversionPass(dictionary_, withProsigns_ ? &prosigns_ : nullptr, mode).run(activePane);
     }
 
-    void load(const QString& path) {
-        engine_.IdClear();
-        const std::optional<ErrorInfo> error = engine_.IdLoad(path);
+    static void load(DictionaryEngine& engine, const QString& path) {
+        engine.clear();
+        const std::optional<ErrorInfo> error = engine.load(path);
         EXPECT_FALSE(error.has_value()) << path.toStdString() << ": " << error->description.toStdString();
     }
 
-    mdlLexiport engine_;
-    QString dictionary_;
-    bool prosigns_;
+    DictionaryEngine dictionary_;
+    DictionaryEngine prosigns_;
+    bool withProsigns_ = true;
 };
 
 struct ShippedDictionary {
@@ -131,7 +129,7 @@ protected:
 }  // namespace
 
 TEST_P(ShippedDictionaryTest, EveryCharacterAndProsignIsSentAsItsCodeAndReadBack) {
-    ConversionPass pass(GetParam().fileName);
+    ShippedPass pass(GetParam().fileName);
     std::vector<dicgen::TableEntry> signs = characters();
     ASSERT_FALSE(signs.empty());
     for (dicgen::TableEntry prosign : morseTable().prosigns) {
@@ -159,7 +157,7 @@ TEST_P(ShippedDictionaryTest, TextsComeBackUpperCased) {
     };
     texts += textsOfAllCharacters();
 
-    ConversionPass pass(GetParam().fileName);
+    ShippedPass pass(GetParam().fileName);
     for (const QString& text : texts) {
         const QString morse = pass.toMorse(text);
         EXPECT_EQ(pass.toText(morse), text.toUpper()) << text.toStdString() << "\nsent as\n"
@@ -170,7 +168,7 @@ TEST_P(ShippedDictionaryTest, TextsComeBackUpperCased) {
 TEST_P(ShippedDictionaryTest, OnOffDocumentKeepsTheMorse) {
     TempDir dir;
     const QString path = dir.file("message.mrc");
-    ConversionPass pass(GetParam().fileName);
+    ShippedPass pass(GetParam().fileName);
     for (const QString& text : {GetParam().sample + "\r\n", "  " + GetParam().sample + "\r\n\r\nEND  \r\n"}) {
         const QString morse = pass.toMorse(text);
         ASSERT_TRUE(documents::SaveDocumentFile(path, morse).ok);
@@ -184,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(ShippedDictionaries, ShippedDictionaryTest, ::testing::
                          });
 
 TEST(ShippedDictionaries, SendTheNotation) {
-    ConversionPass pass("International.dic");
+    ShippedPass pass("International.dic");
     EXPECT_EQ(pass.toMorse("hi there"), ". . . .   . .       -   . . . .   .   . - .   .   ");
     EXPECT_EQ(pass.toMorse("a\r\n b"), ". -   \r\n    - . . .   ");
     EXPECT_EQ(pass.toMorse("<sk>"), ". . . - . -   ");
@@ -196,13 +194,13 @@ TEST(ShippedDictionaries, EveryFileLoadsWithinTheLineLimits) {
         EXPECT_EQ(text::decode(bytes).encoding, text::Encoding::Utf8) << name;
         EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n")) << name << ": CR LF line ends only";
 
-        mdlLexiport engine;
-        engine.IdClear();
-        const std::optional<ErrorInfo> error = engine.IdLoad(dataFile(name));
+        DictionaryEngine engine;
+        engine.clear();
+        const std::optional<ErrorInfo> error = engine.load(dataFile(name));
         EXPECT_FALSE(error.has_value()) << name << ": " << error->description.toStdString();
-        EXPECT_EQ(engine.IdLines.size() % 2, 0) << name;
-        EXPECT_GE(engine.IdLines.size(), 2) << name;
-        EXPECT_LE(engine.IdLines.size(), 32766) << name;
+        EXPECT_EQ(engine.fileLines.size() % 2, 0) << name;
+        EXPECT_GE(engine.fileLines.size(), 2) << name;
+        EXPECT_LE(engine.fileLines.size(), 32766) << name;
     }
 }
 
@@ -274,14 +272,14 @@ TEST(ShippedDictionaries, KeyedAtAnEvenRhythmIsRead) {
     for (const Case& c : cases) {
         EvenKeyer keyer;
         keyer.key(c.codes);
-        EXPECT_EQ(ConversionPass(c.dictionary).toText(keyer.typed()), c.text) << c.codes;
+        EXPECT_EQ(ShippedPass(c.dictionary).toText(keyer.typed()), c.text) << c.codes;
     }
 }
 
 TEST(ShippedDictionaries, KeyedCharacterStaysReadWhileTheKeyRests) {
     EvenKeyer keyer;
     keyer.key("-.-");
-    ConversionPass pass("International.dic");
+    ShippedPass pass("International.dic");
     for (int tick = 3; tick <= 12; ++tick) {
         EXPECT_TRUE(pass.toText(keyer.typed()).startsWith("K")) << tick << " ticks of rest";
         keyer.rest(1);
@@ -289,8 +287,8 @@ TEST(ShippedDictionaries, KeyedCharacterStaysReadWhileTheKeyRests) {
 }
 
 TEST(ShippedDictionaries, WithoutTheProsignPassCodesReadBackInTheirWrittenForm) {
-    ConversionPass withProsigns("International.dic");
-    ConversionPass mainOnly("International.dic", false);
+    ShippedPass withProsigns("International.dic");
+    ShippedPass mainOnly("International.dic", false);
     const QString morse = withProsigns.toMorse("end. <sk>");
     const QString written = mainOnly.toText(morse);
     EXPECT_EQ(written, "END<·–·–·–> <···–·–>");

@@ -1,6 +1,6 @@
 // The editor's reading and writing of dictionary files, without a window.
 #include "dictionaries/DicPairs.h"
-#include "engine/mdlLexiport.h"
+#include "engine/DictionaryEngine.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -56,10 +56,10 @@ TEST(DicPairsWrite, KeepsTheCodePageWhileEveryCharacterFitsAndTheEngineLoadsIt) 
     EXPECT_EQ(written.encoding, text::Encoding::Utf8);
     EXPECT_EQ(dicedit::ReadPairs(file).pairs.left, (QStringList{"а", "б", "✓"}));
 
-    mdlLexiport engine;
-    engine.IdClear();
-    EXPECT_EQ(engine.IdLoad(file), std::nullopt);
-    EXPECT_EQ(engine.IdPairCount, 3);
+    DictionaryEngine engine;
+    engine.clear();
+    EXPECT_EQ(engine.load(file), std::nullopt);
+    EXPECT_EQ(engine.pairCount, 3);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 #include "dicwindows/DicWindowFixture.h"
 
 #include "dictionaries/frmEditDic.h"
-#include "engine/mdlLexiport.h"
+#include "engine/DictionaryEngine.h"
 #include "platform/settings/SettingsStore.h"
 
 #include <QLineEdit>
@@ -53,11 +53,11 @@ TEST_F(EditDicTest, ShowsAnOddLineFileAsStoredAndSavesTwoLinesARowInItsEncoding)
     EXPECT_EQ(storedName(1), "Renamed");
     EXPECT_EQ(storedCount(), "1");
 
-    mdlLexiport engine;
-    engine.IdClear();
-    EXPECT_EQ(engine.IdLoad(file), std::nullopt);
-    EXPECT_EQ(engine.IdPairCount, 2);
-    EXPECT_EQ(engine.IdLeft.value(2), "Я");
+    DictionaryEngine engine;
+    engine.clear();
+    EXPECT_EQ(engine.load(file), std::nullopt);
+    EXPECT_EQ(engine.pairCount, 2);
+    EXPECT_EQ(engine.leftSides.value(2), "Я");
 }
 
 TEST_F(EditDicTest, MissingFileKeyGivesTwoMessagesAndNoEditor) {

@@ -2,7 +2,7 @@
 // reference it must equal on every dictionary and every text.
 #include "engine/ConversionPlan.h"
 #include "engine/LiteralConversion.h"
-#include "engine/mdlLexiport.h"
+#include "engine/DictionaryEngine.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -186,18 +186,18 @@ TEST(FastConversion, EqualsOneReplaceAllPerPairWithTheDeliveredDictionaries) {
     const QDir data(QDir(testing_support::sourceDir()).filePath("data"));
     const QStringList files = data.entryList({"*.dic"}, QDir::Files, QDir::Name);
     ASSERT_TRUE(files.contains("pros.dic")) << data.path().toStdString();
-    mdlLexiport prosigns;
-    prosigns.IdClear();
-    ASSERT_EQ(prosigns.IdLoad(data.filePath("pros.dic")), std::nullopt);
+    DictionaryEngine prosigns;
+    prosigns.clear();
+    ASSERT_EQ(prosigns.load(data.filePath("pros.dic")), std::nullopt);
 
     for (const QString& name : files) {
         SCOPED_TRACE(name.toStdString());
-        mdlLexiport engine;
-        engine.IdClear();
-        ASSERT_EQ(engine.IdLoad(data.filePath(name)), std::nullopt);
+        DictionaryEngine engine;
+        engine.clear();
+        ASSERT_EQ(engine.load(data.filePath(name)), std::nullopt);
         Dictionary d;
-        d.left = engine.IdLeft;
-        d.right = engine.IdRight;
+        d.left = engine.leftSides;
+        d.right = engine.rightSides;
 
         Generator g(7);
         QString text;
@@ -208,27 +208,27 @@ TEST(FastConversion, EqualsOneReplaceAllPerPairWithTheDeliveredDictionaries) {
             else text += d.left[g.number(1, d.count())] + (kind == 2 ? QStringLiteral(" ") : QString());
         }
         const QString coded = convertLiterally(d.left, d.right, d.count(), text);
-        EXPECT_EQ(engine.IdConvert(text, 1), coded);
-        EXPECT_EQ(engine.IdConvert(coded, 2), convertLiterally(d.right, d.left, d.count(), coded));
-        EXPECT_EQ(prosigns.IdConvert(coded, 1),
-                  convertLiterally(prosigns.IdLeft, prosigns.IdRight, prosigns.IdPairCount, coded));
+        EXPECT_EQ(engine.convert(text, 1), coded);
+        EXPECT_EQ(engine.convert(coded, 2), convertLiterally(d.right, d.left, d.count(), coded));
+        EXPECT_EQ(prosigns.convert(coded, 1),
+                  convertLiterally(prosigns.leftSides, prosigns.rightSides, prosigns.pairCount, coded));
     }
 }
 
 TEST(FastConversion, EngineFollowsChangesOfItsTablesBetweenConversions) {
-    mdlLexiport engine;
-    engine.IdClear();
-    engine.IdLeft = {"", "A", "B"};
-    engine.IdRight = {"", "B", "C"};
-    engine.IdPairCount = 2;
-    EXPECT_EQ(engine.IdConvert("AB", 1), "CC");
-    EXPECT_EQ(engine.IdConvert("CC", 2), "BB");
+    DictionaryEngine engine;
+    engine.clear();
+    engine.leftSides = {"", "A", "B"};
+    engine.rightSides = {"", "B", "C"};
+    engine.pairCount = 2;
+    EXPECT_EQ(engine.convert("AB", 1), "CC");
+    EXPECT_EQ(engine.convert("CC", 2), "BB");
 
-    engine.IdRight[1] = "X";
-    EXPECT_EQ(engine.IdConvert("AB", 1), "XC");
-    engine.IdPairCount = 1;
-    EXPECT_EQ(engine.IdConvert("AB", 1), "XB");
-    engine.IdLeft.removeLast();
-    engine.IdPairCount = 2;
-    EXPECT_EQ(engine.IdConvert("AB", 1), "XB") << "a pair count past the tables visits what is there";
+    engine.rightSides[1] = "X";
+    EXPECT_EQ(engine.convert("AB", 1), "XC");
+    engine.pairCount = 1;
+    EXPECT_EQ(engine.convert("AB", 1), "XB");
+    engine.leftSides.removeLast();
+    engine.pairCount = 2;
+    EXPECT_EQ(engine.convert("AB", 1), "XB") << "a pair count past the tables visits what is there";
 }

@@ -1,7 +1,7 @@
 // Documents and dictionaries that are no ordinary text: every byte is kept, and a file far
 // larger than any real one is read whole.
 #include "documents/DocumentFiles.h"
-#include "engine/mdlLexiport.h"
+#include "engine/DictionaryEngine.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -44,10 +44,10 @@ TEST(BadFiles, DocumentsAndDictionariesOfAnyBytesKeepEveryByte) {
         ASSERT_TRUE(documents::SaveFile(path, read.text, read.encoding).ok);
         EXPECT_EQ(readAll(path), c.bytes) << "opened and saved again";
 
-        mdlLexiport engine;
-        engine.IdClear();
-        ASSERT_EQ(engine.IdLoad(path), std::nullopt);
-        EXPECT_EQ(engine.IdLines.join("\r\n") + "\r\n", read.text);
+        DictionaryEngine engine;
+        engine.clear();
+        ASSERT_EQ(engine.load(path), std::nullopt);
+        EXPECT_EQ(engine.fileLines.join("\r\n") + "\r\n", read.text);
     }
 }
 
@@ -62,10 +62,10 @@ TEST(BadFiles, AHundredMegabyteFileIsReadWhole) {
     EXPECT_EQ(read.text.size(), qsizetype(line.size()) * lines);
 
     // Far more lines than a dictionary may have.
-    mdlLexiport engine;
-    engine.IdClear();
-    const std::optional<ErrorInfo> error = engine.IdLoad(path);
+    DictionaryEngine engine;
+    engine.clear();
+    const std::optional<ErrorInfo> error = engine.load(path);
     ASSERT_NE(error, std::nullopt);
     EXPECT_EQ(error->number, 10002);
-    EXPECT_EQ(engine.IdPairCount, 0);
+    EXPECT_EQ(engine.pairCount, 0);
 }

@@ -2,7 +2,7 @@
 // tables keep their shape, and a conversion with whatever was loaded runs in both directions.
 #include "FuzzSupport.h"
 #include "engine/LiteralConversion.h"
-#include "engine/mdlLexiport.h"
+#include "engine/DictionaryEngine.h"
 #include "platform/text/TextCodec.h"
 
 #include <algorithm>
@@ -30,35 +30,35 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const QString path = fuzzing::scratchFile(QStringLiteral("fuzz.dic"));
     fuzzing::writeFile(path, bytes);
 
-    mdlLexiport engine;
-    engine.IdClear();
-    const std::optional<ErrorInfo> error = engine.IdLoad(path);
+    DictionaryEngine engine;
+    engine.clear();
+    const std::optional<ErrorInfo> error = engine.load(path);
     const QStringList lines = text::splitLines(text::decode(bytes).text);
 
     if (error) {
         FUZZ_REQUIRE(error->number == 10002 && error->source == QStringLiteral("Lexiport"));
         FUZZ_REQUIRE(lines.size() % 2 != 0 || lines.isEmpty());
-        FUZZ_REQUIRE(engine.IdPairCount == 0 && engine.IdLeft.size() == 2 && engine.IdRight.size() == 2);
+        FUZZ_REQUIRE(engine.pairCount == 0 && engine.leftSides.size() == 2 && engine.rightSides.size() == 2);
     } else {
-        FUZZ_REQUIRE(engine.IdLines == lines);
-        FUZZ_REQUIRE(engine.IdPairCount == lines.size() / 2);
-        FUZZ_REQUIRE(engine.IdLeft.size() == engine.IdPairCount + 1);
-        FUZZ_REQUIRE(engine.IdRight.size() == engine.IdPairCount + 1);
-        FUZZ_REQUIRE(engine.IdLeft[0].isEmpty() && engine.IdRight[0].isEmpty());
-        for (qsizetype pair = 1; pair <= engine.IdPairCount; ++pair) {
-            FUZZ_REQUIRE(engine.IdLeft[pair] == lines[2 * pair - 2].toUpper());
-            FUZZ_REQUIRE(engine.IdRight[pair] == lines[2 * pair - 1].toUpper());
+        FUZZ_REQUIRE(engine.fileLines == lines);
+        FUZZ_REQUIRE(engine.pairCount == lines.size() / 2);
+        FUZZ_REQUIRE(engine.leftSides.size() == engine.pairCount + 1);
+        FUZZ_REQUIRE(engine.rightSides.size() == engine.pairCount + 1);
+        FUZZ_REQUIRE(engine.leftSides[0].isEmpty() && engine.rightSides[0].isEmpty());
+        for (qsizetype pair = 1; pair <= engine.pairCount; ++pair) {
+            FUZZ_REQUIRE(engine.leftSides[pair] == lines[2 * pair - 2].toUpper());
+            FUZZ_REQUIRE(engine.rightSides[pair] == lines[2 * pair - 1].toUpper());
         }
     }
 
     // The dictionary's own text, converted with itself: the engine gives what one replace-all
     // per pair gives.
     const QString sample = lines.join(u' ').toUpper();
-    for (const int16_t mode : {mdlLexiport::IdModeLeftToRight, mdlLexiport::IdModeRightToLeft}) {
-        const QStringList& from = mode == mdlLexiport::IdModeLeftToRight ? engine.IdLeft : engine.IdRight;
-        const QStringList& to = mode == mdlLexiport::IdModeLeftToRight ? engine.IdRight : engine.IdLeft;
-        if (!staysSmall(from, to, engine.IdPairCount, sample)) continue;
-        FUZZ_REQUIRE(engine.IdConvert(sample, mode) == convertLiterally(from, to, engine.IdPairCount, sample));
+    for (const int16_t mode : {DictionaryEngine::ModeLeftToRight, DictionaryEngine::ModeRightToLeft}) {
+        const QStringList& from = mode == DictionaryEngine::ModeLeftToRight ? engine.leftSides : engine.rightSides;
+        const QStringList& to = mode == DictionaryEngine::ModeLeftToRight ? engine.rightSides : engine.leftSides;
+        if (!staysSmall(from, to, engine.pairCount, sample)) continue;
+        FUZZ_REQUIRE(engine.convert(sample, mode) == convertLiterally(from, to, engine.pairCount, sample));
     }
     return 0;
 }

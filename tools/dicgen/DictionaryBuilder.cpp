@@ -28,7 +28,7 @@
 #include "dicgen/DictionaryBuilder.h"
 
 #include "dicgen/MorseNotation.h"
-#include "engine/mdlLexiport.h"
+#include "engine/DictionaryEngine.h"
 
 #include <QHash>
 #include <QSet>
@@ -269,25 +269,25 @@ public:
     ConversionPass(const Dictionary& main, const Dictionary& prosigns)
         : main_(engineWith(main)), prosigns_(engineWith(prosigns)) {}
 
-    QString toMorse(const QString& text) const { return prosigns_.IdConvert(main_.IdConvert(text, 1), 1); }
-    QString toText(const QString& morse) const { return prosigns_.IdConvert(main_.IdConvert(morse, 2), 1); }
+    QString toMorse(const QString& text) const { return prosigns_.convert(main_.convert(text, 1), 1); }
+    QString toText(const QString& morse) const { return prosigns_.convert(main_.convert(morse, 2), 1); }
 
 private:
-    static mdlLexiport engineWith(const Dictionary& dictionary) {
-        mdlLexiport engine;
-        engine.IdClear();
-        engine.IdLeft = QStringList{QString()};
-        engine.IdRight = QStringList{QString()};
+    static DictionaryEngine engineWith(const Dictionary& dictionary) {
+        DictionaryEngine engine;
+        engine.clear();
+        engine.leftSides = QStringList{QString()};
+        engine.rightSides = QStringList{QString()};
         for (const Pair& pair : dictionary.pairs) {
-            engine.IdLeft.append(pair.left);
-            engine.IdRight.append(pair.right);
+            engine.leftSides.append(pair.left);
+            engine.rightSides.append(pair.right);
         }
-        engine.IdPairCount = int16_t(dictionary.pairs.size());
+        engine.pairCount = int16_t(dictionary.pairs.size());
         return engine;
     }
 
-    mdlLexiport main_;
-    mdlLexiport prosigns_;
+    DictionaryEngine main_;
+    DictionaryEngine prosigns_;
 };
 
 void checkSentAndReadBack(const MainDictionary& main, const Dictionary& prosigns) {

@@ -16,58 +16,58 @@ class ConversionPlan;
 // The dictionary engine. It holds one dictionary at a time as two parallel tables of the line
 // pairs of a dictionary file, and converts a text with them in either direction. The main
 // window owns the program's one engine.
-class mdlLexiport {
+class DictionaryEngine {
 public:
-    static constexpr int16_t IdModeLeftToRight = 1;
-    static constexpr int16_t IdModeRightToLeft = 2;
+    static constexpr int16_t ModeLeftToRight = 1;
+    static constexpr int16_t ModeRightToLeft = 2;
 
     // Called with true before a dictionary file is read and with false after it, on every way
     // out; the main window shows the hourglass with it (the engine has no user interface).
     using BusyHook = std::function<void(bool busy)>;
 
-    // Entry 0 of both tables is the empty pair; entries 1 .. IdPairCount are the upper-cased
+    // Entry 0 of both tables is the empty pair; entries 1 .. pairCount are the upper-cased
     // left and right sides of the pairs in file order.
-    QStringList IdLeft;
-    QStringList IdRight;
+    QStringList leftSides;
+    QStringList rightSides;
     // The raw lines of the file read last, as read; only the loader uses them.
-    QStringList IdLines;
-    int16_t IdPairCount = 0;
+    QStringList fileLines;
+    int16_t pairCount = 0;
 
     void setBusyHook(BusyHook hook);
 
     // Leaves two empty entries in each table and no pairs.
-    void IdClear();
+    void clear();
 
     // Loads the pairs of a dictionary file into the tables without clearing them first. Never
     // throws: a failure is returned for the caller to report, and leaves the pair tables as
     // they were (10003 not found, 10002 invalid, 75 unreadable). The file is read at every
     // call; when its text is the same as at an earlier call, the tables made then are reused.
-    std::optional<ErrorInfo> IdLoad(const QString& path);
+    std::optional<ErrorInfo> load(const QString& path);
 
     // True when `path` names an existing ordinary file that is not hidden. No wildcards.
-    static bool IdFileExists(const QString& path);
+    static bool fileExists(const QString& path);
 
     // Mode 1 turns left sides into right sides, mode 2 right sides into left sides. Any other
     // mode throws RaisedError 10003 "Invalid translation mode", and a result that would grow without end
     // (see ConversionPlan::LongestText) RaisedError 14 "Out of string space". The result is
     // that of one replace-all per pair in table order (convertLiterally), computed by a
     // ConversionPlan.
-    QString IdConvert(const QString& text, int16_t mode) const;
+    QString convert(const QString& text, int16_t mode) const;
 
-    // The plan IdConvert uses for `mode` with the tables as they are now. Throws like IdConvert.
-    std::shared_ptr<const ConversionPlan> IdPlan(int16_t mode) const;
+    // The plan convert uses for `mode` with the tables as they are now. Throws like convert.
+    std::shared_ptr<const ConversionPlan> plan(int16_t mode) const;
 
 private:
     // What a dictionary file gave when it was read last.
     struct ReadFile {
         QString path;
         QString text;        // the decoded text: the key, compared in full
-        QStringList lines;   // IdLines as the load leaves them
+        QStringList lines;   // fileLines as the load leaves them
         int16_t lineCount = 0;
         QStringList left, right;
     };
     // A plan for the tables it was made from. The copies share the tables' data, and any change
-    // of IdLeft or IdRight detaches them from it, so sharing the data means holding the same pairs.
+    // of leftSides or rightSides detaches them from it, so sharing the data means holding the same pairs.
     struct Plan {
         QStringList from, to;
         int16_t count = 0;

@@ -1,4 +1,4 @@
-#include "engine/mdlLexiport.h"
+#include "engine/DictionaryEngine.h"
 
 #include "engine/ConversionPlan.h"
 #include "platform/text/TextFile.h"
@@ -38,7 +38,7 @@ int16_t countLines(const QStringList& lines) {
 
 class BusyPointer {
 public:
-    explicit BusyPointer(const mdlLexiport::BusyHook& hook) : hook_(hook) { tell(true); }
+    explicit BusyPointer(const DictionaryEngine::BusyHook& hook) : hook_(hook) { tell(true); }
     ~BusyPointer() { tell(false); }
     BusyPointer(const BusyPointer&) = delete;
     BusyPointer& operator=(const BusyPointer&) = delete;
@@ -47,10 +47,10 @@ private:
     void tell(bool busy) const {
         if (hook_) hook_(busy);
     }
-    const mdlLexiport::BusyHook& hook_;
+    const DictionaryEngine::BusyHook& hook_;
 };
 
-text::ReadResult readShowingBusy(const QString& path, const mdlLexiport::BusyHook& hook) {
+text::ReadResult readShowingBusy(const QString& path, const DictionaryEngine::BusyHook& hook) {
     const BusyPointer busy(hook);
     return text::readTextFile(path);
 }
@@ -76,39 +76,39 @@ T& addToFront(std::vector<T>& entries, T entry, std::size_t kept) {
 
 }  // namespace
 
-void mdlLexiport::setBusyHook(BusyHook hook) { busyHook_ = std::move(hook); }
+void DictionaryEngine::setBusyHook(BusyHook hook) { busyHook_ = std::move(hook); }
 
-void mdlLexiport::IdClear() {
-    IdLeft = QStringList{QString(), QString()};
-    IdRight = IdLeft;
-    IdLines = IdLeft;
-    IdPairCount = 0;
+void DictionaryEngine::clear() {
+    leftSides = QStringList{QString(), QString()};
+    rightSides = leftSides;
+    fileLines = leftSides;
+    pairCount = 0;
 }
 
-bool mdlLexiport::IdFileExists(const QString& path) {
+bool DictionaryEngine::fileExists(const QString& path) {
     if (path.isEmpty()) return false;
     const QFileInfo info(path);
     return info.isFile() && !info.isHidden();
 }
 
-std::optional<ErrorInfo> mdlLexiport::IdLoad(const QString& path) {
-    if (!IdFileExists(path)) return notFoundError();
+std::optional<ErrorInfo> DictionaryEngine::load(const QString& path) {
+    if (!fileExists(path)) return notFoundError();
 
     const text::ReadResult read = readShowingBusy(path, busyHook_);
     if (!read.ok) return unreadableError(read.error);
 
     const ReadFile& file = readFile(path, read.content.text);
-    IdLines = file.lines;
+    fileLines = file.lines;
     if (file.lineCount % 2 != 0) return invalidError();
-    IdLeft = file.left;
-    IdRight = file.right;
-    IdPairCount = int16_t(file.lineCount / 2);
+    leftSides = file.left;
+    rightSides = file.right;
+    pairCount = int16_t(file.lineCount / 2);
     return std::nullopt;
 }
 
 // The tables are a function of the file's text alone, so a text equal to one read before gives
 // the tables made from it then.
-const mdlLexiport::ReadFile& mdlLexiport::readFile(const QString& path, const QString& text) {
+const DictionaryEngine::ReadFile& DictionaryEngine::readFile(const QString& path, const QString& text) {
     if (const ReadFile* known =
             moveToFront(readFiles_, [&](const ReadFile& f) { return f.path == path && f.text == text; })) {
         return *known;
@@ -117,12 +117,12 @@ const mdlLexiport::ReadFile& mdlLexiport::readFile(const QString& path, const QS
     file.lineCount = countLines(file.lines);
     if (file.lines.size() > file.lineCount) file.lines.resize(std::max<qsizetype>(file.lineCount, 0));
     if (file.lineCount % 2 == 0) {
-        const qsizetype pairCount = file.lineCount / 2;
+        const qsizetype pairs = file.lineCount / 2;
         file.left = QStringList{QString()};
         file.right = QStringList{QString()};
-        file.left.reserve(pairCount + 1);
-        file.right.reserve(pairCount + 1);
-        for (qsizetype pair = 0; pair < pairCount; ++pair) {
+        file.left.reserve(pairs + 1);
+        file.right.reserve(pairs + 1);
+        for (qsizetype pair = 0; pair < pairs; ++pair) {
             file.left.append(file.lines[2 * pair].toUpper());
             file.right.append(file.lines[2 * pair + 1].toUpper());
         }
@@ -130,24 +130,24 @@ const mdlLexiport::ReadFile& mdlLexiport::readFile(const QString& path, const QS
     return addToFront(readFiles_, std::move(file), kKeptFiles);
 }
 
-std::shared_ptr<const ConversionPlan> mdlLexiport::IdPlan(int16_t mode) const {
-    if (mode != IdModeLeftToRight && mode != IdModeRightToLeft) throw RaisedError(invalidModeError());
-    const QStringList& from = mode == IdModeLeftToRight ? IdLeft : IdRight;
-    const QStringList& to = mode == IdModeLeftToRight ? IdRight : IdLeft;
+std::shared_ptr<const ConversionPlan> DictionaryEngine::plan(int16_t mode) const {
+    if (mode != ModeLeftToRight && mode != ModeRightToLeft) throw RaisedError(invalidModeError());
+    const QStringList& from = mode == ModeLeftToRight ? leftSides : rightSides;
+    const QStringList& to = mode == ModeLeftToRight ? rightSides : leftSides;
     if (const Plan* known = moveToFront(plans_, [&](const Plan& p) {
-            return p.count == IdPairCount && p.from.isSharedWith(from) && p.to.isSharedWith(to);
+            return p.count == pairCount && p.from.isSharedWith(from) && p.to.isSharedWith(to);
         })) {
         return known->plan;
     }
-    return addToFront(plans_, Plan{from, to, IdPairCount, std::make_shared<const ConversionPlan>(from, to, IdPairCount)},
+    return addToFront(plans_, Plan{from, to, pairCount, std::make_shared<const ConversionPlan>(from, to, pairCount)},
                       kKeptPlans)
         .plan;
 }
 
-QString mdlLexiport::IdConvert(const QString& text, int16_t mode) const {
-    const std::shared_ptr<const ConversionPlan> plan = IdPlan(mode);
+QString DictionaryEngine::convert(const QString& text, int16_t mode) const {
+    const std::shared_ptr<const ConversionPlan> modePlan = plan(mode);
     try {
-        return plan->convert(text);
+        return modePlan->convert(text);
     } catch (const std::length_error&) {
         throw RaisedError({14, QStringLiteral("Lexiport"), QStringLiteral("Out of string space")});
     }

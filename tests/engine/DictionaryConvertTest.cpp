@@ -1,4 +1,4 @@
-#include "engine/mdlLexiport.h"
+#include "engine/DictionaryEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -9,22 +9,22 @@ struct Pair {
 };
 
 // An engine holding `pairs` behind the empty entry 0, as a load leaves it.
-mdlLexiport engineWith(const std::vector<Pair>& pairs) {
-    mdlLexiport engine;
-    engine.IdClear();
-    engine.IdLeft = {QString()};
-    engine.IdRight = {QString()};
+DictionaryEngine engineWith(const std::vector<Pair>& pairs) {
+    DictionaryEngine engine;
+    engine.clear();
+    engine.leftSides = {QString()};
+    engine.rightSides = {QString()};
     for (const Pair& p : pairs) {
-        engine.IdLeft.append(p.left);
-        engine.IdRight.append(p.right);
+        engine.leftSides.append(p.left);
+        engine.rightSides.append(p.right);
     }
-    engine.IdPairCount = int16_t(pairs.size());
+    engine.pairCount = int16_t(pairs.size());
     return engine;
 }
 
 }  // namespace
 
-TEST(LexiportConvert, PairsApplyOneAfterAnotherInFileOrder) {
+TEST(DictionaryConvert, PairsApplyOneAfterAnotherInFileOrder) {
     struct Case {
         const char* name;
         std::vector<Pair> pairs;
@@ -56,22 +56,22 @@ TEST(LexiportConvert, PairsApplyOneAfterAnotherInFileOrder) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(engineWith(c.pairs).IdConvert(c.text, c.mode), c.expected);
+        EXPECT_EQ(engineWith(c.pairs).convert(c.text, c.mode), c.expected);
     }
 }
 
-TEST(LexiportConvert, OnlyPairsUpToThePairCountApply) {
-    mdlLexiport engine = engineWith({{"A", "B"}, {"C", "D"}});
-    engine.IdPairCount = 1;
-    EXPECT_EQ(engine.IdConvert("AC", 1), "BC");
+TEST(DictionaryConvert, OnlyPairsUpToThePairCountApply) {
+    DictionaryEngine engine = engineWith({{"A", "B"}, {"C", "D"}});
+    engine.pairCount = 1;
+    EXPECT_EQ(engine.convert("AC", 1), "BC");
 }
 
-TEST(LexiportConvert, ModeOutsideOneAndTwoRaises10003) {
-    const mdlLexiport engine = engineWith({{"A", ".-"}});
+TEST(DictionaryConvert, ModeOutsideOneAndTwoRaises10003) {
+    const DictionaryEngine engine = engineWith({{"A", ".-"}});
     for (int16_t mode : {int16_t(0), int16_t(3)}) {
         SCOPED_TRACE(mode);
         try {
-            (void)engine.IdConvert("A", mode);
+            (void)engine.convert("A", mode);
             ADD_FAILURE() << "no error raised";
         } catch (const RaisedError& e) {
             EXPECT_EQ(e.info(), (ErrorInfo{10003, "Lexiport", "Invalid translation mode"}));
@@ -79,14 +79,14 @@ TEST(LexiportConvert, ModeOutsideOneAndTwoRaises10003) {
     }
 }
 
-TEST(LexiportConvert, ATextThatGrowsWithoutEndRaisesOutOfStringSpace) {
+TEST(DictionaryConvert, ATextThatGrowsWithoutEndRaisesOutOfStringSpace) {
     // Each pair doubles the text: thirty of them would make a billion characters of one.
-    const mdlLexiport engine = engineWith(std::vector<Pair>(30, Pair{"A", "AA"}));
+    const DictionaryEngine engine = engineWith(std::vector<Pair>(30, Pair{"A", "AA"}));
     try {
-        (void)engine.IdConvert("A", 1);
+        (void)engine.convert("A", 1);
         ADD_FAILURE() << "no error raised";
     } catch (const RaisedError& e) {
         EXPECT_EQ(e.info(), (ErrorInfo{14, "Lexiport", "Out of string space"}));
     }
-    EXPECT_EQ(engine.IdConvert(QString(), 1), QString()) << "the engine goes on working";
+    EXPECT_EQ(engine.convert(QString(), 1), QString()) << "the engine goes on working";
 }

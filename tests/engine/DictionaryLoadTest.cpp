@@ -1,4 +1,4 @@
-#include "engine/mdlLexiport.h"
+#include "engine/DictionaryEngine.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,8 +28,8 @@ struct EngineState {
     friend bool operator==(const EngineState&, const EngineState&) = default;
 };
 
-EngineState stateOf(const mdlLexiport& engine) {
-    return {engine.IdLeft, engine.IdRight, engine.IdLines, engine.IdPairCount};
+EngineState stateOf(const DictionaryEngine& engine) {
+    return {engine.leftSides, engine.rightSides, engine.fileLines, engine.pairCount};
 }
 
 QByteArray linesOf(const char* line, int count) {
@@ -39,38 +39,38 @@ QByteArray linesOf(const char* line, int count) {
 }
 
 // An engine that holds the one pair SOS / "... --- ..." loaded from a file.
-void loadSos(mdlLexiport& engine, const TempDir& dir) {
-    engine.IdClear();
-    ASSERT_EQ(engine.IdLoad(dir.write("sos.dic", "sos\r\n... --- ...\r\n")), std::nullopt);
+void loadSos(DictionaryEngine& engine, const TempDir& dir) {
+    engine.clear();
+    ASSERT_EQ(engine.load(dir.write("sos.dic", "sos\r\n... --- ...\r\n")), std::nullopt);
 }
 
 }  // namespace
 
-TEST(LexiportTables, EmptyAtStartAndTwoEmptyEntriesAfterClear) {
-    mdlLexiport engine;
+TEST(DictionaryTables, EmptyAtStartAndTwoEmptyEntriesAfterClear) {
+    DictionaryEngine engine;
     EXPECT_EQ(stateOf(engine), (EngineState{{}, {}, {}, 0}));
 
     TempDir dir;
     loadSos(engine, dir);
-    engine.IdClear();
+    engine.clear();
     EXPECT_EQ(stateOf(engine), (EngineState{{"", ""}, {"", ""}, {"", ""}, 0}));
 }
 
-TEST(LexiportLoad, TwoLinesGiveOnePairBehindTheEmptyEntryUpperCased) {
+TEST(DictionaryLoad, TwoLinesGiveOnePairBehindTheEmptyEntryUpperCased) {
     TempDir dir;
-    mdlLexiport engine;
-    engine.IdClear();
-    EXPECT_EQ(engine.IdLoad(dir.write("a.dic", "a\r\n.-\r\n")), std::nullopt);
-    EXPECT_EQ(engine.IdLeft, (QStringList{"", "A"}));
-    EXPECT_EQ(engine.IdRight, (QStringList{"", ".-"}));
-    EXPECT_EQ(engine.IdLines, (QStringList{"a", ".-"})) << "raw lines are kept as read";
-    EXPECT_EQ(engine.IdPairCount, 1);
+    DictionaryEngine engine;
+    engine.clear();
+    EXPECT_EQ(engine.load(dir.write("a.dic", "a\r\n.-\r\n")), std::nullopt);
+    EXPECT_EQ(engine.leftSides, (QStringList{"", "A"}));
+    EXPECT_EQ(engine.rightSides, (QStringList{"", ".-"}));
+    EXPECT_EQ(engine.fileLines, (QStringList{"a", ".-"})) << "raw lines are kept as read";
+    EXPECT_EQ(engine.pairCount, 1);
 
-    EXPECT_EQ(engine.IdConvert("A", 1), ".-");
-    EXPECT_EQ(engine.IdConvert("a", 1), "a") << "the text is not upper-cased by the engine";
+    EXPECT_EQ(engine.convert("A", 1), ".-");
+    EXPECT_EQ(engine.convert("a", 1), "a") << "the text is not upper-cased by the engine";
 }
 
-TEST(LexiportLoad, LineCountDecidesValidity) {
+TEST(DictionaryLoad, LineCountDecidesValidity) {
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -92,31 +92,31 @@ TEST(LexiportLoad, LineCountDecidesValidity) {
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mdlLexiport engine;
-        engine.IdClear();
-        const std::optional<ErrorInfo> error = engine.IdLoad(dir.write("d.dic", c.bytes));
+        DictionaryEngine engine;
+        engine.clear();
+        const std::optional<ErrorInfo> error = engine.load(dir.write("d.dic", c.bytes));
         if (c.pairs < 0) {
             EXPECT_EQ(error, kInvalid);
-            EXPECT_EQ(engine.IdPairCount, 0);
+            EXPECT_EQ(engine.pairCount, 0);
         } else {
             EXPECT_EQ(error, std::nullopt);
-            EXPECT_EQ(engine.IdPairCount, c.pairs);
-            EXPECT_EQ(engine.IdLeft.size(), c.pairs + 1);
-            EXPECT_EQ(engine.IdRight.size(), c.pairs + 1);
+            EXPECT_EQ(engine.pairCount, c.pairs);
+            EXPECT_EQ(engine.leftSides.size(), c.pairs + 1);
+            EXPECT_EQ(engine.rightSides.size(), c.pairs + 1);
         }
     }
 }
 
-TEST(LexiportLoad, SpacesAndLoneLfBelongToTheEntry) {
+TEST(DictionaryLoad, SpacesAndLoneLfBelongToTheEntry) {
     TempDir dir;
-    mdlLexiport engine;
-    engine.IdClear();
-    ASSERT_EQ(engine.IdLoad(dir.write("d.dic", " e \r\n. \r\nx\ny\r\n-..-\r\n")), std::nullopt);
-    EXPECT_EQ(engine.IdLeft, (QStringList{"", " E ", "X\nY"}));
-    EXPECT_EQ(engine.IdRight, (QStringList{"", ". ", "-..-"}));
+    DictionaryEngine engine;
+    engine.clear();
+    ASSERT_EQ(engine.load(dir.write("d.dic", " e \r\n. \r\nx\ny\r\n-..-\r\n")), std::nullopt);
+    EXPECT_EQ(engine.leftSides, (QStringList{"", " E ", "X\nY"}));
+    EXPECT_EQ(engine.rightSides, (QStringList{"", ". ", "-..-"}));
 }
 
-TEST(LexiportLoad, ReadsWindows1251AndUtf8WithCyrillicUpperCased) {
+TEST(DictionaryLoad, ReadsWindows1251AndUtf8WithCyrillicUpperCased) {
     struct Case {
         const char* name;
         QByteArray bytes;
@@ -128,15 +128,15 @@ TEST(LexiportLoad, ReadsWindows1251AndUtf8WithCyrillicUpperCased) {
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        mdlLexiport engine;
-        engine.IdClear();
-        ASSERT_EQ(engine.IdLoad(dir.write("ru.dic", c.bytes)), std::nullopt);
-        EXPECT_EQ(engine.IdLeft, (QStringList{"", QStringLiteral("АБ"), QStringLiteral("Ё")}));
-        EXPECT_EQ(engine.IdLines.first(), QStringLiteral("аб"));
+        DictionaryEngine engine;
+        engine.clear();
+        ASSERT_EQ(engine.load(dir.write("ru.dic", c.bytes)), std::nullopt);
+        EXPECT_EQ(engine.leftSides, (QStringList{"", QStringLiteral("АБ"), QStringLiteral("Ё")}));
+        EXPECT_EQ(engine.fileLines.first(), QStringLiteral("аб"));
     }
 }
 
-TEST(LexiportLoad, NotFoundChangesNothingAndShowsNoHourglass) {
+TEST(DictionaryLoad, NotFoundChangesNothingAndShowsNoHourglass) {
     TempDir dir;
     const QString hidden = dir.write(".hidden.dic", "e\r\n.\r\n");
     ASSERT_TRUE(QDir(dir.path()).mkdir("folder.dic"));
@@ -144,59 +144,59 @@ TEST(LexiportLoad, NotFoundChangesNothingAndShowsNoHourglass) {
 
     for (const QString& path : cases) {
         SCOPED_TRACE(path.toStdString());
-        mdlLexiport engine;
+        DictionaryEngine engine;
         loadSos(engine, dir);
         const EngineState before = stateOf(engine);
         std::vector<bool> busyCalls;
         engine.setBusyHook([&](bool busy) { busyCalls.push_back(busy); });
 
-        EXPECT_FALSE(mdlLexiport::IdFileExists(path));
-        EXPECT_EQ(engine.IdLoad(path), kNotFound);
+        EXPECT_FALSE(DictionaryEngine::fileExists(path));
+        EXPECT_EQ(engine.load(path), kNotFound);
         EXPECT_EQ(stateOf(engine), before);
         EXPECT_TRUE(busyCalls.empty());
     }
 }
 
-TEST(LexiportLoad, InvalidFileKeepsThePairsButReplacesTheLines) {
+TEST(DictionaryLoad, InvalidFileKeepsThePairsButReplacesTheLines) {
     TempDir dir;
-    mdlLexiport engine;
+    DictionaryEngine engine;
     loadSos(engine, dir);
-    EXPECT_EQ(engine.IdLoad(dir.write("odd.dic", "a\r\n.-\r\nb\r\n")), kInvalid);
-    EXPECT_EQ(engine.IdLeft, (QStringList{"", "SOS"}));
-    EXPECT_EQ(engine.IdRight, (QStringList{"", "... --- ..."}));
-    EXPECT_EQ(engine.IdPairCount, 1);
-    EXPECT_EQ(engine.IdLines, (QStringList{"a", ".-", "b"}));
+    EXPECT_EQ(engine.load(dir.write("odd.dic", "a\r\n.-\r\nb\r\n")), kInvalid);
+    EXPECT_EQ(engine.leftSides, (QStringList{"", "SOS"}));
+    EXPECT_EQ(engine.rightSides, (QStringList{"", "... --- ..."}));
+    EXPECT_EQ(engine.pairCount, 1);
+    EXPECT_EQ(engine.fileLines, (QStringList{"a", ".-", "b"}));
 }
 
-TEST(LexiportLoad, AfterAFailedLoadBehindClearTheTextStaysUnchanged) {
+TEST(DictionaryLoad, AfterAFailedLoadBehindClearTheTextStaysUnchanged) {
     TempDir dir;
     const QString failing[] = {dir.file("missing.dic"), dir.write("empty.dic", "")};
     for (const QString& path : failing) {
         SCOPED_TRACE(path.toStdString());
-        mdlLexiport engine;
+        DictionaryEngine engine;
         loadSos(engine, dir);
-        engine.IdClear();
-        EXPECT_NE(engine.IdLoad(path), std::nullopt);
-        EXPECT_EQ(engine.IdPairCount, 0);
-        EXPECT_EQ(engine.IdConvert("SOS", 1), "SOS");
-        EXPECT_EQ(engine.IdConvert("... --- ...", 2), "... --- ...");
+        engine.clear();
+        EXPECT_NE(engine.load(path), std::nullopt);
+        EXPECT_EQ(engine.pairCount, 0);
+        EXPECT_EQ(engine.convert("SOS", 1), "SOS");
+        EXPECT_EQ(engine.convert("... --- ...", 2), "... --- ...");
     }
 }
 
 #ifdef Q_OS_LINUX
-TEST(LexiportLoad, UnreadableFileIsReportedAndKeepsThePairs) {
+TEST(DictionaryLoad, UnreadableFileIsReportedAndKeepsThePairs) {
     // An ordinary file that opens but whose first read fails (EIO), also for root.
     const QString unreadable = QStringLiteral("/proc/self/mem");
-    ASSERT_TRUE(mdlLexiport::IdFileExists(unreadable));
+    ASSERT_TRUE(DictionaryEngine::fileExists(unreadable));
 
     TempDir dir;
-    mdlLexiport engine;
+    DictionaryEngine engine;
     loadSos(engine, dir);
     const EngineState before = stateOf(engine);
     std::vector<bool> busyCalls;
     engine.setBusyHook([&](bool busy) { busyCalls.push_back(busy); });
 
-    const std::optional<ErrorInfo> error = engine.IdLoad(unreadable);
+    const std::optional<ErrorInfo> error = engine.load(unreadable);
     ASSERT_NE(error, std::nullopt);
     EXPECT_EQ(error->number, 75);
     EXPECT_EQ(error->source, "Lexiport");
@@ -206,26 +206,26 @@ TEST(LexiportLoad, UnreadableFileIsReportedAndKeepsThePairs) {
 }
 #endif
 
-TEST(LexiportLoad, HourglassIsShownWhileTheFileIsRead) {
+TEST(DictionaryLoad, HourglassIsShownWhileTheFileIsRead) {
     TempDir dir;
-    mdlLexiport engine;
+    DictionaryEngine engine;
     std::vector<bool> busyCalls;
     int pairsWhileBusy = -1;
     engine.setBusyHook([&](bool busy) {
         busyCalls.push_back(busy);
-        if (busy) pairsWhileBusy = engine.IdPairCount;
+        if (busy) pairsWhileBusy = engine.pairCount;
     });
-    engine.IdClear();
-    ASSERT_EQ(engine.IdLoad(dir.write("e.dic", "e\r\n.\r\n")), std::nullopt);
+    engine.clear();
+    ASSERT_EQ(engine.load(dir.write("e.dic", "e\r\n.\r\n")), std::nullopt);
     EXPECT_EQ(busyCalls, (std::vector<bool>{true, false}));
     EXPECT_EQ(pairsWhileBusy, 0) << "set before the tables are built";
 
     busyCalls.clear();
-    EXPECT_EQ(engine.IdLoad(dir.write("odd.dic", "e\r\n")), kInvalid);
+    EXPECT_EQ(engine.load(dir.write("odd.dic", "e\r\n")), kInvalid);
     EXPECT_EQ(busyCalls, (std::vector<bool>{true, false}));
 }
 
-TEST(LexiportLoad, EveryLoadSeesTheFileAsItIsNow) {
+TEST(DictionaryLoad, EveryLoadSeesTheFileAsItIsNow) {
     TempDir dir;
     const QString path = dir.write("d.dic", "a\r\nx\r\n");
     const QString other = dir.write("other.dic", "q\r\nk\r\n");
@@ -234,25 +234,25 @@ TEST(LexiportLoad, EveryLoadSeesTheFileAsItIsNow) {
     const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
     file.close();
 
-    mdlLexiport engine;
-    engine.IdClear();
-    ASSERT_EQ(engine.IdLoad(path), std::nullopt);
-    EXPECT_EQ(engine.IdConvert("A", 1), "X");
+    DictionaryEngine engine;
+    engine.clear();
+    ASSERT_EQ(engine.load(path), std::nullopt);
+    EXPECT_EQ(engine.convert("A", 1), "X");
 
     // Same size, same modification time, other pairs; then an odd number of lines.
     dir.write("d.dic", "b\r\ny\r\n");
     ASSERT_TRUE(file.open(QIODevice::ReadWrite));
     ASSERT_TRUE(file.setFileTime(modified, QFileDevice::FileModificationTime));
     file.close();
-    engine.IdClear();
-    ASSERT_EQ(engine.IdLoad(other), std::nullopt);
-    engine.IdClear();
-    ASSERT_EQ(engine.IdLoad(path), std::nullopt);
-    EXPECT_EQ(engine.IdLeft, (QStringList{"", "B"}));
-    EXPECT_EQ(engine.IdConvert("AB", 1), "AY");
+    engine.clear();
+    ASSERT_EQ(engine.load(other), std::nullopt);
+    engine.clear();
+    ASSERT_EQ(engine.load(path), std::nullopt);
+    EXPECT_EQ(engine.leftSides, (QStringList{"", "B"}));
+    EXPECT_EQ(engine.convert("AB", 1), "AY");
 
     dir.write("d.dic", "b\r\ny\r\nz\r\n");
-    EXPECT_EQ(engine.IdLoad(path), kInvalid);
-    EXPECT_EQ(engine.IdLines, (QStringList{"b", "y", "z"}));
-    EXPECT_EQ(engine.IdConvert("AB", 1), "AY");
+    EXPECT_EQ(engine.load(path), kInvalid);
+    EXPECT_EQ(engine.fileLines, (QStringList{"b", "y", "z"}));
+    EXPECT_EQ(engine.convert("AB", 1), "AY");
 }
