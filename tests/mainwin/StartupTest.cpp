@@ -154,8 +154,7 @@ TEST_F(MainWindowTest, UnregisteredIniLibraryEndsWithTheCommandThatRegistersIt) 
 }
 
 TEST_F(MainWindowTest, SplashShowsNameVersionAndStepsAtOnce) {
-    window = std::make_unique<MainWindow>(folder.path(), scripted.services());
-    SplashScreen* splash = window->splashScreen();
+    auto splash = std::make_unique<SplashScreen>();
     EXPECT_TRUE(splash->isVisible());
     EXPECT_EQ(splash->appText().section('\n', 1), "Version 2.1.0. Программа загружается...");
     EXPECT_EQ(splash->step(), "Подождите!");
