@@ -120,7 +120,10 @@ void MainWindow::createStrip() {
     dictionarySelector_->setObjectName(QStringLiteral("cmbDic"));
     dictionarySelector_->setEditable(false);
     place(dictionarySelector_, 960, 2175, 360);
-    connect(dictionarySelector_, &QComboBox::activated, this, [this](int) { convertPanes(); });
+    connect(dictionarySelector_, &QComboBox::activated, this, [this](int) {
+        reportedWhileKeying_.clear();
+        convertPanes();
+    });
 
     reverseButton_ = makePictureButton(lowerHalf_, "chkRevert", true);
     place(reverseButton_, 3120, 375, 375);

@@ -179,6 +179,7 @@ void MainWindow::readStoredOptions() {
 }
 
 bool MainWindow::refillDictionarySelector() {
+    reportedWhileKeying_.clear();
     dictionarySelector_->clear();
     const diclist::SelectorFill fill = dictionaries_.Refill(settings_);
     if (fill.listMissing) {

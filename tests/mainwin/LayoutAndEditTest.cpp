@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDateTime>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
@@ -67,6 +69,29 @@ TEST_F(MainWindowTest, SelectAllInAnEmptyPaneSelectsNothingAndDateGoesAtTheCaret
     const QString stamp = top()->toPlainText();
     EXPECT_TRUE(stamp.contains(QString::number(QDate::currentDate().year() % 100))) << stamp.toStdString();
     EXPECT_FALSE(bottom()->toPlainText().isEmpty()) << "the insertion ran a pass";
+}
+
+// Paste and Insert Date and Time are each one undo step, with lower-case letters too, and the
+// typing before them stays undoable on its own.
+TEST_F(MainWindowTest, PasteAndInsertDateTimeAreOneUndoStepEach) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    typeInto(top(), "a");
+    QGuiApplication::clipboard()->setText("b c");
+    widget<QComboBox>("cmbDic")->setFocus();  // Ctrl+V outside the pane reaches it too
+    QTest::keySequence(widget<QComboBox>("cmbDic"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    ASSERT_EQ(top()->toPlainText(), "AB C");
+    action("mnuEditPasteDT")->trigger();
+    const QString stamp = top()->toPlainText().mid(4);
+    ASSERT_FALSE(stamp.isEmpty());
+    EXPECT_TRUE(stamp.endsWith(QDateTime::currentDateTime().timeZoneAbbreviation().toUpper())) << stamp.toStdString();
+
+    action("mnuEditUndo")->trigger();
+    EXPECT_EQ(top()->toPlainText(), "AB C");
+    action("mnuEditUndo")->trigger();
+    EXPECT_EQ(top()->toPlainText(), "A");
+    EXPECT_EQ(bottom()->toPlainText(), ".-");
+    action("mnuEditUndo")->trigger();
+    EXPECT_EQ(top()->toPlainText(), "");
 }
 
 TEST_F(MainWindowTest, MenuBarHasEveryItemWithItsShortcut) {
