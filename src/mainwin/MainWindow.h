@@ -111,6 +111,7 @@ private:
     QString dictionaryFile(int dn) const { return dictionaries_.GetDic(dn); }
 
     void layOutPanes();
+    void layOutStrip();
 
     // File commands. askToSave is true when the user cancelled; saveDocument is true when the
     // document was written.

@@ -188,6 +188,7 @@ bool MainWindow::refillDictionarySelector() {
     }
     dictionarySelector_->addItems(fill.items);
     dictionarySelector_->setCurrentIndex(fill.selectedIndex);
+    layOutStrip();
     return true;
 }
 
@@ -246,4 +247,5 @@ void MainWindow::applyLanguage() {
     localization::applyMainWindowTexts(this, [this](const QString& key, const QString& section) {
         return uiStrings_.text(key, section);
     });
+    layOutStrip();
 }
