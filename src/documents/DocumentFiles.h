@@ -6,9 +6,9 @@
 
 #include <QString>
 
-// File helpers of the windows. IsFile and REtest serve every window. The document functions
-// below are the main window's older way of reading and writing its document, every line ended
-// with CR LF; a Document (Document.h) takes their place, keeping a document's own line ends.
+// File helpers of the windows. IsFile and REtest serve every window. The main window still
+// reads and writes its document with the functions below, which end every line with CR LF;
+// a Document (Document.h), which keeps a document's own line ends, takes their place.
 namespace documents {
 
 // True when a normal file of exactly this name exists: not a folder, not hidden. "*" and "?"
@@ -41,14 +41,10 @@ QString ReadFile(const QString& fiNa, const BusyHook& busy = {});
 SaveResult SaveFile(const QString& fiNa, const QString& fco, text::Encoding encoding = text::Encoding::Utf8,
                     const BusyHook& busy = {});
 
-// The stored form by the file name: formForSaving and formForOpening of Document.h.
-inline DocumentForm SaveFormFor(const QString& fiNa) { return formForSaving(fiNa); }
-inline DocumentForm OpenFormFor(const QString& fiNa) { return formForOpening(fiNa); }
-
-// ReadFileChecked, then DecodeOnOff when the name asks for it.
+// ReadFileChecked, then DecodeOnOff when formForOpening asks for it.
 DocumentRead OpenDocumentFile(const QString& fiNa, const BusyHook& busy = {});
 
-// EncodeOnOff when the name asks for it, then SaveFile.
+// EncodeOnOff when formForSaving asks for it, then SaveFile.
 SaveResult SaveDocumentFile(const QString& fiNa, const QString& paneText,
                             text::Encoding encoding = text::Encoding::Utf8, const BusyHook& busy = {});
 
