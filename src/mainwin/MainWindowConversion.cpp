@@ -96,7 +96,7 @@ ConversionPass MainWindow::preparePass(std::optional<ErrorInfo>& pending) {
 }
 
 void MainWindow::paneChanged() {
-    documentChanged_ = true;
+    document_.setChanged();
     convertPanes();
 }
 

@@ -55,8 +55,8 @@ TEST_F(MainWindowTest, QuotedDocumentOnTheCommandLineOpens) {
     const QString path = folder.write("my letter.txt", "a a\r\nb");
     ASSERT_EQ(start('"' + path + '"'), MainWindow::StartOutcome::Show);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
-    EXPECT_EQ(top()->toPlainText(), "A A\nB\n");
-    EXPECT_EQ(bottom()->toPlainText(), ".- .-\nB\n");
+    EXPECT_EQ(top()->toPlainText(), "A A\nB");
+    EXPECT_EQ(bottom()->toPlainText(), ".- .-\nB");
     EXPECT_EQ(win().documentName(), path);
     EXPECT_FALSE(win().isDocumentChanged());
     EXPECT_TRUE(win().windowTitle().endsWith(" - [" + path + "]"));
@@ -74,7 +74,7 @@ TEST_F(MainWindowTest, MissingDocumentWarnsWithTheCommandLineAsGiven) {
 TEST_F(MainWindowTest, OnOffDocumentIsDecodedWhateverTheLetterCase) {
     const QString path = folder.write("KEYED.MRB", "1 111000111");
     ASSERT_EQ(start(path), MainWindow::StartOutcome::Show);
-    EXPECT_EQ(top()->toPlainText(), ". -   -\n");
+    EXPECT_EQ(top()->toPlainText(), ". -   -");
     EXPECT_FALSE(win().isDocumentChanged());
 }
 
