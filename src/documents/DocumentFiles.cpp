@@ -79,17 +79,17 @@ DocumentForm OpenFormFor(const QString& fiNa) {
     return onOff ? DocumentForm::OnOff : DocumentForm::Plain;
 }
 
-DocumentRead OpenDocumentFile(const QString& fiNa, const BusyHook& busy) {
+DocumentRead OpenDocumentFile(const QString& fiNa, const BusyHook& busy, morse::Layout layout) {
     DocumentRead read = ReadFileChecked(fiNa, busy);
     if (read.status == ReadStatus::Read && OpenFormFor(fiNa) == DocumentForm::OnOff) {
-        read.text = DecodeOnOff(read.text);
+        read.text = DecodeOnOff(read.text, layout);
     }
     return read;
 }
 
 SaveResult SaveDocumentFile(const QString& fiNa, const QString& paneText, text::Encoding encoding,
-                            const BusyHook& busy) {
-    const QString stored = SaveFormFor(fiNa) == DocumentForm::OnOff ? EncodeOnOff(paneText) : paneText;
+                            const BusyHook& busy, morse::Layout layout) {
+    const QString stored = SaveFormFor(fiNa) == DocumentForm::OnOff ? EncodeOnOff(paneText, layout) : paneText;
     return SaveFile(fiNa, stored, encoding, busy);
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MorseForms.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/TextFile.h"
 
@@ -63,11 +64,13 @@ DocumentForm SaveFormFor(const QString& fiNa);
 // document opens decoded but is saved as plain text.
 DocumentForm OpenFormFor(const QString& fiNa);
 
-// ReadFileChecked, then DecodeOnOff when the name asks for it.
-DocumentRead OpenDocumentFile(const QString& fiNa, const BusyHook& busy = {});
+// ReadFileChecked, then DecodeOnOff when the name asks for it, giving the Morse in `layout`.
+DocumentRead OpenDocumentFile(const QString& fiNa, const BusyHook& busy = {},
+                              morse::Layout layout = morse::Layout::Spaced);
 
-// EncodeOnOff when the name asks for it, then SaveFile.
+// EncodeOnOff of a pane shown in `layout` when the name asks for it, then SaveFile.
 SaveResult SaveDocumentFile(const QString& fiNa, const QString& paneText,
-                            text::Encoding encoding = text::Encoding::Utf8, const BusyHook& busy = {});
+                            text::Encoding encoding = text::Encoding::Utf8, const BusyHook& busy = {},
+                            morse::Layout layout = morse::Layout::Spaced);
 
 }  // namespace documents
