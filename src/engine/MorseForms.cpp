@@ -49,6 +49,20 @@ qsizetype writtenCodeEnd(QStringView line, qsizetype at) {
 }
 
 void appendSpacedCode(QStringView elements, QString& out) {
+    // Codes are short: written out here and appended in one go.
+    constexpr qsizetype kShort = 32;
+    if (elements.size() <= kShort) {
+        char16_t spaced[2 * kShort + 2];
+        qsizetype length = 0;
+        for (const QChar e : elements) {
+            spaced[length++] = e.unicode();
+            spaced[length++] = u' ';
+        }
+        spaced[length++] = u' ';
+        spaced[length++] = u' ';
+        out.append(reinterpret_cast<const QChar*>(spaced), length);
+        return;
+    }
     for (qsizetype i = 0; i < elements.size(); ++i) {
         if (i > 0) out += u' ';
         out += elements[i];
@@ -527,7 +541,146 @@ Reading::Reading(std::shared_ptr<const Alphabet> alphabet, QStringList writtenFo
     writtenForms_.removeAll(QString());
 }
 
+namespace {
+
+// Lines of nothing but ".", "-" and spaces, the program's own Morse and most that is pasted,
+// read in one pass without the general parser. Most of a line in the spaced form is its own
+// reading: only what differs is written out, the rest is copied in runs.
+class PlainLineReader {
+public:
+    // False when the line holds any other character; `compact` tells whether two elements
+    // stand together.
+    static bool isPlain(QStringView line, bool& compact) {
+        compact = false;
+        bool afterElement = false;
+        for (const QChar ch : line) {
+            const char16_t c = ch.unicode();
+            const bool element = c == kDot || c == kDash;
+            if (!element && c != u' ') return false;
+            if (element && afterElement) compact = true;
+            afterElement = element;
+        }
+        return true;
+    }
+
+    PlainLineReader(QStringView line, const Alphabet& alphabet, QString& out)
+        : p_(line.utf16()), n_(line.size()), alphabet_(alphabet), out_(out) {}
+
+    void readSpaced() {
+        qsizetype i = spacesFrom(0);
+        const qsizetype leading = (i + 2) / 4;
+        if (i != 4 * leading) replace(0, i, {}, leading, 0);
+        while (i < n_) {
+            const qsizetype start = i;
+            std::size_t number = 1;
+            qsizetype length = 0;
+            for (;;) {
+                number = (number << 1) | (p_[i] == kDash ? 1 : 0);
+                ++length;
+                ++i;
+                if (i + 1 < n_ && p_[i] == u' ' && p_[i + 1] != u' ') {
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            const qsizetype gapStart = i;
+            i = spacesFrom(i);
+            const qsizetype gap = i - gapStart;
+            const qsizetype spaces = gap >= 1 ? (gap - 1) / 4 : 0;
+            if (!knows(start, gapStart, length, number)) {
+                replace(start, i, writtenCode(start, gapStart), spaces, 0);
+            } else if (gap != 3 + 4 * spaces) {
+                replace(gapStart, i, {}, spaces, 3);
+            }
+        }
+        flush(n_);
+    }
+
+    void readCompact() {
+        qsizetype i = spacesFrom(0);
+        while (i < n_) {
+            const qsizetype start = i;
+            std::size_t number = 1;
+            while (i < n_ && p_[i] != u' ') {
+                number = (number << 1) | (p_[i] == kDash ? 1 : 0);
+                ++i;
+            }
+            const QStringView code(p_ + start, i - start);
+            if (knows(start, i, code.size(), number)) {
+                appendSpacedCode(code, out_);
+            } else {
+                appendWrittenCode(code, out_);
+            }
+            const qsizetype gapStart = i;
+            i = spacesFrom(i);
+            if (i < n_ && i - gapStart >= 2) out_ += kWordSpace;
+        }
+    }
+
+private:
+    qsizetype spacesFrom(qsizetype i) const {
+        while (i < n_ && p_[i] == u' ') ++i;
+        return i;
+    }
+
+    // The elements of p_[from, to), spaced or together.
+    QString elements(qsizetype from, qsizetype to) const {
+        QString code;
+        for (qsizetype i = from; i < to; ++i) {
+            if (p_[i] != u' ') code += QChar(p_[i]);
+        }
+        return code;
+    }
+
+    bool knows(qsizetype from, qsizetype to, qsizetype length, std::size_t number) const {
+        if (length <= Alphabet::TableLength) return alphabet_.readsNumbered(number);
+        return alphabet_.reads(elements(from, to));
+    }
+
+    QString writtenCode(qsizetype from, qsizetype to) const {
+        QString written;
+        appendWrittenCode(elements(from, to), written);
+        return written;
+    }
+
+    void flush(qsizetype to) {
+        if (to > copied_) out_.append(QStringView(p_ + copied_, to - copied_));
+    }
+
+    // p_[from, to) reads as `text`, the character gap when `gap` is 3, and `spaces` spaces.
+    void replace(qsizetype from, qsizetype to, const QString& text, qsizetype spaces, int gap) {
+        flush(from);
+        out_ += text;
+        for (int k = 0; k < gap; ++k) out_ += u' ';
+        for (qsizetype k = 0; k < spaces; ++k) out_ += kWordSpace;
+        copied_ = to;
+    }
+
+    const char16_t* p_;
+    qsizetype n_;
+    const Alphabet& alphabet_;
+    QString& out_;
+    qsizetype copied_ = 0;  // p_[copied_, ...) has not been handed on yet
+};
+
+}  // namespace
+
 LineConversion Reading::lines() const {
+    const LineConversion general = generalLines();
+    return [general, alphabet = alphabet_](QStringView line, QString& out) {
+        bool compact = false;
+        if (!PlainLineReader::isPlain(line, compact)) return general(line, out);
+        PlainLineReader reader(line, *alphabet, out);
+        if (compact) {
+            reader.readCompact();
+        } else {
+            reader.readSpaced();
+        }
+    };
+}
+
+LineConversion Reading::generalLines() const {
     auto parser = std::make_shared<LineParser>();
     return [parser, alphabet = alphabet_](QStringView line, QString& out) {
         parser->parse(line, Layout::Spaced);

@@ -132,8 +132,13 @@ public:
     // `code`: its elements together, "." and "-".
     bool reads(QStringView code) const;
 
+    // Codes of up to TableLength elements, as a number: a 1, then a bit for each element (1 for
+    // a dash).
+    static constexpr int TableLength = 12;
+    bool readsNumbered(std::size_t number) const { return table_[number]; }
+
 private:
-    static constexpr int kTableLength = 12;  // codes up to this long are looked up in the table
+    static constexpr int kTableLength = TableLength;
     void add(QStringView code);
 
     std::vector<bool> table_ = std::vector<bool>(std::size_t(2) << kTableLength);
@@ -153,6 +158,8 @@ public:
 
     // A conversion with buffers of its own (one per thread).
     LineConversion lines() const;
+    // The same without the shortcut for lines of plain dots, dashes and spaces (for tests).
+    LineConversion generalLines() const;
     QString text(QStringView text) const { return convertLines(text, lines()); }
 
     // The first code no pair reads or character that is not Morse nor a written form the passes read.

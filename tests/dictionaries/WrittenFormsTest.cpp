@@ -214,3 +214,20 @@ TEST(WrittenForms, TheFirstUnknownIsFoundOnItsLine) {
               "line 2: unknown character \"😀\" (U+1F600)");
     EXPECT_EQ(international.pass(DictionaryEngine::ModeLeftToRight).firstUnknown("<sk> <ar>"), std::nullopt);
 }
+
+// Lines of plain dots, dashes and spaces take a shortcut; it reads as the general reader does.
+TEST(WrittenForms, PlainLinesReadAsTheGeneralReaderReadsThem) {
+    DictionaryEngine engine;
+    engine.clear();
+    ASSERT_EQ(engine.load(shippedDataFile("International.dic")), std::nullopt);
+    const morse::Reading reading(morse::Alphabet::of(engine.rightSides, engine.pairCount), {});
+    const morse::LineConversion shortcut = reading.lines();
+    const morse::LineConversion general = reading.generalLines();
+    Generator g(11);
+    for (int i = 0; i < 3000; ++i) {
+        // Mostly single spaces and elements, so that both forms and long codes come up.
+        const QString text = g.word(i % 2 ? QStringLiteral(".-.- .-  \n") : QStringLiteral(". - . -  \n"), 0, 40) +
+                             (i % 7 == 0 ? QString(14, u'.') : QString());
+        ASSERT_EQ(morse::convertLines(text, shortcut), morse::convertLines(text, general)) << '"' << text.toStdString() << '"';
+    }
+}

@@ -1,7 +1,8 @@
 // Morse as people write it, from any bytes, read with the shipped International dictionary and
 // the prosign dictionary: the reading is line by line and the same in pieces as whole, every
 // form reads as its spaced form, the two forms turn into each other without loss, and Morse
-// read into text is sent as the same Morse again (unknown codes included).
+// read into text is sent as the same Morse again (unknown codes included); an edit gives what
+// the whole edited text gives.
 #include "FuzzSupport.h"
 #include "engine/ConversionPass.h"
 #include "engine/DictionaryEngine.h"
@@ -63,6 +64,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const morse::LineConversion before = reading.before();
     FUZZ_REQUIRE(readInPieces(reading, text, size ? qsizetype(data[0]) % (text.size() + 1) : 0) ==
                  morse::convertLines(text, before));
+
+    // Plain lines take a shortcut that reads as the general reader.
+    static const morse::Reading general(morse::Alphabet::of(international().rightSides, international().pairCount), {});
+    FUZZ_REQUIRE(morse::convertLines(text, general.lines()) == morse::convertLines(text, general.generalLines()));
+
+    // An edit of part of the text gives what the whole text gives.
+    if (size >= 3) {
+        const qsizetype keep = qsizetype(data[1]) % (text.size() + 1);
+        morse::LineStage stage(before);
+        QString output = stage.reset(text.left(keep));
+        const qsizetype at = qsizetype(data[2]) % (keep + 1);
+        const morse::TextEdit change = stage.apply({at, qsizetype(data[0]) % 8, text.mid(keep)});
+        output.replace(change.position, change.removed, change.inserted);
+        FUZZ_REQUIRE(output == stage.output() && output == morse::convertLines(stage.input(), before));
+    }
 
     // Line by line: the reading of each line alone, put together.
     QString byLines;
