@@ -94,6 +94,25 @@ public:
         group();
     }
 
+    // Line positions of the gaps that stand for spaces of the text (word gaps), after parse().
+    template <typename Visit>
+    void forEachGap(Visit visit) const {
+        Before before = Before::Nothing;
+        for (std::size_t t = 0; t < tokens_.size(); ++t) {
+            const Token& token = tokens_[t];
+            if (token.kind != Token::Gap) {
+                before = token.kind == Token::Literal     ? Before::Literal
+                         : token.kind == Token::Separator ? Before::Separator
+                                                          : Before::Letter;
+                continue;
+            }
+            const bool separatorNext = t + 1 < tokens_.size() && tokens_[t + 1].kind == Token::Separator;
+            const bool atEnd = t + 1 == tokens_.size();
+            visit(token.from, token.length, atEnd || spacesFor(before, token.length, separatorNext, atEnd) > 0 ||
+                                                before == Before::Separator || separatorNext);
+        }
+    }
+
     const std::vector<Item>& items() const { return items_; }
     QStringView text(const Item& item) const {
         return item.kind == Item::Letter ? QStringView(elements_.data() + item.from, item.length)
@@ -216,18 +235,16 @@ private:
     // character and each further four are a space, rounded to the nearest; at the start of a
     // line each four are a space; after other text one or two spaces stay as they are.
     void addSpaces(Before before, qsizetype gap, bool separatorNext, bool atEnd) {
-        if (before == Before::Separator || separatorNext) return;
-        qsizetype spaces = 0;
-        if (compact_) {
-            spaces = (before != Before::Nothing && !atEnd && gap >= 2) ? 1 : 0;
-        } else if (before == Before::Nothing) {
-            spaces = (gap + 2) / 4;
-        } else if (before == Before::Literal && gap <= 2) {
-            spaces = gap;
-        } else if (gap > 0) {
-            spaces = (gap - 1) / 4;
-        }
+        const qsizetype spaces = spacesFor(before, gap, separatorNext, atEnd);
         for (qsizetype i = 0; i < spaces; ++i) items_.push_back({Item::Space, 0, 0, 0});
+    }
+
+    qsizetype spacesFor(Before before, qsizetype gap, bool separatorNext, bool atEnd) const {
+        if (before == Before::Separator || separatorNext) return 0;
+        if (compact_) return (before != Before::Nothing && !atEnd && gap >= 2) ? 1 : 0;
+        if (before == Before::Nothing) return (gap + 2) / 4;
+        if (before == Before::Literal && gap <= 2) return gap;
+        return gap > 0 ? (gap - 1) / 4 : 0;
     }
 
     QStringView line_;
@@ -775,6 +792,25 @@ LineConversion spacedLines(Layout ambiguousAs) {
         parser->parse(line, ambiguousAs);
         writeSpaced(*parser, out);
     };
+}
+
+QString breakAtWordGapsOnly(QStringView morse, Layout ambiguousAs) {
+    auto parser = std::make_shared<LineParser>();
+    return convertLines(morse, [parser, ambiguousAs](QStringView line, QString& out) {
+        parser->parse(line, ambiguousAs);
+        const qsizetype at = out.size();
+        out += line;
+        parser->forEachGap([&](qsizetype from, qsizetype length, bool wordGap) {
+            if (wordGap) return;
+            for (qsizetype i = from; i < from + length; ++i) out[at + i] = QChar(u'\u00A0');
+        });
+    });
+}
+
+QString plainSpaces(QStringView text) {
+    QString plain = text.toString();
+    plain.replace(QChar(u'\u00A0'), QChar(u' '));
+    return plain;
 }
 
 QString compactForm(QStringView morse, Layout ambiguousAs) { return convertLines(morse, compactLines(ambiguousAs)); }

@@ -198,4 +198,11 @@ QString spacedForm(QStringView morse, Layout ambiguousAs = Layout::Spaced);
 LineConversion compactLines(Layout ambiguousAs = Layout::Spaced);
 LineConversion spacedLines(Layout ambiguousAs = Layout::Spaced);
 
+// For a pane that wraps its lines at spaces: the spaces inside a word of Morse (between the
+// elements and the characters of a word) become no-break spaces (U+00A0), so that lines are
+// wrapped at word gaps only; the word gaps stay spaces. The text reads as before (a no-break
+// space is a space to the reading); plainSpaces() gives the text back with spaces.
+QString breakAtWordGapsOnly(QStringView morse, Layout ambiguousAs = Layout::Spaced);
+QString plainSpaces(QStringView text);
+
 }  // namespace morse

@@ -231,3 +231,23 @@ TEST(WrittenForms, PlainLinesReadAsTheGeneralReaderReadsThem) {
         ASSERT_EQ(morse::convertLines(text, shortcut), morse::convertLines(text, general)) << '"' << text.toStdString() << '"';
     }
 }
+
+// A pane that wraps at spaces wraps Morse at word gaps only, and reads the same.
+TEST(WrittenForms, OnlyWordGapsStayBreakableSpaces) {
+    const ShippedPass pass("International.dic");
+    const QString nb(QChar(0x00A0));
+    const std::pair<QString, QString> cases[] = {
+        {pass.toMorse("hi there\nsos"),
+         "." + nb + "." + nb + "." + nb + "." + nb.repeated(3) + "." + nb + ".       -" + nb.repeated(3) + "." + nb + "." +
+             nb + "." + nb + "." + nb.repeated(3) + "." + nb.repeated(3) + "." + nb + "-" + nb + "." + nb.repeated(3) +
+             "." + "   \n." + nb + "." + nb + "." + nb.repeated(3) + "-" + nb + "-" + nb + "-" + nb.repeated(3) + "." +
+             nb + "." + nb + "." + "   "},
+        {".... .. / - .... . .-. .", "...." + nb + ".. / -" + nb + "...." + nb + "." + nb + ".-." + nb + "."},
+        {"-.-. --.-   -.. .", "-.-." + nb + "--.-   -.." + nb + "."},
+    };
+    for (const auto& [morse, wrappable] : cases) {
+        EXPECT_EQ(morse::breakAtWordGapsOnly(morse), wrappable);
+        EXPECT_EQ(pass.toText(wrappable), pass.toText(morse));
+        EXPECT_EQ(morse::plainSpaces(wrappable), morse);
+    }
+}

@@ -91,6 +91,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_REQUIRE(byLines == read);
 
+    // Wrappable at word gaps only, the text reads the same.
+    const QString wrappable = morse::breakAtWordGapsOnly(text);
+    FUZZ_REQUIRE(reading.run(wrappable) == read);
+    FUZZ_REQUIRE(morse::plainSpaces(wrappable) == morse::plainSpaces(text));
+
     const QString spaced = morse::spacedForm(text);
     FUZZ_REQUIRE(reading.run(spaced) == read);
     FUZZ_REQUIRE(morse::spacedForm(spaced) == spaced);
