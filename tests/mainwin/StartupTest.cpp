@@ -123,7 +123,7 @@ TEST_F(MainWindowTest, SwitchesAreWholeCommandLinesOnly) {
         window.reset();
     }
     EXPECT_EQ(SettingsStore().read("options", "fontn", ""), "Arial") << "/fixdic leaves the font alone";
-    EXPECT_EQ(SettingsStore().read("dics", "d1name", ""), "Русско-латинский словарь");
+    EXPECT_EQ(SettingsStore().read("dics", "d1name", ""), "International Morse (Latin)") << "the default list";
 
     // In capitals it is a document name.
     scripted.messages->shown.clear();
