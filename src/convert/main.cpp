@@ -1,5 +1,6 @@
-// tappograph-convert [-r] [--no-prosigns] [-d FILE] [FILE]: one conversion pass of the main
-// window on a file or standard input, written to standard output.
+// tappograph-convert [-r] [--no-prosigns] [-d FILE] [--audio FILE ...] [FILE]: one conversion
+// pass of the main window on a file or standard input, written to standard output (or as sound).
+#include "convert/SoundOutput.h"
 #include "dictionaries/DicList.h"
 #include "engine/ConversionPlan.h"
 #include "engine/mdlLexiport.h"
@@ -30,7 +31,7 @@ constexpr int kFailed = 1;
 constexpr int kWrongUsage = 2;
 
 const char* const kUsage =
-    "Usage: tappograph-convert [-r] [--no-prosigns] [-d FILE] [FILE]\n"
+    "Usage: tappograph-convert [-r] [--no-prosigns] [-d FILE] [--audio FILE [SOUND OPTIONS]] [FILE]\n"
     "\n"
     "Converts FILE, or standard input when FILE is missing or \"-\", the way the main window\n"
     "converts its active pane, and writes the result to standard output in UTF-8:\n"
@@ -45,9 +46,12 @@ const char* const kUsage =
     "      --no-prosigns      leave out the prosign pass\n"
     "  -h, --help             show this text\n"
     "\n"
+    "Sound:\n"
+    "%s"
+    "\n"
     "Files are read as the program reads them: UTF-8, or Windows-1251 when not valid UTF-8.\n"
-    "Exit status: 0 done, 1 a file or a dictionary could not be used (nothing is written),\n"
-    "2 wrong usage.\n";
+    "Exit status: 0 done, 1 a file, a dictionary or the sound file could not be used (nothing\n"
+    "is written), 2 wrong usage.\n";
 
 void say(const QString& message) {
     std::fprintf(stderr, "tappograph-convert: %s\n", message.toLocal8Bit().constData());
@@ -64,6 +68,7 @@ struct Options {
     bool reverse = false;
     bool prosigns = true;
     std::optional<QString> input;  // nothing or "-": standard input
+    convert::SoundRequest sound;
 };
 
 // Nothing when the arguments are wrong (the reason has been said), else the options.
@@ -86,6 +91,12 @@ std::optional<Options> parse(const QStringList& arguments, bool& help) {
             options.dictionary = arguments[i];
         } else if (!optionsEnded && a.startsWith("--dictionary=")) {
             options.dictionary = a.mid(qsizetype(sizeof "--dictionary=") - 1);
+        } else if (QString error; !optionsEnded && convert::takeSoundOption(arguments, i, options.sound, error) !=
+                                                         convert::OptionTaken::No) {
+            if (!error.isEmpty()) {
+                wrongUsage(error);
+                return std::nullopt;
+            }
         } else if (!optionsEnded && a == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && a.startsWith('-') && a != "-") {
@@ -97,6 +108,10 @@ std::optional<Options> parse(const QStringList& arguments, bool& help) {
         } else {
             options.input = a;
         }
+    }
+    if (const std::optional<QString> error = convert::checkSoundRequest(options.sound)) {
+        wrongUsage(*error);
+        return std::nullopt;
     }
     return options;
 }
@@ -244,7 +259,7 @@ int main(int argc, char** argv) {
     const std::optional<Options> options = parse(QCoreApplication::arguments(), help);
     if (!options) return kWrongUsage;
     if (help) {
-        std::fputs(kUsage, stdout);
+        std::printf(kUsage, convert::kSoundUsage);
         return kDone;
     }
 
@@ -267,25 +282,44 @@ int main(int argc, char** argv) {
     }
 
     // The text is decoded, upper-cased and converted piece by piece; it never exists whole.
-    text::PieceDecoder decoder(*bytes);
-    const ConversionStream::Source source = [&](QString& piece) {
-        const bool more = decoder.next(piece);
-        piece = text::upperCased(std::move(piece));
-        return more;
+    // False when the conversion failed (it has been said why).
+    const auto pass = [&](const ConversionStream::Sink& sink) {
+        text::PieceDecoder decoder(*bytes);
+        const ConversionStream::Source source = [&](QString& piece) {
+            const bool more = decoder.next(piece);
+            piece = text::upperCased(std::move(piece));
+            return more;
+        };
+        ConversionStream::Holds holds = [](char16_t) { return true; };
+        if (isAscii(*bytes)) holds = AsciiHolds(*bytes);
+        // A long text keeps several processors busy: each of the first scans gets a thread.
+        const std::size_t threads =
+            bytes->size() > (qsizetype(1) << 20) ? std::clamp(std::thread::hardware_concurrency(), 1u, 4u) : 1;
+        try {
+            ConversionStream::run(plans, holds, source, sink, threads);
+        } catch (const std::length_error&) {
+            // The dictionary's replacements keep feeding each other: the text would grow without end.
+            say(QStringLiteral("Out of string space"));
+            return false;
+        }
+        return true;
     };
-    ConversionStream::Holds holds = [](char16_t) { return true; };
-    if (isAscii(*bytes)) holds = AsciiHolds(*bytes);
-    // A long text keeps several processors busy: each of the first scans gets a thread.
-    const std::size_t threads =
-        bytes->size() > (qsizetype(1) << 20) ? std::clamp(std::thread::hardware_concurrency(), 1u, 4u) : 1;
-    Output output;
-    try {
-        ConversionStream::run(plans, holds, source, [&](QStringView piece) { output.write(piece); }, threads);
-    } catch (const std::length_error&) {
-        // The dictionary's replacements keep feeding each other: the text would grow without end.
-        say(QStringLiteral("Out of string space"));
-        return kFailed;
+    if (options->sound.wanted()) {
+        // The sound of the Morse: the pass's result, or with -r the Morse read.
+        const convert::MorseStream morse = [&](const ConversionStream::Sink& sink) {
+            if (!options->reverse) return pass(sink);
+            text::PieceDecoder decoder(*bytes);
+            for (bool more = true; more;) {
+                QString piece;
+                more = decoder.next(piece);
+                sink(piece);
+            }
+            return true;
+        };
+        return convert::writeSound(options->sound, morse);
     }
+    Output output;
+    if (!pass([&](QStringView piece) { output.write(piece); })) return kFailed;
     if (!output.finish()) {
         say(QStringLiteral("cannot write standard output"));
         return kFailed;

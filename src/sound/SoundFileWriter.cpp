@@ -250,12 +250,13 @@ bool SoundFileWriter::open(const QString& path, int sampleRate, std::optional<st
 }
 
 bool SoundFileWriter::write(const float* samples, qsizetype frames) {
-    if (pipe_) {
-        std::vector<std::int16_t> converted(static_cast<std::size_t>(frames));
+    if (takesInt16()) {
+        // Made 16 bits here, the same way for a file and a pipe.
+        converted_.resize(std::size_t(frames));
         for (qsizetype i = 0; i < frames; ++i) {
-            converted[std::size_t(i)] = std::int16_t(std::lrint(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+            converted_[std::size_t(i)] = std::int16_t(std::lrint(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
         }
-        return write(converted.data(), frames);
+        return write(converted_.data(), frames);
     }
     if (!file_) return false;
     if (sf_writef_float(file_, samples, frames) != frames) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QFileDevice;
 struct sf_private_tag;
@@ -43,7 +44,7 @@ public:
     bool open(const QString& path, int sampleRate, std::optional<std::int64_t> expectedFrames = std::nullopt);
 
     SoundFileFormat format() const { return format_; }
-    // Whether the file keeps 16-bit samples (WAV, FLAC): write those, not floats.
+    // Whether the file keeps 16-bit samples (WAV, FLAC); floats are turned into them here.
     bool takesInt16() const { return format_ == SoundFileFormat::Wav || format_ == SoundFileFormat::Flac; }
 
     bool write(const float* samples, qsizetype frames);
@@ -69,6 +70,7 @@ private:
     sf_private_tag* file_ = nullptr;
     std::unique_ptr<PipeOutput> pipe_;
     std::int64_t frames_ = 0;
+    std::vector<std::int16_t> converted_;
     QString error_;
 };
 
