@@ -16,7 +16,8 @@ void put(char* out, T value) {
 
 SampleSourceDevice::SampleSourceDevice(SampleSource& source, const QAudioFormat& format, QObject* parent)
     : QIODevice(parent), source_(source), format_(format) {
-    open(QIODevice::ReadOnly);
+    // Unbuffered: nothing is made ahead of what the reader asks for.
+    open(QIODevice::ReadOnly | QIODevice::Unbuffered);
 }
 
 qint64 SampleSourceDevice::bytesAvailable() const {

@@ -62,7 +62,8 @@ TEST(MorsePlayer, PlaysToTheEndTellingEachCharacterAsTheDeviceReachesIt) {
     std::vector<qsizetype> positions;
     QObject::connect(&player, &MorsePlayer::characterSounding, [&](qsizetype i) { positions.push_back(i); });
     while (device->play(80) == 80) QTest::qWait(MorsePlayer::PositionIntervalMs + 1);
-    settle();
+    const qsizetype playedBytes = device->played.size();
+    settle();  // the player lets go of the device
     std::vector<qsizetype> marks;
     for (qsizetype i = 0; i < morse.size(); ++i) {
         if (morse[i] == '.' || morse[i] == '-') marks.push_back(i);
@@ -72,7 +73,8 @@ TEST(MorsePlayer, PlaysToTheEndTellingEachCharacterAsTheDeviceReachesIt) {
     EXPECT_EQ(player.state(), MorsePlayer::State::Stopped);
     EXPECT_EQ(states.size(), 2);  // Playing, Stopped
     // Everything the device played is the sound of the text.
-    EXPECT_EQ(device->played.size(), sound::MorseSound(morse, fast()).totalSamples() * 2);
+    EXPECT_EQ(playedBytes, sound::MorseSound(morse, fast()).totalSamples() * 2);
+    EXPECT_TRUE(devices.made.last().isNull());
 }
 
 TEST(MorsePlayer, PausesResumesAndStopsWithoutFinishing) {
