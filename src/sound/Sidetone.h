@@ -41,7 +41,7 @@ public:
     // The most sound that waits in the output ahead of the key.
     static constexpr int BufferMs = 10;
     // How often the output is topped up.
-    static constexpr int FeedIntervalMs = 3;
+    static constexpr int FeedIntervalMs = 5;
 
 signals:
     void errorOccurred(sound::AudioError error, const QString& message);

@@ -259,12 +259,19 @@ bool SoundFileWriter::write(const float* samples, qsizetype frames) {
         return write(converted_.data(), frames);
     }
     if (!file_) return false;
-    if (sf_writef_float(file_, samples, frames) != frames) {
-        return fail(QStringLiteral("Cannot write %1: %2").arg(path_, device_->errorString().isEmpty()
-                                                                          ? libraryError(file_)
-                                                                          : device_->errorString()));
+    // The encoders get a few thousand samples at a time: libvorbis moves all the samples it
+    // holds after every block it encodes, so one big write would cost copying without end.
+    constexpr qsizetype kEncoderBlock = 4096;
+    for (qsizetype done = 0; done < frames;) {
+        const qsizetype n = std::min(kEncoderBlock, frames - done);
+        if (sf_writef_float(file_, samples + done, n) != n) {
+            return fail(QStringLiteral("Cannot write %1: %2").arg(path_, device_->errorString().isEmpty()
+                                                                              ? libraryError(file_)
+                                                                              : device_->errorString()));
+        }
+        done += n;
+        frames_ += n;
     }
-    frames_ += frames;
     return true;
 }
 
