@@ -4,11 +4,11 @@
 #include "sound/KeyedTone.h"
 #include "sound/MorseTiming.h"
 
+#include <QByteArray>
 #include <QObject>
 #include <QTimer>
 
 #include <memory>
-#include <vector>
 
 class QIODevice;
 
