@@ -59,6 +59,8 @@ DictionaryEditor::DictionaryEditor(ui::WindowHost& host, QWidget* parent) : QDia
         lstDic[side]->setSelectionMode(QAbstractItemView::SingleSelection);
         txtEdit[side] = new QLineEdit(this);
         txtEdit[side]->setObjectName(QStringLiteral("txtEdit%1").arg(side));
+        // A click loads the row also when it is the selected one already; the keys move the row.
+        connect(lstDic[side], &QListWidget::itemClicked, this, [this, side] { ListClicked(side); });
         connect(lstDic[side], &QListWidget::currentRowChanged, this, [this, side](int) { ListClicked(side); });
     }
 

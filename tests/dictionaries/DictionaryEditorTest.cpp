@@ -161,3 +161,29 @@ TEST_F(EditDicTest, UnreadableFileIsReportedAndCannotBeOverwritten) {
     EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Warning);
     EXPECT_FALSE(child<QPushButton>(editor.get(), "cmdSave")->isEnabled());
 }
+
+TEST_F(EditDicTest, EveryClickLoadsTheClickedRowAlsoWhenItIsSelectedAlready) {
+    listAsEntryOne(writeDictionary("ae.dic", "a\r\n.-\r\ne\r\n.\r\n"));
+    const auto editor = open(1);
+    ASSERT_NE(editor, nullptr);
+    clickRow(list(*editor, 0), 0);
+    box(*editor, 0)->setText("x");
+    box(*editor, 1)->setText("-..-");
+    QTest::mouseClick(child<QPushButton>(editor.get(), "cmdAdd"), Qt::LeftButton);
+
+    clickRow(list(*editor, 0), 0);  // the row selected before the Add
+    EXPECT_EQ(box(*editor, 0)->text(), "a");
+    EXPECT_EQ(box(*editor, 1)->text(), ".-");
+    box(*editor, 0)->setText("b");
+    QTest::mouseClick(child<QPushButton>(editor.get(), "cmdEdit"), Qt::LeftButton);
+    EXPECT_EQ(rows(list(*editor, 0)), (QStringList{"b", "e", "x"}));
+    EXPECT_EQ(rows(list(*editor, 1)), (QStringList{".-", ".", "-..-"}));
+
+    // The same in the right list, and with the keys.
+    box(*editor, 1)->setText("?");
+    clickRow(list(*editor, 1), 0);
+    EXPECT_EQ(box(*editor, 1)->text(), ".-");
+    QTest::keyClick(list(*editor, 1), Qt::Key_Down);
+    EXPECT_EQ(box(*editor, 0)->text(), "e");
+    EXPECT_EQ(editor->currentRow(), 1);
+}
