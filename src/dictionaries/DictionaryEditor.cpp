@@ -51,7 +51,6 @@ DictionaryEditor::DictionaryEditor(ui::WindowHost& host, QWidget* parent) : QDia
     // Its click does nothing: the file comes from the list entry.
     cmdSelectF = button("cmdSelectF", QStringLiteral("Обзор"));
     cmdSelectF->setToolTip(QStringLiteral("Выбрать из списка"));
-    cmdSelectF->setAutoDefault(false);
 
     for (int side = 0; side < 2; ++side) {
         lstDic[side] = new QListWidget(this);

@@ -3,6 +3,7 @@
 #include "dictionaries/DicList.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogLook.h"
+#include "platform/ui/EnterKey.h"
 #include "dictionaries/LinkLabel.h"
 #include "dictionaries/AddDictionaryDialog.h"
 #include "dictionaries/DictionaryEditor.h"
@@ -42,6 +43,7 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const QIcon& icon)
     button->setIcon(icon);
     button->setIconSize(QSize(16, 16));
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ui::pressOnEnter(button);
     return button;
 }
 
@@ -74,7 +76,6 @@ DictionaryManager::DictionaryManager(ui::WindowHost& host, QWidget* parent) : QD
 
     cmdExit = new QPushButton(QStringLiteral("Exit"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit->setAutoDefault(false);
 
     // The pop-up menu of the list; its captions are the program's own, in every language.
     mnuContext = new QMenu(QStringLiteral("Контекстное меню"), this);

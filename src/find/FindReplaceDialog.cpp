@@ -94,11 +94,9 @@ FindReplaceDialog::FindReplaceDialog(ui::WindowHost& host) : QDialog(nullptr), h
     cmdReplace = new QPushButton(QStringLiteral("&Заменить"), this);
     cmdReplace->setObjectName(QStringLiteral("cmdReplace"));
     cmdReplace->setFont(ui::dialogFont(9));
-    cmdReplace->setAutoDefault(false);
     cmdCancel = new QPushButton(QStringLiteral("&Отмена"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setFont(ui::dialogFont(9));
-    cmdCancel->setAutoDefault(false);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(lblWhat, 0, 0);

@@ -2,6 +2,7 @@
 #include "font/FontDialog.h"
 
 #include "platform/settings/SettingsKeys.h"
+#include "platform/ui/EnterKey.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowHost.h"
 #include "platform/ErrorInfo.h"
@@ -39,6 +40,7 @@ QToolButton* styleButton(QWidget* parent, const char* name, const QString& capti
     button->setFont(font);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setMinimumSize(twipsToPixels(375, parent), twipsToPixels(330, parent));
+    ui::pressOnEnter(button);
     return button;
 }
 
@@ -107,7 +109,6 @@ FontDialog::FontDialog(ui::WindowHost& host) : QDialog(host.window()), host_(hos
     cmdMain->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("О&тмена"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lstFonts, 1);

@@ -90,7 +90,6 @@ PrintDialog::PrintDialog(ui::WindowHost& host) : QDialog(host.window()), host_(h
     cmdOk->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("&Отмена"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(List1, 1);

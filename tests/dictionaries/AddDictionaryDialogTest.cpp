@@ -88,3 +88,14 @@ TEST_F(AddDicTest, CatalogueLinkOpensThePageOnTheStoredWebSite) {
                                                  "http://dics.test/tonebook_dics/index.php?tappograph=1"}));
     EXPECT_TRUE(dialog->isVisible());
 }
+
+TEST_F(AddDicTest, EnterPressesTheFocusedButton) {
+    const auto dialog = open();
+    scripted.fileDialogs->setNextFileName(folder.file("morse.dic"));
+    pressEnterOn(child<QPushButton>(dialog.get(), "cmdBrowse"));
+    EXPECT_EQ(scripted.fileDialogs->opened.size(), 1);
+    EXPECT_TRUE(dialog->isVisible());
+    pressEnterOn(child<QPushButton>(dialog.get(), "Command1"));
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(storedCount(), "1") << "nothing installed";
+}

@@ -5,6 +5,7 @@
 #include "engine/DictionaryEngine.h"
 #include "platform/settings/SettingsStore.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -186,4 +187,23 @@ TEST_F(EditDicTest, EveryClickLoadsTheClickedRowAlsoWhenItIsSelectedAlready) {
     QTest::keyClick(list(*editor, 1), Qt::Key_Down);
     EXPECT_EQ(box(*editor, 0)->text(), "e");
     EXPECT_EQ(editor->currentRow(), 1);
+}
+
+TEST_F(EditDicTest, EnterPressesTheFocusedButtonAndElsewhereSaves) {
+    const QString file = writeDictionary("ae.dic", "a\r\n.-\r\n");
+    listAsEntryOne(folder.file("new.dic"));  // no file yet: the Browse button is there
+    const auto editor = open(1);
+    ASSERT_NE(editor, nullptr);
+    pressEnterOn(child<QPushButton>(editor.get(), "cmdSelectF"));  // it has no action
+    EXPECT_TRUE(editor->isVisible());
+    box(*editor, 0)->setText("e");
+    box(*editor, 1)->setText(".");
+    pressEnterOn(child<QPushButton>(editor.get(), "cmdAdd"));
+    EXPECT_EQ(rows(list(*editor, 0)), QStringList{"e"});
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_FALSE(QFile::exists(folder.file("new.dic")));
+    pressEnterOn(child<QPushButton>(editor.get(), "cmdCancel"));
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_FALSE(QFile::exists(folder.file("new.dic")));
+    EXPECT_EQ(testing_support::readAll(file), QByteArray("a\r\n.-\r\n"));
 }

@@ -177,3 +177,16 @@ TEST_F(DicManTest, RightClickMenuHidesDeleteAndEditsTheEntrySelectedBefore) {
     action("mnuDicMan")->trigger();
     EXPECT_TRUE(scripted.messages->shown.isEmpty()) << scripted.messages->texts().join('|').toStdString();
 }
+
+TEST_F(DicManTest, EnterPressesTheFocusedButton) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    modal.when<DictionaryManager>([&](DictionaryManager& manager) {
+        pressEnterOn(child<QToolButton>(&manager, "cmdEdit"));
+        EXPECT_EQ(messages(), QStringList{ui::textOrEmpty(win(), "YouMustSelect", "frmDicMan")});
+        installThroughAddDialog(manager, folder.file("b.dic"), "Letter B");
+        pressEnterOn(child<QPushButton>(&manager, "cmdExit"));
+        EXPECT_FALSE(manager.isVisible());
+    });
+    action("mnuDicMan")->trigger();
+    EXPECT_EQ(items(widget<QComboBox>("cmbDic")), (QStringList{"Letter A", "Letter B"})) << "Exit refilled the selector";
+}

@@ -237,4 +237,16 @@ TEST_F(FindDialogTest, EmptyFieldsAreRefusedAndChangeNothing) {
     EXPECT_EQ(top()->toPlainText(), QStringLiteral("CQ"));
 }
 
+TEST_F(FindDialogTest, EnterPressesTheFocusedButtonAndElsewhereFinds) {
+    FindReplaceDialog& dialog = openWith(QStringLiteral("CQ"));
+    pressEnterOn(dialog.cmdReplace);  // with empty fields Replace refuses in its own words
+    pressEnterOn(dialog.chkRE);       // not a button: the default button, Find
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Type both the text to find and the text to replace it with."),
+                                       QStringLiteral("Type the text to find.")}));
+    QPointer<FindReplaceDialog> closing(&dialog);
+    pressEnterOn(dialog.cmdCancel);
+    QTRY_VERIFY(closing.isNull());
+    EXPECT_EQ(messages().size(), 2);
+}
+
 }  // namespace

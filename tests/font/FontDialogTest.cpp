@@ -63,6 +63,26 @@ TEST_F(FontDialogTest, OkThenCancelKeepsTheNewFontInBothPanesAndInTheStore) {
     EXPECT_FALSE(top()->font().bold());
 }
 
+TEST_F(FontDialogTest, EnterOnAFocusedButtonPressesItAndElsewhereApplies) {
+    start();
+    const QFont before = top()->font();
+    auto dialog = openDialog();
+    retype(dialog->txtSize, QStringLiteral("15"));
+    pressEnterOn(dialog->chkBold);
+    EXPECT_TRUE(dialog->chkBold->isChecked());
+    pressEnterOn(dialog->cmdCancel);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(top()->font(), before) << "nothing applied";
+    EXPECT_EQ(stored(keys::FontS), QStringLiteral("?")) << "nothing stored";
+
+    auto again = openDialog();
+    retype(again->txtSize, QStringLiteral("15"));
+    pressEnterOn(again->txtSize);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(top()->font().pointSizeF(), 15.0);
+    EXPECT_EQ(stored(keys::FontS), QStringLiteral("15"));
+}
+
 TEST_F(FontDialogTest, ASizeThatIsNotANumberLeavesThePreviewsSize) {
     start();
     auto dialog = openDialog();

@@ -127,3 +127,14 @@ TEST_F(LanguageDialogTest, OnlyTheExactSwitchIsTheSelectionMode) {
     EXPECT_FALSE(dialog.isVisible()) << "the Options dialog closes without a saved language";
     EXPECT_EQ(storedLanguage(), "<none>");
 }
+
+TEST_F(LanguageDialogTest, EnterOnCancelClosesWithoutSaving) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    modal.when<LanguageDialog>([&](LanguageDialog& dialog) {
+        typeCode(dialog, "ru");
+        pressEnterOn(child<QPushButton>(&dialog, "cmdCancel"));
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    action("mnuViewOptions")->trigger();
+    EXPECT_EQ(storedLanguage(), "<none>");
+}

@@ -176,6 +176,20 @@ TEST_F(PrintTest, LongLinesWrapAndLongTextsGoOnToFurtherPages) {
     EXPECT_EQ(pages.last().words.first().text, all.at(all.size() - pages.last().words.size()));
 }
 
+TEST_F(PrintTest, EnterOnCancelCancelsAndEnterInTheCopiesBoxPrints) {
+    scripted.printing->outputFile = pdf();
+    auto dialog = openDialog();
+    pressEnterOn(dialog->cmdCancel);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(scripted.printing->jobFiles.isEmpty());
+
+    auto again = openDialog();
+    pressEnterOn(again->txtCopys);
+    EXPECT_EQ(again->result(), QDialog::Accepted);
+    EXPECT_EQ(scripted.printing->jobFiles, QStringList{pdf()});
+}
+
 TEST_F(PrintTest, AWrongNumberOfCopiesIsWarnedAboutAndPutBackToOne) {
     auto dialog = openDialog();
     const QString warning = QStringLiteral(
