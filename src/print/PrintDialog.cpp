@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -186,6 +187,7 @@ void PrintDialog::printDocument() {
             host_.services().fileDialogs->saveFile(this, {text("Title"), QStringLiteral("PDF|*.pdf"), suggested});
         if (!chosen) throw RaisedError({ui::CancelErrorNumber, QStringLiteral("Tappograph"), QStringLiteral("Cancel")});
         fileName = *chosen;
+        if (QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".pdf");
     }
 
     ui::BusyCursor busy;
@@ -193,7 +195,9 @@ void PrintDialog::printDocument() {
     printer->setDocName(host_.documentName().isEmpty() ? QStringLiteral("Tappograph") : QFileInfo(host_.documentName()).fileName());
     print::PrintSurface surface(*printer);
     QPlainTextEdit* pane = host_.activePane();
-    surface.FontName = pane->font().family();
+    // The face the pane really shows: a stored face that is not installed falls back there to a
+    // face of the same kind (fixed pitch), which the printer would not know to look for.
+    surface.FontName = QFontInfo(pane->font()).family();
     surface.FontSize = pane->font().pointSizeF();
     surface.Orientation = optBook->isChecked() ? print::Portrait : print::Landscape;
     const QString document = heading + pane->toPlainText() + QStringLiteral("\r\n") + text("Endmark");

@@ -3,6 +3,8 @@
 #include "print/PrintDialog.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -141,6 +143,31 @@ TEST_F(PrintTest, TwoCopiesOfTheActivePaneGoToTwoPagesInThePanesFont) {
     const QString fonts = run(QStringLiteral("pdffonts"), {pdf()});
     EXPECT_TRUE(fonts.contains(QStringLiteral("DejaVuSansMono"))) << fonts.toStdString();
     EXPECT_FALSE(fonts.contains(QStringLiteral("DejaVuSerif"))) << fonts.toStdString();
+}
+
+// The stored font is not installed: the page shows the font the pane falls back to, and the
+// PDF output gets its suffix.
+TEST_F(PrintTest, APaneFontThatIsNotInstalledPrintsInTheFontThePaneShows) {
+    win().services().printing = std::make_shared<print::QtPrintService>();
+    scripted.fileDialogs->setNextFileName(folder.file(QStringLiteral("letter")));
+    setPaneText(top(), QStringLiteral(". - -   . . . ."), QStringLiteral("No Such Font CYR"), 12);
+    const QString shown = QFontInfo(top()->font()).family();
+    ASSERT_NE(shown, QStringLiteral("No Such Font CYR"));
+    ASSERT_TRUE(QFontInfo(top()->font()).fixedPitch()) << shown.toStdString();
+
+    auto dialog = openDialog();
+    choose(*dialog, print::pdfOutputName());
+    QTest::mouseClick(dialog->cmdOk, Qt::LeftButton);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+    const QString file = folder.file(QStringLiteral("letter.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("letter"))));
+    QStringList fonts = run(QStringLiteral("pdffonts"), {file}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(fonts.isEmpty());
+    for (const QString& line : fonts) {
+        const QString name = line.section(u' ', 0, 0).section(u'+', -1);
+        EXPECT_EQ(name, QString(shown).remove(u' ')) << line.toStdString();
+    }
 }
 
 TEST_F(PrintTest, LongLinesWrapAndLongTextsGoOnToFurtherPages) {
