@@ -72,6 +72,19 @@ const QString& entryAt(const DicTables::Table& table, int dn) {
     return table[static_cast<std::size_t>(dn)];
 }
 
+// The number of the entry of `file` and `name` among entries 1..count, else of the first entry
+// of `file` (its name was changed in the editor); 0 when there is none.
+int entryOf(const DicTables& tables, int count, const QString& file, const QString& name) {
+    int sameFile = 0;
+    for (int n = 1; n <= count; ++n) {
+        const auto at = static_cast<std::size_t>(n);
+        if (tables.DicFiles[at] != file) continue;
+        if (tables.DicNames[at] == name) return n;
+        if (!sameFile) sameFile = n;
+    }
+    return sameFile;
+}
+
 }  // namespace
 
 std::optional<qint16> ReadDicCount(const SettingsStore& store, const QString& defaultText) {
@@ -98,6 +111,21 @@ Outcome DeleteDic(SettingsStore& store, int k) {
     return writeCount(store, *count - 1);
 }
 
+Outcome SwapDics(SettingsStore& store, int k, int m) {
+    const std::optional<qint16> count = ReadDicCount(store, keys::DCountNotStored);
+    if (!count) return countNotANumber();
+    for (const int n : {k, m}) {
+        if (n < 1 || n > *count) return noSuchEntry(n);
+    }
+    const QString kFile = readDics(store, keys::DicFileKey(k), keys::NoData);
+    const QString kName = readDics(store, keys::DicNameKey(k), keys::NoData);
+    if (auto failed = writeEntry(store, k, readDics(store, keys::DicFileKey(m), keys::NoData),
+                                 readDics(store, keys::DicNameKey(m), keys::NoData))) {
+        return failed;
+    }
+    return writeEntry(store, m, kFile, kName);
+}
+
 Outcome RewriteDic(SettingsStore& store, int n, const QString& file, const QString& name) {
     if (n < 1) return noSuchEntry(n);
     return writeEntry(store, n, file, name);
@@ -115,7 +143,10 @@ QString DicTables::GetDic(int dn) const { return entryAt(DicFiles, dn); }
 
 QString DicTables::GetDn(int dn) const { return entryAt(DicNames, dn); }
 
-SelectorFill DicTables::Refill(const SettingsStore& store) {
+SelectorFill DicTables::Refill(const SettingsStore& store, int chosen) {
+    const bool hadChoice = chosen >= 1 && chosen <= Capacity;
+    const QString chosenFile = hadChoice ? DicFiles[static_cast<std::size_t>(chosen)] : QString();
+    const QString chosenName = hadChoice ? DicNames[static_cast<std::size_t>(chosen)] : QString();
     SelectorFill fill;
     const qint16 count = ReadDicCount(store, keys::DCountNotStored).value_or(0);
     if (count == -1) {
@@ -129,6 +160,10 @@ SelectorFill DicTables::Refill(const SettingsStore& store) {
         fill.items.append(DicNames[at]);
     }
     fill.selectedIndex = fill.items.indexOf(DicNames[1]);
+    if (const int kept = hadChoice ? entryOf(*this, int(fill.items.size()), chosenFile, chosenName) : 0) {
+        fill.selectedIndex = kept - 1;
+        fill.choiceKept = true;
+    }
     return fill;
 }
 

@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QKeySequence>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -27,6 +28,7 @@
 
 namespace {
 
+// Said when no list is stored and the language file has no text for it.
 const QString NoListText = QStringLiteral("Невозможно загрузить список словарей, ибо мало данных в реестре.");
 
 // The picture of a button from the program's pictures folder (name.png, and name@2x.png for
@@ -87,6 +89,15 @@ DictionaryManager::DictionaryManager(ui::WindowHost& host, QWidget* parent) : QD
     mnuDelDic = mnuContext->addAction(QStringLiteral("&Удалить словарь"));
     mnuDelDic->setObjectName(QStringLiteral("mnuDelDic"));
     mnuDelDic->setVisible(false);
+    mnuContext->addSeparator();
+    mnuMoveUp = mnuContext->addAction(QStringLiteral("Переместить &вверх"));
+    mnuMoveUp->setObjectName(QStringLiteral("mnuMoveUp"));
+    mnuMoveUp->setShortcut(QKeySequence(Qt::AltModifier | Qt::Key_Up));
+    mnuMoveDown = mnuContext->addAction(QStringLiteral("Переместить в&низ"));
+    mnuMoveDown->setObjectName(QStringLiteral("mnuMoveDown"));
+    mnuMoveDown->setShortcut(QKeySequence(Qt::AltModifier | Qt::Key_Down));
+    // The keys work while the menu is closed.
+    addActions({mnuMoveUp, mnuMoveDown});
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(cmdEdit);
@@ -111,6 +122,8 @@ DictionaryManager::DictionaryManager(ui::WindowHost& host, QWidget* parent) : QD
     connect(mnuEditDic, &QAction::triggered, this, &DictionaryManager::Edit);
     connect(cmdDelete, &QToolButton::clicked, this, &DictionaryManager::Delete);
     connect(mnuDelDic, &QAction::triggered, this, &DictionaryManager::Delete);
+    connect(mnuMoveUp, &QAction::triggered, this, [this] { Move(-1); });
+    connect(mnuMoveDown, &QAction::triggered, this, [this] { Move(+1); });
     connect(cmdExit, &QPushButton::clicked, this, &DictionaryManager::Exit);
 }
 
@@ -125,9 +138,14 @@ bool DictionaryManager::Load() {
     if (auto t = host_.uiText("cmdExit", "frmdicman")) cmdExit->setText(*t);
     if (auto t = host_.uiText("cmdEdit", "frmdicman")) cmdEdit->setToolTip(*t);
     if (auto t = host_.uiText("cmdDelete", "frmdicman")) cmdDelete->setToolTip(*t);
+    if (auto t = host_.uiText("mnuAddDic", "frmdicman")) mnuAddDic->setText(*t);
+    if (auto t = host_.uiText("mnuEditDic", "frmdicman")) mnuEditDic->setText(*t);
+    if (auto t = host_.uiText("mnuDelDic", "frmdicman")) mnuDelDic->setText(*t);
+    if (auto t = host_.uiText("mnuMoveUp", "frmdicman")) mnuMoveUp->setText(*t);
+    if (auto t = host_.uiText("mnuMoveDown", "frmdicman")) mnuMoveDown->setText(*t);
 
     if (diclist::ReadDicCount(host_.settings(), keys::DCountNotStored) == qint16(-1)) {
-        host_.services().messages->inform(this, NoListText, ui::MsgIcon::Warning);
+        warn(ui::messageText(host_, QStringLiteral("CantLoadList"), QStringLiteral("frmDicMan"), NoListText));
         reject();
         return false;
     }
@@ -166,10 +184,27 @@ void DictionaryManager::Edit() {
         warn(host_.uiText("YouMustSelect", "frmDicMan").value_or(QString()));
         return;
     }
-    DictionaryEditor editor(host_, this);
-    editor.calledFromLexiport = true;
-    editor.dicID = qint16(index + 1);
-    editor.exec();
+    {
+        DictionaryEditor editor(host_, this);
+        editor.calledFromLexiport = true;
+        editor.dicID = qint16(index + 1);
+        editor.exec();
+    }
+    // A name changed in the editor shows at once.
+    fillList();
+    lstDics->setCurrentRow(index);
+}
+
+// The selected entry changes places with its neighbour above (-1) or below (+1) and stays
+// selected; at the top or the bottom nothing moves.
+void DictionaryManager::Move(int step) {
+    const int index = selectedIndex();
+    const int target = index + step;
+    if (index < 0 || target < 0 || target >= lstDics->count()) return;
+    const diclist::Outcome failed = diclist::SwapDics(host_.settings(), index + 1, target + 1);
+    if (failed) host_.services().messages->inform(this, failed->description, ui::MsgIcon::Critical);
+    fillList();
+    lstDics->setCurrentRow(failed ? index : target);
 }
 
 void DictionaryManager::Delete() {

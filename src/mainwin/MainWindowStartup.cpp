@@ -179,14 +179,17 @@ void MainWindow::readStoredOptions() {
 }
 
 bool MainWindow::refillDictionarySelector() {
+    const int chosen = dictionarySelector_->currentIndex() + 1;
     dictionarySelector_->clear();
-    const diclist::SelectorFill fill = dictionaries_.Refill(settings_);
+    const diclist::SelectorFill fill = dictionaries_.Refill(settings_, chosen);
     if (fill.listMissing) {
         showCantLoadDicList();
         return false;
     }
     dictionarySelector_->addItems(fill.items);
     dictionarySelector_->setCurrentIndex(fill.selectedIndex);
+    // The user's choice stays while its entry exists; another one converts the panes again.
+    if (started_ && !fill.choiceKept && fill.selectedIndex >= 0) convertPanes();
     return true;
 }
 

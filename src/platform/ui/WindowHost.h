@@ -59,4 +59,11 @@ inline QString textOrEmpty(WindowHost& host, const QString& key, const QString& 
     return host.uiText(key, section).value_or(QString());
 }
 
+// A message's text, or the program's own words when the language file has none for it (a file
+// made for an earlier version).
+inline QString messageText(WindowHost& host, const QString& key, const QString& section, const QString& builtIn) {
+    const QString text = textOrEmpty(host, key, section);
+    return text.isEmpty() ? builtIn : text;
+}
+
 }  // namespace ui
