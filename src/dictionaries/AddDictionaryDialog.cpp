@@ -2,6 +2,7 @@
 
 #include "dictionaries/DicCatalogue.h"
 #include "dictionaries/DicList.h"
+#include "dictionaries/ListMessages.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogLook.h"
 #include "dictionaries/LinkLabel.h"
@@ -40,7 +41,8 @@ AddDictionaryDialog::AddDictionaryDialog(ui::WindowHost& host, QWidget* parent) 
 
     lblSetDic = label("lblSetDic", QStringLiteral("1.) Выберите файл"));
     lblSetDic->setFont(ui::dialogFont(12));
-    txtFiNa = edit("txtFiNa", QStringLiteral("Введите имя файла или нажмите кнопку \"ОБЗОР\""));
+    txtFiNa = edit("txtFiNa", QString());
+    txtFiNa->setPlaceholderText(QStringLiteral("Введите имя файла или нажмите кнопку \"ОБЗОР\""));
     cmdBrowse = button("cmdBrowse", QStringLiteral("Обзор..."));
     cmdBrowse->setFont(ui::dialogFont(9.75, true));
     lblInternet = new LinkLabel(this);
@@ -93,10 +95,7 @@ void AddDictionaryDialog::Load() {
     dicCount = diclist::ReadDicCount(host_.settings(), keys::DCountEmpty);
     if (auto t = host_.uiText("Title", "frmadddic")) setWindowTitle(*t);
     if (auto t = host_.uiText("lblSetDic", "frmadddic")) lblSetDic->setText(*t);
-    if (auto t = host_.uiText("txtFiNa", "frmadddic")) {
-        txtFiNa->setText(*t);
-        txtFiNa->setCursorPosition(0);  // the box shows the start of a long text
-    }
+    if (auto t = host_.uiText("txtFiNa", "frmadddic")) txtFiNa->setPlaceholderText(*t);
     if (auto t = host_.uiText("cmdBrowse", "frmadddic")) cmdBrowse->setText(*t);
     if (auto t = host_.uiText("lblInternet", "frmadddic")) lblInternet->setCaption(*t);
     if (auto t = host_.uiText("lblInternetTT", "frmadddic")) lblInternet->setToolTip(*t);
@@ -119,10 +118,18 @@ void AddDictionaryDialog::Browse() {
 
 void AddDictionaryDialog::OpenCatalogue() { host_.services().shell->openUrl(diccatalogue::CatalogueAddress(host_.settings())); }
 
-// The path is stored as typed, whether or not a file is there.
+// The path is stored as typed, whether or not a file is there yet; an empty one would name no
+// file at all.
 void AddDictionaryDialog::Install() {
+    ui::MessageService& messages = *host_.services().messages;
+    if (txtFiNa->text().trimmed().isEmpty()) {
+        messages.inform(this, ui::messageText(host_, QStringLiteral("NoFile"), QStringLiteral("frmAddDic"), txtFiNa->placeholderText()),
+                        ui::MsgIcon::Warning);
+        txtFiNa->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (const diclist::Outcome refused = diclist::AppendDic(host_.settings(), dicCount, txtFiNa->text(), txtTitle->text())) {
-        host_.services().messages->inform(this, refused->description, ui::MsgIcon::Warning);
+        messages.inform(this, diclist::FailureText(host_, *refused, QStringLiteral("frmAddDic")), ui::MsgIcon::Warning);
         return;
     }
     accept();

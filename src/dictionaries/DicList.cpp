@@ -16,17 +16,28 @@ namespace {
 
 ErrorInfo listError(int number, const QString& description) { return {number, keys::Application, description}; }
 
-ErrorInfo countNotANumber() {
-    return listError(TypeMismatch, QStringLiteral("The number of dictionaries stored in the settings is not valid."));
+Failure failure(int number, const QString& description, Problem problem, const QString& detail = {}) {
+    return {listError(number, description), problem, detail};
 }
 
-ErrorInfo noSuchEntry(int n) {
-    return listError(SubscriptOutOfRange, QStringLiteral("There is no dictionary number %1 in the list.").arg(n));
+Failure countNotANumber() {
+    return failure(TypeMismatch, QStringLiteral("The number of dictionaries stored in the settings is not valid."),
+                   Problem::CountNotANumber);
 }
 
-ErrorInfo listFull() {
-    return listError(SubscriptOutOfRange,
-                     QStringLiteral("The dictionary list is full: it holds at most %1 dictionaries.").arg(Capacity));
+Failure noSuchEntry(int n) {
+    return failure(SubscriptOutOfRange, QStringLiteral("There is no dictionary number %1 in the list.").arg(n),
+                   Problem::NoSuchEntry, QString::number(n));
+}
+
+Failure listFull() {
+    return failure(SubscriptOutOfRange,
+                   QStringLiteral("The dictionary list is full: it holds at most %1 dictionaries.").arg(Capacity),
+                   Problem::ListFull, QString::number(Capacity));
+}
+
+Failure notWritten(const SettingsStore& store) {
+    return failure(FileAccessError, store.error(), Problem::NotWritten, store.fileName());
 }
 
 QString readDics(const SettingsStore& store, const QString& key, const QString& defaultValue) {
@@ -35,12 +46,12 @@ QString readDics(const SettingsStore& store, const QString& key, const QString& 
 
 Outcome writeDics(SettingsStore& store, const QString& key, const QString& value) {
     if (store.write(keys::section::Dics, key, value)) return std::nullopt;
-    return listError(FileAccessError, store.error());
+    return notWritten(store);
 }
 
 Outcome removeDics(SettingsStore& store, const QString& key) {
     if (store.remove(keys::section::Dics, key)) return std::nullopt;
-    return listError(FileAccessError, store.error());
+    return notWritten(store);
 }
 
 Outcome writeEntry(SettingsStore& store, int n, const QString& file, const QString& name) {

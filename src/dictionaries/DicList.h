@@ -22,9 +22,22 @@ inline constexpr int SubscriptOutOfRange = 9;
 inline constexpr int TypeMismatch = 13;
 inline constexpr int FileAccessError = 75;  // the settings store could not be written
 
+// Why a change of the list did not go through.
+enum class Problem {
+    CountNotANumber,  // the stored count is not a valid number
+    NoSuchEntry,      // `detail` is the number asked for
+    ListFull,         // `detail` is the capacity
+    NotWritten,       // the settings store could not be written; `detail` is its file
+};
+
+struct Failure : ErrorInfo {
+    Problem problem = Problem::NotWritten;
+    QString detail;
+};
+
 // The result of a change of the list: nothing when every step went through, else the
 // failure to show the user. A change stops at its first failed step.
-using Outcome = std::optional<ErrorInfo>;
+using Outcome = std::optional<Failure>;
 
 // "DCount" as a 16-bit whole number, `defaultText` standing in when nothing is stored.
 // Nothing when the text is not a whole number (surrounding spaces allowed) or does not fit.

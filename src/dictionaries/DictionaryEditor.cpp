@@ -1,6 +1,7 @@
 #include "dictionaries/DictionaryEditor.h"
 
 #include "dictionaries/DicList.h"
+#include "dictionaries/ListMessages.h"
 #include "dictionaries/DicPairs.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogLook.h"
@@ -250,7 +251,7 @@ void DictionaryEditor::Save() {
     }
     if (dicID != 0) {
         if (const diclist::Outcome failed = diclist::RewriteDic(host_.settings(), dicID, txtFiNa->text(), txtTitle->text())) {
-            messages.inform(this, failed->description, ui::MsgIcon::None);
+            messages.inform(this, diclist::FailureText(host_, *failed, QStringLiteral("frmEditDic")), ui::MsgIcon::None);
             return;
         }
     }

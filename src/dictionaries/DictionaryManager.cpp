@@ -1,6 +1,7 @@
 #include "dictionaries/DictionaryManager.h"
 
 #include "dictionaries/DicList.h"
+#include "dictionaries/ListMessages.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogLook.h"
 #include "platform/ui/EnterKey.h"
@@ -65,6 +66,7 @@ DictionaryManager::DictionaryManager(ui::WindowHost& host, QWidget* parent) : QD
     lstDics = new QListWidget(this);
     lstDics->setObjectName(QStringLiteral("lstDics"));
     lstDics->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstDics->installEventFilter(this);
     lstDics->viewport()->installEventFilter(this);
 
     const QString folder = host_.programFolder();
@@ -202,7 +204,10 @@ void DictionaryManager::Move(int step) {
     const int target = index + step;
     if (index < 0 || target < 0 || target >= lstDics->count()) return;
     const diclist::Outcome failed = diclist::SwapDics(host_.settings(), index + 1, target + 1);
-    if (failed) host_.services().messages->inform(this, failed->description, ui::MsgIcon::Critical);
+    if (failed) {
+        host_.services().messages->inform(this, diclist::FailureText(host_, *failed, QStringLiteral("frmDicMan")),
+                                          ui::MsgIcon::Critical);
+    }
     fillList();
     lstDics->setCurrentRow(failed ? index : target);
 }
@@ -220,7 +225,8 @@ void DictionaryManager::Delete() {
         return;
     }
     if (const diclist::Outcome failed = diclist::DeleteDic(host_.settings(), index + 1)) {
-        host_.services().messages->inform(this, failed->description, ui::MsgIcon::Critical);
+        host_.services().messages->inform(this, diclist::FailureText(host_, *failed, QStringLiteral("frmDicMan")),
+                                          ui::MsgIcon::Critical);
     }
     host_.dictionaryListChanged();
     fillList();
@@ -234,6 +240,16 @@ void DictionaryManager::Exit() {
 }
 
 bool DictionaryManager::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstDics && event->type() == QEvent::KeyPress) {
+        // The keys of Move up and Move down, also before the window is the active one.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        for (QAction* move : {mnuMoveUp, mnuMoveDown}) {
+            if (QKeySequence(key->keyCombination()) == move->shortcut()) {
+                move->trigger();
+                return true;
+            }
+        }
+    }
     if (watched == lstDics->viewport()) {
         const auto type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
