@@ -32,6 +32,12 @@ protected:
     void listAsEntryOne(const QString& file) { storeList({{file, "Mine"}}); }
     QListWidget* list(DictionaryEditor& e, int side) { return child<QListWidget>(&e, side == 0 ? "lstDic0" : "lstDic1"); }
     QLineEdit* box(DictionaryEditor& e, int side) { return child<QLineEdit>(&e, side == 0 ? "txtEdit0" : "txtEdit1"); }
+    // The editor's text of the language file in use.
+    QString text(const char* key) {
+        const QString found = ui::textOrEmpty(win(), key, "frmEditDic");
+        EXPECT_FALSE(found.isEmpty()) << key;
+        return found;
+    }
 };
 
 TEST_F(EditDicTest, ShowsAnOddLineFileAsStoredAndSavesTwoLinesARowInItsEncoding) {
@@ -64,11 +70,11 @@ TEST_F(EditDicTest, ShowsAnOddLineFileAsStoredAndSavesTwoLinesARowInItsEncoding)
 TEST_F(EditDicTest, MissingFileKeyGivesTwoMessagesAndNoEditor) {
     EXPECT_EQ(open(5), nullptr);
     ASSERT_EQ(scripted.messages->shown.size(), 2);
-    EXPECT_EQ(scripted.messages->shown[0].text, "Ошибка в реестре. Словарь №5 неизвестен.");
+    EXPECT_EQ(scripted.messages->shown[0].text, text("NoEntry").replace('$', "5"));
+    EXPECT_EQ(scripted.messages->shown[0].text, "Settings error: dictionary number 5 is not known.");
     EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Warning);
-    EXPECT_EQ(scripted.messages->shown[1].text,
-              "Нарушена стабильность работы Tappograph, ибо произошла ошибка.\nСохраните данные и перезапустите "
-              "Tappograph.\n\nЕсли ошибка повторится, переустановите программу.");
+    EXPECT_EQ(scripted.messages->shown[1].text, text("Unstable").replace('$', "\n"));
+    EXPECT_EQ(scripted.messages->shown[1].text.count('\n'), 3);
     EXPECT_EQ(scripted.messages->shown[1].icon, MsgIcon::Critical);
 }
 
@@ -78,7 +84,7 @@ TEST_F(EditDicTest, MissingFileOpensEmptyAndEnterSavesANewFile) {
     const auto editor = open(1);
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(scripted.messages->shown.size(), 1);
-    EXPECT_EQ(scripted.messages->shown[0].text, "Файл словаря не найден.");
+    EXPECT_EQ(scripted.messages->shown[0].text, text("FileNotFound"));
     EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Warning);
     EXPECT_EQ(list(*editor, 0)->count(), 0);
     EXPECT_FALSE(child<QPushButton>(editor.get(), "cmdSelectF")->isHidden());
@@ -108,7 +114,7 @@ TEST_F(EditDicTest, CommandsKeepBothListsRowAligned) {
     QTest::mouseClick(cmdDelete, Qt::LeftButton);
     ASSERT_EQ(scripted.messages->shown.size(), 1);
     const ui::MessageRequest& question = scripted.messages->shown[0];
-    EXPECT_EQ(question.text, "Вы уверены, что нужно удалить следующую запись в словаре:\na=.-?");
+    EXPECT_EQ(question.text, text("DelAsk") + "\na=.-?");
     EXPECT_EQ(question.icon, MsgIcon::Warning);
     EXPECT_EQ(question.buttons, MsgButtons::YesNo);
     EXPECT_EQ(rows(list(*editor, 0)), (QStringList{"e", "t"}));
@@ -146,7 +152,8 @@ TEST_F(EditDicTest, FailedSaveIsReportedAndKeepsTheEditorAndTheEntry) {
     child<QLineEdit>(editor.get(), "txtTitle")->setText("Renamed");
     QTest::mouseClick(child<QPushButton>(editor.get(), "cmdSave"), Qt::LeftButton);
     ASSERT_EQ(scripted.messages->shown.size(), 1);
-    EXPECT_TRUE(scripted.messages->shown[0].text.contains("x.dic")) << scripted.messages->shown[0].text.toStdString();
+    EXPECT_TRUE(scripted.messages->shown[0].text.startsWith(text("CantWrite").replace('$', folder.file("no such folder/x.dic"))))
+        << scripted.messages->shown[0].text.toStdString();
     EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::None);
     EXPECT_EQ(scripted.messages->shown[0].buttons, MsgButtons::Ok);
     EXPECT_TRUE(editor->isVisible());
@@ -158,7 +165,8 @@ TEST_F(EditDicTest, UnreadableFileIsReportedAndCannotBeOverwritten) {
     const auto editor = open(1);
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(scripted.messages->shown.size(), 1);
-    EXPECT_TRUE(scripted.messages->shown[0].text.startsWith("Не удалось прочитать файл словаря /proc/self/mem."));
+    EXPECT_TRUE(scripted.messages->shown[0].text.startsWith(text("CantRead").replace('$', "/proc/self/mem") + '\n'))
+        << scripted.messages->shown[0].text.toStdString();
     EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Warning);
     EXPECT_FALSE(child<QPushButton>(editor.get(), "cmdSave")->isEnabled());
 }
