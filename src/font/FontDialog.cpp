@@ -224,6 +224,7 @@ void FontDialog::okClicked() {
     SettingsStore& settings = host_.settings();
     if (!settings.write(keys::section::Options, keys::FontN, chosen.family()) ||
         !settings.write(keys::section::Options, keys::FontS, QLocale().toString(chosen.pointSizeF()))) {
-        host_.services().messages->inform(this, settings.error(), ui::MsgIcon::Critical);
+        const QString text = ui::messageText(host_, QStringLiteral("SettingsNotWritten"), Section, settings.error());
+        host_.services().messages->inform(this, QString(text).replace(u'$', settings.fileName()), ui::MsgIcon::Critical);
     }
 }

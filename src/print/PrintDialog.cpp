@@ -161,8 +161,10 @@ void PrintDialog::choosePrinter() {
 void PrintDialog::checkCopies() {
     const std::optional<double> copies = text::userNumber(txtCopys->text());
     if (copies && *copies >= 1 && std::floor(*copies) == *copies) return;
+    const QString builtIn =
+        QStringLiteral("Вы указали неправильное количество копий.$Оно должно быть положительным целым числом.");
     host_.services().messages->inform(
-        this, QStringLiteral("Вы указали неправильное количество копий.\r\nОно должно быть положительным целым числом."),
+        this, ui::messageText(host_, QStringLiteral("BadCopies"), Section, builtIn).replace(u'$', QStringLiteral("\r\n")),
         ui::MsgIcon::Warning);
     txtCopys->setText(QStringLiteral("1"));
 }

@@ -168,6 +168,7 @@ const IndexEntry kIndex[] = {
     {"frmPrint", "Endmark"},
     {"frmPrint", "PrErr"},
     {"frmPrint", "Cantprint"},
+    {"frmPrint", "BadCopies", Use::Placeholder},
     {"frmSetFont", "Title"},
     {"frmSetFont", "frapreview"},
     {"frmSetFont", "chkbold"},
@@ -176,6 +177,7 @@ const IndexEntry kIndex[] = {
     {"frmSetFont", "whgw"},
     {"frmSetFont", "cmdok"},
     {"frmSetFont", "cmdcancel"},
+    {"frmSetFont", "SettingsNotWritten", Use::Placeholder},
 };
 
 // Captions shown together, whose access keys must differ. In a menu every caption has one.

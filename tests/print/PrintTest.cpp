@@ -219,8 +219,7 @@ TEST_F(PrintTest, EnterOnCancelCancelsAndEnterInTheCopiesBoxPrints) {
 
 TEST_F(PrintTest, AWrongNumberOfCopiesIsWarnedAboutAndPutBackToOne) {
     auto dialog = openDialog();
-    const QString warning = QStringLiteral(
-        "Вы указали неправильное количество копий.\r\nОно должно быть положительным целым числом.");
+    const QString warning = QStringLiteral("The number of copies is not valid.\r\nIt must be a whole number of 1 or more.");
     for (const QString& copies : {QStringLiteral("0"), QStringLiteral("-2"), QStringLiteral("1.5"),
                                   QStringLiteral("AB"), QString()}) {
         scripted.messages->shown.clear();
