@@ -5,7 +5,7 @@
 #include "dictionaries/ListMessages.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogLook.h"
-#include "dictionaries/LinkLabel.h"
+#include "platform/ui/LinkLabel.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowHost.h"

@@ -5,7 +5,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogLook.h"
 #include "platform/ui/EnterKey.h"
-#include "dictionaries/LinkLabel.h"
+#include "platform/ui/LinkLabel.h"
 #include "dictionaries/AddDictionaryDialog.h"
 #include "dictionaries/DictionaryEditor.h"
 #include "platform/settings/SettingsKeys.h"

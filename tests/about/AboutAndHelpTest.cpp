@@ -1,6 +1,7 @@
 #include "about/HelpLauncher.h"
 #include "about/AboutBox.h"
 #include "about/TranslatorCredit.h"
+#include "platform/ui/LinkLabel.h"
 #include "support/MainWindowFixture.h"
 #include "platform/settings/SettingsKeys.h"
 
@@ -123,6 +124,22 @@ TEST_F(AboutAndHelpTest, AboutBoxShowsVersionCreditAndLinksToTheProgramPage) {
 
     QTest::keyClick(about.cmdOK, Qt::Key_Space);
     EXPECT_FALSE(about.isVisible());
+}
+
+TEST_F(AboutAndHelpTest, TheWebLinkOpensOnlyOnALeftClickReleasedOnIt) {
+    AboutBox about(win());
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    QWidget* link = about.lblWWW;
+    const QPoint on = link->rect().center();
+    const QPoint off(link->width() + 20, on.y());
+    QTest::mouseClick(link, Qt::RightButton, {}, on);
+    QTest::mouseClick(link, Qt::MiddleButton, {}, on);
+    QTest::mousePress(link, Qt::LeftButton, {}, on);
+    QTest::mouseRelease(link, Qt::LeftButton, {}, off);  // pressed, then moved off before letting go
+    EXPECT_TRUE(scripted.shell->urls.isEmpty()) << scripted.shell->urls.join(u' ').toStdString();
+    QTest::mouseClick(link, Qt::LeftButton, {}, on);
+    EXPECT_EQ(scripted.shell->urls.size(), 1);
 }
 
 TEST_F(AboutAndHelpTest, ACreditWithoutItsSectionKeepsItsSeparators) {

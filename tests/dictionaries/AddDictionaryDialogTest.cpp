@@ -1,7 +1,7 @@
 // The add-dictionary dialog on the real main window.
 #include "support/DialogFixture.h"
 
-#include "dictionaries/LinkLabel.h"
+#include "platform/ui/LinkLabel.h"
 #include "dictionaries/AddDictionaryDialog.h"
 #include "platform/settings/SettingsStore.h"
 

@@ -1,7 +1,7 @@
 // The dictionary manager, opened from the main window as a user opens it.
 #include "support/DialogFixture.h"
 
-#include "dictionaries/LinkLabel.h"
+#include "platform/ui/LinkLabel.h"
 #include "dictionaries/AddDictionaryDialog.h"
 #include "dictionaries/DictionaryManager.h"
 #include "dictionaries/DictionaryEditor.h"
