@@ -1,3 +1,4 @@
+#include "platform/ui/HelpKey.h"
 #include "platform/ui/DialogLook.h"
 #include "about/AboutBox.h"
 
@@ -34,6 +35,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, Qt::Alignment alignment = Q
 }  // namespace
 
 AboutBox::AboutBox(ui::WindowHost& host) : QDialog(host.window()), host_(host) {
+    ui::addHelpKey(this, host, QStringLiteral("help.html#menu"));
     setObjectName(QStringLiteral("frmAbout"));
     setWindowFlags(ui::dialogWindowFlags());
 

@@ -3,6 +3,7 @@
 #include "dictionaries/DicCatalogue.h"
 #include "dictionaries/DicList.h"
 #include "dictionaries/ListMessages.h"
+#include "platform/ui/HelpKey.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogLook.h"
 #include "platform/ui/LinkLabel.h"
@@ -17,6 +18,7 @@
 
 
 AddDictionaryDialog::AddDictionaryDialog(ui::WindowHost& host, QWidget* parent) : QDialog(parent ? parent : host.window()), host_(host) {
+    ui::addHelpKey(this, host, QStringLiteral("dictionaries.html#add"));
     setObjectName(QStringLiteral("frmAddDic"));
     setWindowTitle(QStringLiteral("Установка нового словаря"));
     setWindowFlags(ui::dialogWindowFlags());

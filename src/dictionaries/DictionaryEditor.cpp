@@ -3,6 +3,7 @@
 #include "dictionaries/DicList.h"
 #include "dictionaries/ListMessages.h"
 #include "dictionaries/DicPairs.h"
+#include "platform/ui/HelpKey.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogLook.h"
 #include "documents/DocumentFiles.h"
@@ -20,6 +21,7 @@
 
 
 DictionaryEditor::DictionaryEditor(ui::WindowHost& host, QWidget* parent) : QDialog(parent ? parent : host.window()), host_(host) {
+    ui::addHelpKey(this, host, QStringLiteral("dictionaries.html#editor"));
     setObjectName(QStringLiteral("frmEditDic"));
     setWindowTitle(QStringLiteral("Редактирование словаря"));
     setWindowFlags(ui::dialogWindowFlags());

@@ -2,6 +2,7 @@
 
 #include "dictionaries/DicList.h"
 #include "dictionaries/ListMessages.h"
+#include "platform/ui/HelpKey.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogLook.h"
 #include "platform/ui/EnterKey.h"
@@ -53,6 +54,7 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const QIcon& icon)
 }  // namespace
 
 DictionaryManager::DictionaryManager(ui::WindowHost& host, QWidget* parent) : QDialog(parent ? parent : host.window()), host_(host) {
+    ui::addHelpKey(this, host, QStringLiteral("dictionaries.html#manager"));
     setObjectName(QStringLiteral("frmDicMan"));
     setWindowTitle(QStringLiteral("Dictionary manager"));
     setWindowFlags(ui::dialogWindowFlags());

@@ -1,3 +1,4 @@
+#include "platform/ui/HelpKey.h"
 #include "platform/ui/DialogLook.h"
 #include "find/FindReplaceDialog.h"
 
@@ -62,6 +63,7 @@ FindWindows& FindWindows::of(ui::WindowHost& host) {
 }
 
 FindReplaceDialog::FindReplaceDialog(ui::WindowHost& host) : QDialog(nullptr), host_(host) {
+    ui::addHelpKey(this, host, QStringLiteral("find.html"));
     setObjectName(QStringLiteral("frmFindR"));
     setWindowFlags(ui::dialogWindowFlags());
     setAttribute(Qt::WA_DeleteOnClose);

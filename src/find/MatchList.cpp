@@ -1,3 +1,4 @@
+#include "platform/ui/HelpKey.h"
 #include "platform/ui/DialogLook.h"
 #include "find/MatchList.h"
 
@@ -27,6 +28,7 @@ void selectInPane(QPlainTextEdit* pane, qsizetype position, qsizetype length) {
 MatchList::MatchList(ui::WindowHost& host)
     : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
       host_(host) {
+    ui::addHelpKey(this, host, QStringLiteral("find.html#regexp"));
     setObjectName(QStringLiteral("frmREfound"));
     setWindowTitle(QStringLiteral("Результаты поиска"));
     setAttribute(Qt::WA_QuitOnClose, false);

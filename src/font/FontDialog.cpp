@@ -1,3 +1,4 @@
+#include "platform/ui/HelpKey.h"
 #include "platform/ui/DialogLook.h"
 #include "font/FontDialog.h"
 
@@ -60,6 +61,7 @@ std::optional<double> sizeIn(const QString& text) {
 }  // namespace
 
 FontDialog::FontDialog(ui::WindowHost& host) : QDialog(host.window()), host_(host) {
+    ui::addHelpKey(this, host, QStringLiteral("font.html"));
     setObjectName(QStringLiteral("frmSetFont"));
     setWindowFlags(ui::dialogWindowFlags());
     setWindowTitle(QStringLiteral("Выбор шрифта"));

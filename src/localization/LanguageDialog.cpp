@@ -1,3 +1,4 @@
+#include "platform/ui/HelpKey.h"
 #include "platform/ui/DialogLook.h"
 #include "localization/LanguageDialog.h"
 
@@ -23,6 +24,7 @@ const QString NotInstalledText =
 
 LanguageDialog::LanguageDialog(ui::WindowHost& host, Mode mode, QWidget* parent)
     : QDialog(parent ? parent : host.window()), host_(host), mode_(mode) {
+    ui::addHelpKey(this, host, QStringLiteral("language.html"));
     setObjectName(QStringLiteral("frmSetts"));
     setWindowTitle(QStringLiteral("Language selection"));
     setWindowFlags(ui::dialogWindowFlags());

@@ -1,3 +1,4 @@
+#include "platform/ui/HelpKey.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogLook.h"
 #include "print/PrintDialog.h"
@@ -57,6 +58,7 @@ QPixmap sheetPicture(int side, bool landscape) {
 }  // namespace
 
 PrintDialog::PrintDialog(ui::WindowHost& host) : QDialog(host.window()), host_(host) {
+    ui::addHelpKey(this, host, QStringLiteral("print.html"));
     setObjectName(QStringLiteral("frmPrint"));
     setWindowFlags(ui::dialogWindowFlags());
     setWindowTitle(QStringLiteral("Настройка печати"));

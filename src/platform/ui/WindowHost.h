@@ -46,6 +46,10 @@ public:
     // is stored any more (the user has been told and the main window closes).
     virtual bool dictionaryListChanged() = 0;
 
+    // Opens the help at `page` ("find.html", "dictionaries.html#editor"), or brings the open
+    // help viewer to the front at that page; what is missing is told over `from`.
+    virtual void showHelp(QWidget* from, const QString& page) = 0;
+
     // Runs `action` once the main window has closed and the program ends, while `context`
     // lives.
     virtual void whenClosed(QObject* context, std::function<void()> action) = 0;
