@@ -10,7 +10,7 @@
 #include <QBoxLayout>
 #include <QDir>
 #include <QLabel>
-#include <QLineEdit>
+#include <QComboBox>
 #include <QPushButton>
 
 namespace {
@@ -31,8 +31,11 @@ LanguageDialog::LanguageDialog(ui::WindowHost& host, Mode mode, QWidget* parent)
 
     lblLang = new QLabel(QStringLiteral("User interface (UI) language name:"), this);
     lblLang->setObjectName(QStringLiteral("lblLang"));
-    txtLang = new QLineEdit(this);
+    txtLang = new QComboBox(this);
     txtLang->setObjectName(QStringLiteral("txtLang"));
+    txtLang->setEditable(true);
+    txtLang->setInsertPolicy(QComboBox::NoInsert);
+    txtLang->addItems(localization::InstalledLanguages(host.programFolder()));
     lblLang->setBuddy(txtLang);
     lblLangNote = new QLabel(QStringLiteral("Ask your language file provider for the language name"), this);
     lblLangNote->setObjectName(QStringLiteral("lblLangNote"));
@@ -70,7 +73,7 @@ int LanguageDialog::exec() {
 }
 
 void LanguageDialog::Load() {
-    txtLang->setText(host_.settings().read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage));
+    txtLang->setCurrentText(host_.settings().read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage));
     if (selectionMode()) {
         cmdCancel->setEnabled(false);
         host_.services().messages->inform(
@@ -80,7 +83,7 @@ void LanguageDialog::Load() {
 }
 
 void LanguageDialog::Save() {
-    const QString code = txtLang->text();
+    const QString code = txtLang->currentText();
     ui::MessageService& messages = *host_.services().messages;
     const QString file = QDir(host_.programFolder()).filePath(code + QStringLiteral(".ini"));
     if (!localization::IsSafeLanguageCode(code) || !documents::IsFile(file)) {
