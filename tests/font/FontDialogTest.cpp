@@ -114,6 +114,26 @@ TEST_F(FontDialogTest, AListEntryGoesIntoTheNameFieldAndThePreview) {
     EXPECT_EQ(dialog->previewFont().family(), QStringLiteral("DejaVu Sans Mono"));
 }
 
+TEST_F(FontDialogTest, EachFamilyIsListedOnceAndThePreviewShowsTheSampleInMorse) {
+    const QString data = QDir(testing_support::sourceDir()).filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QFile::copy(QDir(data).filePath(QStringLiteral("RuEnT.dic")), folder.file(QStringLiteral("RuEnT.dic"))));
+    ASSERT_TRUE(QFile::copy(QDir(data).filePath(QStringLiteral("ru.ini")), folder.file(QStringLiteral("ru.ini"))));
+    start();
+    scripted.printing->fontNames = {QStringLiteral("Courier [Adobe]"), QStringLiteral("Courier [Bitstream]"),
+                                    QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans [Foundry]")};
+    auto dialog = openDialog();
+    QStringList listed;
+    for (int i = 0; i < dialog->lstFonts->count(); ++i) listed.append(dialog->lstFonts->item(i)->text());
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Courier"), QStringLiteral("DejaVu Sans")}));
+    EXPECT_EQ(dialog->txtExample->toPlainText(),
+              QStringLiteral("WHAT HATH GOD WROUGHT\nПРОВЕРКА РУССКИХ БУКВ\n. - -   . . . .   . -   -"));
+
+    win().settings().write(keys::section::Settings, keys::UIlanguage, QStringLiteral("ru"));
+    auto russian = openDialog();
+    EXPECT_EQ(russian->txtExample->toPlainText().section(u'\n', -1),
+              QStringLiteral(". - - .   . - .   - - -   . - -   .   . - .   - . -   . -"));
+}
+
 TEST_F(FontDialogTest, StyleButtonsShowTheFirstLetterOfTheirTextsInEitherLanguage) {
     struct Case {
         QString language;
