@@ -1,4 +1,3 @@
-#include "platform/ui/HelpKey.h"
 #include "platform/ui/DialogLook.h"
 #include "about/AboutBox.h"
 
@@ -10,6 +9,7 @@
 #include "platform/Version.h"
 #include "platform/ui/WindowHost.h"
 
+#include "platform/ui/HelpKey.h"
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>

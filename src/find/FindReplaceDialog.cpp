@@ -1,4 +1,3 @@
-#include "platform/ui/HelpKey.h"
 #include "platform/ui/DialogLook.h"
 #include "find/FindReplaceDialog.h"
 
@@ -10,6 +9,7 @@
 #include "platform/ui/WindowHost.h"
 #include "platform/ErrorInfo.h"
 
+#include "platform/ui/HelpKey.h"
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>

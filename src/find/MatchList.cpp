@@ -1,10 +1,10 @@
-#include "platform/ui/HelpKey.h"
 #include "platform/ui/DialogLook.h"
 #include "find/MatchList.h"
 
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowHost.h"
 
+#include "platform/ui/HelpKey.h"
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPlainTextEdit>

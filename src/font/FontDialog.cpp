@@ -1,9 +1,9 @@
-#include "platform/ui/HelpKey.h"
 #include "platform/ui/DialogLook.h"
 #include "font/FontDialog.h"
 
 #include "engine/DictionaryEngine.h"
 
+#include "platform/ui/HelpKey.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/Twips.h"

@@ -1,4 +1,3 @@
-#include "platform/ui/HelpKey.h"
 #include "platform/ui/DialogLook.h"
 #include "localization/LanguageDialog.h"
 
@@ -7,6 +6,7 @@
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/WindowHost.h"
 
+#include "platform/ui/HelpKey.h"
 #include <QBoxLayout>
 #include <QDir>
 #include <QLabel>

@@ -1,4 +1,3 @@
-#include "platform/ui/HelpKey.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogLook.h"
 #include "print/PrintDialog.h"
@@ -10,6 +9,7 @@
 #include "platform/print/PrintService.h"
 #include "print/PrintSurface.h"
 
+#include "platform/ui/HelpKey.h"
 #include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
