@@ -97,7 +97,10 @@ void AddDictionaryDialog::Load() {
     dicCount = diclist::ReadDicCount(host_.settings(), keys::DCountEmpty);
     if (auto t = host_.uiText("Title", "frmadddic")) setWindowTitle(*t);
     if (auto t = host_.uiText("lblSetDic", "frmadddic")) lblSetDic->setText(*t);
-    if (auto t = host_.uiText("txtFiNa", "frmadddic")) txtFiNa->setPlaceholderText(*t);
+    if (auto t = host_.uiText("txtFiNa", "frmadddic")) {
+        txtFiNa->setPlaceholderText(*t);
+        txtFiNa->setToolTip(*t);  // the box may be too narrow to show it whole
+    }
     if (auto t = host_.uiText("cmdBrowse", "frmadddic")) cmdBrowse->setText(*t);
     if (auto t = host_.uiText("lblInternet", "frmadddic")) lblInternet->setCaption(*t);
     if (auto t = host_.uiText("lblInternetTT", "frmadddic")) lblInternet->setToolTip(*t);
