@@ -8,8 +8,8 @@
 #include "platform/ui/Twips.h"
 #include "platform/Version.h"
 #include "platform/ui/WindowHost.h"
-
 #include "platform/ui/HelpKey.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QFileInfo>

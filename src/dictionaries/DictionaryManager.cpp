@@ -83,7 +83,7 @@ DictionaryManager::DictionaryManager(ui::WindowHost& host, QWidget* parent) : QD
     cmdExit = new QPushButton(QStringLiteral("Exit"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
 
-    // The pop-up menu of the list; its captions are the program's own, in every language.
+    // The pop-up menu of the list; Load gives it the captions of the language file.
     mnuContext = new QMenu(QStringLiteral("Контекстное меню"), this);
     mnuContext->setObjectName(QStringLiteral("mnuContext"));
     mnuAddDic = mnuContext->addAction(QStringLiteral("&Добавить словарь..."));

@@ -8,8 +8,8 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowHost.h"
 #include "platform/ErrorInfo.h"
-
 #include "platform/ui/HelpKey.h"
+
 #include <QCheckBox>
 #include <QEvent>
 #include <QGridLayout>

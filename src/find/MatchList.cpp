@@ -3,8 +3,8 @@
 
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowHost.h"
-
 #include "platform/ui/HelpKey.h"
+
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPlainTextEdit>

@@ -3,7 +3,6 @@
 
 #include "engine/DictionaryEngine.h"
 
-#include "platform/ui/HelpKey.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/EnterKey.h"
 #include "platform/ui/Twips.h"
@@ -11,6 +10,7 @@
 #include "platform/ErrorInfo.h"
 #include "platform/text/UserNumber.h"
 #include "platform/print/PrintService.h"
+#include "platform/ui/HelpKey.h"
 
 #include <QDir>
 #include <QGridLayout>

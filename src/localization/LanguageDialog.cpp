@@ -5,8 +5,8 @@
 #include "localization/LanguageCode.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/WindowHost.h"
-
 #include "platform/ui/HelpKey.h"
+
 #include <QBoxLayout>
 #include <QDir>
 #include <QLabel>

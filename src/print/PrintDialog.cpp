@@ -8,8 +8,8 @@
 #include "platform/text/UserNumber.h"
 #include "platform/print/PrintService.h"
 #include "print/PrintSurface.h"
-
 #include "platform/ui/HelpKey.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QFontInfo>
