@@ -4,9 +4,11 @@
 #include "about/ProgramIcon.h"
 #include "about/WebLinks.h"
 #include "about/TranslatorCredit.h"
+#include "platform/ui/LinkLabel.h"
 #include "platform/ui/Twips.h"
 #include "platform/Version.h"
 #include "platform/ui/WindowHost.h"
+#include "platform/ui/HelpKey.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -33,6 +35,7 @@ QLabel* makeLabel(QWidget* parent, const char* name, Qt::Alignment alignment = Q
 }  // namespace
 
 AboutBox::AboutBox(ui::WindowHost& host) : QDialog(host.window()), host_(host) {
+    ui::addHelpKey(this, host, QStringLiteral("help.html#menu"));
     setObjectName(QStringLiteral("frmAbout"));
     setWindowFlags(ui::dialogWindowFlags());
 
@@ -59,16 +62,13 @@ AboutBox::AboutBox(ui::WindowHost& host) : QDialog(host.window()), host_(host) {
     Line1->setFrameShadow(QFrame::Sunken);
 
     lblTransl = makeLabel(this, "lblTransl");
-    lblWWW = makeLabel(this, "lblWWW");
-    QFont link = lblWWW->font();
-    link.setBold(true);
-    link.setUnderline(true);
-    lblWWW->setFont(link);
-    QPalette linkColours = lblWWW->palette();
-    linkColours.setColor(QPalette::WindowText, linkColours.color(QPalette::Highlight));
-    lblWWW->setPalette(linkColours);
-    lblWWW->setCursor(Qt::PointingHandCursor);
-    lblWWW->installEventFilter(this);
+    lblWWW = new LinkLabel(this);
+    lblWWW->setObjectName(QStringLiteral("lblWWW"));
+    lblWWW->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    QFont linkFont = lblWWW->font();
+    linkFont.setBold(true);
+    lblWWW->setFont(linkFont);
+    connect(lblWWW, &LinkLabel::clicked, this, [this] { weblinks::open(host_, weblinks::programPage(host_.settings())); });
 
     lblWHGW = makeLabel(this, "lblWHGW");
     lblWHGW->setText(QStringLiteral("\u201CWhat hath god wrought\u201D  1844, Samuel F. B. Morse"));
@@ -120,13 +120,11 @@ void AboutBox::load() {
     // The credit's lines end in CR LF; a label breaks lines at LF.
     lblTransl->setText(about::TranslatorCredit(host_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     lblLexiport->setText(text("lblLexiport").replace(u'$', DictionaryModuleVersion));
-    lblWWW->setText(text("lblWWW"));
+    lblWWW->setCaption(text("lblWWW"));
 }
 
 bool AboutBox::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == lblWWW && event->type() == QEvent::MouseButtonRelease) {
-        weblinks::open(host_, weblinks::programPage(host_.settings()));
-    } else if (watched == picIcon && event->type() == QEvent::MouseButtonDblClick) {
+    if (watched == picIcon && event->type() == QEvent::MouseButtonDblClick) {
         showDiagnostics();
         return true;
     }

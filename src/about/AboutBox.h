@@ -2,6 +2,7 @@
 
 #include <QDialog>
 
+class LinkLabel;
 class QLabel;
 class QPushButton;
 namespace ui {
@@ -25,7 +26,7 @@ public:
     QLabel* lblMIR = nullptr;
     QLabel* lblLexiport = nullptr;
     QLabel* lblTransl = nullptr;
-    QLabel* lblWWW = nullptr;
+    LinkLabel* lblWWW = nullptr;
     QLabel* lblWHGW = nullptr;
     QPushButton* cmdOK = nullptr;
 

@@ -8,6 +8,14 @@
 
 namespace help {
 
+namespace {
+
+QStringList viewerArguments(const QString& archive, const QString& page) {
+    return page.isEmpty() ? QStringList{archive} : QStringList{archive, page};
+}
+
+}  // namespace
+
 QString viewerName() {
 #ifdef Q_OS_WIN
     return QStringLiteral("7html.exe");
@@ -27,7 +35,8 @@ QString archiveFor(const QString& folder, const QString& code) {
     return {};
 }
 
-void LaunchHelp(ui::WindowHost& host) {
+void LaunchHelp(ui::WindowHost& host, const QString& page, QWidget* parent) {
+    if (!parent) parent = host.window();
     const QString folder = helpFolder(host.programFolder());
     const QString viewer = QDir(folder).filePath(viewerName());
     ui::MessageService& messages = *host.services().messages;
@@ -35,18 +44,18 @@ void LaunchHelp(ui::WindowHost& host) {
         const QString code = host.settings().read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage);
         const QString own = archiveFor(folder, code);
         if (!own.isEmpty() && documents::IsFile(own)) {
-            host.services().shell->startProgram(viewer, {own});
+            host.services().shell->startProgram(viewer, viewerArguments(own, page));
             return;
         }
         const QString russian = archiveFor(folder, QStringLiteral("Ru"));
         if (!russian.isEmpty() && documents::IsFile(russian)) {
-            messages.inform(host.window(), ui::textOrEmpty(host, QStringLiteral("NoHelp3"), QStringLiteral("frmMain")),
+            messages.inform(parent, ui::textOrEmpty(host, QStringLiteral("NoHelp3"), QStringLiteral("frmMain")),
                             ui::MsgIcon::Information);
-            host.services().shell->startProgram(viewer, {russian});
+            host.services().shell->startProgram(viewer, viewerArguments(russian, page));
             return;
         }
     }
-    messages.inform(host.window(), ui::textOrEmpty(host, QStringLiteral("NoHelp1"), QStringLiteral("frmMain")), ui::MsgIcon::Critical);
+    messages.inform(parent, ui::textOrEmpty(host, QStringLiteral("NoHelp1"), QStringLiteral("frmMain")), ui::MsgIcon::Critical);
 }
 
 }  // namespace help

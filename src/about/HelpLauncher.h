@@ -2,6 +2,8 @@
 
 #include <QString>
 
+class QWidget;
+
 namespace ui {
 class WindowHost;
 }
@@ -18,8 +20,10 @@ QString helpFolder(const QString& programFolder);
 // TappographHelpRu.7z. Empty when there is none.
 QString archiveFor(const QString& folder, const QString& code);
 
-// The F1 command: starts the viewer with the archive as its one argument, or reports the
-// missing files (texts "NoHelp3" and "NoHelp1" of section "frmMain").
-void LaunchHelp(ui::WindowHost& host);
+// The F1 command: starts the viewer with the archive and the page to show (a page of the
+// archive, "find.html" or "dictionaries.html#editor"; empty: its contents), or reports the
+// missing files (texts "NoHelp3" and "NoHelp1" of section "frmMain") over `parent`, the main
+// window when null. A viewer that is open already shows the page instead of a second one.
+void LaunchHelp(ui::WindowHost& host, const QString& page = {}, QWidget* parent = nullptr);
 
 }  // namespace help

@@ -2,9 +2,11 @@
 
 #include "dictionaries/DicCatalogue.h"
 #include "dictionaries/DicList.h"
+#include "dictionaries/ListMessages.h"
+#include "platform/ui/HelpKey.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogLook.h"
-#include "dictionaries/LinkLabel.h"
+#include "platform/ui/LinkLabel.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowHost.h"
@@ -16,6 +18,7 @@
 
 
 AddDictionaryDialog::AddDictionaryDialog(ui::WindowHost& host, QWidget* parent) : QDialog(parent ? parent : host.window()), host_(host) {
+    ui::addHelpKey(this, host, QStringLiteral("dictionaries.html#add"));
     setObjectName(QStringLiteral("frmAddDic"));
     setWindowTitle(QStringLiteral("Установка нового словаря"));
     setWindowFlags(ui::dialogWindowFlags());
@@ -40,7 +43,8 @@ AddDictionaryDialog::AddDictionaryDialog(ui::WindowHost& host, QWidget* parent) 
 
     lblSetDic = label("lblSetDic", QStringLiteral("1.) Выберите файл"));
     lblSetDic->setFont(ui::dialogFont(12));
-    txtFiNa = edit("txtFiNa", QStringLiteral("Введите имя файла или нажмите кнопку \"ОБЗОР\""));
+    txtFiNa = edit("txtFiNa", QString());
+    txtFiNa->setPlaceholderText(QStringLiteral("Введите имя файла или нажмите кнопку \"ОБЗОР\""));
     cmdBrowse = button("cmdBrowse", QStringLiteral("Обзор..."));
     cmdBrowse->setFont(ui::dialogFont(9.75, true));
     lblInternet = new LinkLabel(this);
@@ -94,8 +98,8 @@ void AddDictionaryDialog::Load() {
     if (auto t = host_.uiText("Title", "frmadddic")) setWindowTitle(*t);
     if (auto t = host_.uiText("lblSetDic", "frmadddic")) lblSetDic->setText(*t);
     if (auto t = host_.uiText("txtFiNa", "frmadddic")) {
-        txtFiNa->setText(*t);
-        txtFiNa->setCursorPosition(0);  // the box shows the start of a long text
+        txtFiNa->setPlaceholderText(*t);
+        txtFiNa->setToolTip(*t);  // the box may be too narrow to show it whole
     }
     if (auto t = host_.uiText("cmdBrowse", "frmadddic")) cmdBrowse->setText(*t);
     if (auto t = host_.uiText("lblInternet", "frmadddic")) lblInternet->setCaption(*t);
@@ -119,10 +123,18 @@ void AddDictionaryDialog::Browse() {
 
 void AddDictionaryDialog::OpenCatalogue() { host_.services().shell->openUrl(diccatalogue::CatalogueAddress(host_.settings())); }
 
-// The path is stored as typed, whether or not a file is there.
+// The path is stored as typed, whether or not a file is there yet; an empty one would name no
+// file at all.
 void AddDictionaryDialog::Install() {
+    ui::MessageService& messages = *host_.services().messages;
+    if (txtFiNa->text().trimmed().isEmpty()) {
+        messages.inform(this, ui::messageText(host_, QStringLiteral("NoFile"), QStringLiteral("frmAddDic"), txtFiNa->placeholderText()),
+                        ui::MsgIcon::Warning);
+        txtFiNa->setFocus(Qt::OtherFocusReason);
+        return;
+    }
     if (const diclist::Outcome refused = diclist::AppendDic(host_.settings(), dicCount, txtFiNa->text(), txtTitle->text())) {
-        host_.services().messages->inform(this, refused->description, ui::MsgIcon::Warning);
+        messages.inform(this, diclist::FailureText(host_, *refused, QStringLiteral("frmAddDic")), ui::MsgIcon::Warning);
         return;
     }
     accept();

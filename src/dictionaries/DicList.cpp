@@ -16,17 +16,28 @@ namespace {
 
 ErrorInfo listError(int number, const QString& description) { return {number, keys::Application, description}; }
 
-ErrorInfo countNotANumber() {
-    return listError(TypeMismatch, QStringLiteral("The number of dictionaries stored in the settings is not valid."));
+Failure failure(int number, const QString& description, Problem problem, const QString& detail = {}) {
+    return {listError(number, description), problem, detail};
 }
 
-ErrorInfo noSuchEntry(int n) {
-    return listError(SubscriptOutOfRange, QStringLiteral("There is no dictionary number %1 in the list.").arg(n));
+Failure countNotANumber() {
+    return failure(TypeMismatch, QStringLiteral("The number of dictionaries stored in the settings is not valid."),
+                   Problem::CountNotANumber);
 }
 
-ErrorInfo listFull() {
-    return listError(SubscriptOutOfRange,
-                     QStringLiteral("The dictionary list is full: it holds at most %1 dictionaries.").arg(Capacity));
+Failure noSuchEntry(int n) {
+    return failure(SubscriptOutOfRange, QStringLiteral("There is no dictionary number %1 in the list.").arg(n),
+                   Problem::NoSuchEntry, QString::number(n));
+}
+
+Failure listFull() {
+    return failure(SubscriptOutOfRange,
+                   QStringLiteral("The dictionary list is full: it holds at most %1 dictionaries.").arg(Capacity),
+                   Problem::ListFull, QString::number(Capacity));
+}
+
+Failure notWritten(const SettingsStore& store) {
+    return failure(FileAccessError, store.error(), Problem::NotWritten, store.fileName());
 }
 
 QString readDics(const SettingsStore& store, const QString& key, const QString& defaultValue) {
@@ -35,12 +46,12 @@ QString readDics(const SettingsStore& store, const QString& key, const QString& 
 
 Outcome writeDics(SettingsStore& store, const QString& key, const QString& value) {
     if (store.write(keys::section::Dics, key, value)) return std::nullopt;
-    return listError(FileAccessError, store.error());
+    return notWritten(store);
 }
 
 Outcome removeDics(SettingsStore& store, const QString& key) {
     if (store.remove(keys::section::Dics, key)) return std::nullopt;
-    return listError(FileAccessError, store.error());
+    return notWritten(store);
 }
 
 Outcome writeEntry(SettingsStore& store, int n, const QString& file, const QString& name) {
@@ -94,6 +105,19 @@ const QString& entryAt(const DicTables::Table& table, int dn) {
     return table[static_cast<std::size_t>(dn)];
 }
 
+// The number of the entry of `file` and `name` among entries 1..count, else of the first entry
+// of `file` (its name was changed in the editor); 0 when there is none.
+int entryOf(const DicTables& tables, int count, const QString& file, const QString& name) {
+    int sameFile = 0;
+    for (int n = 1; n <= count; ++n) {
+        const auto at = static_cast<std::size_t>(n);
+        if (tables.DicFiles[at] != file) continue;
+        if (tables.DicNames[at] == name) return n;
+        if (!sameFile) sameFile = n;
+    }
+    return sameFile;
+}
+
 }  // namespace
 
 std::optional<qint16> ReadDicCount(const SettingsStore& store, const QString& defaultText) {
@@ -118,6 +142,21 @@ Outcome DeleteDic(SettingsStore& store, int k) {
         if (auto failed = moveEntryDown(store, m)) return failed;
     }
     return writeCount(store, *count - 1);
+}
+
+Outcome SwapDics(SettingsStore& store, int k, int m) {
+    const std::optional<qint16> count = ReadDicCount(store, keys::DCountNotStored);
+    if (!count) return countNotANumber();
+    for (const int n : {k, m}) {
+        if (n < 1 || n > *count) return noSuchEntry(n);
+    }
+    const QString kFile = readDics(store, keys::DicFileKey(k), keys::NoData);
+    const QString kName = readDics(store, keys::DicNameKey(k), keys::NoData);
+    if (auto failed = writeEntry(store, k, readDics(store, keys::DicFileKey(m), keys::NoData),
+                                 readDics(store, keys::DicNameKey(m), keys::NoData))) {
+        return failed;
+    }
+    return writeEntry(store, m, kFile, kName);
 }
 
 Outcome RewriteDic(SettingsStore& store, int n, const QString& file, const QString& name) {
@@ -159,7 +198,10 @@ QString DicTables::GetDic(int dn) const { return entryAt(DicFiles, dn); }
 
 QString DicTables::GetDn(int dn) const { return entryAt(DicNames, dn); }
 
-SelectorFill DicTables::Refill(const SettingsStore& store) {
+SelectorFill DicTables::Refill(const SettingsStore& store, int chosen) {
+    const bool hadChoice = chosen >= 1 && chosen <= Capacity;
+    const QString chosenFile = hadChoice ? DicFiles[static_cast<std::size_t>(chosen)] : QString();
+    const QString chosenName = hadChoice ? DicNames[static_cast<std::size_t>(chosen)] : QString();
     SelectorFill fill;
     const qint16 count = ReadDicCount(store, keys::DCountNotStored).value_or(0);
     if (count == -1) {
@@ -173,6 +215,10 @@ SelectorFill DicTables::Refill(const SettingsStore& store) {
         fill.items.append(DicNames[at]);
     }
     fill.selectedIndex = fill.items.indexOf(DicNames[1]);
+    if (const int kept = hadChoice ? entryOf(*this, int(fill.items.size()), chosenFile, chosenName) : 0) {
+        fill.selectedIndex = kept - 1;
+        fill.choiceKept = true;
+    }
     return fill;
 }
 

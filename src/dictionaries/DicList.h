@@ -23,9 +23,22 @@ inline constexpr int SubscriptOutOfRange = 9;
 inline constexpr int TypeMismatch = 13;
 inline constexpr int FileAccessError = 75;  // the settings store could not be written
 
+// Why a change of the list did not go through.
+enum class Problem {
+    CountNotANumber,  // the stored count is not a valid number
+    NoSuchEntry,      // `detail` is the number asked for
+    ListFull,         // `detail` is the capacity
+    NotWritten,       // the settings store could not be written; `detail` is its file
+};
+
+struct Failure : ErrorInfo {
+    Problem problem = Problem::NotWritten;
+    QString detail;
+};
+
 // The result of a change of the list: nothing when every step went through, else the
 // failure to show the user. A change stops at its first failed step.
-using Outcome = std::optional<ErrorInfo>;
+using Outcome = std::optional<Failure>;
 
 // "DCount" as a 16-bit whole number, `defaultText` standing in when nothing is stored.
 // Nothing when the text is not a whole number (surrounding spaces allowed) or does not fit.
@@ -39,6 +52,10 @@ Outcome AppendDic(SettingsStore& store, std::optional<qint16> dicCount, const QS
 // The manager's delete of entry k: later entries move down one number, the count drops by
 // one. Refused (nothing written) when the count is not a number (13) or k is not in 1..count (9).
 Outcome DeleteDic(SettingsStore& store, int k);
+
+// The manager's move: entries k and m change places. Refused (nothing written) when the count
+// is not a number (13) or k or m is not in 1..count (9).
+Outcome SwapDics(SettingsStore& store, int k, int m);
 
 // The editor's save: overwrites file and name of entry n; the count stays. Refused for n < 1 (9).
 Outcome RewriteDic(SettingsStore& store, int n, const QString& file, const QString& name);
@@ -72,6 +89,7 @@ struct SelectorFill {
     bool listMissing = false;  // no count stored: the caller shows "CantLoadDicList" and closes
     QStringList items;         // item k shows entry k + 1
     int selectedIndex = -1;    // -1: nothing selected
+    bool choiceKept = false;   // the entry chosen before is selected again
 };
 
 // The main window's copy of the list.
@@ -88,7 +106,9 @@ public:
 
     // Re-reads entries 1..count (at most 50) from the store into the tables. A count that is
     // not a number lists nothing. Entries above the count keep what an earlier refill read.
-    SelectorFill Refill(const SettingsStore& store);
+    // The entry `chosen` (0: none) of the tables as they were is selected again where the list
+    // still holds it (the same file and name, wherever it moved); else entry 1 is.
+    SelectorFill Refill(const SettingsStore& store, int chosen = 0);
 };
 
 }  // namespace diclist

@@ -16,6 +16,7 @@ PairsRead ReadPairs(const QString& path) {
     const text::ReadResult file = text::readTextFile(path);
     if (!file.ok) {
         result.error = file.error;
+        result.reason = file.reason;
         return result;
     }
     result.ok = true;

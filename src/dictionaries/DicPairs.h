@@ -18,7 +18,8 @@ struct Pairs {
 
 struct PairsRead {
     bool ok = false;
-    QString error;  // why the file could not be read, when !ok
+    QString error;   // why the file could not be read, when !ok
+    QString reason;  // the system's own words for it, when it gave any
     Pairs pairs;
     text::Encoding encoding = text::Encoding::Utf8;  // what the file was read in
 };

@@ -1,7 +1,9 @@
 #include "dictionaries/DictionaryEditor.h"
 
 #include "dictionaries/DicList.h"
+#include "dictionaries/ListMessages.h"
 #include "dictionaries/DicPairs.h"
+#include "platform/ui/HelpKey.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogLook.h"
 #include "documents/DocumentFiles.h"
@@ -19,6 +21,7 @@
 
 
 DictionaryEditor::DictionaryEditor(ui::WindowHost& host, QWidget* parent) : QDialog(parent ? parent : host.window()), host_(host) {
+    ui::addHelpKey(this, host, QStringLiteral("dictionaries.html#editor"));
     setObjectName(QStringLiteral("frmEditDic"));
     setWindowTitle(QStringLiteral("Редактирование словаря"));
     setWindowFlags(ui::dialogWindowFlags());
@@ -51,7 +54,6 @@ DictionaryEditor::DictionaryEditor(ui::WindowHost& host, QWidget* parent) : QDia
     // Its click does nothing: the file comes from the list entry.
     cmdSelectF = button("cmdSelectF", QStringLiteral("Обзор"));
     cmdSelectF->setToolTip(QStringLiteral("Выбрать из списка"));
-    cmdSelectF->setAutoDefault(false);
 
     for (int side = 0; side < 2; ++side) {
         lstDic[side] = new QListWidget(this);
@@ -59,6 +61,8 @@ DictionaryEditor::DictionaryEditor(ui::WindowHost& host, QWidget* parent) : QDia
         lstDic[side]->setSelectionMode(QAbstractItemView::SingleSelection);
         txtEdit[side] = new QLineEdit(this);
         txtEdit[side]->setObjectName(QStringLiteral("txtEdit%1").arg(side));
+        // A click loads the row also when it is the selected one already; the keys move the row.
+        connect(lstDic[side], &QListWidget::itemClicked, this, [this, side] { ListClicked(side); });
         connect(lstDic[side], &QListWidget::currentRowChanged, this, [this, side](int) { ListClicked(side); });
     }
 
@@ -119,9 +123,10 @@ bool DictionaryEditor::Load() {
     if (auto t = host_.uiText("cmddelete", "frmEditDic")) cmdDelete->setText(*t);
     if (auto t = host_.uiText("cmdsave", "frmEditDic")) cmdSave->setText(*t);
     if (auto t = host_.uiText("cmdcancel", "frmEditDic")) cmdCancel->setText(*t);
+    if (auto t = host_.uiText("cmdselectfTT", "frmEditDic")) cmdSelectF->setToolTip(*t);
 
     if (!calledFromLexiport) {
-        Label2->setText(QStringLiteral("Редактирование словарей Tonebook"));
+        Label2->setText(text("lblTitleNoList", QStringLiteral("Редактирование словарей Tonebook")));
         txtTitle->hide();
         return true;
     }
@@ -131,11 +136,13 @@ bool DictionaryEditor::Load() {
     txtFiNa->setCursorPosition(0);
     if (txtFiNa->text() == keys::EditorFileDefault) {
         ui::MessageService& messages = *host_.services().messages;
-        messages.inform(this, QStringLiteral("Ошибка в реестре. Словарь №%1 неизвестен.").arg(dicID), ui::MsgIcon::Warning);
+        messages.inform(this, text("NoEntry", QStringLiteral("Ошибка в реестре. Словарь №$ неизвестен.")).replace(u'$', QString::number(dicID)),
+                        ui::MsgIcon::Warning);
         messages.inform(this,
-                        QStringLiteral("Нарушена стабильность работы Tappograph, ибо произошла ошибка.\n"
-                                       "Сохраните данные и перезапустите Tappograph.\n\n"
-                                       "Если ошибка повторится, переустановите программу."),
+                        text("Unstable", QStringLiteral("Нарушена стабильность работы Tappograph, ибо произошла ошибка.$"
+                                                        "Сохраните данные и перезапустите Tappograph.$$"
+                                                        "Если ошибка повторится, переустановите программу."))
+                            .replace(u'$', u'\n'),
                         ui::MsgIcon::Critical);
         reject();
         return false;
@@ -151,8 +158,7 @@ bool DictionaryEditor::Load() {
 
     if (!documents::IsFile(txtFiNa->text())) {
         // The editor opens empty; Save creates the file under the stored name.
-        host_.services().messages->inform(this, QStringLiteral("Файл словаря") + QStringLiteral(" не найден."),
-                                          ui::MsgIcon::Warning);
+        host_.services().messages->inform(this, text("FileNotFound", QStringLiteral("Файл словаря не найден.")), ui::MsgIcon::Warning);
         return true;
     }
     readFile();
@@ -168,7 +174,7 @@ void DictionaryEditor::readFile() {
         // Nothing was read, so a Save would replace the file by an empty list: Save stays off.
         cmdSave->setEnabled(false);
         host_.services().messages->inform(
-            this, QStringLiteral("Не удалось прочитать файл словаря %1.\n%2").arg(txtFiNa->text(), read.error),
+            this, fileProblem(text("CantRead", QStringLiteral("Не удалось прочитать файл словаря $.")), read.reason),
             ui::MsgIcon::Warning);
         return;
     }
@@ -177,6 +183,16 @@ void DictionaryEditor::readFile() {
     const QSignalBlocker quietRight(lstDic[1]);
     lstDic[0]->addItems(read.pairs.left);
     lstDic[1]->addItems(read.pairs.right);
+}
+
+QString DictionaryEditor::text(const char* key, const QString& builtIn) {
+    return ui::messageText(host_, QString::fromLatin1(key), QStringLiteral("frmEditDic"), builtIn);
+}
+
+// A text about the dictionary file ("$" its path), and on a line of its own what the system said.
+QString DictionaryEditor::fileProblem(QString text, const QString& reason) const {
+    text.replace(u'$', txtFiNa->text());
+    return reason.isEmpty() ? text : text + u'\n' + reason;
 }
 
 bool DictionaryEditor::rowExists(int row) const { return row >= 0 && row < lstDic[0]->count() && row < lstDic[1]->count(); }
@@ -212,8 +228,8 @@ void DictionaryEditor::Edit() {
 
 void DictionaryEditor::Delete() {
     if (!rowExists(curRow)) return;
-    const QString question = QStringLiteral("Вы уверены, что нужно удалить следующую запись в словаре:\n") +
-                             lstDic[0]->item(curRow)->text() + u'=' + lstDic[1]->item(curRow)->text() + u'?';
+    const QString question = text("DelAsk", QStringLiteral("Вы уверены, что нужно удалить следующую запись в словаре:")) +
+                             u'\n' + lstDic[0]->item(curRow)->text() + u'=' + lstDic[1]->item(curRow)->text() + u'?';
     if (host_.services().messages->show(this, {question, ui::MsgIcon::Warning, ui::MsgButtons::YesNo, {}}) !=
         ui::MsgAnswer::Yes) {
         return;
@@ -244,12 +260,13 @@ void DictionaryEditor::Save() {
     }();
     ui::MessageService& messages = *host_.services().messages;
     if (!written.ok) {
-        messages.inform(this, written.error, ui::MsgIcon::None);
+        messages.inform(this, fileProblem(text("CantWrite", QStringLiteral("Не удалось записать файл словаря $.")), written.reason),
+                        ui::MsgIcon::None);
         return;
     }
     if (dicID != 0) {
         if (const diclist::Outcome failed = diclist::RewriteDic(host_.settings(), dicID, txtFiNa->text(), txtTitle->text())) {
-            messages.inform(this, failed->description, ui::MsgIcon::None);
+            messages.inform(this, diclist::FailureText(host_, *failed, QStringLiteral("frmEditDic")), ui::MsgIcon::None);
             return;
         }
     }

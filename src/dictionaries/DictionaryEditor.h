@@ -55,6 +55,9 @@ public:
 private:
     void readFile();
     bool rowExists(int row) const;
+    // The editor's texts of the language file, or the program's own words where it has none.
+    QString text(const char* key, const QString& builtIn);
+    QString fileProblem(QString text, const QString& reason) const;
 
     ui::WindowHost& host_;
     int curRow = 0;

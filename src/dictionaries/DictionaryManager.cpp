@@ -1,9 +1,12 @@
 #include "dictionaries/DictionaryManager.h"
 
 #include "dictionaries/DicList.h"
+#include "dictionaries/ListMessages.h"
+#include "platform/ui/HelpKey.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogLook.h"
-#include "dictionaries/LinkLabel.h"
+#include "platform/ui/EnterKey.h"
+#include "platform/ui/LinkLabel.h"
 #include "dictionaries/AddDictionaryDialog.h"
 #include "dictionaries/DictionaryEditor.h"
 #include "platform/settings/SettingsKeys.h"
@@ -15,6 +18,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QKeySequence>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
@@ -26,6 +30,7 @@
 
 namespace {
 
+// Said when no list is stored and the language file has no text for it.
 const QString NoListText = QStringLiteral("Невозможно загрузить список словарей, ибо мало данных в реестре.");
 
 // The picture of a button from the program's pictures folder (name.png, and name@2x.png for
@@ -42,12 +47,14 @@ QToolButton* pictureButton(QWidget* parent, const char* name, const QIcon& icon)
     button->setIcon(icon);
     button->setIconSize(QSize(16, 16));
     button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    ui::pressOnEnter(button);
     return button;
 }
 
 }  // namespace
 
 DictionaryManager::DictionaryManager(ui::WindowHost& host, QWidget* parent) : QDialog(parent ? parent : host.window()), host_(host) {
+    ui::addHelpKey(this, host, QStringLiteral("dictionaries.html#manager"));
     setObjectName(QStringLiteral("frmDicMan"));
     setWindowTitle(QStringLiteral("Dictionary manager"));
     setWindowFlags(ui::dialogWindowFlags());
@@ -61,6 +68,7 @@ DictionaryManager::DictionaryManager(ui::WindowHost& host, QWidget* parent) : QD
     lstDics = new QListWidget(this);
     lstDics->setObjectName(QStringLiteral("lstDics"));
     lstDics->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstDics->installEventFilter(this);
     lstDics->viewport()->installEventFilter(this);
 
     const QString folder = host_.programFolder();
@@ -74,9 +82,8 @@ DictionaryManager::DictionaryManager(ui::WindowHost& host, QWidget* parent) : QD
 
     cmdExit = new QPushButton(QStringLiteral("Exit"), this);
     cmdExit->setObjectName(QStringLiteral("cmdExit"));
-    cmdExit->setAutoDefault(false);
 
-    // The pop-up menu of the list; its captions are the program's own, in every language.
+    // The pop-up menu of the list; Load gives it the captions of the language file.
     mnuContext = new QMenu(QStringLiteral("Контекстное меню"), this);
     mnuContext->setObjectName(QStringLiteral("mnuContext"));
     mnuAddDic = mnuContext->addAction(QStringLiteral("&Добавить словарь..."));
@@ -86,6 +93,15 @@ DictionaryManager::DictionaryManager(ui::WindowHost& host, QWidget* parent) : QD
     mnuDelDic = mnuContext->addAction(QStringLiteral("&Удалить словарь"));
     mnuDelDic->setObjectName(QStringLiteral("mnuDelDic"));
     mnuDelDic->setVisible(false);
+    mnuContext->addSeparator();
+    mnuMoveUp = mnuContext->addAction(QStringLiteral("Переместить &вверх"));
+    mnuMoveUp->setObjectName(QStringLiteral("mnuMoveUp"));
+    mnuMoveUp->setShortcut(QKeySequence(Qt::AltModifier | Qt::Key_Up));
+    mnuMoveDown = mnuContext->addAction(QStringLiteral("Переместить в&низ"));
+    mnuMoveDown->setObjectName(QStringLiteral("mnuMoveDown"));
+    mnuMoveDown->setShortcut(QKeySequence(Qt::AltModifier | Qt::Key_Down));
+    // The keys work while the menu is closed.
+    addActions({mnuMoveUp, mnuMoveDown});
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(cmdEdit);
@@ -110,6 +126,8 @@ DictionaryManager::DictionaryManager(ui::WindowHost& host, QWidget* parent) : QD
     connect(mnuEditDic, &QAction::triggered, this, &DictionaryManager::Edit);
     connect(cmdDelete, &QToolButton::clicked, this, &DictionaryManager::Delete);
     connect(mnuDelDic, &QAction::triggered, this, &DictionaryManager::Delete);
+    connect(mnuMoveUp, &QAction::triggered, this, [this] { Move(-1); });
+    connect(mnuMoveDown, &QAction::triggered, this, [this] { Move(+1); });
     connect(cmdExit, &QPushButton::clicked, this, &DictionaryManager::Exit);
 }
 
@@ -124,9 +142,14 @@ bool DictionaryManager::Load() {
     if (auto t = host_.uiText("cmdExit", "frmdicman")) cmdExit->setText(*t);
     if (auto t = host_.uiText("cmdEdit", "frmdicman")) cmdEdit->setToolTip(*t);
     if (auto t = host_.uiText("cmdDelete", "frmdicman")) cmdDelete->setToolTip(*t);
+    if (auto t = host_.uiText("mnuAddDic", "frmdicman")) mnuAddDic->setText(*t);
+    if (auto t = host_.uiText("mnuEditDic", "frmdicman")) mnuEditDic->setText(*t);
+    if (auto t = host_.uiText("mnuDelDic", "frmdicman")) mnuDelDic->setText(*t);
+    if (auto t = host_.uiText("mnuMoveUp", "frmdicman")) mnuMoveUp->setText(*t);
+    if (auto t = host_.uiText("mnuMoveDown", "frmdicman")) mnuMoveDown->setText(*t);
 
     if (diclist::ReadDicCount(host_.settings(), keys::DCountNotStored) == qint16(-1)) {
-        host_.services().messages->inform(this, NoListText, ui::MsgIcon::Warning);
+        warn(ui::messageText(host_, QStringLiteral("CantLoadList"), QStringLiteral("frmDicMan"), NoListText));
         reject();
         return false;
     }
@@ -165,10 +188,30 @@ void DictionaryManager::Edit() {
         warn(host_.uiText("YouMustSelect", "frmDicMan").value_or(QString()));
         return;
     }
-    DictionaryEditor editor(host_, this);
-    editor.calledFromLexiport = true;
-    editor.dicID = qint16(index + 1);
-    editor.exec();
+    {
+        DictionaryEditor editor(host_, this);
+        editor.calledFromLexiport = true;
+        editor.dicID = qint16(index + 1);
+        editor.exec();
+    }
+    // A name changed in the editor shows at once.
+    fillList();
+    lstDics->setCurrentRow(index);
+}
+
+// The selected entry changes places with its neighbour above (-1) or below (+1) and stays
+// selected; at the top or the bottom nothing moves.
+void DictionaryManager::Move(int step) {
+    const int index = selectedIndex();
+    const int target = index + step;
+    if (index < 0 || target < 0 || target >= lstDics->count()) return;
+    const diclist::Outcome failed = diclist::SwapDics(host_.settings(), index + 1, target + 1);
+    if (failed) {
+        host_.services().messages->inform(this, diclist::FailureText(host_, *failed, QStringLiteral("frmDicMan")),
+                                          ui::MsgIcon::Critical);
+    }
+    fillList();
+    lstDics->setCurrentRow(failed ? index : target);
 }
 
 void DictionaryManager::Delete() {
@@ -184,7 +227,8 @@ void DictionaryManager::Delete() {
         return;
     }
     if (const diclist::Outcome failed = diclist::DeleteDic(host_.settings(), index + 1)) {
-        host_.services().messages->inform(this, failed->description, ui::MsgIcon::Critical);
+        host_.services().messages->inform(this, diclist::FailureText(host_, *failed, QStringLiteral("frmDicMan")),
+                                          ui::MsgIcon::Critical);
     }
     host_.dictionaryListChanged();
     fillList();
@@ -198,6 +242,16 @@ void DictionaryManager::Exit() {
 }
 
 bool DictionaryManager::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstDics && event->type() == QEvent::KeyPress) {
+        // The keys of Move up and Move down, also before the window is the active one.
+        const auto* key = static_cast<QKeyEvent*>(event);
+        for (QAction* move : {mnuMoveUp, mnuMoveDown}) {
+            if (QKeySequence(key->keyCombination()) == move->shortcut()) {
+                move->trigger();
+                return true;
+            }
+        }
+    }
     if (watched == lstDics->viewport()) {
         const auto type = event->type();
         if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {

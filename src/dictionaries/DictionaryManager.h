@@ -30,6 +30,8 @@ public:
     void Add();
     void Edit();
     void Delete();
+    // Moves the selected entry one place up (-1) or down (+1).
+    void Move(int step);
     void Exit();
 
     // -1 when no entry is selected.
@@ -45,6 +47,8 @@ public:
     QAction* mnuAddDic = nullptr;
     QAction* mnuEditDic = nullptr;
     QAction* mnuDelDic = nullptr;
+    QAction* mnuMoveUp = nullptr;
+    QAction* mnuMoveDown = nullptr;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

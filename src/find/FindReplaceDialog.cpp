@@ -8,6 +8,7 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowHost.h"
 #include "platform/ErrorInfo.h"
+#include "platform/ui/HelpKey.h"
 
 #include <QCheckBox>
 #include <QEvent>
@@ -18,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QShortcut>
 #include <QTextCursor>
 
 #include <cstdint>
@@ -61,6 +63,7 @@ FindWindows& FindWindows::of(ui::WindowHost& host) {
 }
 
 FindReplaceDialog::FindReplaceDialog(ui::WindowHost& host) : QDialog(nullptr), host_(host) {
+    ui::addHelpKey(this, host, QStringLiteral("find.html"));
     setObjectName(QStringLiteral("frmFindR"));
     setWindowFlags(ui::dialogWindowFlags());
     setAttribute(Qt::WA_DeleteOnClose);
@@ -91,31 +94,44 @@ FindReplaceDialog::FindReplaceDialog(ui::WindowHost& host) : QDialog(nullptr), h
     cmdFind->setObjectName(QStringLiteral("cmdFind"));
     cmdFind->setFont(ui::dialogFont(9, true));
     cmdFind->setDefault(true);
+    cmdFindNext = new QPushButton(QStringLiteral("Найти &следующее"), this);
+    cmdFindNext->setObjectName(QStringLiteral("cmdFindNext"));
+    cmdFindNext->setFont(ui::dialogFont(9));
+    cmdFindPrev = new QPushButton(QStringLiteral("Найти &предыдущее"), this);
+    cmdFindPrev->setObjectName(QStringLiteral("cmdFindPrev"));
+    cmdFindPrev->setFont(ui::dialogFont(9));
     cmdReplace = new QPushButton(QStringLiteral("&Заменить"), this);
     cmdReplace->setObjectName(QStringLiteral("cmdReplace"));
     cmdReplace->setFont(ui::dialogFont(9));
-    cmdReplace->setAutoDefault(false);
     cmdCancel = new QPushButton(QStringLiteral("&Отмена"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
     cmdCancel->setFont(ui::dialogFont(9));
-    cmdCancel->setAutoDefault(false);
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(lblWhat, 0, 0);
     grid->addWidget(txtFind, 0, 1);
     grid->addWidget(cmdFind, 0, 2);
-    grid->addWidget(lblWith, 1, 0);
-    grid->addWidget(txtReplace, 1, 1);
-    grid->addWidget(cmdReplace, 1, 2);
-    grid->addWidget(chkE, 2, 0, 1, 2);
-    grid->addWidget(cmdCancel, 2, 2);
-    grid->addWidget(chkRE, 3, 0, 1, 2);
+    grid->addWidget(cmdFindNext, 1, 2);
+    grid->addWidget(cmdFindPrev, 2, 2);
+    grid->addWidget(lblWith, 3, 0);
+    grid->addWidget(txtReplace, 3, 1);
+    grid->addWidget(cmdReplace, 3, 2);
+    grid->addWidget(chkE, 4, 0, 1, 2);
+    grid->addWidget(cmdCancel, 4, 2);
+    grid->addWidget(chkRE, 5, 0, 1, 2);
     grid->setColumnStretch(1, 1);
+
+    auto* nextKey = new QShortcut(QKeySequence::FindNext, this);
+    auto* previousKey = new QShortcut(QKeySequence::FindPrevious, this);
+    connect(nextKey, &QShortcut::activated, cmdFindNext, &QPushButton::click);
+    connect(previousKey, &QShortcut::activated, cmdFindPrev, &QPushButton::click);
 
     connect(txtFind, &QLineEdit::textChanged, this, [this] { keepUpperCase(txtFind); });
     connect(txtReplace, &QLineEdit::textChanged, this, [this] { keepUpperCase(txtReplace); });
     connect(chkRE, &QCheckBox::toggled, this, [this](bool on) { chkE->setEnabled(!on); });
     connect(cmdFind, &QPushButton::clicked, this, &FindReplaceDialog::findClicked);
+    connect(cmdFindNext, &QPushButton::clicked, this, [this] { findStep(find::Direction::Next); });
+    connect(cmdFindPrev, &QPushButton::clicked, this, [this] { findStep(find::Direction::Previous); });
     connect(cmdReplace, &QPushButton::clicked, this, &FindReplaceDialog::replaceClicked);
     connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
 
@@ -131,6 +147,8 @@ void FindReplaceDialog::translate() {
     chkE->setText(text("chkE"));
     chkRE->setText(text("chkRE"));
     cmdFind->setText(text("cmdFind"));
+    cmdFindNext->setText(text("cmdFindNext"));
+    cmdFindPrev->setText(text("cmdFindPrev"));
     cmdReplace->setText(text("cmdReplace"));
     cmdCancel->setText(text("cmdCancel"));
 }
@@ -197,11 +215,43 @@ void FindReplaceDialog::findClicked() {
             host_.services().messages->inform(this, text("NothingFound"), ui::MsgIcon::Information);
             return;
         }
-        QTextCursor cursor = pane->textCursor();
-        cursor.setPosition(int(at));
-        cursor.setPosition(int(at + sought.size()), QTextCursor::KeepAnchor);
-        pane->setTextCursor(cursor);
-        pane->ensureCursorVisible();
+        find::selectInPane(pane, at, sought.size());
+    } catch (const RaisedError& error) {
+        reportFailure(error.info());
+    }
+}
+
+// The next or the previous occurrence from the pane's selection, literal or by regular
+// expression; at the end (the start) of the text the search goes on from the other end and says so.
+void FindReplaceDialog::findStep(find::Direction direction) {
+    if (txtFind->text().isEmpty()) {
+        host_.services().messages->inform(this, text("NoneToFind"), ui::MsgIcon::Warning);
+        return;
+    }
+    try {
+        QPlainTextEdit* pane = host_.activePane();
+        const QString paneText = pane->toPlainText();
+        const QTextCursor selection = pane->textCursor();
+        const qsizetype from = selection.selectionStart();
+        const qsizetype to = selection.selectionEnd();
+        std::optional<find::Step> step;
+        if (chkRE->isChecked()) {
+            find::RegExp& re = regExp();
+            re.Pattern = find::expandLetterShorthand(txtFind->text());
+            re.Global = true;
+            step = find::stepAmong(re.Execute(paneText), from, to, direction);
+        } else {
+            step = find::stepLiteral(paneText, txtFind->text(), chkE->isChecked(), from, to, direction);
+        }
+        if (!step) {
+            host_.services().messages->inform(this, text("NothingFound"), ui::MsgIcon::Information);
+            return;
+        }
+        find::selectInPane(pane, step->position, step->length);
+        if (step->wrapped) {
+            host_.services().messages->inform(
+                this, text(direction == find::Direction::Next ? "WrapEnd" : "WrapStart"), ui::MsgIcon::Information);
+        }
     } catch (const RaisedError& error) {
         reportFailure(error.info());
     }
@@ -218,13 +268,25 @@ void FindReplaceDialog::replaceClicked() {
         QPlainTextEdit* pane = host_.activePane();
         const QString before = pane->toPlainText();
         QString after;
+        bool found = false;
         if (chkRE->isChecked()) {
+            // The letter class is Find's own shorthand: Replace hands the pattern on as written.
+            if (find::expandLetterShorthand(sought) != sought) {
+                host_.services().messages->inform(this, text("ReplNoLetters"), ui::MsgIcon::Warning);
+                return;
+            }
             find::RegExp& re = regExp();
             re.Pattern = sought;
             re.Global = true;
+            found = re.Test(before);
             after = re.Replace(before, replacement);
         } else {
+            found = find::findLiteral(before, sought, chkE->isChecked()) >= 0;
             after = find::replaceLiteral(before, sought, replacement, chkE->isChecked());
+        }
+        if (!found) {
+            host_.services().messages->inform(this, text("NothingFound"), ui::MsgIcon::Information);
+            return;
         }
         rewritePane(pane, after);
     } catch (const RaisedError& error) {
@@ -238,8 +300,10 @@ void FindReplaceDialog::reportFailure(const ErrorInfo& error) {
         return;
     }
     host_.services().messages->inform(
-        this, QStringLiteral("Internal error:\r\n%1(%2)").arg(error.description).arg(error.number),
-        ui::MsgIcon::Warning, QStringLiteral("Ошибка"));
+        this,
+        ui::messageText(host_, QStringLiteral("IntErr"), Section, QStringLiteral("Internal error:")) +
+            QStringLiteral("\r\n%1(%2)").arg(error.description).arg(error.number),
+        ui::MsgIcon::Warning, ui::messageText(host_, QStringLiteral("IntErrTitle"), Section, QStringLiteral("Ошибка")));
 }
 
 void FindReplaceDialog::ShowAllM(QString nVal, const QString& nMask) {
@@ -249,8 +313,9 @@ void FindReplaceDialog::ShowAllM(QString nVal, const QString& nMask) {
     const QList<find::Match> matches = re.Execute(nVal);
 
     FindWindows& windows = FindWindows::of(host_);
-    if (!windows.list) windows.list = new MatchList;
+    if (!windows.list) windows.list = new MatchList(host_);
     MatchList* list = windows.list;
+    list->setMatches(host_.activePane(), matches);  // the pane whose text the caller searched
 
     QString content = text("REF_Title") + u'\n';
     const QString before = text("REF_Found1");

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "find/RegExp.h"
+#include "find/SearchStep.h"
 
 #include <QDialog>
 
@@ -17,8 +18,9 @@ class MatchList;
 struct ErrorInfo;
 
 // Find and replace in the main window's active pane: a literal search that selects the first
-// occurrence, a regular-expression search that lists every match, and replace. Modeless and
-// without an owner window; closing it unloads it.
+// occurrence, a regular-expression search that lists every match, Find Next and Find Previous
+// (either kind, going round the ends of the text), and replace. Modeless and without an owner
+// window; closing it unloads it.
 class FindReplaceDialog : public QDialog {
     Q_OBJECT
 public:
@@ -43,6 +45,8 @@ public:
     QCheckBox* chkE = nullptr;
     QCheckBox* chkRE = nullptr;
     QPushButton* cmdFind = nullptr;
+    QPushButton* cmdFindNext = nullptr;
+    QPushButton* cmdFindPrev = nullptr;
     QPushButton* cmdReplace = nullptr;
     QPushButton* cmdCancel = nullptr;
 
@@ -53,6 +57,7 @@ private:
     void translate();
     void keepUpperCase(QLineEdit* field);
     void findClicked();
+    void findStep(find::Direction direction);
     void replaceClicked();
     void reportFailure(const ErrorInfo& error);
     find::RegExp& regExp();

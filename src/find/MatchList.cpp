@@ -2,14 +2,33 @@
 #include "find/MatchList.h"
 
 #include "platform/ui/Twips.h"
+#include "platform/ui/WindowHost.h"
+#include "platform/ui/HelpKey.h"
 
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QVBoxLayout>
 
-MatchList::MatchList()
-    : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint) {
+namespace find {
+
+void selectInPane(QPlainTextEdit* pane, qsizetype position, qsizetype length) {
+    QTextCursor cursor = pane->textCursor();
+    cursor.setPosition(int(position));
+    cursor.setPosition(int(position + length), QTextCursor::KeepAnchor);
+    pane->setTextCursor(cursor);
+    pane->ensureCursorVisible();
+}
+
+}  // namespace find
+
+MatchList::MatchList(ui::WindowHost& host)
+    : QWidget(nullptr, Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint | Qt::CustomizeWindowHint),
+      host_(host) {
+    ui::addHelpKey(this, host, QStringLiteral("find.html#regexp"));
     setObjectName(QStringLiteral("frmREfound"));
     setWindowTitle(QStringLiteral("Результаты поиска"));
     setAttribute(Qt::WA_QuitOnClose, false);
@@ -22,6 +41,7 @@ MatchList::MatchList()
     txtFound->setLineWrapMode(QPlainTextEdit::NoWrap);
     txtFound->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     txtFound->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    txtFound->viewport()->installEventFilter(this);
 
     // The list always fills the client area.
     auto* layout = new QVBoxLayout(this);
@@ -43,4 +63,32 @@ void MatchList::showList() {
     show();
     raise();
     activateWindow();
+}
+
+void MatchList::setMatches(QPlainTextEdit* pane, const QList<find::Match>& matches) {
+    pane_ = pane;
+    matches_ = matches;
+}
+
+void MatchList::selectMatch(int index) {
+    if (index < 0 || index >= matches_.size()) return;
+    const find::Match& match = matches_[index];
+    if (!pane_ || pane_->toPlainText().mid(match.position, match.value.size()) != match.value) {
+        host_.services().messages->inform(this, ui::textOrEmpty(host_, QStringLiteral("REF_Changed"), QStringLiteral("frmFindR")),
+                                          ui::MsgIcon::Information);
+        return;
+    }
+    find::selectInPane(pane_, match.position, match.value.size());
+}
+
+// The first line is the title; line n + 1 shows match n.
+bool MatchList::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == txtFound->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        if (mouse->button() == Qt::LeftButton && !matches_.isEmpty()) {
+            selectMatch(txtFound->cursorForPosition(mouse->position().toPoint()).blockNumber() - 1);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }

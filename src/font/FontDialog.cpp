@@ -1,13 +1,18 @@
 #include "platform/ui/DialogLook.h"
 #include "font/FontDialog.h"
 
+#include "engine/DictionaryEngine.h"
+
 #include "platform/settings/SettingsKeys.h"
+#include "platform/ui/EnterKey.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowHost.h"
 #include "platform/ErrorInfo.h"
 #include "platform/text/UserNumber.h"
 #include "platform/print/PrintService.h"
+#include "platform/ui/HelpKey.h"
 
+#include <QDir>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -16,6 +21,8 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSet>
 #include <QTextEdit>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -39,6 +46,7 @@ QToolButton* styleButton(QWidget* parent, const char* name, const QString& capti
     button->setFont(font);
     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->setMinimumSize(twipsToPixels(375, parent), twipsToPixels(330, parent));
+    ui::pressOnEnter(button);
     return button;
 }
 
@@ -47,6 +55,36 @@ QString firstCharacter(const QString& text) {
     if (text.isEmpty()) return {};
     const QString first = text.left(text.at(0).isHighSurrogate() ? 2 : 1);
     return first == QStringLiteral("&") ? QStringLiteral("&&") : first;
+}
+
+// Each family once: a family that several foundries make is listed by the font database once
+// for each, as "Family [Foundry]", and any of them is the family.
+QStringList familiesOnce(const QStringList& fonts) {
+    static const QRegularExpression foundry(QStringLiteral("\\s*\\[[^\\]]*\\]$"));
+    QStringList families;
+    QSet<QString> seen;
+    for (QString name : fonts) {
+        name.remove(foundry);
+        if (name.isEmpty() || seen.contains(name)) continue;
+        seen.insert(name);
+        families.append(name);
+    }
+    return families;
+}
+
+// The first word of the sample as the panes show it in Morse, converted with the program's own
+// dictionary (RuEnT.dic knows Latin and Cyrillic letters); "" when it cannot be read.
+QString morseOf(const QString& sample, const QString& programFolder) {
+    const QString word = sample.section(u' ', 0, 0, QString::SectionSkipEmpty).toUpper();
+    if (word.isEmpty()) return {};
+    DictionaryEngine engine;
+    engine.clear();
+    if (engine.load(QDir(programFolder).filePath(keys::FailSafeDicFile))) return {};
+    try {
+        return engine.convert(word, DictionaryEngine::ModeLeftToRight).trimmed();
+    } catch (const RaisedError&) {
+        return {};
+    }
 }
 
 std::optional<double> sizeIn(const QString& text) {
@@ -58,6 +96,7 @@ std::optional<double> sizeIn(const QString& text) {
 }  // namespace
 
 FontDialog::FontDialog(ui::WindowHost& host) : QDialog(host.window()), host_(host) {
+    ui::addHelpKey(this, host, QStringLiteral("font.html"));
     setObjectName(QStringLiteral("frmSetFont"));
     setWindowFlags(ui::dialogWindowFlags());
     setWindowTitle(QStringLiteral("Выбор шрифта"));
@@ -107,7 +146,6 @@ FontDialog::FontDialog(ui::WindowHost& host) : QDialog(host.window()), host_(hos
     cmdMain->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("О&тмена"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(lstFonts, 1);
@@ -138,7 +176,7 @@ FontDialog::FontDialog(ui::WindowHost& host) : QDialog(host.window()), host_(hos
 
     // Loading: every step's failure is passed over.
     try {
-        if (print::PrintService* printing = host_.services().printing.get()) lstFonts->addItems(printing->fonts());
+        if (print::PrintService* printing = host_.services().printing.get()) lstFonts->addItems(familiesOnce(printing->fonts()));
     } catch (const RaisedError&) {
     }
     lstFonts->setCurrentItem(nullptr);
@@ -169,7 +207,11 @@ void FontDialog::translate() {
     const QString underlined = text("chkUnderlined");
     chkUnderlined->setToolTip(underlined);
     chkUnderlined->setText(firstCharacter(underlined));
-    txtExample->setPlainText(text("whgw"));
+    // The sample's parts stand on lines of their own, and the Morse of its first word below.
+    const QString sample = text("whgw");
+    QStringList lines = sample.split(QStringLiteral(" / "), Qt::SkipEmptyParts);
+    if (const QString morse = morseOf(lines.value(0), host_.programFolder()); !morse.isEmpty()) lines.append(morse);
+    txtExample->setPlainText(lines.join(u'\n'));
     cmdMain->setText(text("cmdok"));
     cmdCancel->setText(text("cmdcancel"));
 }
@@ -223,6 +265,7 @@ void FontDialog::okClicked() {
     SettingsStore& settings = host_.settings();
     if (!settings.write(keys::section::Options, keys::FontN, chosen.family()) ||
         !settings.write(keys::section::Options, keys::FontS, QLocale().toString(chosen.pointSizeF()))) {
-        host_.services().messages->inform(this, settings.error(), ui::MsgIcon::Critical);
+        const QString text = ui::messageText(host_, QStringLiteral("SettingsNotWritten"), Section, settings.error());
+        host_.services().messages->inform(this, QString(text).replace(u'$', settings.fileName()), ui::MsgIcon::Critical);
     }
 }

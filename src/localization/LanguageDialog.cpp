@@ -5,11 +5,12 @@
 #include "localization/LanguageCode.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/WindowHost.h"
+#include "platform/ui/HelpKey.h"
 
 #include <QBoxLayout>
 #include <QDir>
 #include <QLabel>
-#include <QLineEdit>
+#include <QComboBox>
 #include <QPushButton>
 
 namespace {
@@ -23,14 +24,18 @@ const QString NotInstalledText =
 
 LanguageDialog::LanguageDialog(ui::WindowHost& host, Mode mode, QWidget* parent)
     : QDialog(parent ? parent : host.window()), host_(host), mode_(mode) {
+    ui::addHelpKey(this, host, QStringLiteral("language.html"));
     setObjectName(QStringLiteral("frmSetts"));
     setWindowTitle(QStringLiteral("Language selection"));
     setWindowFlags(ui::dialogWindowFlags());
 
     lblLang = new QLabel(QStringLiteral("User interface (UI) language name:"), this);
     lblLang->setObjectName(QStringLiteral("lblLang"));
-    txtLang = new QLineEdit(this);
+    txtLang = new QComboBox(this);
     txtLang->setObjectName(QStringLiteral("txtLang"));
+    txtLang->setEditable(true);
+    txtLang->setInsertPolicy(QComboBox::NoInsert);
+    txtLang->addItems(localization::InstalledLanguages(host.programFolder()));
     lblLang->setBuddy(txtLang);
     lblLangNote = new QLabel(QStringLiteral("Ask your language file provider for the language name"), this);
     lblLangNote->setObjectName(QStringLiteral("lblLangNote"));
@@ -68,7 +73,7 @@ int LanguageDialog::exec() {
 }
 
 void LanguageDialog::Load() {
-    txtLang->setText(host_.settings().read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage));
+    txtLang->setCurrentText(host_.settings().read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage));
     if (selectionMode()) {
         cmdCancel->setEnabled(false);
         host_.services().messages->inform(
@@ -78,7 +83,7 @@ void LanguageDialog::Load() {
 }
 
 void LanguageDialog::Save() {
-    const QString code = txtLang->text();
+    const QString code = txtLang->currentText();
     ui::MessageService& messages = *host_.services().messages;
     const QString file = QDir(host_.programFolder()).filePath(code + QStringLiteral(".ini"));
     if (!localization::IsSafeLanguageCode(code) || !documents::IsFile(file)) {

@@ -6,11 +6,12 @@ namespace ui {
 class WindowHost;
 }
 class QLabel;
-class QLineEdit;
+class QComboBox;
 class QPushButton;
 
-// The language dialog: the code of the interface language, checked against the language files
-// of the program folder, saved, and applied to the main window at once. Its own texts are fixed.
+// The language dialog: the code of the interface language, picked from the language files of
+// the program folder or typed, checked, saved, and applied to the main window at once. Its own
+// texts are fixed.
 class LanguageDialog : public QDialog {
     Q_OBJECT
 public:
@@ -27,7 +28,7 @@ public:
     bool LangSaved = false;
 
     QLabel* lblLang = nullptr;
-    QLineEdit* txtLang = nullptr;
+    QComboBox* txtLang = nullptr;  // the installed languages, and any code typed
     QLabel* lblLangNote = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;

@@ -57,6 +57,7 @@ public:
     void setPaneFont(const QFont& font) override;
     void languageChanged() override;
     bool dictionaryListChanged() override { return refillDictionarySelector(); }
+    void showHelp(QWidget* from, const QString& page) override;
     void whenClosed(QObject* context, std::function<void()> action) override;
 
     // The conversion pass: the active pane converted into the passive one, as after an edit.

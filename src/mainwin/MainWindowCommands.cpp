@@ -39,7 +39,7 @@ void MainWindow::connectDialogCommands() {
             dialog.exec();
         });
     });
-    connect(helpAction_, &QAction::triggered, this, [this] { guarded(*this, [this] { help::LaunchHelp(*this); }); });
+    connect(helpAction_, &QAction::triggered, this, [this] { showHelp(this, QStringLiteral("main.html")); });
     for (QAction* forum : {forumAction_, bugReportAction_}) {
         connect(forum, &QAction::triggered, this, [this] { weblinks::open(*this, weblinks::forumTopic(settings())); });
     }
@@ -49,4 +49,8 @@ void MainWindow::connectDialogCommands() {
             dialog.exec();
         });
     });
+}
+
+void MainWindow::showHelp(QWidget* from, const QString& page) {
+    guarded(*this, [&] { help::LaunchHelp(*this, page, from); });
 }

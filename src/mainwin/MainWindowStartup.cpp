@@ -178,8 +178,9 @@ void MainWindow::readStoredOptions() {
 
 bool MainWindow::refillDictionarySelector() {
     reportedWhileKeying_.clear();
+    const int chosen = dictionarySelector_->currentIndex() + 1;
     dictionarySelector_->clear();
-    const diclist::SelectorFill fill = dictionaries_.Refill(settings_);
+    const diclist::SelectorFill fill = dictionaries_.Refill(settings_, chosen);
     if (fill.listMissing) {
         showCantLoadDicList();
         return false;
@@ -187,6 +188,8 @@ bool MainWindow::refillDictionarySelector() {
     dictionarySelector_->addItems(fill.items);
     dictionarySelector_->setCurrentIndex(fill.selectedIndex);
     layOutStrip();
+    // The user's choice stays while its entry exists; another one converts the panes again.
+    if (started_ && !fill.choiceKept && fill.selectedIndex >= 0) convertPanes();
     return true;
 }
 

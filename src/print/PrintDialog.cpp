@@ -8,9 +8,11 @@
 #include "platform/text/UserNumber.h"
 #include "platform/print/PrintService.h"
 #include "print/PrintSurface.h"
+#include "platform/ui/HelpKey.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -56,6 +58,7 @@ QPixmap sheetPicture(int side, bool landscape) {
 }  // namespace
 
 PrintDialog::PrintDialog(ui::WindowHost& host) : QDialog(host.window()), host_(host) {
+    ui::addHelpKey(this, host, QStringLiteral("print.html"));
     setObjectName(QStringLiteral("frmPrint"));
     setWindowFlags(ui::dialogWindowFlags());
     setWindowTitle(QStringLiteral("Настройка печати"));
@@ -90,7 +93,6 @@ PrintDialog::PrintDialog(ui::WindowHost& host) : QDialog(host.window()), host_(h
     cmdOk->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("&Отмена"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(List1, 1);
@@ -161,8 +163,10 @@ void PrintDialog::choosePrinter() {
 void PrintDialog::checkCopies() {
     const std::optional<double> copies = text::userNumber(txtCopys->text());
     if (copies && *copies >= 1 && std::floor(*copies) == *copies) return;
+    const QString builtIn =
+        QStringLiteral("Вы указали неправильное количество копий.$Оно должно быть положительным целым числом.");
     host_.services().messages->inform(
-        this, QStringLiteral("Вы указали неправильное количество копий.\r\nОно должно быть положительным целым числом."),
+        this, ui::messageText(host_, QStringLiteral("BadCopies"), Section, builtIn).replace(u'$', QStringLiteral("\r\n")),
         ui::MsgIcon::Warning);
     txtCopys->setText(QStringLiteral("1"));
 }
@@ -187,6 +191,7 @@ void PrintDialog::printDocument() {
             host_.services().fileDialogs->saveFile(this, {text("Title"), QStringLiteral("PDF|*.pdf"), suggested});
         if (!chosen) throw RaisedError({ui::CancelErrorNumber, QStringLiteral("Tappograph"), QStringLiteral("Cancel")});
         fileName = *chosen;
+        if (QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".pdf");
     }
 
     ui::BusyCursor busy;
@@ -194,7 +199,9 @@ void PrintDialog::printDocument() {
     printer->setDocName(host_.documentName().isEmpty() ? QStringLiteral("Tappograph") : QFileInfo(host_.documentName()).fileName());
     print::PrintSurface surface(*printer);
     QPlainTextEdit* pane = host_.activePane();
-    surface.FontName = pane->font().family();
+    // The face the pane really shows: a stored face that is not installed falls back there to a
+    // face of the same kind (fixed pitch), which the printer would not know to look for.
+    surface.FontName = QFontInfo(pane->font()).family();
     surface.FontSize = pane->font().pointSizeF();
     surface.Orientation = optBook->isChecked() ? print::Portrait : print::Landscape;
     const QString document = heading + pane->toPlainText() + QStringLiteral("\r\n") + text("Endmark");

@@ -1,6 +1,16 @@
 #include "about/HelpLauncher.h"
+#include "HelpArchive.h"
+#include "dictionaries/AddDictionaryDialog.h"
+#include "dictionaries/DictionaryEditor.h"
+#include "dictionaries/DictionaryManager.h"
+#include "find/FindReplaceDialog.h"
+#include "find/MatchList.h"
+#include "font/FontDialog.h"
+#include "localization/LanguageDialog.h"
+#include "print/PrintDialog.h"
 #include "about/AboutBox.h"
 #include "about/TranslatorCredit.h"
+#include "platform/ui/LinkLabel.h"
 #include "support/MainWindowFixture.h"
 #include "platform/settings/SettingsKeys.h"
 
@@ -11,6 +21,9 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
+#include <memory>
 
 namespace {
 
@@ -43,7 +56,7 @@ TEST_F(AboutAndHelpTest, F1StartsTheViewerWithTheRussianArchiveWhenTheLanguagesO
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Die deutsche Hilfe fehlt, die russische wird gezeigt.")});
     EXPECT_EQ(scripted.messages->shown.value(0).icon, ui::MsgIcon::Information);
     // The archive's path is the one argument, however many blanks the folder's name holds.
-    EXPECT_EQ(scripted.shell->programs, (QList<QStringList>{{viewer, russian}}));
+    EXPECT_EQ(scripted.shell->programs, (QList<QStringList>{{viewer, russian, QStringLiteral("main.html")}}));
 }
 
 TEST_F(AboutAndHelpTest, HelpFindsTheArchiveOfTheLanguageOrReportsWhatIsMissing) {
@@ -77,7 +90,8 @@ TEST_F(AboutAndHelpTest, HelpFindsTheArchiveOfTheLanguageOrReportsWhatIsMissing)
             EXPECT_TRUE(scripted.shell->programs.isEmpty()) << c.name;
         } else {
             EXPECT_EQ(scripted.shell->programs,
-                      (QList<QStringList>{{QDir(helpFolder).filePath(viewer), QDir(helpFolder).filePath(c.startedWith)}}))
+                      (QList<QStringList>{{QDir(helpFolder).filePath(viewer), QDir(helpFolder).filePath(c.startedWith),
+                                           QStringLiteral("main.html")}}))
                 << c.name;
         }
         if (c.message.isEmpty()) {
@@ -88,6 +102,55 @@ TEST_F(AboutAndHelpTest, HelpFindsTheArchiveOfTheLanguageOrReportsWhatIsMissing)
             EXPECT_TRUE(scripted.messages->shown[0].title.isEmpty()) << c.name;  // the program's title
         }
     }
+}
+
+// Each window's page, in the archives the build packs.
+TEST_F(AboutAndHelpTest, F1InEveryWindowOpensTheHelpAtThatWindowsPage) {
+    const QString viewer = helpFile(help::viewerName());
+    const QString archive = helpFile(QStringLiteral("TappographHelpen.7z"));
+    auto keep = [](QWidget* w) { return std::unique_ptr<QWidget>(w); };
+    struct Case {
+        const char* window;
+        std::function<std::unique_ptr<QWidget>()> open;  // null: the main window
+        QString page;
+    };
+    const QList<Case> cases{
+        {"main window", nullptr, QStringLiteral("main.html")},
+        {"find", [&] { return std::unique_ptr<QWidget>(); }, QStringLiteral("find.html")},
+        {"match list", [&] { return keep(new MatchList(win())); }, QStringLiteral("find.html#regexp")},
+        {"print", [&] { return keep(new PrintDialog(win())); }, QStringLiteral("print.html")},
+        {"font", [&] { return keep(new FontDialog(win())); }, QStringLiteral("font.html")},
+        {"about", [&] { return keep(new AboutBox(win())); }, QStringLiteral("help.html#menu")},
+        {"language", [&] { return keep(new LanguageDialog(win())); }, QStringLiteral("language.html")},
+        {"manager", [&] { return keep(new DictionaryManager(win())); }, QStringLiteral("dictionaries.html#manager")},
+        {"add", [&] { return keep(new AddDictionaryDialog(win())); }, QStringLiteral("dictionaries.html#add")},
+        {"editor", [&] { return keep(new DictionaryEditor(win())); }, QStringLiteral("dictionaries.html#editor")},
+    };
+    const HelpArchive english = HelpArchive::read(QDir(testing_support::binDir()).filePath(QStringLiteral("Help/TappographHelpen.7z")));
+    const HelpArchive russian = HelpArchive::read(QDir(testing_support::binDir()).filePath(QStringLiteral("Help/TappographHelpRu.7z")));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.window);
+        scripted.shell->programs.clear();
+        std::unique_ptr<QWidget> opened = c.open ? c.open() : nullptr;
+        QWidget* target = opened ? opened.get() : &win();
+        if (c.open && !opened) target = FindReplaceDialog::Open(win());
+        target->show();
+        target->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(target));  // F1 is the active window's
+        QTest::keyClick(target, Qt::Key_F1);
+        EXPECT_EQ(scripted.shell->programs, (QList<QStringList>{{viewer, archive, c.page}}));
+        if (target != &win()) target->close();
+
+        const QString file = c.page.section(u'#', 0, 0);
+        const QString anchor = c.page.section(u'#', 1);
+        for (const HelpArchive* pages : {&english, &russian}) {
+            ASSERT_TRUE(pages->files.contains(file)) << file.toStdString();
+            if (!anchor.isEmpty()) {
+                EXPECT_TRUE(pages->files.value(file).contains("id=\"" + anchor.toUtf8() + '"')) << c.page.toStdString();
+            }
+        }
+    }
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
 }
 
 TEST_F(AboutAndHelpTest, AboutBoxShowsVersionCreditAndLinksToTheProgramPage) {
@@ -123,6 +186,22 @@ TEST_F(AboutAndHelpTest, AboutBoxShowsVersionCreditAndLinksToTheProgramPage) {
 
     QTest::keyClick(about.cmdOK, Qt::Key_Space);
     EXPECT_FALSE(about.isVisible());
+}
+
+TEST_F(AboutAndHelpTest, TheWebLinkOpensOnlyOnALeftClickReleasedOnIt) {
+    AboutBox about(win());
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    QWidget* link = about.lblWWW;
+    const QPoint on = link->rect().center();
+    const QPoint off(link->width() + 20, on.y());
+    QTest::mouseClick(link, Qt::RightButton, {}, on);
+    QTest::mouseClick(link, Qt::MiddleButton, {}, on);
+    QTest::mousePress(link, Qt::LeftButton, {}, on);
+    QTest::mouseRelease(link, Qt::LeftButton, {}, off);  // pressed, then moved off before letting go
+    EXPECT_TRUE(scripted.shell->urls.isEmpty()) << scripted.shell->urls.join(u' ').toStdString();
+    QTest::mouseClick(link, Qt::LeftButton, {}, on);
+    EXPECT_EQ(scripted.shell->urls.size(), 1);
 }
 
 TEST_F(AboutAndHelpTest, ACreditWithoutItsSectionKeepsItsSeparators) {

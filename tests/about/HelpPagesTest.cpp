@@ -1,9 +1,11 @@
+#include "HelpInstance.h"
 #include "HelpViewer.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
 #include <QTest>
@@ -11,9 +13,8 @@
 
 namespace {
 
-HelpArchive built(const QString& name) {
-    return HelpArchive::read(QDir(testing_support::binDir()).filePath(QStringLiteral("Help/") + name));
-}
+QString builtPath(const QString& name) { return QDir(testing_support::binDir()).filePath(QStringLiteral("Help/") + name); }
+HelpArchive built(const QString& name) { return HelpArchive::read(builtPath(name)); }
 
 QSet<QString> pages(const HelpArchive& archive) {
     QSet<QString> names;
@@ -52,7 +53,7 @@ TEST(HelpPages, BothArchivesHoldTheSamePagesAndEveryLinkLeadsToOne) {
 }
 
 TEST(HelpPages, TheViewerOpensWithTheContentsAndFollowsLinks) {
-    HelpViewer viewer(built(QStringLiteral("TappographHelpRu.7z")), true);
+    HelpViewer viewer(built(QStringLiteral("TappographHelpRu.7z")), builtPath(QStringLiteral("TappographHelpRu.7z")));
     viewer.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
     EXPECT_EQ(viewer.startPage(), QStringLiteral("index.html"));
@@ -61,6 +62,44 @@ TEST(HelpPages, TheViewerOpensWithTheContentsAndFollowsLinks) {
     viewer.browser()->setSource(QUrl(QStringLiteral("find.html")));
     EXPECT_TRUE(viewer.browser()->toPlainText().contains(QStringLiteral("\\л\\б")));
     EXPECT_TRUE(viewer.browser()->isBackwardAvailable());
+}
+
+// The real viewer program, started as F1 starts it while this test's viewer is open.
+TEST(HelpPages, ASecondViewerHandsItsPageToTheOpenOneAndEnds) {
+    testing_support::TempDir runtime;  // the user's runtime folder, where the viewers meet
+    qputenv("XDG_RUNTIME_DIR", runtime.path().toLocal8Bit());
+    const QString english = builtPath(QStringLiteral("TappographHelpen.7z"));
+    HelpViewer viewer(built(QStringLiteral("TappographHelpen.7z")), english);
+    viewer.showPage(QStringLiteral("print.html"));
+    EXPECT_EQ(viewer.browser()->source().path(), QStringLiteral("/print.html")) << "the page it is started at";
+    HelpServer server(viewer);
+    ASSERT_TRUE(server.listen());
+    viewer.showMinimized();
+
+    struct Case {
+        QString archive, page, shownPath, fragment, word;
+    };
+    for (const Case& c : {Case{english, QStringLiteral("dictionaries.html#editor"), QStringLiteral("/dictionaries.html"),
+                               QStringLiteral("editor"), QStringLiteral("Dictionaries")},
+                          Case{builtPath(QStringLiteral("TappographHelpRu.7z")), QStringLiteral("find.html"),
+                               QStringLiteral("/find.html"), QString(), QStringLiteral("Поиск")}}) {
+        SCOPED_TRACE(c.page.toStdString());
+        QProcess second;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+        second.setProcessEnvironment(environment);
+        second.start(builtPath(QStringLiteral("7html")), {c.archive, c.page});
+        ASSERT_TRUE(second.waitForStarted());
+        QTRY_COMPARE_WITH_TIMEOUT(second.state(), QProcess::NotRunning, 20000);  // the open viewer answers meanwhile
+        EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(second.exitCode(), 0) << second.readAllStandardError().toStdString();
+        EXPECT_EQ(viewer.browser()->source().path(), c.shownPath);
+        EXPECT_EQ(viewer.browser()->source().fragment(), c.fragment);
+        EXPECT_TRUE(viewer.browser()->toPlainText().contains(c.word));
+        EXPECT_TRUE(viewer.isVisible());
+        EXPECT_FALSE(viewer.isMinimized()) << "brought to the front";
+        viewer.showMinimized();
+    }
 }
 
 TEST(HelpPages, AFileThatIsNoArchiveIsReported) {

@@ -1,12 +1,14 @@
 // The add-dictionary dialog on the real main window.
 #include "support/DialogFixture.h"
 
-#include "dictionaries/LinkLabel.h"
+#include "platform/ui/LinkLabel.h"
 #include "dictionaries/AddDictionaryDialog.h"
 #include "platform/settings/SettingsStore.h"
 
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <tuple>
 
 class AddDicTest : public DialogTest {
 protected:
@@ -30,7 +32,7 @@ TEST_F(AddDicTest, InstallWithNoCountWritesEntryOne) {
     const auto dialog = open();
     EXPECT_EQ(dialog->windowTitle(), ui::textOrEmpty(win(), "Title", "frmadddic"));
     auto* txtFiNa = child<QLineEdit>(dialog.get(), "txtFiNa");
-    EXPECT_EQ(txtFiNa->text(), ui::textOrEmpty(win(), "txtFiNa", "frmadddic"));
+    EXPECT_EQ(txtFiNa->placeholderText(), ui::textOrEmpty(win(), "txtFiNa", "frmadddic"));
 
     const QString chosen = folder.file("morse.dic");
     scripted.fileDialogs->setNextFileName(chosen);
@@ -69,11 +71,25 @@ TEST_F(AddDicTest, BrowseCancelledFirstEmptiesTheBoxAndLaterKeepsTheEarlierChoic
     EXPECT_EQ(storedFile(2), "<none>");
 }
 
-TEST_F(AddDicTest, UntouchedBoxesAreStoredAsTheyStand) {
+// The file box's instruction is a placeholder: typing replaces it, and it is never stored.
+TEST_F(AddDicTest, TheFileBoxShowsItsInstructionUntilTypedIntoAndAnEmptyBoxIsRefused) {
     const auto dialog = open();
+    auto* txtFiNa = child<QLineEdit>(dialog.get(), "txtFiNa");
+    EXPECT_EQ(txtFiNa->text(), "");
+    EXPECT_EQ(txtFiNa->placeholderText(), ui::textOrEmpty(win(), "txtFiNa", "frmadddic"));
+    EXPECT_FALSE(txtFiNa->placeholderText().isEmpty());
+
     QTest::mouseClick(child<QPushButton>(dialog.get(), "cmdGo"), Qt::LeftButton);
-    EXPECT_EQ(storedFile(2), ui::textOrEmpty(win(), "txtFiNa", "frmadddic"));
-    EXPECT_EQ(storedName(2), ui::textOrEmpty(win(), "txtTitle", "frmadddic"));
+    EXPECT_EQ(messages(), QStringList{ui::textOrEmpty(win(), "NoFile", "frmAddDic")});
+    EXPECT_EQ(scripted.messages->shown.value(0).icon, ui::MsgIcon::Warning);
+    EXPECT_TRUE(dialog->isVisible());
+    EXPECT_EQ(storedCount(), "1");
+
+    QTest::keyClicks(txtFiNa, folder.file("x.dic"));
+    EXPECT_EQ(txtFiNa->text(), folder.file("x.dic"));
+    QTest::mouseClick(child<QPushButton>(dialog.get(), "cmdGo"), Qt::LeftButton);
+    EXPECT_EQ(storedFile(2), folder.file("x.dic"));
+    EXPECT_EQ(storedName(2), ui::textOrEmpty(win(), "txtTitle", "frmadddic")) << "the name box keeps its default name";
     EXPECT_EQ(storedCount(), "2");
 }
 
@@ -87,4 +103,30 @@ TEST_F(AddDicTest, CatalogueLinkOpensThePageOnTheStoredWebSite) {
     EXPECT_EQ(scripted.shell->urls, (QStringList{"https://tappograph.example/tonebook_dics/index.php?tappograph=1",
                                                  "http://dics.test/tonebook_dics/index.php?tappograph=1"}));
     EXPECT_TRUE(dialog->isVisible());
+}
+
+TEST_F(AddDicTest, EnterPressesTheFocusedButton) {
+    const auto dialog = open();
+    scripted.fileDialogs->setNextFileName(folder.file("morse.dic"));
+    pressEnterOn(child<QPushButton>(dialog.get(), "cmdBrowse"));
+    EXPECT_EQ(scripted.fileDialogs->opened.size(), 1);
+    EXPECT_TRUE(dialog->isVisible());
+    pressEnterOn(child<QPushButton>(dialog.get(), "Command1"));
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_EQ(storedCount(), "1") << "nothing installed";
+}
+
+TEST_F(AddDicTest, ARefusedInstallSaysWhyInTheLanguageOfTheInterface) {
+    for (const auto& [count, key, detail] : {std::tuple{"50", "ListFull", "50"}, std::tuple{"many", "ListCountInvalid", ""}}) {
+        SettingsStore().write("Dics", "DCount", count);
+        scripted.messages->shown.clear();
+        const auto dialog = open();
+        child<QLineEdit>(dialog.get(), "txtFiNa")->setText(folder.file("x.dic"));
+        QTest::mouseClick(child<QPushButton>(dialog.get(), "cmdGo"), Qt::LeftButton);
+        const QString text = ui::textOrEmpty(win(), key, "frmAddDic").replace('$', detail);
+        EXPECT_EQ(messages(), QStringList{text});
+        EXPECT_FALSE(text.isEmpty());
+        EXPECT_TRUE(dialog->isVisible());
+        EXPECT_EQ(storedCount(), count);
+    }
 }

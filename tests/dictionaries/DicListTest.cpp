@@ -11,6 +11,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -121,6 +122,41 @@ INSTANTIATE_TEST_SUITE_P(
         RefillCase{"DuplicateNamesSelectEntryOne", "3", 3, {{keys::DicNameKey(2), nameOf(3)}}, false,
                    {nameOf(1), nameOf(3), nameOf(3)}, 0},
         RefillCase{"MoreThan50ListsTheFirst50", "51", 51, {}, false, namesUpTo(50), 0}),
+    ByLabel());
+
+struct KeepChoiceCase {
+    const char* label;
+    int chosen;          // the entry chosen before the refill (0: none)
+    KeyChanges changes;  // made to the three stored entries between the refills
+    int selectedIndex;
+    bool kept;
+};
+
+class DicListKeepChoice : public DicListTest, public ::testing::WithParamInterface<KeepChoiceCase> {};
+
+TEST_P(DicListKeepChoice, SelectsTheChosenEntryAgainWhileItExists) {
+    const KeepChoiceCase& c = GetParam();
+    storeEntries(3);
+    storeCount("3");
+    DicTables tables;
+    tables.Refill(store);
+    apply(c.changes);
+
+    const SelectorFill fill = tables.Refill(store, c.chosen);
+
+    EXPECT_EQ(fill.selectedIndex, c.selectedIndex);
+    EXPECT_EQ(fill.choiceKept, c.kept);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DicListKeepChoice,
+    ::testing::Values(
+        KeepChoiceCase{"Unchanged", 2, {}, 1, true},
+        KeepChoiceCase{"MovedUp", 3, {{keys::DCount, "2"}, {keys::DicFileKey(2), fileOf(3)}, {keys::DicNameKey(2), nameOf(3)}}, 1, true},
+        KeepChoiceCase{"Renamed", 2, {{keys::DicNameKey(2), "Renamed"}}, 1, true},
+        KeepChoiceCase{"SameNameOfAnotherFileIsNotIt", 2, {{keys::DicFileKey(2), "/other.dic"}}, 0, false},
+        KeepChoiceCase{"GoneTakesEntryOne", 3, {{keys::DCount, "2"}}, 0, false},
+        KeepChoiceCase{"NothingChosenTakesEntryOne", 0, {}, 0, false}),
     ByLabel());
 
 // --- The main window's tables ----------------------------------------------------------------
@@ -310,6 +346,28 @@ INSTANTIATE_TEST_SUITE_P(Cases, DicListRefusedDelete,
                                            RefusedDeleteCase{"NoList", std::nullopt, 1, 9},
                                            RefusedDeleteCase{"CountNotANumber", "two", 1, 13}),
                          ByLabel());
+
+// --- Swap -------------------------------------------------------------------------------------
+
+TEST_F(DicListTest, SwapExchangesTwoEntriesAndKeepsTheCount) {
+    storeEntries(3);
+    storeCount("3");
+    ASSERT_FALSE(SwapDics(store, 3, 1));
+    EXPECT_EQ(storedFile(1), fileOf(3));
+    EXPECT_EQ(storedName(1), nameOf(3));
+    EXPECT_EQ(storedFile(3), fileOf(1));
+    EXPECT_EQ(storedName(3), nameOf(1));
+    EXPECT_EQ(storedName(2), nameOf(2));
+    EXPECT_EQ(stored(keys::DCount), QStringLiteral("3"));
+
+    for (const auto& [count, k, m, error] : {std::tuple{"3", 0, 1, 9}, std::tuple{"3", 3, 4, 9}, std::tuple{"x", 1, 2, 13}}) {
+        storeCount(QString::fromLatin1(count));
+        const Outcome refused = SwapDics(store, k, m);
+        ASSERT_TRUE(refused) << k << m;
+        EXPECT_EQ(refused->number, error);
+        EXPECT_EQ(storedName(1), nameOf(3)) << "nothing written";
+    }
+}
 
 // --- Append and rewrite ----------------------------------------------------------------------
 

@@ -5,6 +5,7 @@
 #include "engine/DictionaryEngine.h"
 #include "platform/settings/SettingsStore.h"
 
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -31,6 +32,12 @@ protected:
     void listAsEntryOne(const QString& file) { storeList({{file, "Mine"}}); }
     QListWidget* list(DictionaryEditor& e, int side) { return child<QListWidget>(&e, side == 0 ? "lstDic0" : "lstDic1"); }
     QLineEdit* box(DictionaryEditor& e, int side) { return child<QLineEdit>(&e, side == 0 ? "txtEdit0" : "txtEdit1"); }
+    // The editor's text of the language file in use.
+    QString text(const char* key) {
+        const QString found = ui::textOrEmpty(win(), key, "frmEditDic");
+        EXPECT_FALSE(found.isEmpty()) << key;
+        return found;
+    }
 };
 
 TEST_F(EditDicTest, ShowsAnOddLineFileAsStoredAndSavesTwoLinesARowInItsEncoding) {
@@ -63,11 +70,11 @@ TEST_F(EditDicTest, ShowsAnOddLineFileAsStoredAndSavesTwoLinesARowInItsEncoding)
 TEST_F(EditDicTest, MissingFileKeyGivesTwoMessagesAndNoEditor) {
     EXPECT_EQ(open(5), nullptr);
     ASSERT_EQ(scripted.messages->shown.size(), 2);
-    EXPECT_EQ(scripted.messages->shown[0].text, "Ошибка в реестре. Словарь №5 неизвестен.");
+    EXPECT_EQ(scripted.messages->shown[0].text, text("NoEntry").replace('$', "5"));
+    EXPECT_EQ(scripted.messages->shown[0].text, "Settings error: dictionary number 5 is not known.");
     EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Warning);
-    EXPECT_EQ(scripted.messages->shown[1].text,
-              "Нарушена стабильность работы Tappograph, ибо произошла ошибка.\nСохраните данные и перезапустите "
-              "Tappograph.\n\nЕсли ошибка повторится, переустановите программу.");
+    EXPECT_EQ(scripted.messages->shown[1].text, text("Unstable").replace('$', "\n"));
+    EXPECT_EQ(scripted.messages->shown[1].text.count('\n'), 3);
     EXPECT_EQ(scripted.messages->shown[1].icon, MsgIcon::Critical);
 }
 
@@ -77,7 +84,7 @@ TEST_F(EditDicTest, MissingFileOpensEmptyAndEnterSavesANewFile) {
     const auto editor = open(1);
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(scripted.messages->shown.size(), 1);
-    EXPECT_EQ(scripted.messages->shown[0].text, "Файл словаря не найден.");
+    EXPECT_EQ(scripted.messages->shown[0].text, text("FileNotFound"));
     EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Warning);
     EXPECT_EQ(list(*editor, 0)->count(), 0);
     EXPECT_FALSE(child<QPushButton>(editor.get(), "cmdSelectF")->isHidden());
@@ -107,7 +114,7 @@ TEST_F(EditDicTest, CommandsKeepBothListsRowAligned) {
     QTest::mouseClick(cmdDelete, Qt::LeftButton);
     ASSERT_EQ(scripted.messages->shown.size(), 1);
     const ui::MessageRequest& question = scripted.messages->shown[0];
-    EXPECT_EQ(question.text, "Вы уверены, что нужно удалить следующую запись в словаре:\na=.-?");
+    EXPECT_EQ(question.text, text("DelAsk") + "\na=.-?");
     EXPECT_EQ(question.icon, MsgIcon::Warning);
     EXPECT_EQ(question.buttons, MsgButtons::YesNo);
     EXPECT_EQ(rows(list(*editor, 0)), (QStringList{"e", "t"}));
@@ -145,7 +152,8 @@ TEST_F(EditDicTest, FailedSaveIsReportedAndKeepsTheEditorAndTheEntry) {
     child<QLineEdit>(editor.get(), "txtTitle")->setText("Renamed");
     QTest::mouseClick(child<QPushButton>(editor.get(), "cmdSave"), Qt::LeftButton);
     ASSERT_EQ(scripted.messages->shown.size(), 1);
-    EXPECT_TRUE(scripted.messages->shown[0].text.contains("x.dic")) << scripted.messages->shown[0].text.toStdString();
+    EXPECT_TRUE(scripted.messages->shown[0].text.startsWith(text("CantWrite").replace('$', folder.file("no such folder/x.dic"))))
+        << scripted.messages->shown[0].text.toStdString();
     EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::None);
     EXPECT_EQ(scripted.messages->shown[0].buttons, MsgButtons::Ok);
     EXPECT_TRUE(editor->isVisible());
@@ -157,7 +165,53 @@ TEST_F(EditDicTest, UnreadableFileIsReportedAndCannotBeOverwritten) {
     const auto editor = open(1);
     ASSERT_NE(editor, nullptr);
     ASSERT_EQ(scripted.messages->shown.size(), 1);
-    EXPECT_TRUE(scripted.messages->shown[0].text.startsWith("Не удалось прочитать файл словаря /proc/self/mem."));
+    EXPECT_TRUE(scripted.messages->shown[0].text.startsWith(text("CantRead").replace('$', "/proc/self/mem") + '\n'))
+        << scripted.messages->shown[0].text.toStdString();
     EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Warning);
     EXPECT_FALSE(child<QPushButton>(editor.get(), "cmdSave")->isEnabled());
+}
+
+TEST_F(EditDicTest, EveryClickLoadsTheClickedRowAlsoWhenItIsSelectedAlready) {
+    listAsEntryOne(writeDictionary("ae.dic", "a\r\n.-\r\ne\r\n.\r\n"));
+    const auto editor = open(1);
+    ASSERT_NE(editor, nullptr);
+    clickRow(list(*editor, 0), 0);
+    box(*editor, 0)->setText("x");
+    box(*editor, 1)->setText("-..-");
+    QTest::mouseClick(child<QPushButton>(editor.get(), "cmdAdd"), Qt::LeftButton);
+
+    clickRow(list(*editor, 0), 0);  // the row selected before the Add
+    EXPECT_EQ(box(*editor, 0)->text(), "a");
+    EXPECT_EQ(box(*editor, 1)->text(), ".-");
+    box(*editor, 0)->setText("b");
+    QTest::mouseClick(child<QPushButton>(editor.get(), "cmdEdit"), Qt::LeftButton);
+    EXPECT_EQ(rows(list(*editor, 0)), (QStringList{"b", "e", "x"}));
+    EXPECT_EQ(rows(list(*editor, 1)), (QStringList{".-", ".", "-..-"}));
+
+    // The same in the right list, and with the keys.
+    box(*editor, 1)->setText("?");
+    clickRow(list(*editor, 1), 0);
+    EXPECT_EQ(box(*editor, 1)->text(), ".-");
+    QTest::keyClick(list(*editor, 1), Qt::Key_Down);
+    EXPECT_EQ(box(*editor, 0)->text(), "e");
+    EXPECT_EQ(editor->currentRow(), 1);
+}
+
+TEST_F(EditDicTest, EnterPressesTheFocusedButtonAndElsewhereSaves) {
+    const QString file = writeDictionary("ae.dic", "a\r\n.-\r\n");
+    listAsEntryOne(folder.file("new.dic"));  // no file yet: the Browse button is there
+    const auto editor = open(1);
+    ASSERT_NE(editor, nullptr);
+    pressEnterOn(child<QPushButton>(editor.get(), "cmdSelectF"));  // it has no action
+    EXPECT_TRUE(editor->isVisible());
+    box(*editor, 0)->setText("e");
+    box(*editor, 1)->setText(".");
+    pressEnterOn(child<QPushButton>(editor.get(), "cmdAdd"));
+    EXPECT_EQ(rows(list(*editor, 0)), QStringList{"e"});
+    EXPECT_TRUE(editor->isVisible());
+    EXPECT_FALSE(QFile::exists(folder.file("new.dic")));
+    pressEnterOn(child<QPushButton>(editor.get(), "cmdCancel"));
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_FALSE(QFile::exists(folder.file("new.dic")));
+    EXPECT_EQ(testing_support::readAll(file), QByteArray("a\r\n.-\r\n"));
 }

@@ -1,7 +1,7 @@
 // The dictionary manager, opened from the main window as a user opens it.
 #include "support/DialogFixture.h"
 
-#include "dictionaries/LinkLabel.h"
+#include "platform/ui/LinkLabel.h"
 #include "dictionaries/AddDictionaryDialog.h"
 #include "dictionaries/DictionaryManager.h"
 #include "dictionaries/DictionaryEditor.h"
@@ -13,6 +13,8 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+
+#include <functional>
 
 using ui::MsgAnswer;
 using ui::MsgButtons;
@@ -154,7 +156,8 @@ TEST_F(DicManTest, RightClickMenuHidesDeleteAndEditsTheEntrySelectedBefore) {
         EXPECT_TRUE(menu->isVisible());
         auto* mnuDelDic = child<QAction>(menu, "mnuDelDic");
         EXPECT_FALSE(mnuDelDic->isVisible());
-        EXPECT_EQ(child<QAction>(menu, "mnuEditDic")->text(), "&Правка словаря...");
+        EXPECT_EQ(child<QAction>(menu, "mnuEditDic")->text(), ui::textOrEmpty(win(), "mnuEditDic", "frmDicMan"));
+        EXPECT_EQ(child<QAction>(menu, "mnuEditDic")->text(), "&Edit Dictionary...");
         menu->hide();
 
         modal.when<DictionaryEditor>([&](DictionaryEditor& editor) {
@@ -176,4 +179,110 @@ TEST_F(DicManTest, RightClickMenuHidesDeleteAndEditsTheEntrySelectedBefore) {
     });
     action("mnuDicMan")->trigger();
     EXPECT_TRUE(scripted.messages->shown.isEmpty()) << scripted.messages->texts().join('|').toStdString();
+}
+
+TEST_F(DicManTest, EnterPressesTheFocusedButton) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    modal.when<DictionaryManager>([&](DictionaryManager& manager) {
+        pressEnterOn(child<QToolButton>(&manager, "cmdEdit"));
+        EXPECT_EQ(messages(), QStringList{ui::textOrEmpty(win(), "YouMustSelect", "frmDicMan")});
+        installThroughAddDialog(manager, folder.file("b.dic"), "Letter B");
+        pressEnterOn(child<QPushButton>(&manager, "cmdExit"));
+        EXPECT_FALSE(manager.isVisible());
+    });
+    action("mnuDicMan")->trigger();
+    EXPECT_EQ(items(widget<QComboBox>("cmbDic")), (QStringList{"Letter A", "Letter B"})) << "Exit refilled the selector";
+}
+
+class DicManChoiceTest : public DicManTest {
+protected:
+    // Three dictionaries that read the letter A each as their own code.
+    void SetUp() override {
+        DicManTest::SetUp();
+        storeList({{writeDictionary("one.dic", "A\r\n-1-\r\n"), "One"},
+                   {writeDictionary("two.dic", "A\r\n-2-\r\n"), "Two"},
+                   {writeDictionary("three.dic", "A\r\n-3-\r\n"), "Three"}});
+        ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+        typeInto(top(), "a");
+    }
+    void choose(int index) {
+        auto* selector = widget<QComboBox>("cmbDic");
+        selector->setCurrentIndex(index);
+        emit selector->activated(index);  // as the user's pick
+    }
+    // Runs `act` in the manager, then leaves it with Exit.
+    void inManager(const std::function<void(DictionaryManager&, QListWidget*)>& act) {
+        modal.when<DictionaryManager>([&](DictionaryManager& manager) {
+            act(manager, child<QListWidget>(&manager, "lstDics"));
+            QTest::mouseClick(child<QPushButton>(&manager, "cmdExit"), Qt::LeftButton);
+        });
+        action("mnuDicMan")->trigger();
+    }
+    QString chosen() { return widget<QComboBox>("cmbDic")->currentText(); }
+    void deleteRow(QListWidget* list, DictionaryManager& manager, int row) {
+        clickRow(list, row);
+        scripted.messages->setNextAnswer(MsgAnswer::Yes);
+        QTest::mouseClick(child<QToolButton>(&manager, "cmdDelete"), Qt::LeftButton);
+    }
+};
+
+TEST_F(DicManChoiceTest, ClosingKeepsTheChoiceWhileItsEntryExistsElseTakesEntryOneAndConverts) {
+    choose(2);
+    ASSERT_EQ(bottom()->toPlainText(), "-3-");
+    inManager([&](DictionaryManager& manager, QListWidget* list) { deleteRow(list, manager, 0); });
+    EXPECT_EQ(items(widget<QComboBox>("cmbDic")), (QStringList{"Two", "Three"}));
+    EXPECT_EQ(chosen(), "Three");
+    EXPECT_EQ(bottom()->toPlainText(), "-3-");
+
+    inManager([&](DictionaryManager& manager, QListWidget* list) { deleteRow(list, manager, 1); });
+    EXPECT_EQ(items(widget<QComboBox>("cmbDic")), QStringList{"Two"});
+    EXPECT_EQ(chosen(), "Two");
+    EXPECT_EQ(bottom()->toPlainText(), "-2-") << "converted again with the new choice";
+}
+
+TEST_F(DicManChoiceTest, MoveUpAndDownReorderTheListAndTheChoiceFollows) {
+    choose(2);
+    inManager([&](DictionaryManager& manager, QListWidget* list) {
+        clickRow(list, 2);
+        QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
+        EXPECT_EQ(rows(list), (QStringList{"One", "Three", "Two"}));
+        EXPECT_EQ(manager.selectedIndex(), 1);
+        QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);
+        QTest::keyClick(list, Qt::Key_Up, Qt::AltModifier);  // at the top already
+        EXPECT_EQ(rows(list), (QStringList{"Three", "One", "Two"}));
+        EXPECT_EQ(manager.selectedIndex(), 0);
+
+        auto* menu = child<QMenu>(&manager, "mnuContext");
+        child<QAction>(menu, "mnuMoveDown")->trigger();
+        EXPECT_EQ(rows(list), (QStringList{"One", "Three", "Two"}));
+        clickRow(list, 2);
+        child<QAction>(menu, "mnuMoveDown")->trigger();  // at the bottom already
+        child<QAction>(menu, "mnuMoveUp")->trigger();
+        EXPECT_EQ(rows(list), (QStringList{"One", "Two", "Three"}));
+        clickRow(list, 1);
+        QTest::keyClick(list, Qt::Key_Down, Qt::AltModifier);
+        EXPECT_EQ(rows(list), (QStringList{"One", "Three", "Two"}));
+    });
+    EXPECT_EQ(storedName(2), "Three");
+    EXPECT_EQ(storedFile(2), folder.file("three.dic"));
+    EXPECT_EQ(storedName(3), "Two");
+    EXPECT_EQ(storedFile(3), folder.file("two.dic"));
+    EXPECT_EQ(storedCount(), "3");
+    EXPECT_EQ(items(widget<QComboBox>("cmbDic")), (QStringList{"One", "Three", "Two"}));
+    EXPECT_EQ(chosen(), "Three");
+    EXPECT_EQ(bottom()->toPlainText(), "-3-");
+}
+
+TEST_F(DicManChoiceTest, ANameChangedInTheEditorShowsInTheListAtOnce) {
+    inManager([&](DictionaryManager& manager, QListWidget* list) {
+        clickRow(list, 1);
+        modal.when<DictionaryEditor>([&](DictionaryEditor& editor) {
+            child<QLineEdit>(&editor, "txtTitle")->setText("Second");
+            QTest::mouseClick(child<QPushButton>(&editor, "cmdSave"), Qt::LeftButton);
+        });
+        QTest::mouseClick(child<QToolButton>(&manager, "cmdEdit"), Qt::LeftButton);
+        EXPECT_EQ(rows(list), (QStringList{"One", "Second", "Three"}));
+        EXPECT_EQ(manager.selectedIndex(), 1);
+    });
+    EXPECT_EQ(items(widget<QComboBox>("cmbDic")), (QStringList{"One", "Second", "Three"}));
 }

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 
 namespace {
@@ -189,7 +190,7 @@ TEST_F(FindDialogTest, TheMatchCountStopsWithAnOverflowAtThe32768thMatch) {
     fill(dialog.txtFind, QStringLiteral("E"));
     QTest::mouseClick(dialog.cmdFind, Qt::LeftButton);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Internal error:\r\nOverflow(6)")});
-    EXPECT_EQ(lastBox().title, QStringLiteral("Ошибка"));
+    EXPECT_EQ(lastBox().title, QStringLiteral("Error"));
     ASSERT_NE(FindReplaceDialog::matchList(win()), nullptr);
     EXPECT_FALSE(FindReplaceDialog::matchList(win())->isVisible());
     EXPECT_EQ(FindReplaceDialog::matchList(win())->txtFound->blockCount(), 1 + 32768 + 1);  // the title, every line, the end
@@ -235,6 +236,101 @@ TEST_F(FindDialogTest, EmptyFieldsAreRefusedAndChangeNothing) {
                                        QStringLiteral("Type both the text to find and the text to replace it with.")}));
     EXPECT_EQ(lastBox().icon, ui::MsgIcon::Warning);
     EXPECT_EQ(top()->toPlainText(), QStringLiteral("CQ"));
+}
+
+// The same steps for a literal text and for a regular expression.
+TEST_F(FindDialogTest, FindNextAndPreviousStepThroughTheTextAndSayWhenTheyGoRoundItsEnd) {
+    FindReplaceDialog& dialog = openWith(QStringLiteral("CQ DE CQ CQ"));
+    const QString wrapEnd = QStringLiteral("The search reached the end of the text and went on from the beginning.");
+    const QString wrapStart = QStringLiteral("The search reached the beginning of the text and went on from the end.");
+    struct Step {
+        QPushButton* button;
+        int position;
+        QString message;
+    };
+    for (const bool regularExpression : {false, true}) {
+        SCOPED_TRACE(regularExpression ? "regular expression" : "literal");
+        dialog.chkRE->setChecked(regularExpression);
+        fill(dialog.txtFind, regularExpression ? QStringLiteral("C[Q]") : QStringLiteral("CQ"));
+        top()->moveCursor(QTextCursor::Start);
+        for (const Step& step : {Step{dialog.cmdFindNext, 0, {}}, Step{dialog.cmdFindNext, 6, {}},
+                                 Step{dialog.cmdFindNext, 9, {}}, Step{dialog.cmdFindNext, 0, wrapEnd},
+                                 Step{dialog.cmdFindPrev, 9, wrapStart}, Step{dialog.cmdFindPrev, 6, {}}}) {
+            scripted.messages->shown.clear();
+            QTest::mouseClick(step.button, Qt::LeftButton);
+            EXPECT_EQ(top()->textCursor().selectionStart(), step.position);
+            EXPECT_EQ(selected(top()), QStringLiteral("CQ"));
+            EXPECT_EQ(messages(), step.message.isEmpty() ? QStringList() : QStringList{step.message});
+        }
+    }
+    // F3 and Shift+F3 are the same commands; the first Find still finds the first occurrence.
+    dialog.chkRE->setChecked(false);
+    fill(dialog.txtFind, QStringLiteral("CQ"));
+    dialog.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
+    QTest::keyClick(&dialog, Qt::Key_F3);
+    EXPECT_EQ(top()->textCursor().selectionStart(), 9);
+    QTest::keyClick(&dialog, Qt::Key_F3, Qt::ShiftModifier);
+    EXPECT_EQ(top()->textCursor().selectionStart(), 6);
+    QTest::mouseClick(dialog.cmdFind, Qt::LeftButton);
+    EXPECT_EQ(top()->textCursor().selectionStart(), 0);
+
+    scripted.messages->shown.clear();
+    fill(dialog.txtFind, QStringLiteral("QRZ"));
+    QTest::mouseClick(dialog.cmdFindNext, Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("Nothing was found.")});
+}
+
+TEST_F(FindDialogTest, ADoubleClickInTheMatchListSelectsThatMatchInThePane) {
+    FindReplaceDialog& dialog = openWith(QStringLiteral("A1 B22 C333"));
+    QTest::mouseClick(dialog.chkRE, Qt::LeftButton);
+    fill(dialog.txtFind, QStringLiteral("[0-9]+"));
+    QTest::mouseClick(dialog.cmdFind, Qt::LeftButton);
+    MatchList* list = FindReplaceDialog::matchList(win());
+    ASSERT_NE(list, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(list));
+    auto lineCentre = [list](int line) {
+        const QTextBlock block = list->txtFound->document()->findBlockByNumber(line);
+        QTextCursor at(block);
+        return list->txtFound->cursorRect(at).center() + QPoint(4, 0);
+    };
+    QTest::mouseDClick(list->txtFound->viewport(), Qt::LeftButton, {}, lineCentre(2));
+    EXPECT_EQ(selected(top()), QStringLiteral("22"));
+    EXPECT_EQ(top()->textCursor().selectionStart(), 4);
+    QTest::mouseDClick(list->txtFound->viewport(), Qt::LeftButton, {}, lineCentre(0));  // the title line
+    EXPECT_EQ(selected(top()), QStringLiteral("22"));
+    EXPECT_TRUE(messages().isEmpty());
+
+    top()->moveCursor(QTextCursor::Start);
+    typeInto(top(), QStringLiteral("Y"));  // the matches are no longer where they were found
+    QTest::mouseDClick(list->txtFound->viewport(), Qt::LeftButton, {}, lineCentre(3));
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("The text has changed since this search. Search again.")});
+}
+
+TEST_F(FindDialogTest, ReplaceSaysWhenItCannotUseThePatternOrFindsNothing) {
+    FindReplaceDialog& dialog = openWith(QStringLiteral("CQ"));
+    fill(dialog.txtFind, QStringLiteral("QRZ"));
+    fill(dialog.txtReplace, QStringLiteral("X"));
+    QTest::mouseClick(dialog.cmdReplace, Qt::LeftButton);
+    QTest::mouseClick(dialog.chkRE, Qt::LeftButton);
+    fill(dialog.txtFind, QStringLiteral("\\л\\б"));
+    ASSERT_EQ(dialog.txtFind->text(), QStringLiteral("\\Л\\Б"));
+    QTest::mouseClick(dialog.cmdReplace, Qt::LeftButton);
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Nothing was found."), ui::textOrEmpty(win(), "ReplNoLetters", "frmFindR")}));
+    EXPECT_EQ(lastBox().icon, ui::MsgIcon::Warning);
+    EXPECT_EQ(top()->toPlainText(), QStringLiteral("CQ"));
+}
+
+TEST_F(FindDialogTest, EnterPressesTheFocusedButtonAndElsewhereFinds) {
+    FindReplaceDialog& dialog = openWith(QStringLiteral("CQ"));
+    pressEnterOn(dialog.cmdReplace);  // with empty fields Replace refuses in its own words
+    pressEnterOn(dialog.chkRE);       // not a button: the default button, Find
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Type both the text to find and the text to replace it with."),
+                                       QStringLiteral("Type the text to find.")}));
+    QPointer<FindReplaceDialog> closing(&dialog);
+    pressEnterOn(dialog.cmdCancel);
+    QTRY_VERIFY(closing.isNull());
+    EXPECT_EQ(messages().size(), 2);
 }
 
 }  // namespace

@@ -63,6 +63,26 @@ TEST_F(FontDialogTest, OkThenCancelKeepsTheNewFontInBothPanesAndInTheStore) {
     EXPECT_FALSE(top()->font().bold());
 }
 
+TEST_F(FontDialogTest, EnterOnAFocusedButtonPressesItAndElsewhereApplies) {
+    start();
+    const QFont before = top()->font();
+    auto dialog = openDialog();
+    retype(dialog->txtSize, QStringLiteral("15"));
+    pressEnterOn(dialog->chkBold);
+    EXPECT_TRUE(dialog->chkBold->isChecked());
+    pressEnterOn(dialog->cmdCancel);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_EQ(top()->font(), before) << "nothing applied";
+    EXPECT_EQ(stored(keys::FontS), QStringLiteral("?")) << "nothing stored";
+
+    auto again = openDialog();
+    retype(again->txtSize, QStringLiteral("15"));
+    pressEnterOn(again->txtSize);
+    EXPECT_TRUE(again->isVisible());
+    EXPECT_EQ(top()->font().pointSizeF(), 15.0);
+    EXPECT_EQ(stored(keys::FontS), QStringLiteral("15"));
+}
+
 TEST_F(FontDialogTest, ASizeThatIsNotANumberLeavesThePreviewsSize) {
     start();
     auto dialog = openDialog();
@@ -92,6 +112,26 @@ TEST_F(FontDialogTest, AListEntryGoesIntoTheNameFieldAndThePreview) {
                       dialog->lstFonts->visualItemRect(mono).center());
     EXPECT_EQ(dialog->txtFoNa->text(), QStringLiteral("DejaVu Sans Mono"));
     EXPECT_EQ(dialog->previewFont().family(), QStringLiteral("DejaVu Sans Mono"));
+}
+
+TEST_F(FontDialogTest, EachFamilyIsListedOnceAndThePreviewShowsTheSampleInMorse) {
+    const QString data = QDir(testing_support::sourceDir()).filePath(QStringLiteral("data"));
+    ASSERT_TRUE(QFile::copy(QDir(data).filePath(QStringLiteral("RuEnT.dic")), folder.file(QStringLiteral("RuEnT.dic"))));
+    ASSERT_TRUE(QFile::copy(QDir(data).filePath(QStringLiteral("ru.ini")), folder.file(QStringLiteral("ru.ini"))));
+    start();
+    scripted.printing->fontNames = {QStringLiteral("Courier [Adobe]"), QStringLiteral("Courier [Bitstream]"),
+                                    QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Sans [Foundry]")};
+    auto dialog = openDialog();
+    QStringList listed;
+    for (int i = 0; i < dialog->lstFonts->count(); ++i) listed.append(dialog->lstFonts->item(i)->text());
+    EXPECT_EQ(listed, (QStringList{QStringLiteral("Courier"), QStringLiteral("DejaVu Sans")}));
+    EXPECT_EQ(dialog->txtExample->toPlainText(),
+              QStringLiteral("WHAT HATH GOD WROUGHT\nПРОВЕРКА РУССКИХ БУКВ\n. - -   . . . .   . -   -"));
+
+    win().settings().write(keys::section::Settings, keys::UIlanguage, QStringLiteral("ru"));
+    auto russian = openDialog();
+    EXPECT_EQ(russian->txtExample->toPlainText().section(u'\n', -1),
+              QStringLiteral(". - - .   . - .   - - -   . - -   .   . - .   - . -   . -"));
 }
 
 TEST_F(FontDialogTest, StyleButtonsShowTheFirstLetterOfTheirTextsInEitherLanguage) {

@@ -1,6 +1,7 @@
 #include "IniLibrary.h"
 
 #include "ini/IniInterface.h"
+#include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Registry.h"
 #include "platform/com/ServerExports.h"
@@ -15,6 +16,9 @@
 #include <QtGlobal>
 
 #include <dlfcn.h>
+#include <cstdint>
+#include <cstring>
+#include <string>
 #include <utility>
 
 using namespace com;
@@ -113,6 +117,45 @@ TEST(IniRegistration, LibraryDescribesItself) {
     void* factory = reinterpret_cast<void*>(1);
     EXPECT_EQ(getClassObject(&ini::kIidRWIni, &IID_IClassFactory, &factory), CLASS_E_CLASSNOTAVAILABLE);
     EXPECT_EQ(factory, nullptr);
+}
+
+// What an outside client needs to make the strings it hands the library and to free the ones it
+// gets back, looked up by name with C linkage.
+TEST(IniRegistration, LibraryExportsTheStringFunctions) {
+    void* library = ini_test::library();
+    using Alloc = BSTR (*)(const char16_t*);
+    using AllocLen = BSTR (*)(const char16_t*, std::uint32_t);
+    using Free = void (*)(BSTR);
+    using Len = std::uint32_t (*)(BSTR);
+    const auto alloc = reinterpret_cast<Alloc>(dlsym(library, "SysAllocString"));
+    const auto allocLen = reinterpret_cast<AllocLen>(dlsym(library, "SysAllocStringLen"));
+    const auto release = reinterpret_cast<Free>(dlsym(library, "SysFreeString"));
+    const auto length = reinterpret_cast<Len>(dlsym(library, "SysStringLen"));
+    ASSERT_NE(alloc, nullptr);
+    ASSERT_NE(allocLen, nullptr);
+    ASSERT_NE(release, nullptr);
+    ASSERT_NE(length, nullptr);
+
+    BSTR text = alloc(u"Привет");
+    ASSERT_NE(text, nullptr);
+    std::uint32_t bytes = 0;
+    std::memcpy(&bytes, reinterpret_cast<const char*>(text) - sizeof bytes, sizeof bytes);
+    EXPECT_EQ(bytes, 12u);  // the byte length before the characters
+    EXPECT_EQ(std::u16string(text), u"Привет");
+    EXPECT_EQ(length(text), 6u);
+    EXPECT_EQ(com::SysStringLen(text), 6u) << "the program's runtime reads it alike";
+    release(text);
+
+    BSTR zeros = allocLen(nullptr, 3);
+    ASSERT_NE(zeros, nullptr);
+    EXPECT_EQ(length(zeros), 3u);
+    EXPECT_EQ(zeros[0], u'\0');
+    EXPECT_EQ(zeros[3], u'\0');
+    com::SysFreeString(zeros);  // made by the library, freed by another module
+
+    EXPECT_EQ(alloc(nullptr), nullptr);
+    release(nullptr);
+    EXPECT_EQ(length(nullptr), 0u);
 }
 
 TEST(IniRegistration, RegSvrCommandRegistersAndUnregisters) {

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -31,7 +32,7 @@ protected:
     }
     static QString storedLanguage() { return SettingsStore().read("Settings", "UIlanguage", "<none>"); }
     void typeCode(LanguageDialog& dialog, const QString& code) {
-        auto* txtLang = child<QLineEdit>(&dialog, "txtLang");
+        QLineEdit* txtLang = child<QComboBox>(&dialog, "txtLang")->lineEdit();
         txtLang->selectAll();
         QTest::keyClicks(txtLang, code);
     }
@@ -43,7 +44,7 @@ TEST_F(LanguageDialogTest, MenuChangesTheOpenWindowsLanguageAtOnceAndKeepsTheDoc
     const QString englishOpen = action("mnuFileOpen")->text();
 
     modal.when<LanguageDialog>([&](LanguageDialog& dialog) {
-        EXPECT_EQ(child<QLineEdit>(&dialog, "txtLang")->text(), "en");
+        EXPECT_EQ(child<QComboBox>(&dialog, "txtLang")->currentText(), "en");
         EXPECT_TRUE(child<QPushButton>(&dialog, "cmdCancel")->isEnabled());
         typeCode(dialog, "ru");
         QTest::mouseClick(child<QPushButton>(&dialog, "cmdOk"), Qt::LeftButton);
@@ -73,7 +74,7 @@ TEST_F(LanguageDialogTest, CodesWithoutALanguageFileInTheFolderAreRefused) {
             SCOPED_TRACE(code.toStdString());
             scripted.messages->shown.clear();
             typeCode(dialog, code);
-            QTest::keyClick(child<QLineEdit>(&dialog, "txtLang"), Qt::Key_Return);
+            QTest::keyClick(child<QComboBox>(&dialog, "txtLang")->lineEdit(), Qt::Key_Return);
             ASSERT_EQ(scripted.messages->shown.size(), 1);
             EXPECT_EQ(scripted.messages->shown[0].text, NotInstalled);
             EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Critical);
@@ -126,4 +127,44 @@ TEST_F(LanguageDialogTest, OnlyTheExactSwitchIsTheSelectionMode) {
     dialog.close();
     EXPECT_FALSE(dialog.isVisible()) << "the Options dialog closes without a saved language";
     EXPECT_EQ(storedLanguage(), "<none>");
+}
+
+TEST_F(LanguageDialogTest, EnterOnCancelClosesWithoutSaving) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    modal.when<LanguageDialog>([&](LanguageDialog& dialog) {
+        typeCode(dialog, "ru");
+        pressEnterOn(child<QPushButton>(&dialog, "cmdCancel"));
+        EXPECT_FALSE(dialog.isVisible());
+    });
+    action("mnuViewOptions")->trigger();
+    EXPECT_EQ(storedLanguage(), "<none>");
+}
+
+// The list offers the language files of the program folder; a code can still be typed.
+TEST_F(LanguageDialogTest, TheListOffersTheInstalledLanguagesAndACodeCanBeTyped) {
+    folder.write("de.ini", "[frmMain]\r\nTitle=Tappograph\r\n");
+    folder.write("notes.ini", "[other]\r\nTitle=x\r\n");  // no language file
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    modal.when<LanguageDialog>([&](LanguageDialog& dialog) {
+        auto* txtLang = child<QComboBox>(&dialog, "txtLang");
+        QStringList offered;
+        for (int i = 0; i < txtLang->count(); ++i) offered.append(txtLang->itemText(i));
+        EXPECT_EQ(offered, (QStringList{"de", "en", "ru"}));
+        EXPECT_TRUE(txtLang->isEditable());
+        txtLang->setCurrentIndex(offered.indexOf("ru"));
+        QTest::mouseClick(child<QPushButton>(&dialog, "cmdOk"), Qt::LeftButton);
+    });
+    action("mnuViewOptions")->trigger();
+    EXPECT_EQ(storedLanguage(), "ru");
+
+    modal.when<LanguageDialog>([&](LanguageDialog& dialog) {
+        EXPECT_EQ(child<QComboBox>(&dialog, "txtLang")->currentText(), "ru");
+        typeCode(dialog, "fr");
+        QTest::mouseClick(child<QPushButton>(&dialog, "cmdOk"), Qt::LeftButton);
+        EXPECT_EQ(messages(), QStringList{NotInstalled});
+        EXPECT_TRUE(dialog.isVisible());
+        QTest::mouseClick(child<QPushButton>(&dialog, "cmdCancel"), Qt::LeftButton);
+    });
+    action("mnuViewOptions")->trigger();
+    EXPECT_EQ(storedLanguage(), "ru");
 }

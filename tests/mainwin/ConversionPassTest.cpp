@@ -43,7 +43,7 @@ TEST_F(MainWindowTest, TypingInTheLowerPaneConvertsBackAndRevertSwapsDirections)
     EXPECT_EQ(top()->toPlainText(), ".-.-");
 }
 
-TEST_F(MainWindowTest, PickingAnotherDictionaryConvertsAtOnceRefillDoesNot) {
+TEST_F(MainWindowTest, PickingAnotherDictionaryConvertsAtOnceARefillKeepsThePick) {
     storeList({{folder.file("a.dic"), "Letter A"}, {writeDictionary("x.dic", "A\r\nX\r\n"), "Letter X"}});
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     EXPECT_EQ(widget<QComboBox>("cmbDic")->currentText(), "Letter A");
@@ -56,8 +56,8 @@ TEST_F(MainWindowTest, PickingAnotherDictionaryConvertsAtOnceRefillDoesNot) {
     EXPECT_EQ(bottom()->toPlainText(), "X");
 
     ASSERT_TRUE(win().dictionaryListChanged());
-    EXPECT_EQ(widget<QComboBox>("cmbDic")->currentIndex(), 0);
-    EXPECT_EQ(bottom()->toPlainText(), "X") << "a refill converts nothing";
+    EXPECT_EQ(widget<QComboBox>("cmbDic")->currentIndex(), 1) << "the entry picked is still there";
+    EXPECT_EQ(bottom()->toPlainText(), "X") << "and the panes show its conversion";
     EXPECT_EQ(win().activePane(), top()) << "the pane that last had the focus stays active";
 }
 

@@ -37,14 +37,15 @@ TEST_F(DialogTest, FixDicListsTheShippedDictionariesFirstAndKeepsTheOthers) {
     EXPECT_TRUE(scripted.messages->shown.isEmpty());
 }
 
-TEST_F(DialogTest, DicManWithoutAListShowsTheFixedMessageAndEnds) {
+TEST_F(DialogTest, DicManWithoutAListSaysSoAndEnds) {
     SettingsStore().remove("Dics", "DCount");
     for (const char* commandLine : {"/dicman", "/d"}) {
         SCOPED_TRACE(commandLine);
         scripted.messages->shown.clear();
         EXPECT_EQ(start(commandLine), MainWindow::StartOutcome::Quit);
         ASSERT_EQ(scripted.messages->shown.size(), 1);
-        EXPECT_EQ(scripted.messages->shown[0].text, "Невозможно загрузить список словарей, ибо мало данных в реестре.");
+        EXPECT_EQ(scripted.messages->shown[0].text, ui::textOrEmpty(win(), "CantLoadList", "frmDicMan"));
+        EXPECT_FALSE(scripted.messages->shown[0].text.isEmpty());
         EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Warning);
         EXPECT_FALSE(win().isVisible());
         window.reset();

@@ -3,6 +3,8 @@
 #include "print/PrintDialog.h"
 
 #include <QApplication>
+#include <QFileInfo>
+#include <QFontInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -143,6 +145,31 @@ TEST_F(PrintTest, TwoCopiesOfTheActivePaneGoToTwoPagesInThePanesFont) {
     EXPECT_FALSE(fonts.contains(QStringLiteral("DejaVuSerif"))) << fonts.toStdString();
 }
 
+// The stored font is not installed: the page shows the font the pane falls back to, and the
+// PDF output gets its suffix.
+TEST_F(PrintTest, APaneFontThatIsNotInstalledPrintsInTheFontThePaneShows) {
+    win().services().printing = std::make_shared<print::QtPrintService>();
+    scripted.fileDialogs->setNextFileName(folder.file(QStringLiteral("letter")));
+    setPaneText(top(), QStringLiteral(". - -   . . . ."), QStringLiteral("No Such Font CYR"), 12);
+    const QString shown = QFontInfo(top()->font()).family();
+    ASSERT_NE(shown, QStringLiteral("No Such Font CYR"));
+    ASSERT_TRUE(QFontInfo(top()->font()).fixedPitch()) << shown.toStdString();
+
+    auto dialog = openDialog();
+    choose(*dialog, print::pdfOutputName());
+    QTest::mouseClick(dialog->cmdOk, Qt::LeftButton);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join(u'|').toStdString();
+    const QString file = folder.file(QStringLiteral("letter.pdf"));
+    ASSERT_TRUE(QFileInfo::exists(file));
+    EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("letter"))));
+    QStringList fonts = run(QStringLiteral("pdffonts"), {file}).split(u'\n', Qt::SkipEmptyParts).mid(2);
+    ASSERT_FALSE(fonts.isEmpty());
+    for (const QString& line : fonts) {
+        const QString name = line.section(u' ', 0, 0).section(u'+', -1);
+        EXPECT_EQ(name, QString(shown).remove(u' ')) << line.toStdString();
+    }
+}
+
 TEST_F(PrintTest, LongLinesWrapAndLongTextsGoOnToFurtherPages) {
     openFile(folder.write(QStringLiteral("LOG.TXT"), ""));
     useQtPrintingToPdf();
@@ -176,10 +203,23 @@ TEST_F(PrintTest, LongLinesWrapAndLongTextsGoOnToFurtherPages) {
     EXPECT_EQ(pages.last().words.first().text, all.at(all.size() - pages.last().words.size()));
 }
 
+TEST_F(PrintTest, EnterOnCancelCancelsAndEnterInTheCopiesBoxPrints) {
+    scripted.printing->outputFile = pdf();
+    auto dialog = openDialog();
+    pressEnterOn(dialog->cmdCancel);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_FALSE(dialog->isVisible());
+    EXPECT_TRUE(scripted.printing->jobFiles.isEmpty());
+
+    auto again = openDialog();
+    pressEnterOn(again->txtCopys);
+    EXPECT_EQ(again->result(), QDialog::Accepted);
+    EXPECT_EQ(scripted.printing->jobFiles, QStringList{pdf()});
+}
+
 TEST_F(PrintTest, AWrongNumberOfCopiesIsWarnedAboutAndPutBackToOne) {
     auto dialog = openDialog();
-    const QString warning = QStringLiteral(
-        "Вы указали неправильное количество копий.\r\nОно должно быть положительным целым числом.");
+    const QString warning = QStringLiteral("The number of copies is not valid.\r\nIt must be a whole number of 1 or more.");
     for (const QString& copies : {QStringLiteral("0"), QStringLiteral("-2"), QStringLiteral("1.5"),
                                   QStringLiteral("AB"), QString()}) {
         scripted.messages->shown.clear();

@@ -72,3 +72,9 @@ void typeInto(QWidget* pane, const QString& text) {
     QApplication::processEvents();
     QTest::keyClicks(pane, text);
 }
+
+void pressEnterOn(QWidget* widget) {
+    widget->setFocus(Qt::TabFocusReason);
+    QApplication::processEvents();
+    QTest::keyClick(widget, Qt::Key_Return);
+}

@@ -59,3 +59,5 @@ protected:
 
 // Types `text` into `pane` with real key events, after giving it the focus.
 void typeInto(QWidget* pane, const QString& text);
+// Enter on `widget` once the user has moved the keyboard focus to it.
+void pressEnterOn(QWidget* widget);

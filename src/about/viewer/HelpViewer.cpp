@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QDesktopServices>
+#include <QFileInfo>
 #include <QStyle>
 #include <QToolBar>
 
@@ -32,7 +33,7 @@ QVariant ArchiveBrowser::loadResource(int type, const QUrl& name) {
     return found.value();
 }
 
-HelpViewer::HelpViewer(HelpArchive archive, bool russian) : archive_(std::move(archive)) {
+HelpViewer::HelpViewer(HelpArchive archive, const QString& path) : archive_(std::move(archive)), path_(path) {
     setObjectName(QStringLiteral("HelpViewer"));
     browser_ = new ArchiveBrowser(archive_, this);
     browser_->setObjectName(QStringLiteral("pages"));
@@ -41,20 +42,19 @@ HelpViewer::HelpViewer(HelpArchive archive, bool russian) : archive_(std::move(a
     QToolBar* bar = addToolBar(QString());
     bar->setObjectName(QStringLiteral("navigation"));
     bar->setMovable(false);
-    QAction* back = bar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), russian ? QStringLiteral("Назад") : QStringLiteral("Back"));
-    QAction* forward = bar->addAction(style()->standardIcon(QStyle::SP_ArrowForward),
-                                      russian ? QStringLiteral("Вперёд") : QStringLiteral("Forward"));
-    QAction* home = bar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon),
-                                   russian ? QStringLiteral("Содержание") : QStringLiteral("Contents"));
-    back->setShortcut(QKeySequence::Back);
-    forward->setShortcut(QKeySequence::Forward);
-    back->setEnabled(false);
-    forward->setEnabled(false);
-    connect(back, &QAction::triggered, browser_, &QTextBrowser::backward);
-    connect(forward, &QAction::triggered, browser_, &QTextBrowser::forward);
-    connect(home, &QAction::triggered, browser_, &QTextBrowser::home);
-    connect(browser_, &QTextBrowser::backwardAvailable, back, &QAction::setEnabled);
-    connect(browser_, &QTextBrowser::forwardAvailable, forward, &QAction::setEnabled);
+    back_ = bar->addAction(style()->standardIcon(QStyle::SP_ArrowBack), QString());
+    forward_ = bar->addAction(style()->standardIcon(QStyle::SP_ArrowForward), QString());
+    home_ = bar->addAction(style()->standardIcon(QStyle::SP_DirHomeIcon), QString());
+    nameTools();
+    back_->setShortcut(QKeySequence::Back);
+    forward_->setShortcut(QKeySequence::Forward);
+    back_->setEnabled(false);
+    forward_->setEnabled(false);
+    connect(back_, &QAction::triggered, browser_, &QTextBrowser::backward);
+    connect(forward_, &QAction::triggered, browser_, &QTextBrowser::forward);
+    connect(home_, &QAction::triggered, browser_, &QTextBrowser::home);
+    connect(browser_, &QTextBrowser::backwardAvailable, back_, &QAction::setEnabled);
+    connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QAction::setEnabled);
     connect(browser_, &QTextBrowser::anchorClicked, this, &HelpViewer::linkClicked);
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
         const QString title = browser_->documentTitle();
@@ -63,6 +63,40 @@ HelpViewer::HelpViewer(HelpArchive archive, bool russian) : archive_(std::move(a
 
     browser_->setSource(QUrl(Scheme + QStringLiteral(":/") + startPage()));
     resize(760, 560);
+}
+
+bool HelpViewer::isRussian(const QString& path) {
+    return QFileInfo(path).completeBaseName().endsWith(QStringLiteral("ru"), Qt::CaseInsensitive);
+}
+
+void HelpViewer::nameTools() {
+    const bool russian = isRussian(path_);
+    back_->setText(russian ? QStringLiteral("Назад") : QStringLiteral("Back"));
+    forward_->setText(russian ? QStringLiteral("Вперёд") : QStringLiteral("Forward"));
+    home_->setText(russian ? QStringLiteral("Содержание") : QStringLiteral("Contents"));
+}
+
+void HelpViewer::showPage(const QString& page) {
+    const QUrl url(Scheme + QStringLiteral(":/") + page);
+    browser_->setSource(archive_.files.contains(pathIn(url)) ? url : QUrl(Scheme + QStringLiteral(":/") + startPage()));
+}
+
+bool HelpViewer::showArchive(const QString& path, const QString& page) {
+    if (path != path_) {
+        HelpArchive other = HelpArchive::read(path);
+        if (!other.error.isEmpty()) return false;
+        archive_ = std::move(other);
+        path_ = path;
+        nameTools();
+        browser_->clearHistory();
+        browser_->reload();  // the page shown now, from the other archive
+    }
+    showPage(page);
+    setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowActive);
+    show();
+    raise();
+    activateWindow();
+    return true;
 }
 
 QString HelpViewer::startPage() const {

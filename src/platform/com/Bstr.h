@@ -10,13 +10,21 @@ namespace com {
 // string. Allocated with malloc, so a BSTR made by one module may be freed by another.
 using BSTR = char16_t*;
 
+// With C linkage and visible, so that a component library linking this runtime exports them
+// for its clients (which make the strings they hand it and free the ones they get back).
+#if defined(_WIN32)
+#define TAPPOGRAPH_STRING_API
+#else
+#define TAPPOGRAPH_STRING_API __attribute__((visibility("default")))
+#endif
+
 extern "C" {
-BSTR SysAllocString(const char16_t* text);
+TAPPOGRAPH_STRING_API BSTR SysAllocString(const char16_t* text);
 // `length` characters; with a null `text` they are zeros.
-BSTR SysAllocStringLen(const char16_t* text, std::uint32_t length);
-void SysFreeString(BSTR bstr);
+TAPPOGRAPH_STRING_API BSTR SysAllocStringLen(const char16_t* text, std::uint32_t length);
+TAPPOGRAPH_STRING_API void SysFreeString(BSTR bstr);
 // The length in characters, from the prefix (so embedded NULs count).
-std::uint32_t SysStringLen(BSTR bstr);
+TAPPOGRAPH_STRING_API std::uint32_t SysStringLen(BSTR bstr);
 }
 
 QString fromBstr(BSTR bstr);

@@ -7,6 +7,8 @@
 #include <QSettings>
 #include <QTemporaryFile>
 
+#include <algorithm>
+
 namespace {
 
 QString address(const QString& section, const QString& key) {
@@ -60,20 +62,36 @@ SettingsStore::~SettingsStore() = default;
 
 QString SettingsStore::read(const QString& section, const QString& key, const QString& defaultValue) const {
     settings_->sync();  // pick up what another instance of the program wrote meanwhile
-    const QVariant value = settings_->value(address(section, key));
+    const QVariant value = settings_->value(storedAddress(section, key));
     return value.isValid() ? value.toString() : defaultValue;
 }
 
 bool SettingsStore::write(const QString& section, const QString& key, const QString& value) {
     renewAfterFailure();
-    settings_->setValue(address(section, key), value);
+    settings_->setValue(storedAddress(section, key), value);
     return flush();
 }
 
 bool SettingsStore::remove(const QString& section, const QString& key) {
     renewAfterFailure();
-    settings_->remove(address(section, key));
+    const QString wanted = address(section, key);
+    for (const QString& stored : settings_->allKeys()) {
+        if (stored.compare(wanted, Qt::CaseInsensitive) == 0) settings_->remove(stored);
+    }
     return flush();
+}
+
+// The program writes its names in lower case, but a file written by hand or by an installer
+// may spell them in any case ("[Dics]" / "DCount="): the program's own spelling when the file
+// holds it, else the first spelling of the name the file holds, else the program's.
+QString SettingsStore::storedAddress(const QString& section, const QString& key) const {
+    const QString wanted = address(section, key);
+    if (settings_->contains(wanted)) return wanted;
+    const QStringList stored = settings_->allKeys();
+    const auto found = std::find_if(stored.begin(), stored.end(), [&](const QString& name) {
+        return name.compare(wanted, Qt::CaseInsensitive) == 0;
+    });
+    return found == stored.end() ? wanted : *found;
 }
 
 QString SettingsStore::fileName() const { return settings_->fileName(); }

@@ -26,6 +26,7 @@ public:
     QString error() const { return error_; }
 
 private:
+    QString storedAddress(const QString& section, const QString& key) const;
     bool flush();
     void renewAfterFailure();
 

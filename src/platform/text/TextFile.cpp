@@ -19,12 +19,14 @@ ReadResult readTextFile(const QString& path) {
     }
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
-        result.error = QStringLiteral("Cannot open %1: %2").arg(path, file.errorString());
+        result.reason = file.errorString();
+        result.error = QStringLiteral("Cannot open %1: %2").arg(path, result.reason);
         return result;
     }
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError) {
-        result.error = QStringLiteral("Cannot read %1: %2").arg(path, file.errorString());
+        result.reason = file.errorString();
+        result.error = QStringLiteral("Cannot read %1: %2").arg(path, result.reason);
         return result;
     }
     result.content = decode(bytes);
@@ -38,16 +40,19 @@ WriteResult writeFileAtomically(const QString& path, const QByteArray& bytes) {
     // Unbuffered: a write that fails when a buffer is flushed at commit would go unnoticed, and
     // the failed file would replace the old one.
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        result.error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        result.reason = file.errorString();
+        result.error = QStringLiteral("Cannot write %1: %2").arg(path, result.reason);
         return result;
     }
     if (file.write(bytes) != bytes.size()) {
-        result.error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        result.reason = file.errorString();
+        result.error = QStringLiteral("Cannot write %1: %2").arg(path, result.reason);
         file.cancelWriting();
         return result;
     }
     if (!file.commit()) {
-        result.error = QStringLiteral("Cannot write %1: %2").arg(path, file.errorString());
+        result.reason = file.errorString();
+        result.error = QStringLiteral("Cannot write %1: %2").arg(path, result.reason);
         return result;
     }
     result.ok = true;

@@ -9,13 +9,15 @@ namespace text {
 
 struct ReadResult {
     bool ok = false;
-    QString error;  // why the file could not be read, when !ok
+    QString error;   // why the file could not be read, when !ok
+    QString reason;  // the system's own words for it, when it gave any
     DecodedText content;
 };
 
 struct WriteResult {
     bool ok = false;
-    QString error;  // why the file could not be written, when !ok
+    QString error;   // why the file could not be written, when !ok
+    QString reason;  // the system's own words for it
     Encoding encoding = Encoding::Utf8;  // the encoding actually written
 };
 

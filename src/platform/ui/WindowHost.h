@@ -46,6 +46,10 @@ public:
     // is stored any more (the user has been told and the main window closes).
     virtual bool dictionaryListChanged() = 0;
 
+    // Opens the help at `page` ("find.html", "dictionaries.html#editor"), or brings the open
+    // help viewer to the front at that page; what is missing is told over `from`.
+    virtual void showHelp(QWidget* from, const QString& page) = 0;
+
     // Runs `action` once the main window has closed and the program ends, while `context`
     // lives.
     virtual void whenClosed(QObject* context, std::function<void()> action) = 0;
@@ -57,6 +61,13 @@ protected:
 // The text, or "" when the texts cannot be read: for messages, which are shown either way.
 inline QString textOrEmpty(WindowHost& host, const QString& key, const QString& section) {
     return host.uiText(key, section).value_or(QString());
+}
+
+// A message's text, or the program's own words when the language file has none for it (a file
+// made for an earlier version).
+inline QString messageText(WindowHost& host, const QString& key, const QString& section, const QString& builtIn) {
+    const QString text = textOrEmpty(host, key, section);
+    return text.isEmpty() ? builtIn : text;
 }
 
 }  // namespace ui

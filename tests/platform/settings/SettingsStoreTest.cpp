@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 TEST(SettingsStore, SectionAndKeyNamesAreCaseBlind) {
@@ -41,4 +42,33 @@ TEST(SettingsStore, TwoStoresSeeEachOthersWrites) {
     SettingsStore b;
     ASSERT_TRUE(a.write("options", "FontS", "12"));
     EXPECT_EQ(b.read("options", "fonts", "11"), QStringLiteral("12"));
+}
+
+// As an installer or a user writes the file, in the letter case of the names the program uses.
+TEST(SettingsStore, AHandWrittenFileIsReadWhateverTheCaseOfItsNames) {
+    const QString path = SettingsStore().fileName();
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("[Dics]\nDCount=2\nD1file=/usr/lib/tappograph/RuEnT.dic\nD1name=Letter A\nD2NAME=Letter B\n"
+                   "[Options]\nFontN=DejaVu Sans Mono\n");
+    }
+    SettingsStore store;
+    EXPECT_EQ(store.read("dics", "dcount", "-1"), QStringLiteral("2"));
+    EXPECT_EQ(store.read("Dics", "D1file", "x"), QStringLiteral("/usr/lib/tappograph/RuEnT.dic"));
+    EXPECT_EQ(store.read("Dics", "D2name", "x"), QStringLiteral("Letter B"));
+    EXPECT_EQ(store.read("options", "fontn", "x"), QStringLiteral("DejaVu Sans Mono"));
+
+    // A write replaces the value it read, and a delete leaves none behind.
+    ASSERT_TRUE(store.write("Dics", "DCount", "3"));
+    ASSERT_TRUE(store.remove("Dics", "D2name"));
+    SettingsStore again;
+    EXPECT_EQ(again.read("DICS", "DCOUNT", "-1"), QStringLiteral("3"));
+    EXPECT_EQ(again.read("Dics", "D2name", "gone"), QStringLiteral("gone"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(file.readAll());
+    EXPECT_EQ(text.count(QStringLiteral("dcount"), Qt::CaseInsensitive), 1) << text.toStdString();
+    EXPECT_FALSE(text.contains(QStringLiteral("d2name"), Qt::CaseInsensitive)) << text.toStdString();
 }

@@ -1,4 +1,4 @@
-#include "dictionaries/LinkLabel.h"
+#include "platform/ui/LinkLabel.h"
 
 #include <QKeySequence>
 #include <QMouseEvent>
@@ -35,7 +35,15 @@ void LinkLabel::setCaption(const QString& caption) {
     shortcut_->setKey(QKeySequence::mnemonic(caption));
 }
 
+void LinkLabel::mousePressEvent(QMouseEvent* event) {
+    QLabel::mousePressEvent(event);
+    if (event->button() == Qt::LeftButton) pressed_ = true;
+}
+
 void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     QLabel::mouseReleaseEvent(event);
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) emit clicked();
+    if (event->button() != Qt::LeftButton) return;
+    const bool clickedOnIt = pressed_ && rect().contains(event->position().toPoint());
+    pressed_ = false;
+    if (clickedOnIt) emit clicked();
 }

@@ -4,8 +4,9 @@
 
 class QShortcut;
 
-// A label drawn as a link: highlight colour, underlined, the pointing hand over it. A click
-// with the left button, or Alt with the letter marked by "&" in its caption, sends clicked().
+// A label drawn as a link: highlight colour, underlined, the pointing hand over it. The left
+// button pressed and released on it, or Alt with the letter marked by "&" in its caption, sends
+// clicked(); any other button, or a release off the label, does nothing.
 class LinkLabel : public QLabel {
     Q_OBJECT
 public:
@@ -18,9 +19,11 @@ signals:
     void clicked();
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     QString caption_;
+    bool pressed_ = false;  // the left button went down on the label
     QShortcut* shortcut_;
 };
