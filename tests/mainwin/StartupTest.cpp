@@ -1,7 +1,10 @@
 #include "support/DiskFull.h"
 #include "support/MainWindowFixture.h"
 
+#include "about/AboutBox.h"
+#include "font/FontDialog.h"
 #include "ini/IniInterface.h"
+#include "mainwin/Application.h"
 #include "platform/com/Registry.h"
 #include "platform/settings/SettingsKeys.h"
 #include "mainwin/SplashScreen.h"
@@ -11,6 +14,8 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QToolButton>
 #include <QPlainTextEdit>
@@ -229,6 +234,23 @@ TEST_F(MainWindowTest, FirstStartRegistersTheIniLibraryOfTheProgramFolderOrTells
     }
     // The later tests of this process use the built library again.
     ASSERT_EQ(com::registerServerLibrary(builtLibrary), com::S_OK);
+}
+
+TEST_F(MainWindowTest, EveryWindowHasTheProgramsIcon) {
+    application::setWindowIdentity();
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    const QImage drawn = QImage(QDir(testing_support::sourceDir()).filePath("data/pictures/tappograph-48.png"))
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(drawn.isNull());
+    FontDialog dialog(win());
+    AboutBox about(win());
+    for (QWidget* shown : std::initializer_list<QWidget*>{&win(), &dialog, &about}) {
+        SCOPED_TRACE(shown->objectName().toStdString());
+        ASSERT_FALSE(shown->windowIcon().isNull());
+        const QPixmap icon = shown->windowIcon().pixmap(QSize(48, 48), 1.0);
+        EXPECT_EQ(icon.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn);
+    }
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "example.tappograph.Tappograph");
 }
 
 TEST_F(MainWindowTest, SplashShowsNameVersionAndStepsAtOnce) {
