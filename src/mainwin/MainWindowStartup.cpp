@@ -7,6 +7,7 @@
 #include "documents/OnOffNotation.h"
 #include "localization/MainWindowTexts.h"
 #include "localization/LanguageDialog.h"
+#include "localization/QtTranslations.h"
 #include "mainwin/CommandLineSwitches.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/Version.h"
@@ -261,6 +262,7 @@ void MainWindow::applyLanguage() {
         } catch (const RaisedError&) {
         }
     }
+    localization::useQtTranslations(settings_.read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage));
     localization::applyMainWindowTexts(this, [this](const QString& key, const QString& section) {
         return uiStrings_.text(key, section);
     });
