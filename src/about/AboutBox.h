@@ -8,7 +8,7 @@ namespace ui {
 class WindowHost;
 }
 
-// The About box: version, translator's credit, a link to the program's web page, and the
+// The About box: version, licence, translator's credit, a link to the program's web page, and the
 // diagnostic box on a double-click of the picture.
 class AboutBox : public QDialog {
     Q_OBJECT
@@ -24,6 +24,7 @@ public:
     QLabel* lblVersion = nullptr;
     QLabel* lblMIR = nullptr;
     QLabel* lblLexiport = nullptr;
+    QLabel* lblLicense = nullptr;
     QLabel* lblTransl = nullptr;
     QLabel* lblWWW = nullptr;
     QLabel* lblWHGW = nullptr;
