@@ -54,6 +54,8 @@ AboutBox::AboutBox(ui::WindowHost& host) : QDialog(host.window()), host_(host) {
     lblMIR = makeLabel(this, "lblMIR");
     lblMIR->setText(QStringLiteral(" Сделано в России") + QString(44, u' ') + QStringLiteral("Made in Russia"));
     lblLexiport = makeLabel(this, "lblLexiport");
+    lblLicense = makeLabel(this, "lblLicense");
+    lblLicense->setWordWrap(true);
 
     // An etched separator: a grey line over a white one.
     auto* Line1 = new QFrame(this);
@@ -94,6 +96,7 @@ AboutBox::AboutBox(ui::WindowHost& host) : QDialog(host.window()), host_(host) {
     layout->addSpacing(twipsToPixels(120, this));
     layout->addWidget(lblMIR);
     layout->addWidget(lblLexiport);
+    layout->addWidget(lblLicense);
     layout->addWidget(Line1);
     layout->addWidget(lblTransl);
     layout->addSpacing(twipsToPixels(60, this));
@@ -121,6 +124,7 @@ void AboutBox::load() {
     lblTransl->setText(about::TranslatorCredit(host_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     lblLexiport->setText(text("lblLexiport").replace(u'$', DictionaryModuleVersion));
     lblWWW->setCaption(text("lblWWW"));
+    lblLicense->setText(text("lblLicense"));
 }
 
 bool AboutBox::eventFilter(QObject* watched, QEvent* event) {

@@ -9,7 +9,7 @@ namespace ui {
 class WindowHost;
 }
 
-// The About box: version, translator's credit, a link to the program's web page, and the
+// The About box: version, licence, translator's credit, a link to the program's web page, and the
 // diagnostic box on a double-click of the picture.
 class AboutBox : public QDialog {
     Q_OBJECT
@@ -25,6 +25,7 @@ public:
     QLabel* lblVersion = nullptr;
     QLabel* lblMIR = nullptr;
     QLabel* lblLexiport = nullptr;
+    QLabel* lblLicense = nullptr;
     QLabel* lblTransl = nullptr;
     LinkLabel* lblWWW = nullptr;
     QLabel* lblWHGW = nullptr;

@@ -11,6 +11,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 
 namespace localization {
 
@@ -23,6 +24,8 @@ namespace {
 // The run time's "can't create object".
 constexpr int CannotCreateObject = 429;
 
+const QString IniLibraryFile = QStringLiteral("libIni.so");
+
 QString registrationHint(const QString& reason) {
     const QString bin = QCoreApplication::applicationDirPath();
     return QStringLiteral(
@@ -31,7 +34,21 @@ QString registrationHint(const QString& reason) {
                "Register it for your user with:\n  %2 %3\n\n"
                "Tappograph не может прочитать тексты интерфейса: библиотека Ini не зарегистрирована.\n"
                "Зарегистрируйте её командой, указанной выше.")
-        .arg(reason, QDir(bin).filePath(QStringLiteral("tappograph-regsvr")), QDir(bin).filePath(QStringLiteral("libIni.so")));
+        .arg(reason, QDir(bin).filePath(QStringLiteral("tappograph-regsvr")), QDir(bin).filePath(IniLibraryFile));
+}
+
+bool isRegistered(const com::CLSID& clsid) {
+    const QString library = com::registeredServer(clsid);
+    return !library.isEmpty() && QFileInfo::exists(library);
+}
+
+// A first start: the user has not registered the Ini library yet, so the program registers
+// the one beside it. A failure is told as the reason why the object cannot be made.
+void registerProgramFoldersLibrary(const QString& programFolder, QString& reason) {
+    if (isRegistered(ini::kClsidRWIni)) return;
+    const QString library = QDir(programFolder).filePath(IniLibraryFile);
+    if (!QFileInfo(library).isFile()) return;
+    com::registerServerLibrary(library, false, &reason);
 }
 
 }  // namespace
@@ -44,10 +61,14 @@ UiStrings::~UiStrings() = default;
 std::optional<QString> UiStrings::createIni() {
     if (UiIni) return std::nullopt;
     auto created = std::make_unique<Ini>();
+    QString registrationFailure;
+    registerProgramFoldersLibrary(programFolder_, registrationFailure);
     QString reason;
     const com::HRESULT hr =
         com::CoCreateInstance(ini::kClsidRWIni, ini::kIidRWIni, created->object.putVoid(), &reason);
-    if (hr != com::S_OK || !created->object) return registrationHint(reason);
+    if (hr != com::S_OK || !created->object) {
+        return registrationHint(registrationFailure.isEmpty() ? reason : registrationFailure + u'\n' + reason);
+    }
     UiIni = std::move(created);
     return std::nullopt;
 }

@@ -18,8 +18,10 @@ public:
     UiStrings(const UiStrings&) = delete;
     UiStrings& operator=(const UiStrings&) = delete;
 
-    // Creates the component object, once. Returns the message for the user when it cannot be
-    // created (the Ini library is missing or not registered).
+    // Creates the component object, once. When the class is not registered for the user (or
+    // its library is gone) and the program folder holds the Ini library, registers that one
+    // first, as the installer would. Returns the message for the user when the object cannot
+    // be created (no library to register, or one that cannot be loaded or refuses).
     std::optional<QString> createIni();
 
     // The file of language `code`: the program folder, the code and ".ini".

@@ -40,9 +40,10 @@ public:
     MainWindow(QString programFolder, ui::Services services, QWidget* parent = nullptr);
     ~MainWindow() override;
 
-    enum class StartOutcome { Show, Quit };
+    enum class StartOutcome { Show, Quit, Failed };
     // The start-up sequence. `commandLine` is the whole command line as one string. Quit means
-    // the program ends without showing the window.
+    // the program ends without showing the window, its task done; Failed that it ends because
+    // it cannot run (the message has been shown).
     StartOutcome start(const QString& commandLine);
 
     // ui::WindowHost
@@ -116,6 +117,8 @@ private:
     // The dictionary list in the selector. False when no list is stored (the message has been
     // shown and the window closed).
     bool refillDictionarySelector();
+    // A first start: the default list is stored when the settings hold no list at all.
+    diclist::Outcome storeDefaultDictionaryListWhenNone();
     QString dictionaryFile(int dn) const { return dictionaries_.GetDic(dn); }
 
     void layOutPanes();
@@ -159,7 +162,7 @@ private:
     void readStoredOptions();
     void openCommandLineDocument(const QString& commandLine);
     void failureReport(const ErrorInfo& error);
-    void showCantLoadDicList();
+    void showCantLoadDicList(const QString& detail = {});
     void step(const QString& text);
     void writeSetting(const QString& section, const QString& key, const QString& value);
 

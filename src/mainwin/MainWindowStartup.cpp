@@ -7,6 +7,7 @@
 #include "documents/OnOffNotation.h"
 #include "localization/MainWindowTexts.h"
 #include "localization/LanguageDialog.h"
+#include "localization/QtTranslations.h"
 #include "mainwin/CommandLineSwitches.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/Version.h"
@@ -69,11 +70,11 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
         if (const std::optional<QString> problem = uiStrings_.createIni()) {
             services_.messages->inform(splash_.get(), *problem, ui::MsgIcon::Critical);
             closeSplash();
-            return StartOutcome::Quit;
+            return StartOutcome::Failed;
         }
         if (!checkLanguageFile()) {
             closeSplash();
-            return StartOutcome::Quit;
+            return StartOutcome::Failed;
         }
         applyLanguage();
         activePane_ = topPane_;
@@ -86,8 +87,12 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
         }
         engine_.clear();
 
-        if (commandLine == switches::Help || commandLine == switches::HelpDash) {
+        if (switches::isHelp(commandLine)) {
             services_.messages->inform(this, switches::helpText(), ui::MsgIcon::Information, switches::helpTitle());
+            if (switches::helpEnds(commandLine)) {
+                closeSplash();
+                return StartOutcome::Quit;
+            }
             switchHandled = true;
         }
         if (commandLine == switches::Reset || commandLine == switches::ResetClose) {
@@ -122,9 +127,14 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
     }
 
     readStoredOptions();
+    if (const diclist::Outcome failed = storeDefaultDictionaryListWhenNone()) {
+        showCantLoadDicList(failed->description);
+        closeSplash();
+        return StartOutcome::Failed;
+    }
     if (!refillDictionarySelector()) {
         closeSplash();
-        return StartOutcome::Quit;
+        return StartOutcome::Failed;
     }
 
     try {
@@ -193,9 +203,19 @@ bool MainWindow::refillDictionarySelector() {
     return true;
 }
 
-void MainWindow::showCantLoadDicList() {
-    QString text = textOf("CantLoadDicList");
-    services_.messages->inform(this, text.replace(u'$', QStringLiteral("\n")), ui::MsgIcon::Critical);
+diclist::Outcome MainWindow::storeDefaultDictionaryListWhenNone() {
+    const QString notStored = QStringLiteral("<not stored>");
+    for (const QString& key : {keys::DCount, keys::DicFileKey(1), keys::DicNameKey(1)}) {
+        // Part of a list without its count is a broken list, which the user is told of.
+        if (settings_.read(keys::section::Dics, key, notStored) != notStored) return std::nullopt;
+    }
+    return diclist::WriteFailSafeList(settings_, programFolder_);
+}
+
+void MainWindow::showCantLoadDicList(const QString& detail) {
+    QString text = textOf("CantLoadDicList").replace(u'$', QStringLiteral("\n"));
+    if (!detail.isEmpty()) text += QStringLiteral("\n\n") + detail;
+    services_.messages->inform(this, text, ui::MsgIcon::Critical);
     close();
 }
 
@@ -241,6 +261,7 @@ void MainWindow::applyLanguage() {
         } catch (const RaisedError&) {
         }
     }
+    localization::useQtTranslations(settings_.read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage));
     localization::applyMainWindowTexts(this, [this](const QString& key, const QString& section) {
         return uiStrings_.text(key, section);
     });

@@ -161,6 +161,9 @@ TEST_F(AboutAndHelpTest, AboutBoxShowsVersionCreditAndLinksToTheProgramPage) {
     EXPECT_EQ(about.lblTitle->text(), QStringLiteral("Tappograph - Morse code converter"));
     EXPECT_EQ(about.lblVersion->text(), QStringLiteral("Version 2.1.0"));
     EXPECT_EQ(about.lblLexiport->text(), QStringLiteral("Dictionary module, version 2.0.2"));
+    EXPECT_TRUE(about.lblLicense->text().contains("GPL-3.0-or-later")) << about.lblLicense->text().toStdString();
+    EXPECT_TRUE(about.lblLicense->isVisible());
+    EXPECT_GT(about.lblLicense->height(), about.lblLicense->fontMetrics().height()) << "the licence wraps";
     EXPECT_EQ(about.lblTransl->text(), QStringLiteral("English user interface\nTranslated by the Tappograph team\n"
                                                       "Copyright (c) the Tappograph team (Help menu, Support Forum)"));
     EXPECT_FALSE(about.picIcon->pixmap().isNull());

@@ -164,26 +164,28 @@ TEST_F(MainWindowTest, DamagedSettingsFileStartsWithWhatCanBeReadOrEndsWithTheLi
     struct Case {
         const char* name;
         QByteArray bytes;
-        QStringList dictionaries;  // empty: start-up ends with the list message
+        QString dictionary;  // the first in the selector; empty: start-up ends with the list message
+        QString fontFamily;
     };
     const Case cases[] = {
-        {"binary garbage", garbage(4096), {}},
-        {"cut inside the last line", stored.left(stored.size() - 4), {"Letter A"}},
-        {"cut inside the dictionary list", stored.left(stored.indexOf("Letter A") + 3), {}},
+        // Nothing can be read, so it is a first start: the default list.
+        {"binary garbage", garbage(4096), "International Morse (Latin)", "courier new cyr"},
+        {"cut inside the last line", stored.left(stored.size() - 4), "Letter A", "Ar"},
+        {"cut inside the dictionary list", stored.left(stored.indexOf("Letter A") + 3), {}, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Replaced damaged(settingsFile, c.bytes);
         scripted.messages->shown.clear();
         const MainWindow::StartOutcome outcome = start();
-        if (c.dictionaries.isEmpty()) {
-            EXPECT_EQ(outcome, MainWindow::StartOutcome::Quit);
+        if (c.dictionary.isEmpty()) {
+            EXPECT_EQ(outcome, MainWindow::StartOutcome::Failed);
             EXPECT_EQ(messages(), QStringList{ui::textOrEmpty(win(), "CantLoadDicList", "frmMain").replace('$', '\n')});
         } else {
             ASSERT_EQ(outcome, MainWindow::StartOutcome::Show);
             EXPECT_EQ(messages(), QStringList{});
-            EXPECT_EQ(widget<QComboBox>("cmbDic")->itemText(0), c.dictionaries[0]);
-            EXPECT_EQ(top()->font().family(), "Ar") << "what was left of the font name";
+            EXPECT_EQ(widget<QComboBox>("cmbDic")->itemText(0), c.dictionary);
+            EXPECT_EQ(top()->font().family(), c.fontFamily) << "what was left of the font name";
         }
         window.reset();
     }
@@ -199,7 +201,7 @@ TEST_F(MainWindowTest, DamagedComponentRegistryEndsWithTheRegistrationMessage) {
         SCOPED_TRACE(bytes.left(80).toStdString());
         const Replaced damaged(registry, bytes);
         scripted.messages->shown.clear();
-        EXPECT_EQ(start(), MainWindow::StartOutcome::Quit);
+        EXPECT_EQ(start(), MainWindow::StartOutcome::Failed);
         ASSERT_EQ(scripted.messages->shown.size(), 1);
         EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Critical);
         EXPECT_TRUE(scripted.messages->shown[0].text.contains("tappograph-regsvr"));

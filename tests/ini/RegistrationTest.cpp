@@ -179,7 +179,7 @@ TEST(IniRegistration, RegSvrCommandReportsFailures) {
     const Case cases[] = {
         {{}, "usage"},
         {{"-u"}, "usage"},
-        {{dir.file("missing.so")}, "cannot load"},
+        {{dir.file("missing.so")}, "Cannot load"},
         {{"-u", QString::fromLocal8Bit(qtCore.dli_fname)}, "does not export DllUnregisterServer"},
     };
     for (const Case& c : cases) {

@@ -58,8 +58,12 @@ morse=$(echo sos | "$prefix/bin/tappograph-convert" 2>&1)
   fault "tappograph-regsvr failed: $(cat "$work/regsvr")"
 tr -d '\r' <"$XDG_CONFIG_HOME/Tappograph/components.ini" 2>/dev/null | grep -qxF "InprocServer32=$program_dir/libIni.so" ||
   fault "the Ini library is not registered with its path in the program folder"
-QT_QPA_PLATFORM=offscreen "$prefix/bin/tappograph" /fixdic >"$work/fixdic" 2>&1 ||
+# In a terminal without a display.
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/tappograph" /fixdic >"$work/fixdic" 2>&1 ||
   fault "tappograph /fixdic failed: $(cat "$work/fixdic")"
+env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/tappograph" --help >"$work/tappograph-help" 2>&1 ||
+  fault "tappograph --help failed: $(cat "$work/tappograph-help")"
+grep -q '^Usage: tappograph' "$work/tappograph-help" || fault "tappograph --help gives no usage"
 real_program_dir=$(realpath "$program_dir")
 grep -qixF "d1file=$real_program_dir/International.dic" "$XDG_CONFIG_HOME/Tappograph/Tappograph.conf" 2>/dev/null ||
   fault "tappograph /fixdic did not store the program folder's International.dic: $(cat "$XDG_CONFIG_HOME/Tappograph/Tappograph.conf" 2>/dev/null)"

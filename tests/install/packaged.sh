@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # packaged.sh BUILD_DIR SOURCE_DIR VERSION: the Debian package that scripts/package makes from
-# the build, its control fields and files, and its unpacked files checked by check-layout.sh.
+# the build, its control fields and files, its unpacked files checked by check-layout.sh, and
+# the unpacked program started the first time by first-start.sh.
 set -u
 build=$1 source=$2 version=$3
 work=$(mktemp -d)
@@ -57,4 +58,5 @@ if ! apt-get -s -q install "$deb" >"$work/apt.log" 2>&1; then
 fi
 
 bash "$(dirname "$0")/check-layout.sh" "$work/root/usr" "$build" "$source" "$version" || faults=$((faults + 1))
+bash "$(dirname "$0")/first-start.sh" "$work/root/usr" "$build/tests/install/plugins" || faults=$((faults + 1))
 [ "$faults" -eq 0 ]

@@ -1,23 +1,35 @@
+#include "support/DiskFull.h"
 #include "support/MainWindowFixture.h"
 
+#include "about/AboutBox.h"
+#include "font/FontDialog.h"
+#include "ini/IniInterface.h"
+#include "mainwin/Application.h"
+#include "platform/com/Registry.h"
 #include "platform/settings/SettingsKeys.h"
 #include "mainwin/SplashScreen.h"
 #include "platform/settings/SettingsStore.h"
 
 #include <QAction>
+#include <QComboBox>
+#include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLabel>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
 #include <QPlainTextEdit>
 
+#include <functional>
+#include <optional>
+
 using ui::MsgIcon;
 
 TEST_F(MainWindowTest, MissingLanguageFileEndsTheProgramAndStoresRussian) {
     QFile::remove(folder.file("en.ini"));
-    EXPECT_EQ(start(), MainWindow::StartOutcome::Quit);
+    EXPECT_EQ(start(), MainWindow::StartOutcome::Failed);
     ASSERT_EQ(scripted.messages->shown.size(), 1);
     const ui::MessageRequest& box = scripted.messages->shown[0];
     EXPECT_EQ(box.icon, MsgIcon::Critical);
@@ -28,17 +40,51 @@ TEST_F(MainWindowTest, MissingLanguageFileEndsTheProgramAndStoresRussian) {
 
 TEST_F(MainWindowTest, MissingLanguageFileKeepsAStoredLanguage) {
     SettingsStore().write("Settings", "UIlanguage", "de");
-    EXPECT_EQ(start(), MainWindow::StartOutcome::Quit);
+    EXPECT_EQ(start(), MainWindow::StartOutcome::Failed);
     EXPECT_EQ(SettingsStore().read("Settings", "UIlanguage", "none"), "de");
 }
 
-TEST_F(MainWindowTest, NoStoredDictionaryListEndsWithItsMessage) {
-    SettingsStore().remove("Dics", "DCount");
-    EXPECT_EQ(start(), MainWindow::StartOutcome::Quit);
-    ASSERT_EQ(scripted.messages->shown.size(), 1);
-    EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Critical);
-    EXPECT_TRUE(scripted.messages->shown[0].text.contains("/fixdic"));
-    EXPECT_FALSE(scripted.messages->shown[0].text.contains('$'));
+TEST_F(MainWindowTest, FirstStartStoresTheDefaultDictionaryListAndABrokenListEndsWithItsMessage) {
+    struct Case {
+        const char* name;
+        std::function<void(SettingsStore&)> store;  // what the settings hold besides no count
+        bool unwritable;
+        MainWindow::StartOutcome outcome;
+    };
+    const Case cases[] = {
+        {"no list", [](SettingsStore&) {}, false, MainWindow::StartOutcome::Show},
+        {"a count of -1", [](SettingsStore& s) { s.write("Dics", "DCount", "-1"); }, false, MainWindow::StartOutcome::Failed},
+        {"entries without a count", [](SettingsStore& s) { s.write("Dics", "D1file", "a.dic"); }, false,
+         MainWindow::StartOutcome::Failed},
+        {"no list and settings that cannot be written", [](SettingsStore&) {}, true, MainWindow::StartOutcome::Failed},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(SettingsStore().fileName());
+        SettingsStore store;
+        c.store(store);
+        scripted.messages->shown.clear();
+        {
+            std::optional<DiskFull> full;
+            if (c.unwritable) full.emplace(16);
+            EXPECT_EQ(start(), c.outcome);
+        }
+        if (c.outcome == MainWindow::StartOutcome::Show) {
+            EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+            EXPECT_EQ(SettingsStore().read("Dics", "DCount", ""), "3") << "the three shipped dictionaries";
+            EXPECT_EQ(SettingsStore().read("Dics", "D1file", ""), QDir(folder.path()).filePath("International.dic"));
+            EXPECT_EQ(widget<QComboBox>("cmbDic")->currentText(), "International Morse (Latin)");
+        } else {
+            // Settings that cannot be written are also told when the speed is stored.
+            ASSERT_EQ(scripted.messages->shown.size(), c.unwritable ? 2 : 1) << messages().join('|').toStdString();
+            EXPECT_EQ(scripted.messages->shown.back().icon, MsgIcon::Critical);
+            const QString& text = scripted.messages->shown.back().text;
+            EXPECT_TRUE(text.startsWith(ui::textOrEmpty(win(), "CantLoadDicList", "frmMain").replace('$', '\n')));
+            EXPECT_EQ(text.contains(SettingsStore().fileName()), c.unwritable) << text.toStdString();
+            EXPECT_EQ(SettingsStore().read("Dics", "D1name", "none"), "none");
+        }
+        window.reset();
+    }
 }
 
 TEST_F(MainWindowTest, StartsUntitledWithTheFirstDictionarySelected) {
@@ -106,6 +152,8 @@ TEST_F(MainWindowTest, SwitchesAreWholeCommandLinesOnly) {
         {"/reset", MainWindow::StartOutcome::Show, "The application's settings is sucscessfully resetted."},
         {"/resetclose", MainWindow::StartOutcome::Quit, nullptr},
         {"/fixdic", MainWindow::StartOutcome::Quit, nullptr},
+        {"--help", MainWindow::StartOutcome::Quit, "Good command line switches:"},
+        {"-h", MainWindow::StartOutcome::Quit, "Good command line switches:"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commandLine);
@@ -149,11 +197,62 @@ TEST_F(MainWindowTest, ResetWritesTheFontDefaults) {
 
 TEST_F(MainWindowTest, UnregisteredIniLibraryEndsWithTheCommandThatRegistersIt) {
     QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + "/Tappograph/components.ini");
-    EXPECT_EQ(start(), MainWindow::StartOutcome::Quit);
+    EXPECT_EQ(start(), MainWindow::StartOutcome::Failed);
     ASSERT_EQ(scripted.messages->shown.size(), 1);
     EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Critical);
     EXPECT_TRUE(scripted.messages->shown[0].text.contains("tappograph-regsvr"));
     EXPECT_TRUE(scripted.messages->shown[0].text.contains("libIni.so"));
+}
+
+TEST_F(MainWindowTest, FirstStartRegistersTheIniLibraryOfTheProgramFolderOrTellsWhyItCannot) {
+    const QString builtLibrary = QDir(testing_support::binDir()).filePath("libIni.so");
+    const QString library = folder.file("libIni.so");
+    struct Case {
+        const char* name;
+        std::function<void()> place;  // puts a libIni.so into the program folder
+        MainWindow::StartOutcome outcome;
+    };
+    const Case cases[] = {
+        // In this order: a library once loaded stays loaded under its name.
+        {"a file that is no library", [&] { folder.write("libIni.so", "not a library"); }, MainWindow::StartOutcome::Failed},
+        {"the Ini library", [&] { ASSERT_TRUE(QFile::copy(builtLibrary, library)); }, MainWindow::StartOutcome::Show},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(library);
+        c.place();
+        QFile::remove(com::registryFilePath());
+        scripted.messages->shown.clear();
+        EXPECT_EQ(start(), c.outcome);
+        if (c.outcome == MainWindow::StartOutcome::Show) {
+            EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+            EXPECT_EQ(com::registeredServer(ini::kClsidRWIni), library);
+            EXPECT_EQ(action("mnuFileOpen")->text(), ui::textOrEmpty(win(), "mnuFileOpen", "frmMain"));
+        } else {
+            ASSERT_EQ(scripted.messages->shown.size(), 1);
+            EXPECT_TRUE(scripted.messages->shown[0].text.contains("Cannot load " + library)) << messages()[0].toStdString();
+        }
+        window.reset();
+    }
+    // The later tests of this process use the built library again.
+    ASSERT_EQ(com::registerServerLibrary(builtLibrary), com::S_OK);
+}
+
+TEST_F(MainWindowTest, EveryWindowHasTheProgramsIcon) {
+    application::setWindowIdentity();
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    const QImage drawn = QImage(QDir(testing_support::sourceDir()).filePath("data/pictures/tappograph-48.png"))
+                             .convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    ASSERT_FALSE(drawn.isNull());
+    FontDialog dialog(win());
+    AboutBox about(win());
+    for (QWidget* shown : std::initializer_list<QWidget*>{&win(), &dialog, &about}) {
+        SCOPED_TRACE(shown->objectName().toStdString());
+        ASSERT_FALSE(shown->windowIcon().isNull());
+        const QPixmap icon = shown->windowIcon().pixmap(QSize(48, 48), 1.0);
+        EXPECT_EQ(icon.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn);
+    }
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "example.tappograph.Tappograph");
 }
 
 TEST_F(MainWindowTest, SplashShowsNameVersionAndStepsAtOnce) {

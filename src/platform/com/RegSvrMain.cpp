@@ -3,17 +3,13 @@
 
 #include "platform/com/HResult.h"
 #include "platform/com/Registry.h"
-#include "platform/com/ServerExports.h"
 
-#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
 
 #include <cstdio>
 #include <cstring>
-
-#include <dlfcn.h>
 
 namespace {
 
@@ -33,11 +29,6 @@ bool parse(int argc, char** argv, Request& request) {
     return true;
 }
 
-int fail(const QString& message) {
-    std::fprintf(stderr, "tappograph-regsvr: %s\n", message.toLocal8Bit().constData());
-    return 1;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -46,20 +37,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tappograph-regsvr [-u] LIBRARY\n");
         return 2;
     }
-    void* library = dlopen(QFile::encodeName(request.library).constData(), RTLD_NOW | RTLD_LOCAL);
-    if (!library) {
-        const char* why = dlerror();
-        return fail(QStringLiteral("cannot load %1: %2").arg(request.library, QString::fromLocal8Bit(why ? why : "")));
-    }
-    const char* entry = request.unregister ? com::kDllUnregisterServer : com::kDllRegisterServer;
-    const auto call = reinterpret_cast<com::DllRegisterServerFunction>(dlsym(library, entry));
-    if (!call) {
-        return fail(QStringLiteral("%1 does not export %2, so it is not a self-registering library")
-                        .arg(request.library, QLatin1String(entry)));
-    }
-    if (const com::HRESULT hr = call(); com::failed(hr)) {
-        return fail(QStringLiteral("%1 in %2 failed: %3")
-                        .arg(QLatin1String(entry), request.library, com::describeHResult(hr)));
+    QString reason;
+    if (com::failed(com::registerServerLibrary(request.library, request.unregister, &reason))) {
+        std::fprintf(stderr, "tappograph-regsvr: %s\n", reason.toLocal8Bit().constData());
+        return 1;
     }
     std::printf("%s %s %s %s\n", request.unregister ? "Unregistered" : "Registered",
                 request.library.toLocal8Bit().constData(), request.unregister ? "from" : "in",

@@ -99,6 +99,26 @@ HRESULT CoCreateInstance(const CLSID& clsid, const IID& iid, void** out, QString
     return hr;
 }
 
+HRESULT registerServerLibrary(const QString& library, bool unregister, QString* reason) {
+    void* handle = dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle) {
+        return failure(CLASS_E_CLASSNOTAVAILABLE, reason, QStringLiteral("Cannot load %1: %2").arg(library, lastDlError()));
+    }
+    const char* entry = unregister ? kDllUnregisterServer : kDllRegisterServer;
+    const auto call = reinterpret_cast<DllRegisterServerFunction>(dlsym(handle, entry));
+    if (!call) {
+        return failure(CLASS_E_CLASSNOTAVAILABLE, reason,
+                       QStringLiteral("%1 does not export %2, so it is not a self-registering library")
+                           .arg(library, QLatin1String(entry)));
+    }
+    const HRESULT hr = call();
+    if (failed(hr)) {
+        return failure(hr, reason,
+                       QStringLiteral("%1 in %2 failed: %3").arg(QLatin1String(entry), library, describeHResult(hr)));
+    }
+    return hr;
+}
+
 HRESULT registerServer(const ServerRegistration& server) {
     const QString library = libraryContaining(server.addressInLibrary);
     const QString file = registryFilePath();

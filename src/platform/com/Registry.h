@@ -47,6 +47,12 @@ struct ServerRegistration {
     const void* addressInLibrary;
 };
 
+// Loads the server library `library` and calls its DllRegisterServer (DllUnregisterServer
+// when `unregister`), as an installer does. A library that cannot be loaded or exports no such
+// entry gives CLASS_E_CLASSNOTAVAILABLE; otherwise the entry's own result. On failure
+// `reason`, when given, receives a message for the user. The library stays loaded.
+HRESULT registerServerLibrary(const QString& library, bool unregister = false, QString* reason = nullptr);
+
 // For the server's DllRegisterServer and DllUnregisterServer. Failures give SELFREG_E_CLASS.
 HRESULT registerServer(const ServerRegistration& server);
 HRESULT unregisterServer(const ServerRegistration& server);
