@@ -4,8 +4,8 @@
 // A keystroke is timed until both panes hold their new text and the events it caused (layout,
 // painting) are processed.
 #include "BenchTexts.h"
-#include "mainwin/SettingsKeys.h"
-#include "mainwin/frmMain.h"
+#include "platform/settings/SettingsKeys.h"
+#include "mainwin/MainWindow.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/test/ScriptedServices.h"
 
@@ -23,7 +23,7 @@
 
 namespace {
 
-frmMain* window = nullptr;
+MainWindow* window = nullptr;
 
 void fail(const char* what) {
     std::fprintf(stderr, "typing_bench: %s\n", what);
@@ -43,7 +43,8 @@ QString paneText(bool upperPane, qsizetype length) {
 }
 
 void keystroke(benchmark::State& state, bool upperPane, qsizetype length) {
-    QPlainTextEdit* pane = upperPane ? window->txtTop : window->txtBottom;
+    auto* pane = window->findChild<QPlainTextEdit*>(upperPane ? QStringLiteral("txtTop") : QStringLiteral("txtBottom"));
+    auto* passive = window->findChild<QPlainTextEdit*>(upperPane ? QStringLiteral("txtBottom") : QStringLiteral("txtTop"));
     pane->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
     pane->setPlainText(paneText(upperPane, length));
@@ -59,7 +60,7 @@ void keystroke(benchmark::State& state, bool upperPane, qsizetype length) {
         state.ResumeTiming();
     }
     state.counters["active_chars"] = double(pane->document()->characterCount() - 1);
-    state.counters["passive_chars"] = double(window->PassiveBox->document()->characterCount() - 1);
+    state.counters["passive_chars"] = double(passive->document()->characterCount() - 1);
 }
 
 }  // namespace
@@ -80,8 +81,8 @@ int main(int argc, char** argv) {
         store.write(keys::section::Dics, keys::DicNameKey(1), QStringLiteral("RuEnT"));
     }
     ui::test::ScriptedServices services;
-    auto main = std::make_unique<frmMain>(bin.path(), services.services());
-    if (main->Load(QString()) != frmMain::StartOutcome::Show) fail("start-up failed");
+    auto main = std::make_unique<MainWindow>(bin.path(), services.services());
+    if (main->start(QString()) != MainWindow::StartOutcome::Show) fail("start-up failed");
     main->show();
     if (!QTest::qWaitForWindowExposed(main.get())) fail("window not shown");
     window = main.get();
@@ -103,6 +104,6 @@ int main(int argc, char** argv) {
     if (!services.messages->shown.isEmpty()) {
         std::fprintf(stderr, "typing_bench: unexpected message: %s\n", qPrintable(services.messages->texts().join('|')));
     }
-    main->IsChanged = false;
+    main->hide();
     return 0;
 }

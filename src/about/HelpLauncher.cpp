@@ -1,8 +1,8 @@
 #include "about/HelpLauncher.h"
 
 #include "documents/DocumentFiles.h"
-#include "mainwin/SettingsKeys.h"
-#include "mainwin/frmMain.h"
+#include "platform/settings/SettingsKeys.h"
+#include "platform/ui/WindowHost.h"
 
 #include <QDir>
 
@@ -27,26 +27,26 @@ QString archiveFor(const QString& folder, const QString& code) {
     return {};
 }
 
-void LaunchHelp(frmMain& main) {
-    const QString folder = helpFolder(main.programFolder());
+void LaunchHelp(ui::WindowHost& host) {
+    const QString folder = helpFolder(host.programFolder());
     const QString viewer = QDir(folder).filePath(viewerName());
-    ui::MessageService& messages = *main.services().messages;
+    ui::MessageService& messages = *host.services().messages;
     if (documents::IsFile(viewer)) {
-        const QString code = main.settings().read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage);
+        const QString code = host.settings().read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage);
         const QString own = archiveFor(folder, code);
         if (!own.isEmpty() && documents::IsFile(own)) {
-            main.services().shell->startProgram(viewer, {own});
+            host.services().shell->startProgram(viewer, {own});
             return;
         }
         const QString russian = archiveFor(folder, QStringLiteral("Ru"));
         if (!russian.isEmpty() && documents::IsFile(russian)) {
-            messages.inform(&main, main.GetUiStr(QStringLiteral("NoHelp3"), QStringLiteral("frmMain")),
+            messages.inform(host.window(), ui::textOrEmpty(host, QStringLiteral("NoHelp3"), QStringLiteral("frmMain")),
                             ui::MsgIcon::Information);
-            main.services().shell->startProgram(viewer, {russian});
+            host.services().shell->startProgram(viewer, {russian});
             return;
         }
     }
-    messages.inform(&main, main.GetUiStr(QStringLiteral("NoHelp1"), QStringLiteral("frmMain")), ui::MsgIcon::Critical);
+    messages.inform(host.window(), ui::textOrEmpty(host, QStringLiteral("NoHelp1"), QStringLiteral("frmMain")), ui::MsgIcon::Critical);
 }
 
 }  // namespace help

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-class frmMain;
+namespace ui {
+class WindowHost;
+}
 
 // Help: the viewer in the Help folder of the program folder, started with the help archive of
 // the interface language, or the Russian one when that is missing.
@@ -18,6 +20,6 @@ QString archiveFor(const QString& folder, const QString& code);
 
 // The F1 command: starts the viewer with the archive as its one argument, or reports the
 // missing files (texts "NoHelp3" and "NoHelp1" of section "frmMain").
-void LaunchHelp(frmMain& main);
+void LaunchHelp(ui::WindowHost& host);
 
 }  // namespace help

@@ -1,8 +1,8 @@
 #include "about/WebLinks.h"
 
-#include "mainwin/SettingsKeys.h"
-#include "mainwin/Version.h"
-#include "mainwin/frmMain.h"
+#include "platform/settings/SettingsKeys.h"
+#include "platform/Version.h"
+#include "platform/ui/WindowHost.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace weblinks {
@@ -21,6 +21,6 @@ QString forumTopic(const SettingsStore& settings) {
     return webSite(settings) + QStringLiteral("/phpBB3/viewtopic.php?f=4&t=75");
 }
 
-void open(frmMain& main, const QString& url) { main.services().shell->openUrl(url); }
+void open(ui::WindowHost& host, const QString& url) { host.services().shell->openUrl(url); }
 
 }  // namespace weblinks

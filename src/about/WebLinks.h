@@ -3,7 +3,9 @@
 #include <QString>
 
 class SettingsStore;
-class frmMain;
+namespace ui {
+class WindowHost;
+}
 
 // Pages on the maker's web site, whose base address (scheme and host) is the setting
 // "website" of section "options".
@@ -15,6 +17,6 @@ QString programPage(const SettingsStore& settings);
 QString forumTopic(const SettingsStore& settings);
 
 // Asks the desktop to open `url`; a failure is not reported.
-void open(frmMain& main, const QString& url);
+void open(ui::WindowHost& host, const QString& url);
 
 }  // namespace weblinks

@@ -1,6 +1,6 @@
 #include "dictionaries/DicCatalogue.h"
 
-#include "mainwin/SettingsKeys.h"
+#include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
 
 namespace diccatalogue {

@@ -2,7 +2,7 @@
 
 #include "platform/text/UserNumber.h"
 
-#include "mainwin/SettingsKeys.h"
+#include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
 
 #include <QDir>

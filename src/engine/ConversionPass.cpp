@@ -82,7 +82,8 @@ std::vector<const ConversionPlan*> ConversionPass::plans() const {
 QString ConversionPass::run(const QString& text) const {
     try {
         QString result = dictionary_->convert(text::upperCased(text));
-        return prosigns_ ? prosigns_->convert(result) : result;
+        if (!prosigns_) return result;
+        return prosigns_->convert(readBack_ ? readBack_(result) : result);
     } catch (const std::length_error&) {
         throwOutOfStringSpace();
     }

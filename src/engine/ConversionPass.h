@@ -26,6 +26,12 @@ public:
     // string space".
     QString run(const QString& text) const;
 
+    // Where the dictionary's result is shown before the prosign pass reads it (a text pane
+    // gives a few characters back otherwise than they went in), run() hands the prosign pass
+    // what `readBack` makes of that result.
+    using ReadBack = std::function<QString(const QString&)>;
+    void setReadBackBetweenPasses(ReadBack readBack) { readBack_ = std::move(readBack); }
+
     // The same for the bytes of a text file (decoded by the program's code-page rule), handed to
     // `sink` piece by piece so that neither the text nor the result need exist whole. A long
     // text may keep up to `threads` processors busy. Throws like run(); pieces handed to the
@@ -38,4 +44,5 @@ private:
 
     std::shared_ptr<const ConversionPlan> dictionary_;
     std::shared_ptr<const ConversionPlan> prosigns_;
+    ReadBack readBack_;
 };

@@ -1,7 +1,7 @@
 #include "localization/UiStrings.h"
 
 #include "ini/IniInterface.h"
-#include "mainwin/SettingsKeys.h"
+#include "platform/settings/SettingsKeys.h"
 #include "platform/ErrorInfo.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
@@ -56,16 +56,16 @@ QString UiStrings::languageFile(const QString& code) const {
     return QDir(programFolder_).filePath(code + QStringLiteral(".ini"));
 }
 
-QString UiStrings::GetUiStr(const QString& What, const QString& Where) {
+QString UiStrings::text(const QString& key, const QString& section) {
     const QString code = settings_.read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage);
     if (const std::optional<QString> problem = createIni()) {
         throw RaisedError({CannotCreateObject, QStringLiteral("Tappograph"), *problem});
     }
-    com::Variant section(Where);
-    com::Variant key(What);
+    com::Variant sectionName(section);
+    com::Variant keyName(key);
     com::Bstr fileName(languageFile(code));
     com::Bstr result;
-    const com::HRESULT hr = UiIni->object->ReadINI(section.get(), key.get(), fileName.ref(), result.out());
+    const com::HRESULT hr = UiIni->object->ReadINI(sectionName.get(), keyName.get(), fileName.ref(), result.out());
     if (hr != com::S_OK) {
         throw RaisedError({13, QStringLiteral("Tappograph"), QStringLiteral("Type mismatch")});
     }

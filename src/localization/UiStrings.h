@@ -25,9 +25,9 @@ public:
     // The file of language `code`: the program folder, the code and ".ini".
     QString languageFile(const QString& code) const;
 
-    // The text of key `What` in section `Where` of the current language, "" when the file,
+    // The text of `key` in `section` of the current language, "" when the file,
     // the section or the key is missing. Throws RaisedError 429 when the object cannot be made.
-    QString GetUiStr(const QString& What, const QString& Where);
+    QString text(const QString& key, const QString& section);
 
 private:
     struct Ini;

@@ -1,6 +1,6 @@
 #include "mainwin/CommandLineSwitches.h"
 
-#include "mainwin/Version.h"
+#include "platform/Version.h"
 
 #include <QStringList>
 

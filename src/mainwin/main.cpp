@@ -1,4 +1,4 @@
-#include "mainwin/frmMain.h"
+#include "mainwin/MainWindow.h"
 
 #include <QApplication>
 #include <QStringList>
@@ -11,10 +11,10 @@ int main(int argc, char** argv) {
     // The command line as one string, as the program has always taken it.
     const QString commandLine = QApplication::arguments().mid(1).join(u' ');
 
-    frmMain window(QApplication::applicationDirPath(), ui::Services::real());
-    if (window.Load(commandLine) == frmMain::StartOutcome::Quit) return 0;
+    MainWindow window(QApplication::applicationDirPath(), ui::Services::real());
+    if (window.start(commandLine) == MainWindow::StartOutcome::Quit) return 0;
     QApplication::setQuitOnLastWindowClosed(false);
-    QObject::connect(&window, &frmMain::closed, &app, &QApplication::quit);
+    QObject::connect(&window, &MainWindow::closed, &app, &QApplication::quit);
     window.show();
     return app.exec();
 }

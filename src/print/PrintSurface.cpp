@@ -1,7 +1,7 @@
 #include "print/PrintSurface.h"
 
 #include "platform/ErrorInfo.h"
-#include "print/PrintService.h"
+#include "platform/print/PrintService.h"
 
 #include <QFontMetricsF>
 #include <QPrinter>

@@ -1,8 +1,8 @@
 #include "about/HelpLauncher.h"
-#include "about/frmAbout.h"
-#include "about/mdlShared.h"
+#include "about/AboutBox.h"
+#include "about/TranslatorCredit.h"
 #include "mainwin/MainWindowFixture.h"
-#include "mainwin/SettingsKeys.h"
+#include "platform/settings/SettingsKeys.h"
 
 #include <QAction>
 #include <QApplication>
@@ -71,7 +71,7 @@ TEST_F(AboutAndHelpTest, HelpFindsTheArchiveOfTheLanguageOrReportsWhatIsMissing)
         setLanguage(c.language);
         scripted.messages->shown.clear();
         scripted.shell->programs.clear();
-        win().mnuHelpHelp->trigger();
+        action("mnuHelpHelp")->trigger();
         const QString helpFolder = folder.file(QStringLiteral("Help"));
         if (c.startedWith.isEmpty()) {
             EXPECT_TRUE(scripted.shell->programs.isEmpty()) << c.name;
@@ -91,7 +91,7 @@ TEST_F(AboutAndHelpTest, HelpFindsTheArchiveOfTheLanguageOrReportsWhatIsMissing)
 }
 
 TEST_F(AboutAndHelpTest, AboutBoxShowsVersionCreditAndLinksToTheProgramPage) {
-    frmAbout about(win());
+    AboutBox about(win());
     about.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
     EXPECT_EQ(about.windowTitle(), QStringLiteral("About Tappograph"));
@@ -127,12 +127,12 @@ TEST_F(AboutAndHelpTest, AboutBoxShowsVersionCreditAndLinksToTheProgramPage) {
 
 TEST_F(AboutAndHelpTest, ACreditWithoutItsSectionKeepsItsSeparators) {
     setLanguage(QStringLiteral("xx"));  // no such language file: every text is empty
-    EXPECT_EQ(mdlShared::TranslatorCredit(win()), QStringLiteral("\r\n\r\n ()"));
+    EXPECT_EQ(about::TranslatorCredit(win()), QStringLiteral("\r\n\r\n ()"));
 }
 
 TEST_F(AboutAndHelpTest, BothForumItemsOpenTheSupportTopic) {
-    win().mnuPhpBB->trigger();
-    win().mnuBug->trigger();
+    action("mnuPhpBB")->trigger();
+    action("mnuBug")->trigger();
     const QString topic = QStringLiteral("https://tappograph.example/phpBB3/viewtopic.php?f=4&t=75");
     EXPECT_EQ(scripted.shell->urls, (QStringList{topic, topic}));
 }
@@ -142,8 +142,8 @@ TEST_F(AboutAndHelpTest, MenuItemsOpenTheirDialogsModal) {
         QAction* action;
         const char* dialog;
     };
-    for (const Case& c : {Case{win().mnuFilePrint, "frmPrint"}, Case{win().mnuViewSetFont, "frmSetFont"},
-                          Case{win().mnuHelpAbout, "frmAbout"}}) {
+    for (const Case& c : {Case{action("mnuFilePrint"), "frmPrint"}, Case{action("mnuViewSetFont"), "frmSetFont"},
+                          Case{action("mnuHelpAbout"), "frmAbout"}}) {
         QString seen;
         QTimer::singleShot(0, [&seen] {
             if (QWidget* modal = QApplication::activeModalWidget()) {

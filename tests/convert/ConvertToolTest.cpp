@@ -1,7 +1,7 @@
 // tappograph-convert, run as a separate process the way scripts run it.
 #include "engine/ConversionPass.h"
 #include "engine/DictionaryEngine.h"
-#include "mainwin/SettingsKeys.h"
+#include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
 #include "support/TestSupport.h"
 

@@ -1,5 +1,5 @@
 #include "dictionaries/DicList.h"
-#include "mainwin/SettingsKeys.h"
+#include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
 #include "support/TestSupport.h"
 

@@ -2,7 +2,7 @@
 #include "dicwindows/DicWindowFixture.h"
 
 #include "dictionaries/LinkLabel.h"
-#include "dictionaries/frmAddDic.h"
+#include "dictionaries/AddDictionaryDialog.h"
 #include "platform/settings/SettingsStore.h"
 
 #include <QLineEdit>
@@ -12,11 +12,11 @@ class AddDicTest : public DicWindowTest {
 protected:
     void SetUp() override {
         DicWindowTest::SetUp();
-        ASSERT_EQ(start(), frmMain::StartOutcome::Show);
+        ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     }
     // The dialog as the manager opens it: loaded afresh, then shown.
-    std::unique_ptr<frmAddDic> open() {
-        auto dialog = std::make_unique<frmAddDic>(win());
+    std::unique_ptr<AddDictionaryDialog> open() {
+        auto dialog = std::make_unique<AddDictionaryDialog>(win());
         dialog->Load();
         dialog->show();
         dialog->activateWindow();
@@ -28,15 +28,15 @@ protected:
 TEST_F(AddDicTest, InstallWithNoCountWritesEntryOne) {
     SettingsStore().remove("Dics", "DCount");
     const auto dialog = open();
-    EXPECT_EQ(dialog->windowTitle(), win().GetUiStr("Title", "frmadddic"));
+    EXPECT_EQ(dialog->windowTitle(), ui::textOrEmpty(win(), "Title", "frmadddic"));
     auto* txtFiNa = child<QLineEdit>(dialog.get(), "txtFiNa");
-    EXPECT_EQ(txtFiNa->text(), win().GetUiStr("txtFiNa", "frmadddic"));
+    EXPECT_EQ(txtFiNa->text(), ui::textOrEmpty(win(), "txtFiNa", "frmadddic"));
 
     const QString chosen = folder.file("morse.dic");
     scripted.fileDialogs->setNextFileName(chosen);
     QTest::mouseClick(child<QPushButton>(dialog.get(), "cmdBrowse"), Qt::LeftButton);
     ASSERT_EQ(scripted.fileDialogs->opened.size(), 1);
-    EXPECT_EQ(scripted.fileDialogs->opened[0].filter, win().GetUiStr("Mask", "frmAddDic"));
+    EXPECT_EQ(scripted.fileDialogs->opened[0].filter, ui::textOrEmpty(win(), "Mask", "frmAddDic"));
     EXPECT_EQ(txtFiNa->text(), chosen);
 
     auto* txtTitle = child<QLineEdit>(dialog.get(), "txtTitle");
@@ -72,15 +72,15 @@ TEST_F(AddDicTest, BrowseCancelledFirstEmptiesTheBoxAndLaterKeepsTheEarlierChoic
 TEST_F(AddDicTest, UntouchedBoxesAreStoredAsTheyStand) {
     const auto dialog = open();
     QTest::mouseClick(child<QPushButton>(dialog.get(), "cmdGo"), Qt::LeftButton);
-    EXPECT_EQ(storedFile(2), win().GetUiStr("txtFiNa", "frmadddic"));
-    EXPECT_EQ(storedName(2), win().GetUiStr("txtTitle", "frmadddic"));
+    EXPECT_EQ(storedFile(2), ui::textOrEmpty(win(), "txtFiNa", "frmadddic"));
+    EXPECT_EQ(storedName(2), ui::textOrEmpty(win(), "txtTitle", "frmadddic"));
     EXPECT_EQ(storedCount(), "2");
 }
 
 TEST_F(AddDicTest, CatalogueLinkOpensThePageOnTheStoredWebSite) {
     const auto dialog = open();
     auto* lblInternet = child<LinkLabel>(dialog.get(), "lblInternet");
-    EXPECT_EQ(lblInternet->toolTip(), win().GetUiStr("lblInternetTT", "frmadddic"));
+    EXPECT_EQ(lblInternet->toolTip(), ui::textOrEmpty(win(), "lblInternetTT", "frmadddic"));
     QTest::mouseClick(lblInternet, Qt::LeftButton);
     SettingsStore().write("options", "WebSite", "http://dics.test/");
     QTest::mouseClick(lblInternet, Qt::LeftButton);

@@ -2,9 +2,9 @@
 #include "dicwindows/DicWindowFixture.h"
 
 #include "dictionaries/LinkLabel.h"
-#include "dictionaries/frmAddDic.h"
-#include "dictionaries/frmDicMan.h"
-#include "dictionaries/frmEditDic.h"
+#include "dictionaries/AddDictionaryDialog.h"
+#include "dictionaries/DictionaryManager.h"
+#include "dictionaries/DictionaryEditor.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -39,8 +39,8 @@ protected:
         storeList(entries);
     }
     // Installs a dictionary through the add dialog, from inside the open manager.
-    void installThroughAddDialog(frmDicMan& manager, const QString& file, const QString& name) {
-        modal.when<frmAddDic>([&](frmAddDic& add) {
+    void installThroughAddDialog(DictionaryManager& manager, const QString& file, const QString& name) {
+        modal.when<AddDictionaryDialog>([&](AddDictionaryDialog& add) {
             child<QLineEdit>(&add, "txtFiNa")->setText(file);
             child<QLineEdit>(&add, "txtTitle")->setText(name);
             QTest::mouseClick(child<QPushButton>(&add, "cmdGo"), Qt::LeftButton);
@@ -51,35 +51,35 @@ protected:
 
 TEST_F(DicManTest, EmptyListReportsNothingSelectedAndAddListsTheNewEntry) {
     storeList({});
-    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
-    modal.when<frmDicMan>([&](frmDicMan& manager) {
-        EXPECT_EQ(manager.windowTitle(), win().GetUiStr("Title", "frmdicman"));
-        EXPECT_EQ(child<QPushButton>(&manager, "cmdExit")->text(), win().GetUiStr("cmdExit", "frmdicman"));
-        EXPECT_EQ(child<QToolButton>(&manager, "cmdEdit")->toolTip(), win().GetUiStr("cmdEdit", "frmdicman"));
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    modal.when<DictionaryManager>([&](DictionaryManager& manager) {
+        EXPECT_EQ(manager.windowTitle(), ui::textOrEmpty(win(), "Title", "frmdicman"));
+        EXPECT_EQ(child<QPushButton>(&manager, "cmdExit")->text(), ui::textOrEmpty(win(), "cmdExit", "frmdicman"));
+        EXPECT_EQ(child<QToolButton>(&manager, "cmdEdit")->toolTip(), ui::textOrEmpty(win(), "cmdEdit", "frmdicman"));
         auto* lstDics = child<QListWidget>(&manager, "lstDics");
         EXPECT_EQ(lstDics->count(), 0);
 
         QTest::mouseClick(child<QToolButton>(&manager, "cmdEdit"), Qt::LeftButton);
         QTest::mouseClick(child<QToolButton>(&manager, "cmdDelete"), Qt::LeftButton);
         ASSERT_EQ(scripted.messages->shown.size(), 2);
-        EXPECT_EQ(scripted.messages->shown[0].text, win().GetUiStr("YouMustSelect", "frmDicMan"));
-        EXPECT_EQ(scripted.messages->shown[1].text, win().GetUiStr("NothingToDel", "frmDicMan"));
+        EXPECT_EQ(scripted.messages->shown[0].text, ui::textOrEmpty(win(), "YouMustSelect", "frmDicMan"));
+        EXPECT_EQ(scripted.messages->shown[1].text, ui::textOrEmpty(win(), "NothingToDel", "frmDicMan"));
         for (const ui::MessageRequest& box : scripted.messages->shown) EXPECT_EQ(box.icon, MsgIcon::Warning);
 
         installThroughAddDialog(manager, folder.file("new.dic"), "New");
         EXPECT_EQ(rows(lstDics), QStringList{"New"});
         QTest::mouseClick(child<QPushButton>(&manager, "cmdExit"), Qt::LeftButton);
     });
-    QTest::mouseClick(win().cmdDic, Qt::LeftButton);
-    EXPECT_EQ(items(win().cmbDic), QStringList{"New"}) << "Exit refills the selector";
-    EXPECT_EQ(win().cmbDic->currentIndex(), 0);
+    QTest::mouseClick(widget<QToolButton>("cmdDic"), Qt::LeftButton);
+    EXPECT_EQ(items(widget<QComboBox>("cmbDic")), QStringList{"New"}) << "Exit refills the selector";
+    EXPECT_EQ(widget<QComboBox>("cmbDic")->currentIndex(), 0);
 }
 
 TEST_F(DicManTest, DeleteAsksWithTheNameAndRenumbersTheLaterEntries) {
     storeFour();
     const QString threeFile = storedFile(3), fourFile = storedFile(4);
-    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
-    modal.when<frmDicMan>([&](frmDicMan& manager) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    modal.when<DictionaryManager>([&](DictionaryManager& manager) {
         auto* lstDics = child<QListWidget>(&manager, "lstDics");
         clickRow(lstDics, 1);
         scripted.messages->setNextAnswer(MsgAnswer::No);
@@ -93,11 +93,11 @@ TEST_F(DicManTest, DeleteAsksWithTheNameAndRenumbersTheLaterEntries) {
         EXPECT_EQ(manager.selectedIndex(), -1);
         manager.close();
     });
-    win().mnuDicMan->trigger();
+    action("mnuDicMan")->trigger();
 
     ASSERT_EQ(scripted.messages->shown.size(), 2);
     for (const ui::MessageRequest& question : scripted.messages->shown) {
-        EXPECT_EQ(question.text, win().GetUiStr("DelAsk", "frmDicMan").replace('$', "Two"));
+        EXPECT_EQ(question.text, ui::textOrEmpty(win(), "DelAsk", "frmDicMan").replace('$', "Two"));
         EXPECT_EQ(question.icon, MsgIcon::Warning);
         EXPECT_EQ(question.buttons, MsgButtons::YesNo);
     }
@@ -109,42 +109,42 @@ TEST_F(DicManTest, DeleteAsksWithTheNameAndRenumbersTheLaterEntries) {
     EXPECT_EQ(storedFile(4), "<none>");
     EXPECT_EQ(storedName(4), "<none>");
     EXPECT_TRUE(QFile::exists(folder.file("Two.dic"))) << "the file of the deleted entry stays";
-    EXPECT_EQ(items(win().cmbDic), (QStringList{"One", "Three", "Four"})) << "a delete refills the selector";
-    EXPECT_EQ(win().cmbDic->currentIndex(), 0);
+    EXPECT_EQ(items(widget<QComboBox>("cmbDic")), (QStringList{"One", "Three", "Four"})) << "a delete refills the selector";
+    EXPECT_EQ(widget<QComboBox>("cmbDic")->currentIndex(), 0);
 }
 
 TEST_F(DicManTest, DeletingTheLastEntryKeepsItsKeysBeyondTheCount) {
     storeFour();
-    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
-    modal.when<frmDicMan>([&](frmDicMan& manager) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    modal.when<DictionaryManager>([&](DictionaryManager& manager) {
         clickRow(child<QListWidget>(&manager, "lstDics"), 3);
         QTest::mouseClick(child<QToolButton>(&manager, "cmdDelete"), Qt::LeftButton);
         manager.close();
     });
-    win().mnuDicMan->trigger();
+    action("mnuDicMan")->trigger();
     EXPECT_EQ(storedCount(), "3");
     EXPECT_EQ(storedName(4), "Four");
     EXPECT_NE(storedFile(4), "<none>");
 }
 
 TEST_F(DicManTest, EscRefillsTheSelectorButTheCloseBoxDoesNot) {
-    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
-    modal.when<frmDicMan>([&](frmDicMan& manager) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    modal.when<DictionaryManager>([&](DictionaryManager& manager) {
         installThroughAddDialog(manager, folder.file("b.dic"), "Letter B");
         manager.close();  // the title-bar close button
     });
-    QTest::mouseClick(win().cmdDic, Qt::LeftButton);
-    EXPECT_EQ(items(win().cmbDic), QStringList{"Letter A"});
+    QTest::mouseClick(widget<QToolButton>("cmdDic"), Qt::LeftButton);
+    EXPECT_EQ(items(widget<QComboBox>("cmbDic")), QStringList{"Letter A"});
 
-    modal.when<frmDicMan>([&](frmDicMan& manager) { QTest::keyClick(&manager, Qt::Key_Escape); });
-    QTest::mouseClick(win().cmdDic, Qt::LeftButton);
-    EXPECT_EQ(items(win().cmbDic), (QStringList{"Letter A", "Letter B"}));
+    modal.when<DictionaryManager>([&](DictionaryManager& manager) { QTest::keyClick(&manager, Qt::Key_Escape); });
+    QTest::mouseClick(widget<QToolButton>("cmdDic"), Qt::LeftButton);
+    EXPECT_EQ(items(widget<QComboBox>("cmbDic")), (QStringList{"Letter A", "Letter B"}));
 }
 
 TEST_F(DicManTest, RightClickMenuHidesDeleteAndEditsTheEntrySelectedBefore) {
     storeFour();
-    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
-    modal.when<frmDicMan>([&](frmDicMan& manager) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    modal.when<DictionaryManager>([&](DictionaryManager& manager) {
         auto* lstDics = child<QListWidget>(&manager, "lstDics");
         clickRow(lstDics, 2);
         clickRow(lstDics, 0, Qt::RightButton);
@@ -157,7 +157,7 @@ TEST_F(DicManTest, RightClickMenuHidesDeleteAndEditsTheEntrySelectedBefore) {
         EXPECT_EQ(child<QAction>(menu, "mnuEditDic")->text(), "&Правка словаря...");
         menu->hide();
 
-        modal.when<frmEditDic>([&](frmEditDic& editor) {
+        modal.when<DictionaryEditor>([&](DictionaryEditor& editor) {
             EXPECT_EQ(editor.dicID, 3);
             EXPECT_EQ(child<QLineEdit>(&editor, "txtTitle")->text(), "Three");
             editor.close();
@@ -165,7 +165,7 @@ TEST_F(DicManTest, RightClickMenuHidesDeleteAndEditsTheEntrySelectedBefore) {
         child<QAction>(menu, "mnuEditDic")->trigger();
 
         // A double-click edits the entry under it.
-        modal.when<frmEditDic>([&](frmEditDic& editor) {
+        modal.when<DictionaryEditor>([&](DictionaryEditor& editor) {
             EXPECT_EQ(editor.dicID, 2);
             editor.close();
         });
@@ -174,6 +174,6 @@ TEST_F(DicManTest, RightClickMenuHidesDeleteAndEditsTheEntrySelectedBefore) {
         QTest::mouseDClick(lstDics->viewport(), Qt::LeftButton, {}, two);
         manager.close();
     });
-    win().mnuDicMan->trigger();
+    action("mnuDicMan")->trigger();
     EXPECT_TRUE(scripted.messages->shown.isEmpty()) << scripted.messages->texts().join('|').toStdString();
 }

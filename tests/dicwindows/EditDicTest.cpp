@@ -1,7 +1,7 @@
 // The dictionary editor on the real main window, with real dictionary files.
 #include "dicwindows/DicWindowFixture.h"
 
-#include "dictionaries/frmEditDic.h"
+#include "dictionaries/DictionaryEditor.h"
 #include "engine/DictionaryEngine.h"
 #include "platform/settings/SettingsStore.h"
 
@@ -15,11 +15,11 @@ class EditDicTest : public DicWindowTest {
 protected:
     void SetUp() override {
         DicWindowTest::SetUp();
-        ASSERT_EQ(start(), frmMain::StartOutcome::Show);
+        ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     }
     // The editor as the manager opens it for entry `n`; nothing when its Load closed it.
-    std::unique_ptr<frmEditDic> open(qint16 n) {
-        auto editor = std::make_unique<frmEditDic>(win());
+    std::unique_ptr<DictionaryEditor> open(qint16 n) {
+        auto editor = std::make_unique<DictionaryEditor>(win());
         editor->calledFromLexiport = true;
         editor->dicID = n;
         if (!editor->Load()) return nullptr;
@@ -29,8 +29,8 @@ protected:
         return editor;
     }
     void listAsEntryOne(const QString& file) { storeList({{file, "Mine"}}); }
-    QListWidget* list(frmEditDic& e, int side) { return child<QListWidget>(&e, side == 0 ? "lstDic0" : "lstDic1"); }
-    QLineEdit* box(frmEditDic& e, int side) { return child<QLineEdit>(&e, side == 0 ? "txtEdit0" : "txtEdit1"); }
+    QListWidget* list(DictionaryEditor& e, int side) { return child<QListWidget>(&e, side == 0 ? "lstDic0" : "lstDic1"); }
+    QLineEdit* box(DictionaryEditor& e, int side) { return child<QLineEdit>(&e, side == 0 ? "txtEdit0" : "txtEdit1"); }
 };
 
 TEST_F(EditDicTest, ShowsAnOddLineFileAsStoredAndSavesTwoLinesARowInItsEncoding) {
@@ -39,7 +39,7 @@ TEST_F(EditDicTest, ShowsAnOddLineFileAsStoredAndSavesTwoLinesARowInItsEncoding)
     listAsEntryOne(file);
     const auto editor = open(1);
     ASSERT_NE(editor, nullptr);
-    EXPECT_EQ(editor->windowTitle(), win().GetUiStr("Title", "frmEditDic"));
+    EXPECT_EQ(editor->windowTitle(), ui::textOrEmpty(win(), "Title", "frmEditDic"));
     EXPECT_EQ(child<QLineEdit>(editor.get(), "txtTitle")->text(), "Mine");
     EXPECT_EQ(rows(list(*editor, 0)), (QStringList{"a", "я"}));
     EXPECT_EQ(rows(list(*editor, 1)), (QStringList{".-", ""}));

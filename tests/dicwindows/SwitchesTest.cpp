@@ -1,8 +1,8 @@
 // The program's start-up with the switches that run the dictionary manager or touch the list.
 #include "dicwindows/DicWindowFixture.h"
 
-#include "dictionaries/frmDicMan.h"
-#include "mainwin/frmSplash.h"
+#include "dictionaries/DictionaryManager.h"
+#include "mainwin/SplashScreen.h"
 #include "platform/settings/SettingsStore.h"
 
 #include <QComboBox>
@@ -14,11 +14,11 @@ TEST_F(DicWindowTest, InformingSwitchesGoOnWithAnUntitledStart) {
     for (const char* commandLine : {"/?", "/reset"}) {
         SCOPED_TRACE(commandLine);
         scripted.messages->shown.clear();
-        ASSERT_EQ(start(commandLine), frmMain::StartOutcome::Show);
+        ASSERT_EQ(start(commandLine), MainWindow::StartOutcome::Show);
         EXPECT_EQ(scripted.messages->shown.size(), 1);
-        EXPECT_TRUE(win().windowTitle().endsWith(" - [" + win().GetUiStr("UntitledFile", "frmMain") + "]"));
-        EXPECT_TRUE(win().fiNa.isEmpty());
-        EXPECT_EQ(win().cmbDic->currentText(), "Letter A");
+        EXPECT_TRUE(win().windowTitle().endsWith(" - [" + ui::textOrEmpty(win(), "UntitledFile", "frmMain") + "]"));
+        EXPECT_TRUE(win().documentName().isEmpty());
+        EXPECT_EQ(widget<QComboBox>("cmbDic")->currentText(), "Letter A");
         window.reset();
     }
     EXPECT_EQ(SettingsStore().read("options", "fontn", ""), "Courier New CYR");
@@ -27,7 +27,7 @@ TEST_F(DicWindowTest, InformingSwitchesGoOnWithAnUntitledStart) {
 
 TEST_F(DicWindowTest, FixDicRewritesEntryOneOnlyAndKeepsTheCount) {
     storeList({{"one.dic", "One"}, {"two.dic", "Two"}, {"three.dic", "Three"}});
-    EXPECT_EQ(start("/fixdic"), frmMain::StartOutcome::Quit);
+    EXPECT_EQ(start("/fixdic"), MainWindow::StartOutcome::Quit);
     EXPECT_EQ(storedFile(1), QDir::toNativeSeparators(QDir(folder.path()).filePath("RuEnT.dic")));
     EXPECT_EQ(storedName(1), "Русско-латинский словарь");
     EXPECT_EQ(storedName(2), "Two");
@@ -41,7 +41,7 @@ TEST_F(DicWindowTest, DicManWithoutAListShowsTheFixedMessageAndEnds) {
     for (const char* commandLine : {"/dicman", "/d"}) {
         SCOPED_TRACE(commandLine);
         scripted.messages->shown.clear();
-        EXPECT_EQ(start(commandLine), frmMain::StartOutcome::Quit);
+        EXPECT_EQ(start(commandLine), MainWindow::StartOutcome::Quit);
         ASSERT_EQ(scripted.messages->shown.size(), 1);
         EXPECT_EQ(scripted.messages->shown[0].text, "Невозможно загрузить список словарей, ибо мало данных в реестре.");
         EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Warning);
@@ -54,17 +54,17 @@ TEST_F(DicWindowTest, DicManIsTheOnlyWindowAndTheProgramEndsWhenItCloses) {
     for (const char* commandLine : {"/dicman", "/d"}) {
         SCOPED_TRACE(commandLine);
         bool shown = false;
-        modal.when<frmDicMan>([&](frmDicMan& manager) {
+        modal.when<DictionaryManager>([&](DictionaryManager& manager) {
             shown = true;
             EXPECT_EQ(rows(child<QListWidget>(&manager, "lstDics")), QStringList{"Letter A"});
             EXPECT_FALSE(win().isVisible());
-            ASSERT_TRUE(win().splashLoaded());
-            EXPECT_FALSE(win().splash()->isVisible());
+            ASSERT_TRUE((win().splashScreen() != nullptr));
+            EXPECT_FALSE(win().splashScreen()->isVisible());
             manager.close();
         });
-        EXPECT_EQ(start(commandLine), frmMain::StartOutcome::Quit);
+        EXPECT_EQ(start(commandLine), MainWindow::StartOutcome::Quit);
         EXPECT_TRUE(shown);
-        EXPECT_FALSE(win().splashLoaded());
+        EXPECT_FALSE((win().splashScreen() != nullptr));
         window.reset();
     }
     EXPECT_TRUE(scripted.messages->shown.isEmpty());

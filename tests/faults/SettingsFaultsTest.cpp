@@ -1,7 +1,7 @@
 // The settings store when its file cannot be written, and with two program instances writing
 // at once.
 #include "support/DiskFull.h"
-#include "mainwin/SettingsKeys.h"
+#include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
 #include "support/TestSupport.h"
 

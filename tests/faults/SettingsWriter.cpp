@@ -2,7 +2,7 @@
 // or the font dialog does. Arguments: KEY PREFIX COUNT; writes PREFIX1 .. PREFIX<COUNT> to
 // KEY in section "options" of the user's settings store. A failed write ends it with exit
 // code 1 and the store's message on standard error.
-#include "mainwin/SettingsKeys.h"
+#include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
 
 #include <QString>

@@ -1,8 +1,8 @@
 // The real main window meeting files that are no ordinary text, a full disk, and a damaged
 // settings file or component registry.
 #include "support/DiskFull.h"
-#include "dictionaries/frmEditDic.h"
-#include "font/frmSetFont.h"
+#include "dictionaries/DictionaryEditor.h"
+#include "font/FontDialog.h"
 #include "mainwin/MainWindowFixture.h"
 #include "platform/com/Registry.h"
 #include "platform/settings/SettingsStore.h"
@@ -76,38 +76,38 @@ TEST_F(MainWindowTest, DocumentsOfAnyBytesOpenAndSaveBackUnchanged) {
         {"neither UTF-8 nor Windows-1251", "\x98\xC0\xDF\r\n\xD0\r\n"},
         {"40,000 lines", QByteArray("E .\r\n").repeated(40000)},
     };
-    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const QString path = folder.write("doc.txt", c.bytes);
         scripted.fileDialogs->setNextFileName(path);
-        win().mnuFileOpen->trigger();
+        action("mnuFileOpen")->trigger();
         EXPECT_EQ(messages(), QStringList{});
-        EXPECT_EQ(win().fiNa, path);
-        win().mnuFileSave->trigger();
+        EXPECT_EQ(win().documentName(), path);
+        action("mnuFileSave")->trigger();
         EXPECT_EQ(messages(), QStringList{});
         EXPECT_EQ(readAll(path).toHex(' ').toStdString(), c.bytes.toHex(' ').toStdString()) << "opened and saved again";
     }
 }
 
 TEST_F(MainWindowTest, AFolderIsNotOpenedAsADocument) {
-    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
-    typeInto(win().txtTop, "a");
-    win().IsChanged = false;
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    typeInto(top(), "a");
+    saveAs(folder.file("a.txt"));
     scripted.fileDialogs->setNextFileName(folder.path());
-    win().mnuFileOpen->trigger();
+    action("mnuFileOpen")->trigger();
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages()[0].contains(folder.path()));
-    EXPECT_TRUE(win().fiNa.isEmpty());
-    EXPECT_EQ(win().txtTop->toPlainText(), "A");
+    EXPECT_EQ(win().documentName(), folder.file("a.txt")) << "the open document stays";
+    EXPECT_EQ(top()->toPlainText(), "A");
 }
 
 TEST_F(MainWindowTest, DictionaryEditorOnAFullDiskKeepsTheOldFileAndSaysWhichFile) {
     const QByteArray old = QByteArray("a\r\n.-\r\n").repeated(100);
     const QString file = writeDictionary("mine.dic", old);
     storeList({{file, "Mine"}});
-    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
-    frmEditDic editor(win());
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    DictionaryEditor editor(win());
     editor.calledFromLexiport = true;
     editor.dicID = 1;
     ASSERT_TRUE(editor.Load());
@@ -122,10 +122,10 @@ TEST_F(MainWindowTest, DictionaryEditorOnAFullDiskKeepsTheOldFileAndSaysWhichFil
 }
 
 TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreReported) {
-    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     const QString settingsFile = win().settings().fileName();
     const QByteArray before = readAll(settingsFile);
-    frmSetFont fontDialog(win());
+    FontDialog fontDialog(win());
     fontDialog.show();
 
     struct Case {
@@ -133,7 +133,7 @@ TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreReported) {
         std::function<void()> change;
     };
     const Case cases[] = {
-        {"speed", [&] { win().txtWPM->setText("18"); }},
+        {"speed", [&] { widget<QLineEdit>("txtWPM")->setText("18"); }},
         {"font", [&] { QTest::mouseClick(fontDialog.cmdMain, Qt::LeftButton); }},
     };
     for (const Case& c : cases) {
@@ -175,15 +175,15 @@ TEST_F(MainWindowTest, DamagedSettingsFileStartsWithWhatCanBeReadOrEndsWithTheLi
         SCOPED_TRACE(c.name);
         const Replaced damaged(settingsFile, c.bytes);
         scripted.messages->shown.clear();
-        const frmMain::StartOutcome outcome = start();
+        const MainWindow::StartOutcome outcome = start();
         if (c.dictionaries.isEmpty()) {
-            EXPECT_EQ(outcome, frmMain::StartOutcome::Quit);
-            EXPECT_EQ(messages(), QStringList{win().GetUiStr("CantLoadDicList", "frmMain").replace('$', '\n')});
+            EXPECT_EQ(outcome, MainWindow::StartOutcome::Quit);
+            EXPECT_EQ(messages(), QStringList{ui::textOrEmpty(win(), "CantLoadDicList", "frmMain").replace('$', '\n')});
         } else {
-            ASSERT_EQ(outcome, frmMain::StartOutcome::Show);
+            ASSERT_EQ(outcome, MainWindow::StartOutcome::Show);
             EXPECT_EQ(messages(), QStringList{});
-            EXPECT_EQ(win().cmbDic->itemText(0), c.dictionaries[0]);
-            EXPECT_EQ(win().txtTop->font().family(), "Ar") << "what was left of the font name";
+            EXPECT_EQ(widget<QComboBox>("cmbDic")->itemText(0), c.dictionaries[0]);
+            EXPECT_EQ(top()->font().family(), "Ar") << "what was left of the font name";
         }
         window.reset();
     }
@@ -199,7 +199,7 @@ TEST_F(MainWindowTest, DamagedComponentRegistryEndsWithTheRegistrationMessage) {
         SCOPED_TRACE(bytes.left(80).toStdString());
         const Replaced damaged(registry, bytes);
         scripted.messages->shown.clear();
-        EXPECT_EQ(start(), frmMain::StartOutcome::Quit);
+        EXPECT_EQ(start(), MainWindow::StartOutcome::Quit);
         ASSERT_EQ(scripted.messages->shown.size(), 1);
         EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Critical);
         EXPECT_TRUE(scripted.messages->shown[0].text.contains("tappograph-regsvr"));
@@ -208,13 +208,13 @@ TEST_F(MainWindowTest, DamagedComponentRegistryEndsWithTheRegistrationMessage) {
 }
 
 TEST_F(MainWindowTest, AHundredMegabyteDocumentOpens) {
-    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     const QByteArray line = QByteArray("A ").repeated(49) + "\r\n";
     const int lines = 1024 * 1024;
     const QString path = folder.write("huge.txt", line.repeated(lines));
     scripted.fileDialogs->setNextFileName(path);
-    win().mnuFileOpen->trigger();
+    action("mnuFileOpen")->trigger();
     EXPECT_EQ(messages(), QStringList{});
-    EXPECT_EQ(win().txtTop->document()->blockCount(), lines + 1);
-    EXPECT_EQ(win().txtBottom->document()->blockCount(), lines + 1);
+    EXPECT_EQ(top()->document()->blockCount(), lines + 1);
+    EXPECT_EQ(bottom()->document()->blockCount(), lines + 1);
 }

@@ -1,5 +1,5 @@
-#include "find/frmFindR.h"
-#include "find/frmREfound.h"
+#include "find/FindReplaceDialog.h"
+#include "find/MatchList.h"
 #include "mainwin/MainWindowFixture.h"
 
 #include <QAction>
@@ -17,15 +17,15 @@ namespace {
 class FindDialogTest : public MainWindowTest {
 protected:
     // Starts the program with `upper` typed into the upper pane and opens the dialog from the menu.
-    frmFindR& openWith(const QString& upper) {
+    FindReplaceDialog& openWith(const QString& upper) {
         start();
         if (!upper.isEmpty()) {
-            win().txtTop->setFocus(Qt::OtherFocusReason);
+            top()->setFocus(Qt::OtherFocusReason);
             QApplication::processEvents();
-            typeText(win().txtTop, upper);
+            typeText(top(), upper);
         }
-        win().mnuEditFind->trigger();
-        frmFindR* dialog = frmFindR::loaded(win());
+        action("mnuEditFind")->trigger();
+        FindReplaceDialog* dialog = FindReplaceDialog::loaded(win());
         EXPECT_NE(dialog, nullptr);
         return *dialog;
     }
@@ -45,30 +45,30 @@ protected:
 };
 
 TEST_F(FindDialogTest, OpensModelessWithoutOwnerAndComesBackAsItWasUntilClosed) {
-    frmFindR& dialog = openWith({});
+    FindReplaceDialog& dialog = openWith({});
     EXPECT_EQ(dialog.parentWidget(), nullptr);
     EXPECT_FALSE(dialog.isModal());
     EXPECT_EQ(dialog.windowTitle(), QStringLiteral("Find and Replace"));
     EXPECT_EQ(dialog.chkRE->text(), QStringLiteral("Use &regular expressions (RegExp)"));
     fill(dialog.txtFind, QStringLiteral("CQ"));
-    win().mnuEditFind->trigger();
-    EXPECT_EQ(frmFindR::loaded(win()), &dialog);
+    action("mnuEditFind")->trigger();
+    EXPECT_EQ(FindReplaceDialog::loaded(win()), &dialog);
     EXPECT_EQ(dialog.txtFind->text(), QStringLiteral("CQ"));
 
-    QPointer<frmFindR> closing(&dialog);
+    QPointer<FindReplaceDialog> closing(&dialog);
     QTest::keyClick(&dialog, Qt::Key_Escape);
     QTRY_VERIFY(closing.isNull());
-    win().mnuEditFind->trigger();
-    ASSERT_NE(frmFindR::loaded(win()), nullptr);
-    EXPECT_TRUE(frmFindR::loaded(win())->txtFind->text().isEmpty());
-    EXPECT_FALSE(frmFindR::loaded(win())->chkRE->isChecked());
+    action("mnuEditFind")->trigger();
+    ASSERT_NE(FindReplaceDialog::loaded(win()), nullptr);
+    EXPECT_TRUE(FindReplaceDialog::loaded(win())->txtFind->text().isEmpty());
+    EXPECT_FALSE(FindReplaceDialog::loaded(win())->chkRE->isChecked());
 
     win().close();  // it goes with the main window
-    QTRY_COMPARE(frmFindR::loaded(win()), nullptr);
+    QTRY_COMPARE(FindReplaceDialog::loaded(win()), nullptr);
 }
 
 TEST_F(FindDialogTest, FieldsTakeUpperCaseAsTypedAndKeepTheCaret) {
-    frmFindR& dialog = openWith({});
+    FindReplaceDialog& dialog = openWith({});
     typeText(dialog.txtFind, QStringLiteral("\\d"));
     EXPECT_EQ(dialog.txtFind->text(), QStringLiteral("\\D"));
     typeText(dialog.txtReplace, QStringLiteral("ёж"));
@@ -79,20 +79,20 @@ TEST_F(FindDialogTest, FieldsTakeUpperCaseAsTypedAndKeepTheCaret) {
 }
 
 TEST_F(FindDialogTest, EveryFindSelectsTheSameFirstOccurrence) {
-    frmFindR& dialog = openWith(QStringLiteral("CQ DE CQ"));
+    FindReplaceDialog& dialog = openWith(QStringLiteral("CQ DE CQ"));
     fill(dialog.txtFind, QStringLiteral("CQ"));
     for (int click = 0; click < 3; ++click) {
         QTest::mouseClick(dialog.cmdFind, Qt::LeftButton);
-        EXPECT_EQ(win().txtTop->textCursor().selectionStart(), 0);
-        EXPECT_EQ(selected(win().txtTop), QStringLiteral("CQ"));
+        EXPECT_EQ(top()->textCursor().selectionStart(), 0);
+        EXPECT_EQ(selected(top()), QStringLiteral("CQ"));
     }
     QTest::keyClick(dialog.txtFind, Qt::Key_Return);  // Enter is Find
-    EXPECT_EQ(selected(win().txtTop), QStringLiteral("CQ"));
+    EXPECT_EQ(selected(top()), QStringLiteral("CQ"));
     EXPECT_TRUE(scripted.messages->shown.isEmpty());
 }
 
 TEST_F(FindDialogTest, LiteralFindComparesExactlyAndFoldsYoOnlyWithChkE) {
-    frmFindR& dialog = openWith(QStringLiteral("ЁЛКА"));
+    FindReplaceDialog& dialog = openWith(QStringLiteral("ЁЛКА"));
     struct Case {
         QString sought;
         bool fold;
@@ -101,38 +101,38 @@ TEST_F(FindDialogTest, LiteralFindComparesExactlyAndFoldsYoOnlyWithChkE) {
     for (const Case& c : {Case{QStringLiteral("ЕЛКА"), true, true}, Case{QStringLiteral("ЕЛКА"), false, false},
                           Case{QStringLiteral("ЁЛКА"), false, true}}) {
         scripted.messages->shown.clear();
-        win().txtTop->moveCursor(QTextCursor::End);
+        top()->moveCursor(QTextCursor::End);
         fill(dialog.txtFind, c.sought);
         dialog.chkE->setChecked(c.fold);
         QTest::mouseClick(dialog.cmdFind, Qt::LeftButton);
-        EXPECT_EQ(selected(win().txtTop), c.found ? QStringLiteral("ЁЛКА") : QString()) << c.sought.toStdString();
+        EXPECT_EQ(selected(top()), c.found ? QStringLiteral("ЁЛКА") : QString()) << c.sought.toStdString();
         EXPECT_EQ(messages(), c.found ? QStringList() : QStringList{QStringLiteral("Nothing was found.")});
     }
     // and the other way round: the find text ЁЛКА finds ЕЛКА
-    win().txtTop->setPlainText(QStringLiteral("ЕЛКА"));
+    top()->setPlainText(QStringLiteral("ЕЛКА"));
     fill(dialog.txtFind, QStringLiteral("ЁЛКА"));
     dialog.chkE->setChecked(true);
     QTest::mouseClick(dialog.cmdFind, Qt::LeftButton);
-    EXPECT_EQ(selected(win().txtTop), QStringLiteral("ЕЛКА"));
+    EXPECT_EQ(selected(top()), QStringLiteral("ЕЛКА"));
 }
 
 TEST_F(FindDialogTest, UpperCaseFindTextDoesNotFindLowerCaseLetters) {
-    frmFindR& dialog = openWith({});
+    FindReplaceDialog& dialog = openWith({});
     {
         // The conversion pass upper-cases what is typed; this pane holds lower case as loaded.
-        const QSignalBlocker quiet(win().txtTop);
-        win().txtTop->setPlainText(QStringLiteral("sos"));
+        const QSignalBlocker quiet(top());
+        top()->setPlainText(QStringLiteral("sos"));
     }
     fill(dialog.txtFind, QStringLiteral("sos"));
     ASSERT_EQ(dialog.txtFind->text(), QStringLiteral("SOS"));
     QTest::mouseClick(dialog.cmdFind, Qt::LeftButton);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Nothing was found.")});
     EXPECT_EQ(lastBox().icon, ui::MsgIcon::Information);
-    EXPECT_TRUE(selected(win().txtTop).isEmpty());
+    EXPECT_TRUE(selected(top()).isEmpty());
 }
 
 TEST_F(FindDialogTest, RegularExpressionFindListsEveryMatchWithItsPosition) {
-    frmFindR& dialog = openWith(QStringLiteral("A1 B22 C333"));
+    FindReplaceDialog& dialog = openWith(QStringLiteral("A1 B22 C333"));
     dialog.chkE->setChecked(true);
     QTest::mouseClick(dialog.chkRE, Qt::LeftButton);
     EXPECT_FALSE(dialog.chkE->isEnabled());
@@ -140,7 +140,7 @@ TEST_F(FindDialogTest, RegularExpressionFindListsEveryMatchWithItsPosition) {
     fill(dialog.txtFind, QStringLiteral("[0-9]+"));
     QTest::mouseClick(dialog.cmdFind, Qt::LeftButton);
 
-    frmREfound* list = frmFindR::matchList(win());
+    MatchList* list = FindReplaceDialog::matchList(win());
     ASSERT_NE(list, nullptr);
     EXPECT_TRUE(list->isVisible());
     EXPECT_EQ(list->windowTitle(), QStringLiteral("Search results (matches found: 3)"));
@@ -169,7 +169,7 @@ TEST_F(FindDialogTest, RegularExpressionFindListsEveryMatchWithItsPosition) {
 }
 
 TEST_F(FindDialogTest, RefusedPatternShowsInvalReAndLeavesTheListAlone) {
-    frmFindR& dialog = openWith(QStringLiteral("CQ"));
+    FindReplaceDialog& dialog = openWith(QStringLiteral("CQ"));
     QTest::mouseClick(dialog.chkRE, Qt::LeftButton);
     fill(dialog.txtFind, QStringLiteral("(CQ"));
     fill(dialog.txtReplace, QStringLiteral("X"));
@@ -178,63 +178,63 @@ TEST_F(FindDialogTest, RefusedPatternShowsInvalReAndLeavesTheListAlone) {
     const QString invalid = QStringLiteral("The regular expression is not valid. Please check the pattern.");
     EXPECT_EQ(messages(), (QStringList{invalid, invalid}));
     EXPECT_EQ(lastBox().icon, ui::MsgIcon::Warning);
-    EXPECT_EQ(frmFindR::matchList(win()), nullptr);
-    EXPECT_EQ(win().txtTop->toPlainText(), QStringLiteral("CQ"));
+    EXPECT_EQ(FindReplaceDialog::matchList(win()), nullptr);
+    EXPECT_EQ(top()->toPlainText(), QStringLiteral("CQ"));
 }
 
 TEST_F(FindDialogTest, TheMatchCountStopsWithAnOverflowAtThe32768thMatch) {
-    frmFindR& dialog = openWith({});
-    win().txtTop->setPlainText(QString(32768, u'E'));
+    FindReplaceDialog& dialog = openWith({});
+    top()->setPlainText(QString(32768, u'E'));
     QTest::mouseClick(dialog.chkRE, Qt::LeftButton);
     fill(dialog.txtFind, QStringLiteral("E"));
     QTest::mouseClick(dialog.cmdFind, Qt::LeftButton);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("Internal error:\r\nOverflow(6)")});
     EXPECT_EQ(lastBox().title, QStringLiteral("Ошибка"));
-    ASSERT_NE(frmFindR::matchList(win()), nullptr);
-    EXPECT_FALSE(frmFindR::matchList(win())->isVisible());
-    EXPECT_EQ(frmFindR::matchList(win())->txtFound->blockCount(), 1 + 32768 + 1);  // the title, every line, the end
+    ASSERT_NE(FindReplaceDialog::matchList(win()), nullptr);
+    EXPECT_FALSE(FindReplaceDialog::matchList(win())->isVisible());
+    EXPECT_EQ(FindReplaceDialog::matchList(win())->txtFound->blockCount(), 1 + 32768 + 1);  // the title, every line, the end
 }
 
 TEST_F(FindDialogTest, ReplaceRunsItsPatternOnceWithBackReferences) {
-    frmFindR& dialog = openWith(QStringLiteral("A"));
+    FindReplaceDialog& dialog = openWith(QStringLiteral("A"));
     QTest::mouseClick(dialog.chkRE, Qt::LeftButton);
     fill(dialog.txtFind, QStringLiteral("A"));
     fill(dialog.txtReplace, QStringLiteral("AB"));
     QTest::mouseClick(dialog.cmdReplace, Qt::LeftButton);
-    EXPECT_EQ(win().txtTop->toPlainText(), QStringLiteral("AB"));
-    EXPECT_TRUE(win().IsChanged);
+    EXPECT_EQ(top()->toPlainText(), QStringLiteral("AB"));
+    EXPECT_TRUE(win().isDocumentChanged());
 
     fill(dialog.txtFind, QStringLiteral("(A)(B)"));
     fill(dialog.txtReplace, QStringLiteral("$2-$1"));
     QTest::mouseClick(dialog.cmdReplace, Qt::LeftButton);
-    EXPECT_EQ(win().txtTop->toPlainText(), QStringLiteral("B-A"));
+    EXPECT_EQ(top()->toPlainText(), QStringLiteral("B-A"));
     EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(FindDialogTest, LiteralReplaceReplacesEveryOccurrenceAndHonoursChkE) {
-    frmFindR& dialog = openWith(QStringLiteral("ЁЖ ЕЖ Ж.Ж"));
+    FindReplaceDialog& dialog = openWith(QStringLiteral("ЁЖ ЕЖ Ж.Ж"));
     fill(dialog.txtFind, QStringLiteral("ЕЖ"));
     fill(dialog.txtReplace, QStringLiteral("X"));
     QTest::mouseClick(dialog.cmdReplace, Qt::LeftButton);
-    EXPECT_EQ(win().txtTop->toPlainText(), QStringLiteral("ЁЖ X Ж.Ж"));
+    EXPECT_EQ(top()->toPlainText(), QStringLiteral("ЁЖ X Ж.Ж"));
     dialog.chkE->setChecked(true);
     fill(dialog.txtFind, QStringLiteral("ЁЖ"));
     QTest::mouseClick(dialog.cmdReplace, Qt::LeftButton);
-    EXPECT_EQ(win().txtTop->toPlainText(), QStringLiteral("X X Ж.Ж"));
+    EXPECT_EQ(top()->toPlainText(), QStringLiteral("X X Ж.Ж"));
     fill(dialog.txtFind, QStringLiteral("."));  // literal: the full stop only
     QTest::mouseClick(dialog.cmdReplace, Qt::LeftButton);
-    EXPECT_EQ(win().txtTop->toPlainText(), QStringLiteral("X X ЖXЖ"));
+    EXPECT_EQ(top()->toPlainText(), QStringLiteral("X X ЖXЖ"));
 }
 
 TEST_F(FindDialogTest, EmptyFieldsAreRefusedAndChangeNothing) {
-    frmFindR& dialog = openWith(QStringLiteral("CQ"));
+    FindReplaceDialog& dialog = openWith(QStringLiteral("CQ"));
     QTest::mouseClick(dialog.cmdFind, Qt::LeftButton);
     fill(dialog.txtFind, QStringLiteral("CQ"));
     QTest::mouseClick(dialog.cmdReplace, Qt::LeftButton);
     EXPECT_EQ(messages(), (QStringList{QStringLiteral("Type the text to find."),
                                        QStringLiteral("Type both the text to find and the text to replace it with.")}));
     EXPECT_EQ(lastBox().icon, ui::MsgIcon::Warning);
-    EXPECT_EQ(win().txtTop->toPlainText(), QStringLiteral("CQ"));
+    EXPECT_EQ(top()->toPlainText(), QStringLiteral("CQ"));
 }
 
 }  // namespace

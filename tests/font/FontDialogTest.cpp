@@ -1,6 +1,6 @@
-#include "font/frmSetFont.h"
+#include "font/FontDialog.h"
 #include "mainwin/MainWindowFixture.h"
-#include "mainwin/SettingsKeys.h"
+#include "platform/settings/SettingsKeys.h"
 
 #include <QDir>
 #include <QFile>
@@ -17,8 +17,8 @@ namespace {
 
 class FontDialogTest : public MainWindowTest {
 protected:
-    std::unique_ptr<frmSetFont> openDialog() {
-        auto dialog = std::make_unique<frmSetFont>(win());
+    std::unique_ptr<FontDialog> openDialog() {
+        auto dialog = std::make_unique<FontDialog>(win());
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         return dialog;
@@ -33,7 +33,7 @@ protected:
 TEST_F(FontDialogTest, OkThenCancelKeepsTheNewFontInBothPanesAndInTheStore) {
     start();
     auto dialog = openDialog();
-    EXPECT_EQ(dialog->txtFoNa->text(), win().ActiveBox->font().family());
+    EXPECT_EQ(dialog->txtFoNa->text(), win().activePane()->font().family());
     EXPECT_FALSE(dialog->previewFont().bold());
     retype(dialog->txtFoNa, QStringLiteral("DejaVu Serif"));
     retype(dialog->txtSize, QStringLiteral("14"));
@@ -44,7 +44,7 @@ TEST_F(FontDialogTest, OkThenCancelKeepsTheNewFontInBothPanesAndInTheStore) {
     QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
 
-    for (QPlainTextEdit* pane : {win().txtTop, win().txtBottom}) {
+    for (QPlainTextEdit* pane : {top(), bottom()}) {
         EXPECT_EQ(pane->font().family(), QStringLiteral("DejaVu Serif"));
         EXPECT_EQ(pane->font().pointSizeF(), 14.0);
         EXPECT_TRUE(pane->font().bold());
@@ -58,9 +58,9 @@ TEST_F(FontDialogTest, OkThenCancelKeepsTheNewFontInBothPanesAndInTheStore) {
     dialog.reset();
     window.reset();
     start();
-    EXPECT_EQ(win().txtTop->font().family(), QStringLiteral("DejaVu Serif"));
-    EXPECT_EQ(win().txtBottom->font().pointSizeF(), 14.0);
-    EXPECT_FALSE(win().txtTop->font().bold());
+    EXPECT_EQ(top()->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(bottom()->font().pointSizeF(), 14.0);
+    EXPECT_FALSE(top()->font().bold());
 }
 
 TEST_F(FontDialogTest, ASizeThatIsNotANumberLeavesThePreviewsSize) {

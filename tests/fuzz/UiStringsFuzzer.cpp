@@ -1,4 +1,4 @@
-// GetUiStr over any language file, through the registered Ini library as the program uses
+// The interface-text lookup over any language file, through the registered Ini library as the program uses
 // it: the text is what the profile functions find, cut to 254 characters.
 #include "FuzzSupport.h"
 #include "localization/UiStrings.h"
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         {QStringLiteral("Label2"), QStringLiteral("frmsplash")},
     };
     for (const auto& [what, where] : lookups) {
-        const QString found = strings.GetUiStr(what, where);
+        const QString found = strings.text(what, where);
         QString expected;
         profile::getPrivateProfileString(where, what, QString(), expected, 255, file);
         FUZZ_REQUIRE(found == expected);

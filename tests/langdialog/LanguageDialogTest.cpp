@@ -1,8 +1,8 @@
 // The language dialog, from the main window's menu and in the /sellang mode of start-up.
 #include "dicwindows/DicWindowFixture.h"
 
-#include "localization/frmSetts.h"
-#include "mainwin/frmSplash.h"
+#include "localization/LanguageDialog.h"
+#include "mainwin/SplashScreen.h"
 #include "platform/settings/SettingsStore.h"
 
 #include <QDir>
@@ -30,7 +30,7 @@ protected:
         ASSERT_TRUE(QFile::copy(QDir(data).filePath("ru.ini"), folder.file("ru.ini")));
     }
     static QString storedLanguage() { return SettingsStore().read("Settings", "UIlanguage", "<none>"); }
-    void typeCode(frmSetts& dialog, const QString& code) {
+    void typeCode(LanguageDialog& dialog, const QString& code) {
         auto* txtLang = child<QLineEdit>(&dialog, "txtLang");
         txtLang->selectAll();
         QTest::keyClicks(txtLang, code);
@@ -39,24 +39,24 @@ protected:
 
 TEST_F(LanguageDialogTest, MenuChangesTheOpenWindowsLanguageAtOnceAndKeepsTheDocumentName) {
     const QString document = folder.write("letter.txt", "a");
-    ASSERT_EQ(start(document), frmMain::StartOutcome::Show);
-    const QString englishOpen = win().mnuFileOpen->text();
+    ASSERT_EQ(start(document), MainWindow::StartOutcome::Show);
+    const QString englishOpen = action("mnuFileOpen")->text();
 
-    modal.when<frmSetts>([&](frmSetts& dialog) {
+    modal.when<LanguageDialog>([&](LanguageDialog& dialog) {
         EXPECT_EQ(child<QLineEdit>(&dialog, "txtLang")->text(), "en");
         EXPECT_TRUE(child<QPushButton>(&dialog, "cmdCancel")->isEnabled());
         typeCode(dialog, "ru");
         QTest::mouseClick(child<QPushButton>(&dialog, "cmdOk"), Qt::LeftButton);
     });
-    win().mnuViewOptions->trigger();
+    action("mnuViewOptions")->trigger();
 
     EXPECT_TRUE(scripted.messages->shown.isEmpty()) << scripted.messages->texts().join('|').toStdString();
     EXPECT_EQ(storedLanguage(), "ru");
-    EXPECT_EQ(win().GetUiStr("mnuFileOpen", "frmMain"), "&Открыть...") << "the Russian file is in use";
-    EXPECT_EQ(win().mnuFileOpen->text(), win().GetUiStr("mnuFileOpen", "frmMain"));
-    EXPECT_NE(win().mnuFileOpen->text(), englishOpen);
-    EXPECT_EQ(win().mnuFile->title(), win().GetUiStr("mnuFile", "frmMain"));
-    EXPECT_EQ(win().windowTitle(), win().GetUiStr("Title", "frmMain") + " - [" + document + "]");
+    EXPECT_EQ(ui::textOrEmpty(win(), "mnuFileOpen", "frmMain"), "&Открыть...") << "the Russian file is in use";
+    EXPECT_EQ(action("mnuFileOpen")->text(), ui::textOrEmpty(win(), "mnuFileOpen", "frmMain"));
+    EXPECT_NE(action("mnuFileOpen")->text(), englishOpen);
+    EXPECT_EQ(widget<QMenu>("mnuFile")->title(), ui::textOrEmpty(win(), "mnuFile", "frmMain"));
+    EXPECT_EQ(win().windowTitle(), ui::textOrEmpty(win(), "Title", "frmMain") + " - [" + document + "]");
 }
 
 TEST_F(LanguageDialogTest, CodesWithoutALanguageFileInTheFolderAreRefused) {
@@ -64,11 +64,11 @@ TEST_F(LanguageDialogTest, CodesWithoutALanguageFileInTheFolderAreRefused) {
     ASSERT_TRUE(QDir(folder.path()).mkdir("sub"));
     folder.write("sub/en.ini", "[frmMain]\r\nTitle=Elsewhere\r\n");
     folder.write("sub\\en.ini", "[frmMain]\r\nTitle=Elsewhere\r\n");
-    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     const QString title = win().windowTitle();
 
     const QStringList codes = {"de", "sub/en", "sub\\en", "./en", "sub/../en", "EN "};
-    modal.when<frmSetts>([&](frmSetts& dialog) {
+    modal.when<LanguageDialog>([&](LanguageDialog& dialog) {
         for (const QString& code : codes) {
             SCOPED_TRACE(code.toStdString());
             scripted.messages->shown.clear();
@@ -82,14 +82,14 @@ TEST_F(LanguageDialogTest, CodesWithoutALanguageFileInTheFolderAreRefused) {
         }
         QTest::mouseClick(child<QPushButton>(&dialog, "cmdCancel"), Qt::LeftButton);
     });
-    win().mnuViewOptions->trigger();
+    action("mnuViewOptions")->trigger();
     EXPECT_EQ(storedLanguage(), "<none>");
     EXPECT_EQ(win().windowTitle(), title);
 }
 
 TEST_F(LanguageDialogTest, SelLangAsksForACodeAndClosesOnlyAfterASave) {
     bool shown = false;
-    modal.when<frmSetts>([&](frmSetts& dialog) {
+    modal.when<LanguageDialog>([&](LanguageDialog& dialog) {
         shown = true;
         ASSERT_EQ(scripted.messages->shown.size(), 1);
         EXPECT_EQ(scripted.messages->shown[0].text,
@@ -97,7 +97,7 @@ TEST_F(LanguageDialogTest, SelLangAsksForACodeAndClosesOnlyAfterASave) {
         EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Information);
         EXPECT_FALSE(child<QPushButton>(&dialog, "cmdCancel")->isEnabled());
         EXPECT_FALSE(win().isVisible());
-        EXPECT_FALSE(win().splash()->isVisible());
+        EXPECT_FALSE(win().splashScreen()->isVisible());
 
         dialog.close();
         QTest::keyClick(&dialog, Qt::Key_Escape);
@@ -106,23 +106,24 @@ TEST_F(LanguageDialogTest, SelLangAsksForACodeAndClosesOnlyAfterASave) {
         typeCode(dialog, "ru");
         QTest::mouseClick(child<QPushButton>(&dialog, "cmdOk"), Qt::LeftButton);
     });
-    EXPECT_EQ(start("/sellang"), frmMain::StartOutcome::Quit);
+    EXPECT_EQ(start("/sellang"), MainWindow::StartOutcome::Quit);
     EXPECT_TRUE(shown);
     EXPECT_EQ(storedLanguage(), "ru");
-    EXPECT_FALSE(win().splashLoaded());
+    EXPECT_FALSE((win().splashScreen() != nullptr));
 }
 
 TEST_F(LanguageDialogTest, OnlyTheExactSwitchIsTheSelectionMode) {
-    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
-    for (const char* commandLine : {"/SELLANG", "/sellang ", ""}) {
+    for (const char* commandLine : {"/SELLANG", "/sellang "}) {
         SCOPED_TRACE(commandLine);
-        frmSetts dialog(win(), QString::fromUtf8(commandLine));
-        dialog.Load();
-        dialog.show();
-        EXPECT_TRUE(child<QPushButton>(&dialog, "cmdCancel")->isEnabled());
-        dialog.close();
-        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(start(QString::fromUtf8(commandLine)), MainWindow::StartOutcome::Show)
+            << "any other text is the name of a document";
+        window->hide();
     }
-    EXPECT_TRUE(scripted.messages->shown.isEmpty());
+    LanguageDialog dialog(win());
+    dialog.Load();
+    dialog.show();
+    EXPECT_TRUE(child<QPushButton>(&dialog, "cmdCancel")->isEnabled());
+    dialog.close();
+    EXPECT_FALSE(dialog.isVisible()) << "the Options dialog closes without a saved language";
     EXPECT_EQ(storedLanguage(), "<none>");
 }

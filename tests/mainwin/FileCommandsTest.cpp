@@ -17,9 +17,9 @@ class FileCommandsTest : public MainWindowTest {
 protected:
     void SetUp() override {
         MainWindowTest::SetUp();
-        ASSERT_EQ(start(), frmMain::StartOutcome::Show);
+        ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     }
-    void type(const QString& text) { typeInto(win().txtTop, text); }
+    void type(const QString& text) { typeInto(top(), text); }
     int questions() const {
         int n = 0;
         for (const ui::MessageRequest& r : scripted.messages->shown) n += r.buttons == MsgButtons::YesNoCancel;
@@ -30,46 +30,47 @@ protected:
 }  // namespace
 
 TEST_F(FileCommandsTest, NewOnAnUnchangedDocumentAsksNothing) {
-    win().txtTop->setPlainText("A");
-    win().IsChanged = false;
-    win().mnuFileNew->trigger();
+    type("a");
+    saveAs(folder.file("a.txt"));
+    action("mnuFileNew")->trigger();
     EXPECT_EQ(questions(), 0);
-    EXPECT_EQ(win().txtTop->toPlainText(), "");
-    EXPECT_EQ(win().txtBottom->toPlainText(), "");
-    EXPECT_FALSE(win().IsChanged);
-    EXPECT_TRUE(win().fiNa.isEmpty());
+    EXPECT_EQ(top()->toPlainText(), "");
+    EXPECT_EQ(bottom()->toPlainText(), "");
+    EXPECT_FALSE(win().isDocumentChanged());
+    EXPECT_TRUE(win().documentName().isEmpty());
 }
 
 TEST_F(FileCommandsTest, SaveAsAsksForANameThenSaveWritesWithoutADialog) {
     type("a");
     const QString path = folder.file("doc.txt");
     scripted.fileDialogs->setNextFileName(path);
-    win().mnuFileSaveAs->trigger();
+    action("mnuFileSaveAs")->trigger();
     ASSERT_EQ(scripted.fileDialogs->saved.size(), 1);
-    EXPECT_EQ(scripted.fileDialogs->saved[0].title, win().GetUiStr("SaveTitle", "frmMain"));
+    EXPECT_EQ(scripted.fileDialogs->saved[0].title, ui::textOrEmpty(win(), "SaveTitle", "frmMain"));
     EXPECT_EQ(readAll(path), "A");
-    EXPECT_EQ(win().fiNa, path);
-    EXPECT_TRUE(win().IsChanged) << "saving leaves the flag as it was";
+    EXPECT_EQ(win().documentName(), path);
+    EXPECT_FALSE(win().isDocumentChanged()) << "a saved document has no unsaved changes";
+    EXPECT_TRUE(win().windowTitle().endsWith("[" + path + "]"));
 
-    QTest::keyClick(win().txtTop, Qt::Key_Return);
+    QTest::keyClick(top(), Qt::Key_Return);
     type("a");
-    win().mnuFileSave->trigger();
+    action("mnuFileSave")->trigger();
     EXPECT_EQ(scripted.fileDialogs->saved.size(), 1) << "no second dialog";
     EXPECT_EQ(readAll(path), "A\r\nA");
 }
 
 TEST_F(FileCommandsTest, CancelledSaveAsWritesNothingAndKeepsTheName) {
+    openFile(folder.write("kept.txt", "x"));
     type("a");
-    win().fiNa = folder.file("kept.txt");
     scripted.fileDialogs->setNextFileName(std::nullopt);
-    win().mnuFileSaveAs->trigger();
-    EXPECT_EQ(win().fiNa, folder.file("kept.txt"));
-    EXPECT_FALSE(QFile::exists(folder.file("kept.txt")));
+    action("mnuFileSaveAs")->trigger();
+    EXPECT_EQ(win().documentName(), folder.file("kept.txt"));
+    EXPECT_EQ(readAll(folder.file("kept.txt")), "x");
     EXPECT_TRUE(scripted.messages->shown.isEmpty()) << "Cancel ends the command silently";
 }
 
 TEST_F(FileCommandsTest, FileNameChoosesTheStoredForm) {
-    typeInto(win().txtBottom, ". -");  // a dot and a dash, one unit apart
+    typeInto(bottom(), ". -");  // a dot and a dash, one unit apart
     struct Case {
         const char* name;
         QByteArray stored;
@@ -84,24 +85,22 @@ TEST_F(FileCommandsTest, FileNameChoosesTheStoredForm) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         scripted.fileDialogs->setNextFileName(folder.file(c.name));
-        win().mnuFileSaveAs->trigger();
+        action("mnuFileSaveAs")->trigger();
         EXPECT_EQ(readAll(folder.file(c.name)), c.stored);
     }
     // Opening decodes .mrc and .mrb; a document opened and saved again does not grow.
     for (const char* name : {"MORSE.MRC", "keyed.mrb"}) {
         SCOPED_TRACE(name);
-        win().IsChanged = false;
         scripted.fileDialogs->setNextFileName(folder.file(name));
-        win().mnuFileOpen->trigger();
-        EXPECT_EQ(win().txtBottom->toPlainText(), ". -\n");
-        EXPECT_FALSE(win().IsChanged);
+        action("mnuFileOpen")->trigger();
+        EXPECT_EQ(bottom()->toPlainText(), ". -\n");
+        EXPECT_FALSE(win().isDocumentChanged());
         EXPECT_TRUE(win().windowTitle().endsWith("[" + folder.file(name) + "]"));
     }
     auto openAndSave = [&] {
-        win().IsChanged = false;
         scripted.fileDialogs->setNextFileName(folder.file("MORSE.MRC"));
-        win().mnuFileOpen->trigger();
-        win().mnuFileSave->trigger();
+        action("mnuFileOpen")->trigger();
+        action("mnuFileSave")->trigger();
         return readAll(folder.file("MORSE.MRC"));
     };
     const QByteArray once = openAndSave();
@@ -109,81 +108,81 @@ TEST_F(FileCommandsTest, FileNameChoosesTheStoredForm) {
     EXPECT_EQ(openAndSave(), once);
 }
 
-TEST_F(FileCommandsTest, ExitAfterSaveStillAsksAndCancelKeepsTheWindow) {
+TEST_F(FileCommandsTest, ExitAfterAnEditSinceTheSaveAsksAndCancelKeepsTheWindow) {
     type("a");
-    win().fiNa = folder.file("doc.txt");
-    win().mnuFileSave->trigger();
+    saveAs(folder.file("doc.txt"));
+    type("b");
     scripted.messages->setNextAnswer(MsgAnswer::Cancel);
-    win().mnuFileExit->trigger();
+    action("mnuFileExit")->trigger();
     EXPECT_EQ(questions(), 1);
     EXPECT_TRUE(win().isVisible());
-    EXPECT_EQ(win().txtTop->toPlainText(), "A");
-    EXPECT_EQ(scripted.messages->shown.last().text, win().GetUiStr("SaveAsk", "frmMain"));
+    EXPECT_EQ(top()->toPlainText(), "AB");
+    EXPECT_EQ(scripted.messages->shown.last().text, ui::textOrEmpty(win(), "SaveAsk", "frmMain"));
     EXPECT_EQ(scripted.messages->shown.last().icon, ui::MsgIcon::Warning);
 }
 
 TEST_F(FileCommandsTest, AnsweringNoEmptiesThePanesAndExitEnds) {
     type("a");
     scripted.messages->setNextAnswer(MsgAnswer::No);
-    win().mnuFileExit->trigger();
+    action("mnuFileExit")->trigger();
     EXPECT_FALSE(win().isVisible());
-    EXPECT_EQ(win().txtTop->toPlainText(), "");
+    EXPECT_EQ(top()->toPlainText(), "");
 }
 
 TEST_F(FileCommandsTest, YesThenCancelledSaveDialogCountsAsCancel) {
     type("a");
     scripted.messages->setNextAnswer(MsgAnswer::Yes);
     scripted.fileDialogs->setNextFileName(std::nullopt);
-    win().mnuFileExit->trigger();
+    action("mnuFileExit")->trigger();
     EXPECT_TRUE(win().isVisible()) << "the program stays open";
-    EXPECT_EQ(win().txtTop->toPlainText(), "A") << "and the text is kept";
+    EXPECT_EQ(top()->toPlainText(), "A") << "and the text is kept";
 
     scripted.messages->setNextAnswer(MsgAnswer::Yes);
     scripted.fileDialogs->setNextFileName(std::nullopt);
-    win().mnuFileNew->trigger();
-    EXPECT_EQ(win().txtTop->toPlainText(), "A");
+    action("mnuFileNew")->trigger();
+    EXPECT_EQ(top()->toPlainText(), "A");
 }
 
 TEST_F(FileCommandsTest, FailedSaveIsShownLeavesTheOldFileAndCountsAsCancel) {
     const QString path = folder.write("doc.txt", "old contents");
+    openFile(path);
+    top()->selectAll();
     type(QString(2000, 'a'));
-    win().fiNa = path;
     {
         DiskFull full(100);
         scripted.messages->setNextAnswer(MsgAnswer::Yes);
-        win().mnuFileExit->trigger();
+        action("mnuFileExit")->trigger();
     }
     EXPECT_EQ(readAll(path), "old contents");
     ASSERT_EQ(scripted.messages->shown.size(), 2);
-    EXPECT_TRUE(scripted.messages->shown[1].text.startsWith(win().GetUiStr("Error", "StartupSteps") + " "));
-    EXPECT_GT(scripted.messages->shown[1].text.size(), win().GetUiStr("Error", "StartupSteps").size() + 1);
+    EXPECT_TRUE(scripted.messages->shown[1].text.startsWith(ui::textOrEmpty(win(), "Error", "StartupSteps") + " "));
+    EXPECT_GT(scripted.messages->shown[1].text.size(), ui::textOrEmpty(win(), "Error", "StartupSteps").size() + 1);
     EXPECT_EQ(scripted.messages->shown[1].icon, ui::MsgIcon::Warning);
     EXPECT_TRUE(win().isVisible());
-    EXPECT_EQ(win().txtTop->toPlainText().size(), 2000);
+    EXPECT_EQ(top()->toPlainText().size(), 2000);
 
     // Into a folder that does not exist.
     scripted.fileDialogs->setNextFileName(folder.file("missing/doc.txt"));
-    win().mnuFileSaveAs->trigger();
+    action("mnuFileSaveAs")->trigger();
     EXPECT_EQ(scripted.messages->shown.size(), 3);
 }
 
 TEST_F(FileCommandsTest, UnreadableDocumentIsReportedAndNotOpened) {
     type("a");
-    win().fiNa = folder.file("mine.txt");
-    win().IsChanged = false;
+    saveAs(folder.file("mine.txt"));
     scripted.fileDialogs->setNextFileName("/proc/self/mem");  // reading it fails, also for root
-    win().mnuFileOpen->trigger();
+    action("mnuFileOpen")->trigger();
     ASSERT_EQ(scripted.messages->shown.size(), 1);
-    EXPECT_TRUE(scripted.messages->shown[0].text.startsWith(win().GetUiStr("Error", "StartupSteps") + " "));
-    EXPECT_EQ(win().fiNa, folder.file("mine.txt"));
-    EXPECT_EQ(win().txtTop->toPlainText(), "A");
+    EXPECT_TRUE(scripted.messages->shown[0].text.startsWith(ui::textOrEmpty(win(), "Error", "StartupSteps") + " "));
+    EXPECT_EQ(win().documentName(), folder.file("mine.txt"));
+    EXPECT_EQ(top()->toPlainText(), "A");
 }
 
 TEST_F(FileCommandsTest, OpenDialogGetsItsTitleAndFilter) {
     scripted.fileDialogs->setNextFileName(std::nullopt);
-    win().mnuFileOpen->trigger();
+    action("mnuFileOpen")->trigger();
     ASSERT_EQ(scripted.fileDialogs->opened.size(), 1);
-    EXPECT_EQ(scripted.fileDialogs->opened[0].title, win().GetUiStr("OpenTitle", "frmMain"));
-    EXPECT_EQ(scripted.fileDialogs->opened[0].filter, win().GetUiStr("OpenMask", "frmMain"));
+    EXPECT_EQ(scripted.fileDialogs->opened[0].title, ui::textOrEmpty(win(), "OpenTitle", "frmMain"));
+    EXPECT_EQ(scripted.fileDialogs->opened[0].filter, ui::textOrEmpty(win(), "OpenMask", "frmMain"));
     EXPECT_TRUE(scripted.messages->shown.isEmpty());
 }

@@ -21,16 +21,16 @@ class KeyerTest : public MainWindowTest {
 protected:
     void startKeyer() {
         storeList({{writeDictionary("none.dic", "\r\n\r\n"), "Nothing"}});
-        ASSERT_EQ(start(), frmMain::StartOutcome::Show);
-        win().txtBottom->setFocus();
-        QTest::mouseClick(win().chkEnableKey, Qt::LeftButton);
-        ASSERT_TRUE(win().Key->isEnabled());
-        ASSERT_TRUE(win().tmrUnderstand->isActive());
+        ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+        bottom()->setFocus();
+        QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
+        ASSERT_TRUE(widget<QToolButton>("Key")->isEnabled());
+        ASSERT_TRUE(widget<QTimer>("tmrUnderstand")->isActive());
     }
     void ticks(int n) {
-        for (int i = 0; i < n; ++i) win().KeyerTick();
+        for (int i = 0; i < n; ++i) win().keyerTick();
     }
-    QString keyed() const { return window->txtBottom->toPlainText(); }
+    QString keyed() { return bottom()->toPlainText(); }
 };
 
 }  // namespace
@@ -43,58 +43,58 @@ TEST_F(KeyerTest, PressLengthsGiveDotsAndDashesAndKeyUpGivesSpaces) {
     };
     for (const Case c : {Case{0, "."}, Case{2, "."}, Case{3, "-"}, Case{5, "---"}}) {
         SCOPED_TRACE(c.ticksHeld);
-        win().txtBottom->clear();
-        QTest::mousePress(win().Key, Qt::LeftButton);
-        EXPECT_TRUE(win().Key->isChecked()) << "drawn pressed";
+        bottom()->clear();
+        QTest::mousePress(widget<QToolButton>("Key"), Qt::LeftButton);
+        EXPECT_TRUE(widget<QToolButton>("Key")->isChecked()) << "drawn pressed";
         ticks(c.ticksHeld);
-        QTest::mouseRelease(win().Key, Qt::LeftButton);
-        EXPECT_FALSE(win().Key->isChecked());
+        QTest::mouseRelease(widget<QToolButton>("Key"), Qt::LeftButton);
+        EXPECT_FALSE(widget<QToolButton>("Key")->isChecked());
         EXPECT_EQ(keyed(), c.typed);
-        EXPECT_EQ(win().Key->text(), win().GetUiStr("cmdkey", "frmMain"));
+        EXPECT_EQ(widget<QToolButton>("Key")->text(), ui::textOrEmpty(win(), "cmdkey", "frmMain"));
     }
-    win().txtBottom->clear();
+    bottom()->clear();
     ticks(3);
     EXPECT_EQ(keyed(), "   ") << "a space for every tick with the key up";
-    EXPECT_EQ(win().txtTop->toPlainText(), "   ") << "and each one converted";
+    EXPECT_EQ(top()->toPlainText(), "   ") << "and each one converted";
 }
 
 TEST_F(KeyerTest, CaptionShowsTheElementWhileHeld) {
     startKeyer();
-    QTest::mousePress(win().Key, Qt::LeftButton);
+    QTest::mousePress(widget<QToolButton>("Key"), Qt::LeftButton);
     ticks(2);
-    EXPECT_EQ(win().Key->text(), ".");
+    EXPECT_EQ(widget<QToolButton>("Key")->text(), ".");
     ticks(1);
-    EXPECT_EQ(win().Key->text(), "-");
-    QTest::mouseRelease(win().Key, Qt::LeftButton);
+    EXPECT_EQ(widget<QToolButton>("Key")->text(), "-");
+    QTest::mouseRelease(widget<QToolButton>("Key"), Qt::LeftButton);
 }
 
 TEST_F(KeyerTest, KeyboardKeyHeldOnTheKeyActsLikeTheMouseButton) {
     startKeyer();
-    win().Key->setFocus();
-    win().txtBottom->clear();
-    QTest::keyPress(win().Key, Qt::Key_Space);
+    widget<QToolButton>("Key")->setFocus();
+    bottom()->clear();
+    QTest::keyPress(widget<QToolButton>("Key"), Qt::Key_Space);
     ticks(1);
     // The keyboard repeats a held key; the repeats do not restart the element.
     QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ", true);
     QKeyEvent repeatPress(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
-    QApplication::sendEvent(win().Key, &repeatRelease);
-    QApplication::sendEvent(win().Key, &repeatPress);
+    QApplication::sendEvent(widget<QToolButton>("Key"), &repeatRelease);
+    QApplication::sendEvent(widget<QToolButton>("Key"), &repeatPress);
     ticks(2);
-    QTest::keyRelease(win().Key, Qt::Key_Space);
+    QTest::keyRelease(widget<QToolButton>("Key"), Qt::Key_Space);
     EXPECT_EQ(keyed(), "-");
-    EXPECT_EQ(win().ActiveBox, win().txtBottom) << "keying types into the pane that last had the focus";
+    EXPECT_EQ(win().activePane(), bottom()) << "keying types into the pane that last had the focus";
 }
 
 TEST_F(KeyerTest, SwitchingOffStopsTheTicks) {
     startKeyer();
-    QTest::mouseClick(win().chkEnableKey, Qt::LeftButton);
-    EXPECT_FALSE(win().Key->isEnabled());
-    EXPECT_FALSE(win().tmrUnderstand->isActive());
+    QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
+    EXPECT_FALSE(widget<QToolButton>("Key")->isEnabled());
+    EXPECT_FALSE(widget<QTimer>("tmrUnderstand")->isActive());
 }
 
 TEST_F(MainWindowTest, SpeedBoxSetsDotTimeScrollBarAndStoredSpeed) {
-    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
-    ASSERT_EQ(win().DotTime, 240) << "set at start-up from the default speed";
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    ASSERT_EQ(win().dotTime(), 240) << "set at start-up from the default speed";
     struct Case {
         const char* text;
         int dotTime;
@@ -112,28 +112,28 @@ TEST_F(MainWindowTest, SpeedBoxSetsDotTimeScrollBarAndStoredSpeed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
-        win().txtWPM->setText(c.text);
-        EXPECT_EQ(win().DotTime, c.dotTime);
-        EXPECT_EQ(win().tmrUnderstand->interval(), c.dotTime);
+        widget<QLineEdit>("txtWPM")->setText(c.text);
+        EXPECT_EQ(win().dotTime(), c.dotTime);
+        EXPECT_EQ(widget<QTimer>("tmrUnderstand")->interval(), c.dotTime);
         EXPECT_EQ(win().scrollSpeed(), c.scroll);
         EXPECT_EQ(SettingsStore().read("options", "WPM", "none"), c.stored);
     }
 }
 
 TEST_F(MainWindowTest, UpperArrowOfTheScrollBarRaisesTheSpeed) {
-    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     ASSERT_EQ(win().scrollSpeed(), 5);
-    QTest::mouseClick(win().sbWPM, Qt::LeftButton, {}, QPoint(win().sbWPM->width() / 2, 2));
-    EXPECT_EQ(win().txtWPM->text(), "6");
-    EXPECT_EQ(win().DotTime, 200);
+    QTest::mouseClick(widget<QScrollBar>("sbWPM"), Qt::LeftButton, {}, QPoint(widget<QScrollBar>("sbWPM")->width() / 2, 2));
+    EXPECT_EQ(widget<QLineEdit>("txtWPM")->text(), "6");
+    EXPECT_EQ(win().dotTime(), 200);
 }
 
 TEST_F(MainWindowTest, StoredSpeedIsReadAtStartUp) {
     SettingsStore().write("options", "WPM", "20");
-    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
-    EXPECT_EQ(win().txtWPM->text(), "20");
-    EXPECT_EQ(win().DotTime, 60);
-    EXPECT_FALSE(win().tmrUnderstand->isActive()) << "the keyer starts switched off";
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    EXPECT_EQ(widget<QLineEdit>("txtWPM")->text(), "20");
+    EXPECT_EQ(win().dotTime(), 60);
+    EXPECT_FALSE(widget<QTimer>("tmrUnderstand")->isActive()) << "the keyer starts switched off";
 }
 
 TEST_F(KeyerTest, WordKeyedAtAnEvenRhythmDecodesWithTheDefaultDictionary) {
@@ -143,20 +143,20 @@ TEST_F(KeyerTest, WordKeyedAtAnEvenRhythmDecodesWithTheDefaultDictionary) {
         ASSERT_TRUE(QFile::copy(QDir(data).filePath(name), folder.file(name)));
     }
     storeList({{folder.file("RuEnT.dic"), "Русско-латинский словарь"}});
-    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
-    win().txtBottom->setFocus();
-    QTest::mouseClick(win().chkEnableKey, Qt::LeftButton);
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    bottom()->setFocus();
+    QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
 
     // One tick of key-up between elements, three between characters.
     auto key = [this](const QString& code) {
         for (qsizetype i = 0; i < code.size(); ++i) {
-            QTest::mousePress(win().Key, Qt::LeftButton);
+            QTest::mousePress(widget<QToolButton>("Key"), Qt::LeftButton);
             ticks(code[i] == u'-' ? 3 : 1);
-            QTest::mouseRelease(win().Key, Qt::LeftButton);
+            QTest::mouseRelease(widget<QToolButton>("Key"), Qt::LeftButton);
             ticks(i + 1 < code.size() ? 1 : 3);
         }
     };
     for (const char* code : {"--", "..", ".-."}) key(code);  // М И Р
     EXPECT_EQ(keyed(), "- -   . .   . - .   ");
-    EXPECT_EQ(win().txtTop->toPlainText(), "МИР");
+    EXPECT_EQ(top()->toPlainText(), "МИР");
 }

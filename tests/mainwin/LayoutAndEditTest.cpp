@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "mainwin/Twips.h"
+#include "platform/ui/Twips.h"
 
 #include <QAction>
 #include <QApplication>
@@ -11,7 +11,7 @@
 #include <QToolButton>
 
 TEST_F(MainWindowTest, ResizeKeepsTwoEqualHalvesAndTheStripAtTheRight) {
-    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     QWidget* inner = win().centralWidget();
     for (const QSize size : {QSize(900, 600), QSize(300, 401), QSize(120, 30)}) {
         SCOPED_TRACE(QString("%1x%2").arg(size.width()).arg(size.height()).toStdString());
@@ -19,58 +19,58 @@ TEST_F(MainWindowTest, ResizeKeepsTwoEqualHalvesAndTheStripAtTheRight) {
         QApplication::processEvents();
         const int W = inner->width();
         const int H = inner->height();
-        EXPECT_EQ(win().txtTop->geometry(), QRect(0, 0, W, H / 2));
-        EXPECT_EQ(win().fraMorz->geometry(), QRect(0, H / 2, W, H - H / 2));
+        EXPECT_EQ(top()->geometry(), QRect(0, 0, W, H / 2));
+        EXPECT_EQ(widget<QFrame>("fraMorz")->geometry(), QRect(0, H / 2, W, H - H / 2));
         const int strip = twipsToPixels(360, &win());
-        EXPECT_EQ(win().txtBottom->geometry(), QRect(0, strip, W, std::max(0, H - H / 2 - strip)))
+        EXPECT_EQ(bottom()->geometry(), QRect(0, strip, W, std::max(0, H - H / 2 - strip)))
             << "the lower pane ends at the bottom edge";
-        EXPECT_EQ(win().optA->geometry().right(), W - 1);
-        EXPECT_EQ(win().optB->geometry().right(), W - 1);
-        EXPECT_EQ(win().cmbDic->x(), twipsToPixels(960, &win())) << "the strip keeps its places";
+        EXPECT_EQ(widget<QToolButton>("optA")->geometry().right(), W - 1);
+        EXPECT_EQ(widget<QToolButton>("optB")->geometry().right(), W - 1);
+        EXPECT_EQ(widget<QComboBox>("cmbDic")->x(), twipsToPixels(960, &win())) << "the strip keeps its places";
     }
 }
 
 TEST_F(MainWindowTest, EditCommandsWorkOnThePaneThatLastHadTheFocus) {
-    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
-    typeInto(win().txtBottom, ".- .-");
-    win().cmbDic->setFocus();
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    typeInto(bottom(), ".- .-");
+    widget<QComboBox>("cmbDic")->setFocus();
     QApplication::processEvents();
 
     QApplication::clipboard()->setText("a");
     QTest::keySequence(&win(), QKeySequence(Qt::CTRL | Qt::Key_V));
-    EXPECT_EQ(win().txtBottom->toPlainText(), ".- .-A") << "pasted into the lower pane";
-    EXPECT_EQ(win().txtTop->toPlainText(), "A AA") << "and converted";
+    EXPECT_EQ(bottom()->toPlainText(), ".- .-A") << "pasted into the lower pane";
+    EXPECT_EQ(top()->toPlainText(), "A AA") << "and converted";
 
-    win().mnuEditSelectall->trigger();
-    win().mnuCopy->trigger();
+    action("mnuEditSelectall")->trigger();
+    action("mnuCopy")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), ".- .-A");
-    win().mnuCut->trigger();
-    EXPECT_EQ(win().txtBottom->toPlainText(), "");
-    EXPECT_EQ(win().txtTop->toPlainText(), "");
+    action("mnuCut")->trigger();
+    EXPECT_EQ(bottom()->toPlainText(), "");
+    EXPECT_EQ(top()->toPlainText(), "");
 
     // Nothing selected: an empty text on the clipboard, and the pane as it was.
-    typeInto(win().txtBottom, ".-");
-    win().mnuCut->trigger();
+    typeInto(bottom(), ".-");
+    action("mnuCut")->trigger();
     EXPECT_EQ(QApplication::clipboard()->text(), "");
-    EXPECT_EQ(win().txtBottom->toPlainText(), ".-");
-    win().mnuPaste->trigger();
-    EXPECT_EQ(win().txtBottom->toPlainText(), ".-");
+    EXPECT_EQ(bottom()->toPlainText(), ".-");
+    action("mnuPaste")->trigger();
+    EXPECT_EQ(bottom()->toPlainText(), ".-");
 }
 
 TEST_F(MainWindowTest, SelectAllInAnEmptyPaneSelectsNothingAndDateGoesAtTheCaret) {
-    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
-    win().txtTop->setFocus();
-    win().mnuEditSelectall->trigger();
-    EXPECT_FALSE(win().txtTop->textCursor().hasSelection());
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    top()->setFocus();
+    action("mnuEditSelectall")->trigger();
+    EXPECT_FALSE(top()->textCursor().hasSelection());
 
-    win().mnuEditPasteDT->trigger();
-    const QString stamp = win().txtTop->toPlainText();
+    action("mnuEditPasteDT")->trigger();
+    const QString stamp = top()->toPlainText();
     EXPECT_TRUE(stamp.contains(QString::number(QDate::currentDate().year() % 100))) << stamp.toStdString();
-    EXPECT_FALSE(win().txtBottom->toPlainText().isEmpty()) << "the insertion ran a pass";
+    EXPECT_FALSE(bottom()->toPlainText().isEmpty()) << "the insertion ran a pass";
 }
 
 TEST_F(MainWindowTest, MenuBarHasEveryItemWithItsShortcut) {
-    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     const std::pair<const char*, QKeySequence> items[] = {
         {"mnuFileNew", QKeySequence("Ctrl+N")},    {"mnuFileOpen", QKeySequence("Ctrl+O")},
         {"mnuFileSave", QKeySequence("Ctrl+S")},   {"mnuFileSaveAs", {}},

@@ -1,6 +1,6 @@
 #include "MainWindowFixture.h"
 
-#include "mainwin/SettingsKeys.h"
+#include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
 
 #include <QApplication>
@@ -31,10 +31,7 @@ void MainWindowTest::SetUp() {
 }
 
 void MainWindowTest::TearDown() {
-    if (window) {
-        window->IsChanged = false;
-        window->hide();
-    }
+    if (window) window->hide();
     window.reset();
 }
 
@@ -51,15 +48,25 @@ void MainWindowTest::storeList(const QList<std::pair<QString, QString>>& entries
     }
 }
 
-frmMain::StartOutcome MainWindowTest::start(const QString& commandLine) {
-    window = std::make_unique<frmMain>(folder.path(), scripted.services());
-    const frmMain::StartOutcome outcome = window->Load(commandLine);
-    if (outcome == frmMain::StartOutcome::Show) {
+MainWindow::StartOutcome MainWindowTest::start(const QString& commandLine) {
+    window = std::make_unique<MainWindow>(folder.path(), scripted.services());
+    const MainWindow::StartOutcome outcome = window->start(commandLine);
+    if (outcome == MainWindow::StartOutcome::Show) {
         window->show();
         window->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(window.get()));
     }
     return outcome;
+}
+
+void MainWindowTest::openFile(const QString& path) {
+    scripted.fileDialogs->setNextFileName(path);
+    action("mnuFileOpen")->trigger();
+}
+
+void MainWindowTest::saveAs(const QString& path) {
+    scripted.fileDialogs->setNextFileName(path);
+    action("mnuFileSaveAs")->trigger();
 }
 
 void typeInto(QWidget* pane, const QString& text) {

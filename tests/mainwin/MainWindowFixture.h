@@ -1,12 +1,23 @@
 #pragma once
 
-#include "mainwin/frmMain.h"
+#include "mainwin/MainWindow.h"
 #include "platform/ui/test/ScriptedServices.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QByteArray>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
 #include <QString>
 
 #include <memory>
@@ -24,13 +35,26 @@ protected:
     // Stores the dictionary list: pairs of (file, display name).
     void storeList(const QList<std::pair<QString, QString>>& entries);
     // Builds the window and runs its start-up with `commandLine`; shows it when start-up says so.
-    frmMain::StartOutcome start(const QString& commandLine = {});
-    frmMain& win() { return *window; }
+    MainWindow::StartOutcome start(const QString& commandLine = {});
+    MainWindow& win() { return *window; }
+    // The window's controls and commands, found by the object names the language files use.
+    template <typename T>
+    T* widget(const char* name) {
+        T* found = window->findChild<T*>(QString::fromLatin1(name));
+        EXPECT_NE(found, nullptr) << name;
+        return found;
+    }
+    QPlainTextEdit* top() { return widget<QPlainTextEdit>("txtTop"); }
+    QPlainTextEdit* bottom() { return widget<QPlainTextEdit>("txtBottom"); }
+    QAction* action(const char* name) { return widget<QAction>(name); }
     QStringList messages() const { return scripted.messages->texts(); }
+    // File > Open and File > Save As, with `path` chosen in the file dialog.
+    void openFile(const QString& path);
+    void saveAs(const QString& path);
 
     testing_support::TempDir folder;
     ui::test::ScriptedServices scripted;
-    std::unique_ptr<frmMain> window;
+    std::unique_ptr<MainWindow> window;
 };
 
 // Types `text` into `pane` with real key events, after giving it the focus.

@@ -2,7 +2,7 @@
 // and writes must be what reading the panes afresh and rewriting them whole would give.
 #include "MainWindowFixture.h"
 
-#include "mainwin/PaneText.h"
+#include "platform/ui/PaneText.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -36,42 +36,42 @@ TEST(PaneText, ChangedPartIsTheMiddleBetweenCommonEnds) {
 // Changes the pass cannot see coming: each is followed by a pass, which must convert the
 // upper pane as it is now.
 TEST_F(MainWindowTest, PassReadsThePanesAsTheyAreNowHoweverTheyChanged) {
-    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
-    typeInto(win().txtTop, "aaqa");
-    ASSERT_EQ(win().txtBottom->toPlainText(), ".-.-<K>.-");
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    typeInto(top(), "aaqa");
+    ASSERT_EQ(bottom()->toPlainText(), ".-.-<K>.-");
 
     // Same length, the document's signals blocked: no pass runs until the next one.
-    win().IdTranslate();
-    QTextDocument* document = win().txtTop->document();
+    win().convertPanes();
+    QTextDocument* document = top()->document();
     document->blockSignals(true);
     QTextCursor cursor(document);
     cursor.setPosition(2);
     cursor.setPosition(3, QTextCursor::KeepAnchor);
     cursor.insertText("A");
     document->blockSignals(false);
-    win().IdTranslate();
-    EXPECT_EQ(win().txtBottom->toPlainText(), ".-.-.-.-");
+    win().convertPanes();
+    EXPECT_EQ(bottom()->toPlainText(), ".-.-.-.-");
 
     // New documents in the upper pane (the first replaces the pane's own, which goes away).
     for (const char* text : {"QA", "AQ"}) {
-        auto* other = new QTextDocument(win().txtTop);
+        auto* other = new QTextDocument(top());
         other->setDocumentLayout(new QPlainTextDocumentLayout(other));
         other->setPlainText(text);
-        win().txtTop->setDocument(other);
-        win().IdTranslate();
+        top()->setDocument(other);
+        win().convertPanes();
     }
-    EXPECT_EQ(win().txtBottom->toPlainText(), ".-<K>");
+    EXPECT_EQ(bottom()->toPlainText(), ".-<K>");
 
     // The lower pane's own text changed behind the pass: the prosign pass reads it afresh.
-    win().IdTranslate();
-    win().txtBottom->document()->blockSignals(true);
-    QTextCursor lower(win().txtBottom->document());
+    win().convertPanes();
+    bottom()->document()->blockSignals(true);
+    QTextCursor lower(bottom()->document());
     lower.movePosition(QTextCursor::End);
     lower.insertText("Q");
-    win().txtBottom->document()->blockSignals(false);
-    EXPECT_EQ(win().txtBottom->toPlainText(), ".-<K>Q");
-    win().IdTranslate();
-    EXPECT_EQ(win().txtBottom->toPlainText(), ".-<K>");
+    bottom()->document()->blockSignals(false);
+    EXPECT_EQ(bottom()->toPlainText(), ".-<K>Q");
+    win().convertPanes();
+    EXPECT_EQ(bottom()->toPlainText(), ".-<K>");
 }
 
 // Characters that a pane gives back otherwise than they went in: a no-break space reads back
@@ -88,36 +88,36 @@ TEST_F(MainWindowTest, ConvertedTextThatReadsBackOtherwiseIsReadBack) {
         folder.write("pros.dic", QByteArray(" \r\n_\r\n\n\r\n|\r\n"));
         const QString converted = QStringLiteral("X") + QChar(c.odd) + QStringLiteral("Y");
         storeList({{writeDictionary("odd.dic", ("a\r\n" + converted + "\r\n").toUtf8()), "Odd"}});
-        ASSERT_EQ(start(), frmMain::StartOutcome::Show);
-        typeInto(win().txtTop, "a");
-        EXPECT_EQ(win().txtBottom->toPlainText(), c.expected);
-        typeInto(win().txtTop, "a");
-        EXPECT_EQ(win().txtBottom->toPlainText(), QString(c.expected) + c.expected);
+        ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+        typeInto(top(), "a");
+        EXPECT_EQ(bottom()->toPlainText(), c.expected);
+        typeInto(top(), "a");
+        EXPECT_EQ(bottom()->toPlainText(), QString(c.expected) + c.expected);
         window.reset();
     }
 }
 
 TEST_F(MainWindowTest, TypingAtTheEndOfALongTextKeepsTheOtherPanesScrollPosition) {
-    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     QString text;
     for (int line = 0; line < 2000; ++line) text += "AAAA AAAA\n";
-    win().txtTop->setFocus();
-    win().txtTop->setPlainText(text);
-    win().txtTop->moveCursor(QTextCursor::End);
+    top()->setFocus();
+    top()->setPlainText(text);
+    top()->moveCursor(QTextCursor::End);
     QApplication::processEvents();
-    QScrollBar* lower = win().txtBottom->verticalScrollBar();
+    QScrollBar* lower = bottom()->verticalScrollBar();
     ASSERT_GT(lower->maximum(), 1000);
     lower->setValue(lower->maximum() / 2);
     const int scrolled = lower->value();
 
-    typeInto(win().txtTop, "a");
+    typeInto(top(), "a");
     QApplication::processEvents();
-    EXPECT_EQ(win().txtTop->textCursor().position(), text.size() + 1);
-    EXPECT_TRUE(win().txtTop->viewport()->rect().contains(win().txtTop->cursorRect())) << "the caret stays in view";
+    EXPECT_EQ(top()->textCursor().position(), text.size() + 1);
+    EXPECT_TRUE(top()->viewport()->rect().contains(top()->cursorRect())) << "the caret stays in view";
     EXPECT_EQ(lower->value(), scrolled);
-    EXPECT_TRUE(win().txtBottom->toPlainText().endsWith("\n.-")) << "the end of the lower pane was rewritten";
+    EXPECT_TRUE(bottom()->toPlainText().endsWith("\n.-")) << "the end of the lower pane was rewritten";
 
-    QTest::keySequence(win().txtTop, QKeySequence(Qt::CTRL | Qt::Key_Z));
-    EXPECT_EQ(win().txtTop->toPlainText(), text) << "one undo takes back the keystroke";
-    EXPECT_TRUE(win().txtBottom->toPlainText().endsWith(".-.-.-.- .-.-.-.-\n"));
+    QTest::keySequence(top(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(top()->toPlainText(), text) << "one undo takes back the keystroke";
+    EXPECT_TRUE(bottom()->toPlainText().endsWith(".-.-.-.- .-.-.-.-\n"));
 }

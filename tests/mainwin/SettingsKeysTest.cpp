@@ -1,4 +1,4 @@
-#include "mainwin/SettingsKeys.h"
+#include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
 #include "support/TestSupport.h"
 

@@ -1,7 +1,7 @@
 #include "MainWindowFixture.h"
 
-#include "mainwin/SettingsKeys.h"
-#include "mainwin/frmSplash.h"
+#include "platform/settings/SettingsKeys.h"
+#include "mainwin/SplashScreen.h"
 #include "platform/settings/SettingsStore.h"
 
 #include <QAction>
@@ -14,7 +14,7 @@ using ui::MsgIcon;
 
 TEST_F(MainWindowTest, MissingLanguageFileEndsTheProgramAndStoresRussian) {
     QFile::remove(folder.file("en.ini"));
-    EXPECT_EQ(start(), frmMain::StartOutcome::Quit);
+    EXPECT_EQ(start(), MainWindow::StartOutcome::Quit);
     ASSERT_EQ(scripted.messages->shown.size(), 1);
     const ui::MessageRequest& box = scripted.messages->shown[0];
     EXPECT_EQ(box.icon, MsgIcon::Critical);
@@ -25,13 +25,13 @@ TEST_F(MainWindowTest, MissingLanguageFileEndsTheProgramAndStoresRussian) {
 
 TEST_F(MainWindowTest, MissingLanguageFileKeepsAStoredLanguage) {
     SettingsStore().write("Settings", "UIlanguage", "de");
-    EXPECT_EQ(start(), frmMain::StartOutcome::Quit);
+    EXPECT_EQ(start(), MainWindow::StartOutcome::Quit);
     EXPECT_EQ(SettingsStore().read("Settings", "UIlanguage", "none"), "de");
 }
 
 TEST_F(MainWindowTest, NoStoredDictionaryListEndsWithItsMessage) {
     SettingsStore().remove("Dics", "DCount");
-    EXPECT_EQ(start(), frmMain::StartOutcome::Quit);
+    EXPECT_EQ(start(), MainWindow::StartOutcome::Quit);
     ASSERT_EQ(scripted.messages->shown.size(), 1);
     EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Critical);
     EXPECT_TRUE(scripted.messages->shown[0].text.contains("/fixdic"));
@@ -39,70 +39,70 @@ TEST_F(MainWindowTest, NoStoredDictionaryListEndsWithItsMessage) {
 }
 
 TEST_F(MainWindowTest, StartsUntitledWithTheFirstDictionarySelected) {
-    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
-    EXPECT_EQ(win().windowTitle(), win().GetUiStr("Title", "frmMain") + " - [" +
-                                       win().GetUiStr("UntitledFile", "frmMain") + "]");
-    EXPECT_EQ(win().ActiveBox, win().txtTop);
-    EXPECT_FALSE(win().IsChanged);
-    EXPECT_FALSE(win().splashLoaded());
-    EXPECT_EQ(win().mnuFileOpen->text(), win().GetUiStr("mnuFileOpen", "frmMain"));
+    EXPECT_EQ(win().windowTitle(), ui::textOrEmpty(win(), "Title", "frmMain") + " - [" +
+                                       ui::textOrEmpty(win(), "UntitledFile", "frmMain") + "]");
+    EXPECT_EQ(win().activePane(), top());
+    EXPECT_FALSE(win().isDocumentChanged());
+    EXPECT_FALSE((win().splashScreen() != nullptr));
+    EXPECT_EQ(action("mnuFileOpen")->text(), ui::textOrEmpty(win(), "mnuFileOpen", "frmMain"));
 }
 
 TEST_F(MainWindowTest, QuotedDocumentOnTheCommandLineOpens) {
     const QString path = folder.write("my letter.txt", "a a\r\nb");
-    ASSERT_EQ(start('"' + path + '"'), frmMain::StartOutcome::Show);
+    ASSERT_EQ(start('"' + path + '"'), MainWindow::StartOutcome::Show);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
-    EXPECT_EQ(win().txtTop->toPlainText(), "A A\nB\n");
-    EXPECT_EQ(win().txtBottom->toPlainText(), ".- .-\nB\n");
-    EXPECT_EQ(win().fiNa, path);
-    EXPECT_FALSE(win().IsChanged);
+    EXPECT_EQ(top()->toPlainText(), "A A\nB\n");
+    EXPECT_EQ(bottom()->toPlainText(), ".- .-\nB\n");
+    EXPECT_EQ(win().documentName(), path);
+    EXPECT_FALSE(win().isDocumentChanged());
     EXPECT_TRUE(win().windowTitle().endsWith(" - [" + path + "]"));
 }
 
 TEST_F(MainWindowTest, MissingDocumentWarnsWithTheCommandLineAsGiven) {
     const QString commandLine = '"' + folder.file("nothing.txt") + '"';
-    ASSERT_EQ(start(commandLine), frmMain::StartOutcome::Show);
+    ASSERT_EQ(start(commandLine), MainWindow::StartOutcome::Show);
     ASSERT_EQ(scripted.messages->shown.size(), 1);
     EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Warning);
-    EXPECT_EQ(scripted.messages->shown[0].text, win().GetUiStr("FNF", "frmMain") + '\n' + commandLine);
-    EXPECT_TRUE(win().fiNa.isEmpty());
+    EXPECT_EQ(scripted.messages->shown[0].text, ui::textOrEmpty(win(), "FNF", "frmMain") + '\n' + commandLine);
+    EXPECT_TRUE(win().documentName().isEmpty());
 }
 
 TEST_F(MainWindowTest, OnOffDocumentIsDecodedWhateverTheLetterCase) {
     const QString path = folder.write("KEYED.MRB", "1 111000111");
-    ASSERT_EQ(start(path), frmMain::StartOutcome::Show);
-    EXPECT_EQ(win().txtTop->toPlainText(), ". -   -\n");
-    EXPECT_FALSE(win().IsChanged);
+    ASSERT_EQ(start(path), MainWindow::StartOutcome::Show);
+    EXPECT_EQ(top()->toPlainText(), ". -   -\n");
+    EXPECT_FALSE(win().isDocumentChanged());
 }
 
 TEST_F(MainWindowTest, UnreadableDocumentGivesTheFailureReportNamingTheStep) {
     // An ordinary file whose reading fails, also for root.
     const QString path = "/proc/self/mem";
-    ASSERT_EQ(start(path), frmMain::StartOutcome::Show);
+    ASSERT_EQ(start(path), MainWindow::StartOutcome::Show);
     ASSERT_EQ(scripted.messages->shown.size(), 2);
     EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Warning);
-    EXPECT_TRUE(scripted.messages->shown[0].text.endsWith('\n' + win().GetUiStr("PleaseRestart", "frmMain")));
+    EXPECT_TRUE(scripted.messages->shown[0].text.endsWith('\n' + ui::textOrEmpty(win(), "PleaseRestart", "frmMain")));
     EXPECT_EQ(scripted.messages->shown[1].icon, MsgIcon::Critical);
     EXPECT_EQ(scripted.messages->shown[1].text,
-              win().GetUiStr("FailedAct", "frmMain") + "Загружаю " + path + " ...");
+              ui::textOrEmpty(win(), "FailedAct", "frmMain") + "Загружаю " + path + " ...");
     EXPECT_TRUE(win().windowTitle().endsWith("[Tappograph - err number:75]"));
-    EXPECT_FALSE(win().splashLoaded());
-    EXPECT_TRUE(win().txtTop->toPlainText().isEmpty());
+    EXPECT_FALSE((win().splashScreen() != nullptr));
+    EXPECT_TRUE(top()->toPlainText().isEmpty());
 }
 
 TEST_F(MainWindowTest, SwitchesAreWholeCommandLinesOnly) {
     struct Case {
         const char* commandLine;
-        frmMain::StartOutcome outcome;
+        MainWindow::StartOutcome outcome;
         const char* message;  // the first box shown, or nullptr for none
     };
     const Case cases[] = {
-        {"/?", frmMain::StartOutcome::Show, "Good command line switches:\n/reset - reset settings"},
-        {"-?", frmMain::StartOutcome::Show, "Good command line switches:"},
-        {"/reset", frmMain::StartOutcome::Show, "The application's settings is sucscessfully resetted."},
-        {"/resetclose", frmMain::StartOutcome::Quit, nullptr},
-        {"/fixdic", frmMain::StartOutcome::Quit, nullptr},
+        {"/?", MainWindow::StartOutcome::Show, "Good command line switches:\n/reset - reset settings"},
+        {"-?", MainWindow::StartOutcome::Show, "Good command line switches:"},
+        {"/reset", MainWindow::StartOutcome::Show, "The application's settings is sucscessfully resetted."},
+        {"/resetclose", MainWindow::StartOutcome::Quit, nullptr},
+        {"/fixdic", MainWindow::StartOutcome::Quit, nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.commandLine);
@@ -124,13 +124,13 @@ TEST_F(MainWindowTest, SwitchesAreWholeCommandLinesOnly) {
 
     // In capitals it is a document name.
     scripted.messages->shown.clear();
-    ASSERT_EQ(start("/RESET"), frmMain::StartOutcome::Show);
+    ASSERT_EQ(start("/RESET"), MainWindow::StartOutcome::Show);
     ASSERT_EQ(scripted.messages->shown.size(), 1);
-    EXPECT_EQ(scripted.messages->shown[0].text, win().GetUiStr("FNF", "frmMain") + "\n/RESET");
+    EXPECT_EQ(scripted.messages->shown[0].text, ui::textOrEmpty(win(), "FNF", "frmMain") + "\n/RESET");
 }
 
 TEST_F(MainWindowTest, HelpBoxHasTheVersionInItsTitle) {
-    ASSERT_EQ(start("/?"), frmMain::StartOutcome::Show);
+    ASSERT_EQ(start("/?"), MainWindow::StartOutcome::Show);
     ASSERT_EQ(scripted.messages->shown.size(), 1);
     EXPECT_EQ(scripted.messages->shown[0].title, "Tappograph 2.1");
     EXPECT_EQ(SettingsStore().read("options", "fontn", "unset"), "unset");
@@ -139,14 +139,14 @@ TEST_F(MainWindowTest, HelpBoxHasTheVersionInItsTitle) {
 TEST_F(MainWindowTest, ResetWritesTheFontDefaults) {
     SettingsStore().write("options", "FontN", "Arial");
     SettingsStore().write("options", "FontS", "20");
-    ASSERT_EQ(start("/resetclose"), frmMain::StartOutcome::Quit);
+    ASSERT_EQ(start("/resetclose"), MainWindow::StartOutcome::Quit);
     EXPECT_EQ(SettingsStore().read("options", "fontn", ""), "Courier New CYR");
     EXPECT_EQ(SettingsStore().read("options", "fonts", ""), "11");
 }
 
 TEST_F(MainWindowTest, UnregisteredIniLibraryEndsWithTheCommandThatRegistersIt) {
     QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + "/Tappograph/components.ini");
-    EXPECT_EQ(start(), frmMain::StartOutcome::Quit);
+    EXPECT_EQ(start(), MainWindow::StartOutcome::Quit);
     ASSERT_EQ(scripted.messages->shown.size(), 1);
     EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Critical);
     EXPECT_TRUE(scripted.messages->shown[0].text.contains("tappograph-regsvr"));
@@ -154,8 +154,7 @@ TEST_F(MainWindowTest, UnregisteredIniLibraryEndsWithTheCommandThatRegistersIt) 
 }
 
 TEST_F(MainWindowTest, SplashShowsNameVersionAndStepsAtOnce) {
-    window = std::make_unique<frmMain>(folder.path(), scripted.services());
-    frmSplash* splash = window->splash();
+    auto splash = std::make_unique<SplashScreen>();
     EXPECT_TRUE(splash->isVisible());
     EXPECT_EQ(splash->appText().section('\n', 1), "Version 2.1.0. Программа загружается...");
     EXPECT_EQ(splash->step(), "Подождите!");
@@ -171,11 +170,11 @@ TEST_F(MainWindowTest, LanguageTextsReachTheWindowAndAMissingKeyLeavesAnEmptyCap
     text.replace("mnuBug=", "mnuBugGone=");
     text.replace("[frmMain]", "[FRMMAIN]");  // section names are case-blind
     folder.write("en.ini", text);
-    ASSERT_EQ(start(), frmMain::StartOutcome::Show);
-    EXPECT_EQ(win().mnuBug->text(), "");
-    EXPECT_EQ(win().mnuHelpAbout->text(), win().GetUiStr("mnuHelpAbout", "frmMain"));
-    EXPECT_FALSE(win().mnuHelpAbout->text().isEmpty());
-    EXPECT_EQ(win().chkPros->toolTip(), win().GetUiStr("chkPros", "frmMain"));
-    EXPECT_EQ(win().lblWPM->text(), win().GetUiStr("lblWPM", "frmMain"));
-    EXPECT_EQ(win().Key->text(), win().GetUiStr("cmdkey", "frmMain"));
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    EXPECT_EQ(action("mnuBug")->text(), "");
+    EXPECT_EQ(action("mnuHelpAbout")->text(), ui::textOrEmpty(win(), "mnuHelpAbout", "frmMain"));
+    EXPECT_FALSE(action("mnuHelpAbout")->text().isEmpty());
+    EXPECT_EQ(widget<QToolButton>("chkPros")->toolTip(), ui::textOrEmpty(win(), "chkPros", "frmMain"));
+    EXPECT_EQ(widget<QLabel>("lblWPM")->text(), ui::textOrEmpty(win(), "lblWPM", "frmMain"));
+    EXPECT_EQ(widget<QToolButton>("Key")->text(), ui::textOrEmpty(win(), "cmdkey", "frmMain"));
 }

@@ -1,6 +1,6 @@
 #include "mainwin/MainWindowFixture.h"
-#include "print/PrintService.h"
-#include "print/frmPrint.h"
+#include "platform/print/PrintService.h"
+#include "print/PrintDialog.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -74,19 +74,19 @@ protected:
         start();
     }
     // Prints through the dialog as the user would, to a PDF file at `pdf`.
-    std::unique_ptr<frmPrint> openDialog() {
-        auto dialog = std::make_unique<frmPrint>(win());
+    std::unique_ptr<PrintDialog> openDialog() {
+        auto dialog = std::make_unique<PrintDialog>(win());
         dialog->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(dialog.get()));
         return dialog;
     }
-    void choose(frmPrint& dialog, const QString& name) {
+    void choose(PrintDialog& dialog, const QString& name) {
         const QList<QListWidgetItem*> items = dialog.List1->findItems(name, Qt::MatchExactly);
         ASSERT_FALSE(items.isEmpty()) << name.toStdString();
         const QRect place = dialog.List1->visualItemRect(items.first());
         QTest::mouseClick(dialog.List1->viewport(), Qt::LeftButton, {}, place.center());
     }
-    void setCopies(frmPrint& dialog, const QString& copies) {
+    void setCopies(PrintDialog& dialog, const QString& copies) {
         dialog.txtCopys->selectAll();
         QTest::keyClicks(dialog.txtCopys, copies);
     }
@@ -108,12 +108,12 @@ protected:
 
 TEST_F(PrintTest, TwoCopiesOfTheActivePaneGoToTwoPagesInThePanesFont) {
     useQtPrintingToPdf();
-    setPaneText(win().txtTop, QStringLiteral("UPPER PANE"), QStringLiteral("DejaVu Serif"), 10);
-    setPaneText(win().txtBottom, QStringLiteral("CQ CQ DE RA3AAA\nK"), QStringLiteral("DejaVu Sans Mono"), 14);
-    win().txtBottom->setFocus();
+    setPaneText(top(), QStringLiteral("UPPER PANE"), QStringLiteral("DejaVu Serif"), 10);
+    setPaneText(bottom(), QStringLiteral("CQ CQ DE RA3AAA\nK"), QStringLiteral("DejaVu Sans Mono"), 14);
+    bottom()->setFocus();
     QApplication::processEvents();
-    ASSERT_EQ(win().ActiveBox, win().txtBottom);
-    ASSERT_TRUE(win().fiNa.isEmpty());
+    ASSERT_EQ(win().activePane(), bottom());
+    ASSERT_TRUE(win().documentName().isEmpty());
 
     auto dialog = openDialog();
     EXPECT_EQ(dialog->windowTitle(), QStringLiteral("Print"));
@@ -144,12 +144,12 @@ TEST_F(PrintTest, TwoCopiesOfTheActivePaneGoToTwoPagesInThePanesFont) {
 }
 
 TEST_F(PrintTest, LongLinesWrapAndLongTextsGoOnToFurtherPages) {
+    openFile(folder.write(QStringLiteral("LOG.TXT"), ""));
     useQtPrintingToPdf();
-    win().fiNa = folder.file(QStringLiteral("LOG.TXT"));
     QStringList lines;
     for (int i = 1; i <= 150; ++i) lines.append(QStringLiteral("L%1").arg(i));
     const QString wide = QString(60, u'W') + QStringLiteral(" ") + QString(400, u'X');
-    setPaneText(win().txtTop, wide + u'\n' + lines.join(u'\n'), QStringLiteral("DejaVu Sans Mono"), 11);
+    setPaneText(top(), wide + u'\n' + lines.join(u'\n'), QStringLiteral("DejaVu Sans Mono"), 11);
 
     auto dialog = openDialog();
     choose(*dialog, print::pdfOutputName());
@@ -167,7 +167,7 @@ TEST_F(PrintTest, LongLinesWrapAndLongTextsGoOnToFurtherPages) {
             all.append(word.text);
         }
     }
-    EXPECT_EQ(all.first(), win().fiNa);
+    EXPECT_EQ(all.first(), win().documentName());
     EXPECT_EQ(all.value(1), QString(60, u'W'));  // the wide line broke at the blank, then inside the X
     EXPECT_GT(all.filter(QRegularExpression(QStringLiteral("^X+$"))).size(), 1);
     EXPECT_EQ(all.filter(QRegularExpression(QStringLiteral("^X+$"))).join(QString()).size(), 400);
@@ -205,7 +205,7 @@ TEST_F(PrintTest, TheChosenPrinterStaysCurrentAfterCancelAndTheLastOfOneNameWins
     EXPECT_EQ(scripted.printing->choices, QList<int>{2});
 
     scripted.printing->outputFile = pdf();
-    setPaneText(win().txtTop, QStringLiteral("QRV"), QStringLiteral("DejaVu Sans"), 12);
+    setPaneText(top(), QStringLiteral("QRV"), QStringLiteral("DejaVu Sans"), 12);
     auto again = openDialog();
     QTest::mouseClick(again->cmdOk, Qt::LeftButton);
     EXPECT_EQ(scripted.printing->currentIndex, 2);

@@ -3,7 +3,7 @@
 #include "platform/ui/FileDialogService.h"
 #include "platform/ui/MessageService.h"
 #include "platform/ui/ShellService.h"
-#include "print/PrintService.h"
+#include "platform/print/PrintService.h"
 
 #include <memory>
 

@@ -1,0 +1,129 @@
+#include "dictionaries/AddDictionaryDialog.h"
+
+#include "dictionaries/DicCatalogue.h"
+#include "dictionaries/DicList.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/DialogLook.h"
+#include "dictionaries/LinkLabel.h"
+#include "platform/settings/SettingsKeys.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/WindowHost.h"
+
+#include <QBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+
+AddDictionaryDialog::AddDictionaryDialog(ui::WindowHost& host, QWidget* parent) : QDialog(parent ? parent : host.window()), host_(host) {
+    setObjectName(QStringLiteral("frmAddDic"));
+    setWindowTitle(QStringLiteral("Установка нового словаря"));
+    setWindowFlags(ui::dialogWindowFlags());
+    setFont(ui::dialogFont(9));
+
+    auto label = [this](const char* name, const QString& text) {
+        auto* l = new QLabel(text, this);
+        l->setObjectName(QString::fromLatin1(name));
+        l->setTextFormat(Qt::PlainText);
+        return l;
+    };
+    auto button = [this](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+    auto edit = [this](const char* name, const QString& text) {
+        auto* e = new QLineEdit(text, this);
+        e->setObjectName(QString::fromLatin1(name));
+        return e;
+    };
+
+    lblSetDic = label("lblSetDic", QStringLiteral("1.) Выберите файл"));
+    lblSetDic->setFont(ui::dialogFont(12));
+    txtFiNa = edit("txtFiNa", QStringLiteral("Введите имя файла или нажмите кнопку \"ОБЗОР\""));
+    cmdBrowse = button("cmdBrowse", QStringLiteral("Обзор..."));
+    cmdBrowse->setFont(ui::dialogFont(9.75, true));
+    lblInternet = new LinkLabel(this);
+    lblInternet->setObjectName(QStringLiteral("lblInternet"));
+    lblInternet->setFont(ui::dialogFont(8.25, false, true));
+    lblInternet->setAlignment(Qt::AlignCenter);
+    lblInternet->setCaption(QStringLiteral("Каталог словарей Tonebook"));
+    lblInternet->setToolTip(QStringLiteral("Скачать словари из интернета"));
+    lblSetName = label("lblSetName", QStringLiteral("2.) Укажите название словаря"));
+    lblSetName->setFont(ui::dialogFont(12));
+    Label1 = label("Label1", QStringLiteral("Под этим именем словарь будет отображаться в списке:"));
+    Label1->setWordWrap(true);
+    txtTitle = edit("txtTitle", QStringLiteral("Безымянный словарь"));
+    cmdGo = button("cmdGo", QStringLiteral("Установить словарь!"));
+    cmdGo->setFont(ui::dialogFont(11.25));
+    cmdGo->setDefault(true);
+    Command1 = button("Command1", QStringLiteral("&Отмена"));
+
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(txtFiNa, 1);
+    fileRow->addWidget(cmdBrowse);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(cmdGo);
+    bottom->addWidget(Command1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lblSetDic);
+    layout->addLayout(fileRow);
+    layout->addWidget(lblInternet);
+    layout->addSpacing(twipsToPixels(120, this));
+    layout->addWidget(lblSetName);
+    layout->addWidget(Label1);
+    layout->addWidget(txtTitle);
+    layout->addStretch();
+    layout->addLayout(bottom);
+    setFixedSize(twipsToPixels(5190, this), twipsToPixels(3495, this));
+
+    connect(cmdBrowse, &QPushButton::clicked, this, &AddDictionaryDialog::Browse);
+    connect(lblInternet, &LinkLabel::clicked, this, &AddDictionaryDialog::OpenCatalogue);
+    connect(cmdGo, &QPushButton::clicked, this, &AddDictionaryDialog::Install);
+    connect(Command1, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int AddDictionaryDialog::exec() {
+    Load();
+    return QDialog::exec();
+}
+
+void AddDictionaryDialog::Load() {
+    dicCount = diclist::ReadDicCount(host_.settings(), keys::DCountEmpty);
+    if (auto t = host_.uiText("Title", "frmadddic")) setWindowTitle(*t);
+    if (auto t = host_.uiText("lblSetDic", "frmadddic")) lblSetDic->setText(*t);
+    if (auto t = host_.uiText("txtFiNa", "frmadddic")) {
+        txtFiNa->setText(*t);
+        txtFiNa->setCursorPosition(0);  // the box shows the start of a long text
+    }
+    if (auto t = host_.uiText("cmdBrowse", "frmadddic")) cmdBrowse->setText(*t);
+    if (auto t = host_.uiText("lblInternet", "frmadddic")) lblInternet->setCaption(*t);
+    if (auto t = host_.uiText("lblInternetTT", "frmadddic")) lblInternet->setToolTip(*t);
+    if (auto t = host_.uiText("lblSetName", "frmadddic")) lblSetName->setText(*t);
+    if (auto t = host_.uiText("Label1", "frmadddic")) Label1->setText(*t);
+    if (auto t = host_.uiText("txtTitle", "frmadddic")) txtTitle->setText(*t);
+    if (auto t = host_.uiText("cmdGo", "frmadddic")) cmdGo->setText(*t);
+    if (auto t = host_.uiText("cmdCancel", "frmadddic")) Command1->setText(*t);
+    if (auto t = host_.uiText("Mask", "frmAddDic")) cdlFilter = *t;
+}
+
+// The box gets the dialog's file name also on Cancel: the name chosen earlier, or "".
+void AddDictionaryDialog::Browse() {
+    if (const std::optional<QString> chosen = host_.services().fileDialogs->openFile(this, {QString(), cdlFilter, QString()})) {
+        cdlFileName = *chosen;
+    }
+    txtFiNa->setText(cdlFileName);
+    txtFiNa->setCursorPosition(0);
+}
+
+void AddDictionaryDialog::OpenCatalogue() { host_.services().shell->openUrl(diccatalogue::CatalogueAddress(host_.settings())); }
+
+// The path is stored as typed, whether or not a file is there.
+void AddDictionaryDialog::Install() {
+    if (const diclist::Outcome refused = diclist::AppendDic(host_.settings(), dicCount, txtFiNa->text(), txtTitle->text())) {
+        host_.services().messages->inform(this, refused->description, ui::MsgIcon::Warning);
+        return;
+    }
+    accept();
+}

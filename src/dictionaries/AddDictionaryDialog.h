@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QDialog>
+
+#include <optional>
+
+namespace ui {
+class WindowHost;
+}
+class LinkLabel;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// The add-dictionary dialog: a file (typed or browsed for) and a display name become the next
+// entry of the dictionary list. The file itself is neither checked nor copied.
+class AddDictionaryDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit AddDictionaryDialog(ui::WindowHost& host, QWidget* parent = nullptr);
+
+    int exec() override;  // Load, then the modal loop
+
+    void Load();
+    void Browse();
+    void OpenCatalogue();
+    void Install();
+
+    // The list's count when the dialog loaded; nothing when the stored count is not a number.
+    std::optional<qint16> dicCount;
+
+    QLabel* lblSetDic = nullptr;
+    QLineEdit* txtFiNa = nullptr;
+    QPushButton* cmdBrowse = nullptr;
+    LinkLabel* lblInternet = nullptr;
+    QLabel* lblSetName = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtTitle = nullptr;
+    QPushButton* cmdGo = nullptr;
+    QPushButton* Command1 = nullptr;
+
+    // The open-file dialog `cdl`: its filter and the name it gave last ("" before the first).
+    QString cdlFilter;
+    QString cdlFileName;
+
+private:
+    ui::WindowHost& host_;
+};

@@ -1,0 +1,257 @@
+#include "dictionaries/DictionaryEditor.h"
+
+#include "dictionaries/DicList.h"
+#include "dictionaries/DicPairs.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/DialogLook.h"
+#include "documents/DocumentFiles.h"
+#include "platform/settings/SettingsKeys.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/WindowHost.h"
+
+#include <QBoxLayout>
+#include <QGridLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QSignalBlocker>
+
+
+DictionaryEditor::DictionaryEditor(ui::WindowHost& host, QWidget* parent) : QDialog(parent ? parent : host.window()), host_(host) {
+    setObjectName(QStringLiteral("frmEditDic"));
+    setWindowTitle(QStringLiteral("Редактирование словаря"));
+    setWindowFlags(ui::dialogWindowFlags());
+    setFont(ui::dialogFont(9.75));
+
+    auto button = [this](const char* name, const QString& text) {
+        auto* b = new QPushButton(text, this);
+        b->setObjectName(QString::fromLatin1(name));
+        return b;
+    };
+
+    Label2 = new QLabel(QStringLiteral("Название в списке словарей:"), this);
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label2->setFont(ui::dialogFont(11.25));
+    txtTitle = new QLineEdit(QStringLiteral("Нет названия"), this);
+    txtTitle->setObjectName(QStringLiteral("txtTitle"));
+    txtTitle->setFont(ui::dialogFont(9));
+    Label1 = new QLabel(QStringLiteral("Файл:"), this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    txtFiNa = new QLineEdit(QStringLiteral("ФАЙЛ НЕ ВЫБРАН"), this);
+    txtFiNa->setObjectName(QStringLiteral("txtFiNa"));
+    txtFiNa->setFont(ui::dialogFont(9));
+    txtFiNa->setFrame(false);
+    txtFiNa->setBackgroundRole(QPalette::Button);
+    {
+        QPalette buttonFace = txtFiNa->palette();
+        buttonFace.setColor(QPalette::Base, buttonFace.color(QPalette::Button));
+        txtFiNa->setPalette(buttonFace);
+    }
+    // Its click does nothing: the file comes from the list entry.
+    cmdSelectF = button("cmdSelectF", QStringLiteral("Обзор"));
+    cmdSelectF->setToolTip(QStringLiteral("Выбрать из списка"));
+    cmdSelectF->setAutoDefault(false);
+
+    for (int side = 0; side < 2; ++side) {
+        lstDic[side] = new QListWidget(this);
+        lstDic[side]->setObjectName(QStringLiteral("lstDic%1").arg(side));
+        lstDic[side]->setSelectionMode(QAbstractItemView::SingleSelection);
+        txtEdit[side] = new QLineEdit(this);
+        txtEdit[side]->setObjectName(QStringLiteral("txtEdit%1").arg(side));
+        connect(lstDic[side], &QListWidget::currentRowChanged, this, [this, side](int) { ListClicked(side); });
+    }
+
+    cmdAdd = button("cmdAdd", QStringLiteral("&Добавить"));
+    cmdEdit = button("cmdEdit", QStringLiteral("&Изменить"));
+    cmdDelete = button("cmdDelete", QStringLiteral("&Удалить"));
+    cmdDelete->setEnabled(false);
+    cmdSave = button("cmdSave", QStringLiteral("&Сохранить"));
+    cmdSave->setFont(ui::dialogFont(9.75, true));
+    cmdSave->setDefault(true);
+    cmdCancel = button("cmdCancel", QStringLiteral("&Отмена"));
+
+    auto* fileRow = new QHBoxLayout;
+    fileRow->addWidget(Label1);
+    fileRow->addWidget(txtFiNa, 1);
+    fileRow->addWidget(cmdSelectF);
+    auto* pairs = new QGridLayout;
+    pairs->addWidget(lstDic[0], 0, 0);
+    pairs->addWidget(lstDic[1], 0, 1);
+    pairs->addWidget(txtEdit[0], 1, 0);
+    pairs->addWidget(txtEdit[1], 1, 1);
+    auto* commands = new QHBoxLayout;
+    commands->addWidget(cmdAdd);
+    commands->addWidget(cmdEdit);
+    commands->addWidget(cmdDelete);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(cmdSave);
+    bottom->addWidget(cmdCancel);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label2);
+    layout->addWidget(txtTitle);
+    layout->addLayout(fileRow);
+    layout->addLayout(pairs, 1);
+    layout->addLayout(commands);
+    layout->addLayout(bottom);
+    setFixedSize(twipsToPixels(4680, this), twipsToPixels(5880, this));
+
+    connect(cmdAdd, &QPushButton::clicked, this, &DictionaryEditor::Add);
+    connect(cmdEdit, &QPushButton::clicked, this, &DictionaryEditor::Edit);
+    connect(cmdDelete, &QPushButton::clicked, this, &DictionaryEditor::Delete);
+    connect(cmdSave, &QPushButton::clicked, this, &DictionaryEditor::Save);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+}
+
+int DictionaryEditor::exec() {
+    if (!Load()) return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+bool DictionaryEditor::Load() {
+    if (auto t = host_.uiText("Title", "frmEditDic")) setWindowTitle(*t);
+    if (auto t = host_.uiText("lblTitle", "frmEditDic")) Label2->setText(*t);
+    if (auto t = host_.uiText("lblFile", "frmEditDic")) Label1->setText(*t);
+    if (auto t = host_.uiText("cmdselectf", "frmEditDic")) cmdSelectF->setText(*t);
+    if (auto t = host_.uiText("cmdadd", "frmEditDic")) cmdAdd->setText(*t);
+    if (auto t = host_.uiText("cmdedit", "frmEditDic")) cmdEdit->setText(*t);
+    if (auto t = host_.uiText("cmddelete", "frmEditDic")) cmdDelete->setText(*t);
+    if (auto t = host_.uiText("cmdsave", "frmEditDic")) cmdSave->setText(*t);
+    if (auto t = host_.uiText("cmdcancel", "frmEditDic")) cmdCancel->setText(*t);
+
+    if (!calledFromLexiport) {
+        Label2->setText(QStringLiteral("Редактирование словарей Tonebook"));
+        txtTitle->hide();
+        return true;
+    }
+    SettingsStore& store = host_.settings();
+    txtTitle->setText(store.read(keys::section::Dics, keys::DicNameKey(dicID), keys::EditorNameDefault));
+    txtFiNa->setText(store.read(keys::section::Dics, keys::DicFileKey(dicID), keys::EditorFileDefault));
+    txtFiNa->setCursorPosition(0);
+    if (txtFiNa->text() == keys::EditorFileDefault) {
+        ui::MessageService& messages = *host_.services().messages;
+        messages.inform(this, QStringLiteral("Ошибка в реестре. Словарь №%1 неизвестен.").arg(dicID), ui::MsgIcon::Warning);
+        messages.inform(this,
+                        QStringLiteral("Нарушена стабильность работы Tappograph, ибо произошла ошибка.\n"
+                                       "Сохраните данные и перезапустите Tappograph.\n\n"
+                                       "Если ошибка повторится, переустановите программу."),
+                        ui::MsgIcon::Critical);
+        reject();
+        return false;
+    }
+
+    curRow = 0;
+    for (QListWidget* list : lstDic) {
+        const QSignalBlocker quiet(list);
+        list->clear();
+    }
+    cmdDelete->setEnabled(false);
+    cmdEdit->setEnabled(false);
+
+    if (!documents::IsFile(txtFiNa->text())) {
+        // The editor opens empty; Save creates the file under the stored name.
+        host_.services().messages->inform(this, QStringLiteral("Файл словаря") + QStringLiteral(" не найден."),
+                                          ui::MsgIcon::Warning);
+        return true;
+    }
+    readFile();
+    txtFiNa->setReadOnly(true);
+    cmdSelectF->hide();  // the file box takes its place in the row
+    return true;
+}
+
+void DictionaryEditor::readFile() {
+    const ui::BusyCursor busy;
+    const dicedit::PairsRead read = dicedit::ReadPairs(txtFiNa->text());
+    if (!read.ok) {
+        // Nothing was read, so a Save would replace the file by an empty list: Save stays off.
+        cmdSave->setEnabled(false);
+        host_.services().messages->inform(
+            this, QStringLiteral("Не удалось прочитать файл словаря %1.\n%2").arg(txtFiNa->text(), read.error),
+            ui::MsgIcon::Warning);
+        return;
+    }
+    encoding_ = read.encoding;
+    const QSignalBlocker quietLeft(lstDic[0]);
+    const QSignalBlocker quietRight(lstDic[1]);
+    lstDic[0]->addItems(read.pairs.left);
+    lstDic[1]->addItems(read.pairs.right);
+}
+
+bool DictionaryEditor::rowExists(int row) const { return row >= 0 && row < lstDic[0]->count() && row < lstDic[1]->count(); }
+
+// A click in either list selects the same row in the other, and the row goes into the boxes.
+void DictionaryEditor::ListClicked(int list) {
+    if (syncing_) return;
+    syncing_ = true;
+    const int row = lstDic[list]->currentRow();
+    lstDic[1 - list]->setCurrentRow(row);
+    syncing_ = false;
+    for (int side = 0; side < 2; ++side) {
+        const QListWidgetItem* item = lstDic[side]->item(row);
+        txtEdit[side]->setText(item ? item->text() : QString());
+    }
+    curRow = row;
+    cmdDelete->setEnabled(true);
+    cmdEdit->setEnabled(true);
+}
+
+// At the end, unsorted; the selection and the current row stay.
+void DictionaryEditor::Add() {
+    lstDic[0]->addItem(txtEdit[0]->text());
+    lstDic[1]->addItem(txtEdit[1]->text());
+    cmdDelete->setEnabled(true);
+}
+
+void DictionaryEditor::Edit() {
+    if (!rowExists(curRow)) return;
+    lstDic[0]->item(curRow)->setText(txtEdit[0]->text());
+    lstDic[1]->item(curRow)->setText(txtEdit[1]->text());
+}
+
+void DictionaryEditor::Delete() {
+    if (!rowExists(curRow)) return;
+    const QString question = QStringLiteral("Вы уверены, что нужно удалить следующую запись в словаре:\n") +
+                             lstDic[0]->item(curRow)->text() + u'=' + lstDic[1]->item(curRow)->text() + u'?';
+    if (host_.services().messages->show(this, {question, ui::MsgIcon::Warning, ui::MsgButtons::YesNo, {}}) !=
+        ui::MsgAnswer::Yes) {
+        return;
+    }
+    // curRow stays, so it now names the row that followed; the boxes keep their texts.
+    for (QListWidget* list : lstDic) {
+        const QSignalBlocker quiet(list);
+        delete list->takeItem(curRow);
+        list->setCurrentRow(-1);
+    }
+    if (lstDic[0]->count() == 0) cmdDelete->setEnabled(false);
+}
+
+void DictionaryEditor::Save() {
+    const ui::BusyCursor busy;
+    dicedit::Pairs pairs;
+    for (int row = 0; row < lstDic[0]->count(); ++row) {
+        pairs.left.append(lstDic[0]->item(row)->text());
+        const QListWidgetItem* right = lstDic[1]->item(row);
+        pairs.right.append(right ? right->text() : QString());
+    }
+    const text::WriteResult written = [&] {
+        const QCursor hourglass(Qt::WaitCursor);
+        setCursor(hourglass);
+        const text::WriteResult result = dicedit::WritePairs(txtFiNa->text(), pairs, encoding_);
+        unsetCursor();
+        return result;
+    }();
+    ui::MessageService& messages = *host_.services().messages;
+    if (!written.ok) {
+        messages.inform(this, written.error, ui::MsgIcon::None);
+        return;
+    }
+    if (dicID != 0) {
+        if (const diclist::Outcome failed = diclist::RewriteDic(host_.settings(), dicID, txtFiNa->text(), txtTitle->text())) {
+            messages.inform(this, failed->description, ui::MsgIcon::None);
+            return;
+        }
+    }
+    accept();
+}

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "platform/text/TextCodec.h"
+
+#include <QDialog>
+
+#include <array>
+
+namespace ui {
+class WindowHost;
+}
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+
+// The dictionary editor: the pairs of one dictionary file as two row-aligned lists (left and
+// right sides, as stored, no upper-casing) and the entry's display name. Save rewrites the
+// whole file and the list entry.
+class DictionaryEditor : public QDialog {
+    Q_OBJECT
+public:
+    explicit DictionaryEditor(ui::WindowHost& host, QWidget* parent = nullptr);
+
+    // Set by the opener before the window is shown.
+    qint16 dicID = 0;                 // the list entry; 0: none, Save writes the file only
+    bool calledFromLexiport = false;  // true: file and name come from entry dicID
+
+    // Load, then the modal loop, unless Load closed the window.
+    int exec() override;
+
+    // False when the entry has no file key: both messages have been shown and the window closed.
+    bool Load();
+    void ListClicked(int list);
+    void Add();
+    void Edit();
+    void Delete();
+    void Save();
+
+    int currentRow() const { return curRow; }
+
+    QLabel* Label2 = nullptr;
+    QLineEdit* txtTitle = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* txtFiNa = nullptr;
+    QPushButton* cmdSelectF = nullptr;
+    std::array<QListWidget*, 2> lstDic{};
+    std::array<QLineEdit*, 2> txtEdit{};
+    QPushButton* cmdAdd = nullptr;
+    QPushButton* cmdEdit = nullptr;
+    QPushButton* cmdDelete = nullptr;
+    QPushButton* cmdSave = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+private:
+    void readFile();
+    bool rowExists(int row) const;
+
+    ui::WindowHost& host_;
+    int curRow = 0;
+    bool syncing_ = false;
+    // What Save writes in: the encoding the file was read in (UTF-8 for a new file).
+    text::Encoding encoding_ = text::Encoding::Utf8;
+};

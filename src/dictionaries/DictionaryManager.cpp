@@ -1,0 +1,228 @@
+#include "dictionaries/DictionaryManager.h"
+
+#include "dictionaries/DicList.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/ui/DialogLook.h"
+#include "dictionaries/LinkLabel.h"
+#include "dictionaries/AddDictionaryDialog.h"
+#include "dictionaries/DictionaryEditor.h"
+#include "platform/settings/SettingsKeys.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/WindowHost.h"
+
+#include <QAction>
+#include <QBoxLayout>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QKeyEvent>
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
+
+
+namespace {
+
+const QString NoListText = QStringLiteral("Невозможно загрузить список словарей, ибо мало данных в реестре.");
+
+// The picture of a button from the program's pictures folder (name.png, and name@2x.png for
+// screens with twice the pixels), or the style's own when the file is missing.
+QIcon picture(const QString& programFolder, const QString& name, QStyle::StandardPixmap fallback, const QWidget* w) {
+    const QString file = QDir(programFolder).filePath(QStringLiteral("pictures/") + name + QStringLiteral(".png"));
+    if (QFileInfo::exists(file)) return QIcon(file);
+    return w->style()->standardIcon(fallback);
+}
+
+QToolButton* pictureButton(QWidget* parent, const char* name, const QIcon& icon) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setIcon(icon);
+    button->setIconSize(QSize(16, 16));
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return button;
+}
+
+}  // namespace
+
+DictionaryManager::DictionaryManager(ui::WindowHost& host, QWidget* parent) : QDialog(parent ? parent : host.window()), host_(host) {
+    setObjectName(QStringLiteral("frmDicMan"));
+    setWindowTitle(QStringLiteral("Dictionary manager"));
+    setWindowFlags(ui::dialogWindowFlags());
+    setFont(ui::dialogFont(9));
+
+    lnkInstall = new LinkLabel(this);
+    lnkInstall->setObjectName(QStringLiteral("lnkInstall"));
+    lnkInstall->setFont(ui::dialogFont(9.75, false, true));
+    lnkInstall->setCaption(QStringLiteral("&Add a dictionary to this list..."));
+
+    lstDics = new QListWidget(this);
+    lstDics->setObjectName(QStringLiteral("lstDics"));
+    lstDics->setSelectionMode(QAbstractItemView::SingleSelection);
+    lstDics->viewport()->installEventFilter(this);
+
+    const QString folder = host_.programFolder();
+    cmdEdit = pictureButton(this, "cmdEdit", picture(folder, QStringLiteral("DicManEdit"), QStyle::SP_FileDialogDetailedView, this));
+    cmdDelete = pictureButton(this, "cmdDelete", picture(folder, QStringLiteral("DicManDelete"), QStyle::SP_DialogDiscardButton, this));
+
+    Line1 = new QFrame(this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setFrameShape(QFrame::HLine);
+    Line1->setFrameShadow(QFrame::Sunken);
+
+    cmdExit = new QPushButton(QStringLiteral("Exit"), this);
+    cmdExit->setObjectName(QStringLiteral("cmdExit"));
+    cmdExit->setAutoDefault(false);
+
+    // The pop-up menu of the list; its captions are the program's own, in every language.
+    mnuContext = new QMenu(QStringLiteral("Контекстное меню"), this);
+    mnuContext->setObjectName(QStringLiteral("mnuContext"));
+    mnuAddDic = mnuContext->addAction(QStringLiteral("&Добавить словарь..."));
+    mnuAddDic->setObjectName(QStringLiteral("mnuAddDic"));
+    mnuEditDic = mnuContext->addAction(QStringLiteral("&Правка словаря..."));
+    mnuEditDic->setObjectName(QStringLiteral("mnuEditDic"));
+    mnuDelDic = mnuContext->addAction(QStringLiteral("&Удалить словарь"));
+    mnuDelDic->setObjectName(QStringLiteral("mnuDelDic"));
+    mnuDelDic->setVisible(false);
+
+    auto* buttons = new QVBoxLayout;
+    buttons->addWidget(cmdEdit);
+    buttons->addWidget(cmdDelete);
+    buttons->addStretch();
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(lstDics, 1);
+    middle->addLayout(buttons);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(cmdExit);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(lnkInstall);
+    layout->addLayout(middle, 1);
+    layout->addWidget(Line1);
+    layout->addLayout(bottom);
+    setFixedSize(twipsToPixels(5415, this), twipsToPixels(3390, this));
+
+    connect(lnkInstall, &LinkLabel::clicked, this, &DictionaryManager::Add);
+    connect(mnuAddDic, &QAction::triggered, this, &DictionaryManager::Add);
+    connect(cmdEdit, &QToolButton::clicked, this, &DictionaryManager::Edit);
+    connect(mnuEditDic, &QAction::triggered, this, &DictionaryManager::Edit);
+    connect(cmdDelete, &QToolButton::clicked, this, &DictionaryManager::Delete);
+    connect(mnuDelDic, &QAction::triggered, this, &DictionaryManager::Delete);
+    connect(cmdExit, &QPushButton::clicked, this, &DictionaryManager::Exit);
+}
+
+int DictionaryManager::exec() {
+    if (!Load()) return QDialog::Rejected;
+    return QDialog::exec();
+}
+
+bool DictionaryManager::Load() {
+    if (auto t = host_.uiText("Title", "frmdicman")) setWindowTitle(*t);
+    if (auto t = host_.uiText("lnkInstall", "frmdicman")) lnkInstall->setCaption(*t);
+    if (auto t = host_.uiText("cmdExit", "frmdicman")) cmdExit->setText(*t);
+    if (auto t = host_.uiText("cmdEdit", "frmdicman")) cmdEdit->setToolTip(*t);
+    if (auto t = host_.uiText("cmdDelete", "frmdicman")) cmdDelete->setToolTip(*t);
+
+    if (diclist::ReadDicCount(host_.settings(), keys::DCountNotStored) == qint16(-1)) {
+        host_.services().messages->inform(this, NoListText, ui::MsgIcon::Warning);
+        reject();
+        return false;
+    }
+    fillList();
+    return true;
+}
+
+// Entries 1..count by display name; a count that is not a number lists nothing.
+void DictionaryManager::fillList() {
+    lstDics->clear();
+    const int count = diclist::ReadDicCount(host_.settings(), keys::DCountNotStored).value_or(0);
+    for (int n = 1; n <= count; ++n) {
+        lstDics->addItem(host_.settings().read(keys::section::Dics, keys::DicNameKey(n), keys::NoData));
+    }
+    lstDics->setCurrentRow(-1);
+}
+
+int DictionaryManager::selectedIndex() const {
+    const QList<QListWidgetItem*> selected = lstDics->selectedItems();
+    return selected.isEmpty() ? -1 : lstDics->row(selected.first());
+}
+
+void DictionaryManager::warn(const QString& text) { host_.services().messages->inform(this, text, ui::MsgIcon::Warning); }
+
+void DictionaryManager::Add() {
+    {
+        AddDictionaryDialog dialog(host_, this);
+        dialog.exec();
+    }
+    Load();
+}
+
+void DictionaryManager::Edit() {
+    const int index = selectedIndex();
+    if (index < 0) {
+        warn(host_.uiText("YouMustSelect", "frmDicMan").value_or(QString()));
+        return;
+    }
+    DictionaryEditor editor(host_, this);
+    editor.calledFromLexiport = true;
+    editor.dicID = qint16(index + 1);
+    editor.exec();
+}
+
+void DictionaryManager::Delete() {
+    const int index = selectedIndex();
+    if (index < 0) {
+        warn(host_.uiText("NothingToDel", "frmDicMan").value_or(QString()));
+        return;
+    }
+    const QString question =
+        host_.uiText("DelAsk", "frmDicMan").value_or(QString()).replace(u'$', lstDics->item(index)->text());
+    if (host_.services().messages->show(this, {question, ui::MsgIcon::Warning, ui::MsgButtons::YesNo, {}}) !=
+        ui::MsgAnswer::Yes) {
+        return;
+    }
+    if (const diclist::Outcome failed = diclist::DeleteDic(host_.settings(), index + 1)) {
+        host_.services().messages->inform(this, failed->description, ui::MsgIcon::Critical);
+    }
+    host_.dictionaryListChanged();
+    fillList();
+}
+
+void DictionaryManager::Exit() {
+    // With no list stored the main window has shown its message and is closing; the manager
+    // stays until it is closed itself.
+    if (!host_.dictionaryListChanged()) return;
+    accept();
+}
+
+bool DictionaryManager::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == lstDics->viewport()) {
+        const auto type = event->type();
+        if (type == QEvent::MouseButtonPress || type == QEvent::MouseButtonRelease) {
+            const auto* mouse = static_cast<QMouseEvent*>(event);
+            if (mouse->button() == Qt::RightButton) {
+                // The right button leaves the selection alone: the menu acts on the entry
+                // selected before.
+                if (type == QEvent::MouseButtonRelease) mnuContext->popup(mouse->globalPosition().toPoint());
+                return true;
+            }
+        } else if (type == QEvent::MouseButtonDblClick) {
+            if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && selectedIndex() >= 0) {
+                Edit();
+                return true;
+            }
+        }
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+// Esc is the Exit button; the title-bar close button closes without the Exit steps.
+void DictionaryManager::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        cmdExit->click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
+}

@@ -1,0 +1,271 @@
+#include "platform/ui/DialogLook.h"
+#include "find/FindReplaceDialog.h"
+
+#include "find/FindWindows.h"
+#include "find/LiteralFind.h"
+#include "find/MatchList.h"
+#include "platform/ui/PaneText.h"
+#include "platform/ui/Twips.h"
+#include "platform/ui/WindowHost.h"
+#include "platform/ErrorInfo.h"
+
+#include <QCheckBox>
+#include <QEvent>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QTextCursor>
+
+#include <cstdint>
+#include <limits>
+
+namespace {
+
+const QString Section = QStringLiteral("frmFindR");
+
+// Rewrites the pane as one undoable edit; only the part that differs is replaced.
+void rewritePane(QPlainTextEdit* pane, const QString& text) {
+    const pane::ChangedPart part = pane::changedPart(pane->toPlainText(), text);
+    if (part.none()) return;
+    QTextCursor cursor(pane->document());
+    cursor.beginEditBlock();
+    cursor.setPosition(int(part.start));
+    cursor.setPosition(int(part.start + part.removed), QTextCursor::KeepAnchor);
+    cursor.insertText(text.mid(part.insertedFrom, part.inserted));
+    cursor.endEditBlock();
+}
+
+}  // namespace
+
+FindWindows::FindWindows(ui::WindowHost& host) : QObject(host.window()) {
+    setObjectName(QStringLiteral("findWindows"));
+    // They close with the main window.
+    host.whenClosed(this, [this] {
+        if (dialog) dialog->close();
+        if (list) list->close();
+    });
+}
+
+FindWindows::~FindWindows() {
+    delete dialog.data();
+    delete list.data();
+}
+
+FindWindows& FindWindows::of(ui::WindowHost& host) {
+    auto* kept = host.window()->findChild<FindWindows*>(QStringLiteral("findWindows"), Qt::FindDirectChildrenOnly);
+    return kept ? *kept : *new FindWindows(host);
+}
+
+FindReplaceDialog::FindReplaceDialog(ui::WindowHost& host) : QDialog(nullptr), host_(host) {
+    setObjectName(QStringLiteral("frmFindR"));
+    setWindowFlags(ui::dialogWindowFlags());
+    setAttribute(Qt::WA_DeleteOnClose);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setModal(false);
+    setWindowTitle(QStringLiteral("Поиск/замена текста"));
+    setFont(ui::dialogFont(8.25));
+
+    lblWhat = new QLabel(QStringLiteral("Ч&то:"), this);
+    lblWhat->setObjectName(QStringLiteral("lblWhat"));
+    txtFind = new QLineEdit(this);
+    txtFind->setObjectName(QStringLiteral("txtFind"));
+    lblWith = new QLabel(QStringLiteral("Ч&ем:"), this);
+    lblWith->setObjectName(QStringLiteral("lblWith"));
+    txtReplace = new QLineEdit(this);
+    txtReplace->setObjectName(QStringLiteral("txtReplace"));
+    lblWhat->setBuddy(txtFind);
+    lblWith->setBuddy(txtReplace);
+    lblWhat->installEventFilter(this);
+    lblWith->installEventFilter(this);
+
+    chkE = new QCheckBox(QStringLiteral("Не различать буквы \"е\" и \"ё\""), this);
+    chkE->setObjectName(QStringLiteral("chkE"));
+    chkRE = new QCheckBox(QStringLiteral("Использовать &регулярные выражения (RegExp)"), this);
+    chkRE->setObjectName(QStringLiteral("chkRE"));
+
+    cmdFind = new QPushButton(QStringLiteral("&Найти"), this);
+    cmdFind->setObjectName(QStringLiteral("cmdFind"));
+    cmdFind->setFont(ui::dialogFont(9, true));
+    cmdFind->setDefault(true);
+    cmdReplace = new QPushButton(QStringLiteral("&Заменить"), this);
+    cmdReplace->setObjectName(QStringLiteral("cmdReplace"));
+    cmdReplace->setFont(ui::dialogFont(9));
+    cmdReplace->setAutoDefault(false);
+    cmdCancel = new QPushButton(QStringLiteral("&Отмена"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setFont(ui::dialogFont(9));
+    cmdCancel->setAutoDefault(false);
+
+    auto* grid = new QGridLayout(this);
+    grid->addWidget(lblWhat, 0, 0);
+    grid->addWidget(txtFind, 0, 1);
+    grid->addWidget(cmdFind, 0, 2);
+    grid->addWidget(lblWith, 1, 0);
+    grid->addWidget(txtReplace, 1, 1);
+    grid->addWidget(cmdReplace, 1, 2);
+    grid->addWidget(chkE, 2, 0, 1, 2);
+    grid->addWidget(cmdCancel, 2, 2);
+    grid->addWidget(chkRE, 3, 0, 1, 2);
+    grid->setColumnStretch(1, 1);
+
+    connect(txtFind, &QLineEdit::textChanged, this, [this] { keepUpperCase(txtFind); });
+    connect(txtReplace, &QLineEdit::textChanged, this, [this] { keepUpperCase(txtReplace); });
+    connect(chkRE, &QCheckBox::toggled, this, [this](bool on) { chkE->setEnabled(!on); });
+    connect(cmdFind, &QPushButton::clicked, this, &FindReplaceDialog::findClicked);
+    connect(cmdReplace, &QPushButton::clicked, this, &FindReplaceDialog::replaceClicked);
+    connect(cmdCancel, &QPushButton::clicked, this, &QWidget::close);
+
+    translate();
+    const QSize design(twipsToPixels(4590, this), twipsToPixels(1935, this));
+    setFixedSize(sizeHint().expandedTo(design));
+}
+
+void FindReplaceDialog::translate() {
+    setWindowTitle(text("Title"));
+    lblWhat->setText(text("lblWhat"));
+    lblWith->setText(text("lblWith"));
+    chkE->setText(text("chkE"));
+    chkRE->setText(text("chkRE"));
+    cmdFind->setText(text("cmdFind"));
+    cmdReplace->setText(text("cmdReplace"));
+    cmdCancel->setText(text("cmdCancel"));
+}
+
+QString FindReplaceDialog::text(const char* key) { return ui::textOrEmpty(host_, QString::fromLatin1(key), Section); }
+
+FindReplaceDialog* FindReplaceDialog::Open(ui::WindowHost& host) {
+    FindWindows& windows = FindWindows::of(host);
+    const bool fresh = !windows.dialog;
+    if (fresh) windows.dialog = new FindReplaceDialog(host);
+    FindReplaceDialog* dialog = windows.dialog;
+    if (fresh) {
+        if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+            QRect frame(QPoint(), dialog->size());
+            frame.moveCenter(screen->availableGeometry().center());
+            dialog->move(frame.topLeft());
+        }
+    }
+    dialog->show();
+    dialog->raise();
+    dialog->activateWindow();
+    return dialog;
+}
+
+FindReplaceDialog* FindReplaceDialog::loaded(ui::WindowHost& host) { return FindWindows::of(host).dialog; }
+MatchList* FindReplaceDialog::matchList(ui::WindowHost& host) { return FindWindows::of(host).list; }
+
+bool FindReplaceDialog::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::MouseButtonPress) {
+        if (watched == lblWhat) txtFind->setFocus(Qt::MouseFocusReason);
+        else if (watched == lblWith) txtReplace->setFocus(Qt::MouseFocusReason);
+    }
+    return QDialog::eventFilter(watched, event);
+}
+
+void FindReplaceDialog::keepUpperCase(QLineEdit* field) {
+    const QString current = field->text();
+    const QString upper = current.toUpper();
+    if (upper == current) return;
+    const int caret = field->cursorPosition();
+    field->setText(upper);
+    field->setCursorPosition(std::min(caret, int(upper.size())));
+}
+
+find::RegExp& FindReplaceDialog::regExp() {
+    if (!regExp_) regExp_.emplace();
+    return *regExp_;
+}
+
+void FindReplaceDialog::findClicked() {
+    if (txtFind->text().isEmpty()) {
+        host_.services().messages->inform(this, text("NoneToFind"), ui::MsgIcon::Warning);
+        return;
+    }
+    try {
+        QPlainTextEdit* pane = host_.activePane();
+        if (chkRE->isChecked()) {
+            ShowAllM(pane->toPlainText(), find::expandLetterShorthand(txtFind->text()));
+            return;
+        }
+        const QString sought = txtFind->text().toUpper();
+        const qsizetype at = find::findLiteral(pane->toPlainText(), sought, chkE->isChecked());
+        if (at < 0) {
+            host_.services().messages->inform(this, text("NothingFound"), ui::MsgIcon::Information);
+            return;
+        }
+        QTextCursor cursor = pane->textCursor();
+        cursor.setPosition(int(at));
+        cursor.setPosition(int(at + sought.size()), QTextCursor::KeepAnchor);
+        pane->setTextCursor(cursor);
+        pane->ensureCursorVisible();
+    } catch (const RaisedError& error) {
+        reportFailure(error.info());
+    }
+}
+
+void FindReplaceDialog::replaceClicked() {
+    const QString sought = txtFind->text();
+    const QString replacement = txtReplace->text();
+    if (replacement.isEmpty() || sought.isEmpty()) {
+        host_.services().messages->inform(this, text("NoneToRepl"), ui::MsgIcon::Warning);
+        return;
+    }
+    try {
+        QPlainTextEdit* pane = host_.activePane();
+        const QString before = pane->toPlainText();
+        QString after;
+        if (chkRE->isChecked()) {
+            find::RegExp& re = regExp();
+            re.Pattern = sought;
+            re.Global = true;
+            after = re.Replace(before, replacement);
+        } else {
+            after = find::replaceLiteral(before, sought, replacement, chkE->isChecked());
+        }
+        rewritePane(pane, after);
+    } catch (const RaisedError& error) {
+        reportFailure(error.info());
+    }
+}
+
+void FindReplaceDialog::reportFailure(const ErrorInfo& error) {
+    if (error.number == find::InvalidPatternNumber) {
+        host_.services().messages->inform(this, text("InvalRE"), ui::MsgIcon::Warning);
+        return;
+    }
+    host_.services().messages->inform(
+        this, QStringLiteral("Internal error:\r\n%1(%2)").arg(error.description).arg(error.number),
+        ui::MsgIcon::Warning, QStringLiteral("Ошибка"));
+}
+
+void FindReplaceDialog::ShowAllM(QString nVal, const QString& nMask) {
+    find::RegExp& re = regExp();
+    re.Pattern = nMask;
+    re.Global = true;
+    const QList<find::Match> matches = re.Execute(nVal);
+
+    FindWindows& windows = FindWindows::of(host_);
+    if (!windows.list) windows.list = new MatchList;
+    MatchList* list = windows.list;
+
+    QString content = text("REF_Title") + u'\n';
+    const QString before = text("REF_Found1");
+    const QString between = text("REF_Found2");
+    std::int16_t count = 0;
+    for (const find::Match& match : matches) {
+        content += before + QString::number(match.position) + between + match.value + QStringLiteral(".\n");
+        if (count == std::numeric_limits<std::int16_t>::max()) {
+            list->txtFound->setPlainText(content);
+            throw RaisedError({6, QStringLiteral("Tappograph"), QStringLiteral("Overflow")});
+        }
+        ++count;
+    }
+    if (count == 0) content = text("NothingFound");
+    list->txtFound->setPlainText(content);
+    list->setWindowTitle(text("REF_Title2").replace(u'$', QString::number(count)));
+    list->showList();
+}

@@ -1,0 +1,63 @@
+#pragma once
+
+#include "find/RegExp.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+namespace ui {
+class WindowHost;
+}
+class MatchList;
+struct ErrorInfo;
+
+// Find and replace in the main window's active pane: a literal search that selects the first
+// occurrence, a regular-expression search that lists every match, and replace. Modeless and
+// without an owner window; closing it unloads it.
+class FindReplaceDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit FindReplaceDialog(ui::WindowHost& host);
+
+    // Shows the dialog of `main`, loading it when it is not loaded; a loaded one comes forward
+    // with its fields as they were.
+    static FindReplaceDialog* Open(ui::WindowHost& host);
+    // The loaded dialog and match list of `main`, or nullptr.
+    static FindReplaceDialog* loaded(ui::WindowHost& host);
+    static MatchList* matchList(ui::WindowHost& host);
+
+    // Lists every match of the pattern `nMask` in `nVal` in the match list and shows it.
+    // A refused pattern raises InvalidPatternNumber before the list is touched; the 32768th
+    // match raises an overflow (6) after its line.
+    void ShowAllM(QString nVal, const QString& nMask);
+
+    QLabel* lblWhat = nullptr;
+    QLineEdit* txtFind = nullptr;
+    QLabel* lblWith = nullptr;
+    QLineEdit* txtReplace = nullptr;
+    QCheckBox* chkE = nullptr;
+    QCheckBox* chkRE = nullptr;
+    QPushButton* cmdFind = nullptr;
+    QPushButton* cmdReplace = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void translate();
+    void keepUpperCase(QLineEdit* field);
+    void findClicked();
+    void replaceClicked();
+    void reportFailure(const ErrorInfo& error);
+    find::RegExp& regExp();
+    QString text(const char* key);
+
+    ui::WindowHost& host_;
+    std::optional<find::RegExp> regExp_;  // made at its first use, kept while the dialog is loaded
+};

@@ -1,0 +1,370 @@
+#include "platform/ui/DialogLook.h"
+#include "mainwin/MainWindow.h"
+
+#include "dictionaries/DictionaryManager.h"
+#include "localization/LanguageDialog.h"
+#include "platform/ui/BusyCursor.h"
+#include "platform/settings/SettingsKeys.h"
+#include "platform/ui/Twips.h"
+#include "mainwin/SplashScreen.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QEvent>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTimer>
+#include <QToolButton>
+
+namespace {
+
+QFont paneDesignFont() {
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSizeF(11.25);
+    return font;
+}
+
+QPlainTextEdit* makePane(QWidget* parent, const char* name) {
+    auto* pane = new QPlainTextEdit(parent);
+    pane->setObjectName(QString::fromLatin1(name));
+    pane->setLineWrapMode(QPlainTextEdit::NoWrap);
+    pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    pane->setFont(paneDesignFont());
+    // The selection stays visible when the pane loses the focus.
+    QPalette palette = pane->palette();
+    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
+    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
+                     palette.color(QPalette::Active, QPalette::HighlightedText));
+    pane->setPalette(palette);
+    return pane;
+}
+
+QToolButton* makePictureButton(QWidget* parent, const char* name, bool checkable) {
+    auto* button = new QToolButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setCheckable(checkable);
+    button->setAutoRaise(false);
+    button->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    return button;
+}
+
+}  // namespace
+
+MainWindow::MainWindow(QString programFolder, ui::Services services, QWidget* parent)
+    : QMainWindow(parent),
+      programFolder_(std::move(programFolder)),
+      services_(std::move(services)),
+      settings_(keys::Application),
+      uiStrings_(programFolder_, settings_) {
+    setObjectName(QStringLiteral("frmMain"));
+    setWindowTitle(QStringLiteral("Tappograph - [Untitled]"));
+    setFont(ui::dialogFont(9.75));
+
+    createPanes();
+    createStrip();
+    createActions();
+    createMenus();
+    createTimers();
+    applyPictures();
+    connectKeyer();
+    connectDialogCommands();
+
+    engine_.setBusyHook(ui::busyCursorHook());
+    prosignEngine_.setBusyHook(ui::busyCursorHook());
+    resize(twipsToPixels(10770, this), twipsToPixels(5010, this) + menuBar()->sizeHint().height());
+}
+
+MainWindow::~MainWindow() = default;
+
+void MainWindow::createPanes() {
+    auto* central = new QWidget(this);
+    central->setObjectName(QStringLiteral("inner"));
+    setCentralWidget(central);
+
+    topPane_ = makePane(central, "txtTop");
+    lowerHalf_ = new QFrame(central);
+    lowerHalf_->setObjectName(QStringLiteral("fraMorz"));
+    lowerHalf_->setFrameShape(QFrame::NoFrame);
+    bottomPane_ = makePane(lowerHalf_, "txtBottom");
+
+    for (QPlainTextEdit* pane : {topPane_, bottomPane_}) {
+        pane->installEventFilter(this);
+        connect(pane, &QPlainTextEdit::textChanged, this, &MainWindow::paneChanged);
+    }
+    activePane_ = topPane_;
+    passivePane_ = bottomPane_;
+    central->installEventFilter(this);
+}
+
+void MainWindow::createStrip() {
+    auto place = [this](QWidget* w, double left, double width, double height) {
+        w->setGeometry(twipsToPixels(left, this), 0, twipsToPixels(width, this), twipsToPixels(height, this));
+    };
+
+    dictionaryLabel_ = new QLabel(QStringLiteral("Dictionary:"), lowerHalf_);
+    dictionaryLabel_->setObjectName(QStringLiteral("lblDic"));
+    place(dictionaryLabel_, 0, 975, 255);
+
+    dictionarySelector_ = new QComboBox(lowerHalf_);
+    dictionarySelector_->setObjectName(QStringLiteral("cmbDic"));
+    dictionarySelector_->setEditable(false);
+    place(dictionarySelector_, 960, 2175, 360);
+    connect(dictionarySelector_, &QComboBox::activated, this, [this](int) { convertPanes(); });
+
+    reverseButton_ = makePictureButton(lowerHalf_, "chkRevert", true);
+    place(reverseButton_, 3120, 375, 375);
+    connect(reverseButton_, &QToolButton::clicked, this, [this] { convertPanes(); });
+
+    dictionariesButton_ = makePictureButton(lowerHalf_, "cmdDic", false);
+    dictionariesButton_->setToolTip(QStringLiteral("Edit or manage dictionaries"));
+    place(dictionariesButton_, 3480, 375, 375);
+
+    prosignButton_ = makePictureButton(lowerHalf_, "chkPros", true);
+    prosignButton_->setChecked(true);
+    place(prosignButton_, 3840, 375, 375);
+    connect(prosignButton_, &QToolButton::toggled, this, &MainWindow::prosignCheckClicked);
+
+    stripSeparator_ = new QFrame(lowerHalf_);
+    stripSeparator_->setObjectName(QStringLiteral("Line1"));
+    stripSeparator_->setFrameShape(QFrame::VLine);
+    stripSeparator_->setFrameShadow(QFrame::Sunken);
+    stripSeparator_->setGeometry(twipsToPixels(4320, this) - 1, 0, 3, twipsToPixels(360, this));
+
+    keyEnabledBox_ = new QCheckBox(lowerHalf_);
+    keyEnabledBox_->setObjectName(QStringLiteral("chkEnableKey"));
+    keyEnabledBox_->setLayoutDirection(Qt::RightToLeft);  // the box on the right
+    place(keyEnabledBox_, 4440, 255, 375);
+
+    keyButton_ = new QToolButton(lowerHalf_);
+    keyButton_->setObjectName(QStringLiteral("Key"));
+    keyButton_->setText(QStringLiteral(".-"));
+    keyButton_->setCheckable(true);
+    keyButton_->setEnabled(false);
+    place(keyButton_, 4800, 735, 375);
+
+    speedBox_ = new QLineEdit(QStringLiteral("5"), lowerHalf_);
+    speedBox_->setObjectName(QStringLiteral("txtWPM"));
+    place(speedBox_, 5520, 375, 360);
+
+    speedScrollBar_ = new QScrollBar(Qt::Vertical, lowerHalf_);
+    speedScrollBar_->setObjectName(QStringLiteral("sbWPM"));
+    speedScrollBar_->setRange(1, 300);
+    setScrollSpeed(5);
+    place(speedScrollBar_, 5880, 255, 375);
+
+    speedLabel_ = new QLabel(QStringLiteral("слов/мин"), lowerHalf_);
+    speedLabel_->setObjectName(QStringLiteral("lblWPM"));
+    speedLabel_->move(twipsToPixels(6240, this), 0);
+    speedLabel_->adjustSize();
+
+    bottomActiveMark_ = makePictureButton(lowerHalf_, "optA", true);
+    topActiveMark_ = makePictureButton(lowerHalf_, "optB", true);
+    for (QToolButton* indicator : {bottomActiveMark_, topActiveMark_}) {
+        indicator->setEnabled(false);
+        indicator->resize(twipsToPixels(375, this), twipsToPixels(375, this));
+    }
+    bottomActiveMark_->setChecked(true);
+    topActiveMark_->setChecked(true);
+}
+
+void MainWindow::createActions() {
+    auto make = [this](QAction*& action, const char* name, const QString& caption,
+                       const QKeySequence& shortcut = {}) {
+        action = new QAction(caption, this);
+        action->setObjectName(QString::fromLatin1(name));
+        if (!shortcut.isEmpty()) action->setShortcut(shortcut);
+        // Shortcuts work wherever the focus is in the window, so a command reaches the pane
+        // that last had the focus even from the selector or the keyer.
+        action->setShortcutContext(Qt::WindowShortcut);
+    };
+    make(newAction_, "mnuFileNew", QStringLiteral("&Создать"), QKeySequence(Qt::CTRL | Qt::Key_N));
+    make(openAction_, "mnuFileOpen", QStringLiteral("&Открыть"), QKeySequence(Qt::CTRL | Qt::Key_O));
+    make(saveAction_, "mnuFileSave", QStringLiteral("Со&хранить"), QKeySequence(Qt::CTRL | Qt::Key_S));
+    make(saveAsAction_, "mnuFileSaveAs", QStringLiteral("Сохранить к&ак..."));
+    make(printAction_, "mnuFilePrint", QStringLiteral("&Печать..."), QKeySequence(Qt::CTRL | Qt::Key_P));
+    make(exitAction_, "mnuFileExit", QStringLiteral("&Выход"));
+    make(undoAction_, "mnuEditUndo", QStringLiteral("&Отменить"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    make(cutAction_, "mnuCut", QStringLiteral("&Вырезать"), QKeySequence(Qt::CTRL | Qt::Key_X));
+    make(copyAction_, "mnuCopy", QStringLiteral("&Копировать"), QKeySequence(Qt::CTRL | Qt::Key_C));
+    make(pasteAction_, "mnuPaste", QStringLiteral("В&ставить"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    make(insertDateTimeAction_, "mnuEditPasteDT", QStringLiteral("Вставить &дату и время"));
+    make(findAction_, "mnuEditFind", QStringLiteral("&Поиск/замена текста..."), QKeySequence(Qt::CTRL | Qt::Key_F));
+    make(selectAllAction_, "mnuEditSelectall", QStringLiteral("В&ыделить весь текст"),
+         QKeySequence(Qt::CTRL | Qt::Key_A));
+    make(optionsAction_, "mnuViewOptions", QStringLiteral("&Настройки..."));
+    make(prosignAction_, "mnuProsigns", QStringLiteral("&Специальные коды (prosigns)"), QKeySequence(Qt::CTRL | Qt::Key_U));
+    prosignAction_->setCheckable(true);
+    prosignAction_->setChecked(true);
+    make(dictionaryManagerAction_, "mnuDicMan", QStringLiteral("Dicman"));
+    make(fontAction_, "mnuViewSetFont", QStringLiteral("Выбор &шрифта..."));
+    make(helpAction_, "mnuHelpHelp", QStringLiteral("&Справка"), QKeySequence(Qt::Key_F1));
+    make(forumAction_, "mnuPhpBB", QStringLiteral("&Форум технической поддержки"));
+    make(bugReportAction_, "mnuBug", QStringLiteral("Сообщить об о&шибке автору..."));
+    make(aboutAction_, "mnuHelpAbout", QStringLiteral("&О программе"));
+
+    connect(newAction_, &QAction::triggered, this, &MainWindow::newDocument);
+    connect(openAction_, &QAction::triggered, this, &MainWindow::openDocumentWithDialog);
+    connect(saveAction_, &QAction::triggered, this, [this] { saveDocument(false); });
+    connect(saveAsAction_, &QAction::triggered, this, [this] { saveDocument(true); });
+    connect(exitAction_, &QAction::triggered, this, &QWidget::close);
+    connect(undoAction_, &QAction::triggered, this, &MainWindow::undo);
+    connect(cutAction_, &QAction::triggered, this, &MainWindow::cut);
+    connect(copyAction_, &QAction::triggered, this, &MainWindow::copy);
+    connect(pasteAction_, &QAction::triggered, this, &MainWindow::paste);
+    connect(selectAllAction_, &QAction::triggered, this, &MainWindow::selectAll);
+    connect(insertDateTimeAction_, &QAction::triggered, this, &MainWindow::insertDateTime);
+    connect(prosignAction_, &QAction::triggered, this, &MainWindow::prosignMenuTriggered);
+    connect(dictionariesButton_, &QToolButton::clicked, this, [this] { DictionaryManager(*this).exec(); });
+    connect(dictionaryManagerAction_, &QAction::triggered, this, [this] { DictionaryManager(*this).exec(); });
+    connect(optionsAction_, &QAction::triggered, this, [this] { LanguageDialog(*this).exec(); });
+}
+
+void MainWindow::createMenus() {
+    auto menu = [this](QMenu*& target, const char* name, const QString& caption) {
+        target = menuBar()->addMenu(caption);
+        target->setObjectName(QString::fromLatin1(name));
+    };
+    menu(fileMenu_, "mnuFile", QStringLiteral("&Файл"));
+    fileMenu_->addActions({newAction_, openAction_, saveAction_, saveAsAction_, printAction_});
+    fileMenu_->addSeparator();
+    fileMenu_->addAction(exitAction_);
+
+    menu(editMenu_, "mnuEdit", QStringLiteral("&Правка"));
+    editMenu_->addActions({undoAction_, cutAction_, copyAction_, pasteAction_});
+    editMenu_->addSeparator();
+    editMenu_->addActions({insertDateTimeAction_, findAction_, selectAllAction_});
+    editMenu_->addSeparator();
+    editMenu_->addAction(optionsAction_);
+
+    menu(viewMenu_, "mnuView", QStringLiteral("&Вид"));
+    viewMenu_->addActions({prosignAction_, dictionaryManagerAction_, fontAction_});
+
+    menu(helpMenu_, "mnuHelp", QStringLiteral("&Справка"));
+    helpMenu_->addActions({helpAction_, forumAction_, bugReportAction_, aboutAction_});
+}
+
+void MainWindow::createTimers() {
+    cacheCleanTimer_ = new QTimer(this);
+    cacheCleanTimer_->setObjectName(QStringLiteral("tmrMClean"));
+    cacheCleanTimer_->setInterval(30000);
+    connect(cacheCleanTimer_, &QTimer::timeout, this, [this] {
+        engine_.clear();
+        prosignEngine_.clear();
+    });
+    cacheCleanTimer_->start();
+
+    keyerTimer_ = new QTimer(this);
+    keyerTimer_->setObjectName(QStringLiteral("tmrUnderstand"));
+    keyerTimer_->setTimerType(Qt::PreciseTimer);
+}
+
+void MainWindow::applyPictures() {
+    const QDir pictures(QDir(programFolder_).filePath(QStringLiteral("pictures")));
+    for (QToolButton* button : {reverseButton_, dictionariesButton_, prosignButton_, bottomActiveMark_, topActiveMark_}) {
+        // name.png, and name@2x.png for screens with twice the pixels, which QIcon finds itself.
+        const QString file = pictures.filePath(button->objectName() + QStringLiteral(".png"));
+        if (!QFileInfo::exists(file)) {
+            button->setText(button->objectName().mid(3, 1));
+            continue;
+        }
+        QIcon icon(file);
+        // The indicators are disabled buttons: show their picture as drawn, not greyed again.
+        if (button == bottomActiveMark_ || button == topActiveMark_) icon.addFile(file, {}, QIcon::Disabled);
+        button->setIcon(icon);
+        button->setIconSize(QSize(twipsToPixels(300, this), twipsToPixels(300, this)));
+    }
+}
+
+bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == keyButton_ && keyEventForKey(event)) return true;
+    if (event->type() == QEvent::KeyPress && (watched == topPane_ || watched == bottomPane_)) {
+        // Typed letters go in upper-cased, so the pass has nothing to rewrite and the pane's
+        // undo takes back typing as it would in any editor.
+        auto* key = static_cast<QKeyEvent*>(event);
+        const QString upper = key->text().toUpper();
+        if (upper != key->text()) {
+            QKeyEvent upperKey(key->type(), key->key(), key->modifiers(), upper, key->isAutoRepeat(),
+                               ushort(key->count()));
+            QCoreApplication::sendEvent(watched, &upperKey);
+            return true;
+        }
+    } else if (event->type() == QEvent::FocusIn) {
+        if (watched == topPane_) paneFocused(topPane_);
+        else if (watched == bottomPane_) paneFocused(bottomPane_);
+    } else if (event->type() == QEvent::Resize && watched == centralWidget()) {
+        layOutPanes();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void MainWindow::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    layOutPanes();
+}
+
+void MainWindow::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    layOutPanes();
+}
+
+// Upper half: topPane_. Lower half: lowerHalf_ with the strip on top and bottomPane_ below it.
+void MainWindow::layOutPanes() {
+    const QWidget* inner = centralWidget();
+    if (!inner) return;
+    const int W = inner->width();
+    const int H = inner->height();
+    if (W < 0 || H < 0) return;
+    const int topHeight = H / 2;
+    topPane_->setGeometry(0, 0, W, topHeight);
+    lowerHalf_->setGeometry(0, topHeight, W, H - topHeight);
+    bottomActiveMark_->move(W - bottomActiveMark_->width(), 0);
+    topActiveMark_->move(W - bottomActiveMark_->width(), 0);
+    const int stripHeight = twipsToPixels(360, this);
+    bottomPane_->setGeometry(0, stripHeight, lowerHalf_->width(), std::max(0, lowerHalf_->height() - stripHeight));
+}
+
+SplashScreen* MainWindow::splash() {
+    if (!splash_) splash_ = std::make_unique<SplashScreen>();
+    return splash_.get();
+}
+
+void MainWindow::closeSplash() { splash_.reset(); }
+
+std::optional<QString> MainWindow::uiText(const QString& key, const QString& section) {
+    try {
+        return uiStrings_.text(key, section);
+    } catch (const RaisedError&) {
+        return std::nullopt;
+    }
+}
+
+QString MainWindow::textOf(const char* key, const char* section) {
+    return uiText(QString::fromLatin1(key), QString::fromLatin1(section)).value_or(QString());
+}
+
+QFont MainWindow::paneFont() const { return topPane_->font(); }
+
+void MainWindow::setPaneFont(const QFont& font) {
+    topPane_->setFont(font);
+    bottomPane_->setFont(font);
+}
+
+void MainWindow::languageChanged() {
+    applyLanguage();
+    setCaption(documentPath_.isEmpty() ? textOf("UntitledFile") : documentPath_);
+}
+
+void MainWindow::whenClosed(QObject* context, std::function<void()> action) {
+    connect(this, &MainWindow::closed, context, std::move(action));
+}

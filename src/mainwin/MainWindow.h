@@ -1,0 +1,226 @@
+#pragma once
+
+#include "dictionaries/DicList.h"
+#include "engine/DictionaryEngine.h"
+#include "localization/UiStrings.h"
+#include "mainwin/Keyer.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/text/TextCodec.h"
+#include "platform/ui/Services.h"
+#include "platform/ui/WindowHost.h"
+
+#include <QMainWindow>
+
+#include <memory>
+#include <optional>
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QMenu;
+class QPlainTextEdit;
+class QScrollBar;
+class QTimer;
+class QToolButton;
+class ConversionPass;
+class SplashScreen;
+
+// The main window: two panes converted into each other live, the strip of dictionary and
+// keyer controls between them, and the menu bar. Its controls carry the object names the
+// language files use (txtTop, cmbDic, mnuFileOpen, ...); the dialogs see it only as a
+// ui::WindowHost.
+class MainWindow : public QMainWindow, public ui::WindowHost {
+    Q_OBJECT
+public:
+    // `programFolder` holds pros.dic, the default dictionary and the language files.
+    MainWindow(QString programFolder, ui::Services services, QWidget* parent = nullptr);
+    ~MainWindow() override;
+
+    enum class StartOutcome { Show, Quit };
+    // The start-up sequence. `commandLine` is the whole command line as one string. Quit means
+    // the program ends without showing the window.
+    StartOutcome start(const QString& commandLine);
+
+    // ui::WindowHost
+    QWidget* window() override { return this; }
+    QString programFolder() const override { return programFolder_; }
+    SettingsStore& settings() override { return settings_; }
+    ui::Services& services() override { return services_; }
+    std::optional<QString> uiText(const QString& key, const QString& section) override;
+    QPlainTextEdit* activePane() override { return activePane_; }
+    QString documentName() const override { return documentPath_; }
+    QFont paneFont() const override;
+    void setPaneFont(const QFont& font) override;
+    void languageChanged() override;
+    bool dictionaryListChanged() override { return refillDictionarySelector(); }
+    void whenClosed(QObject* context, std::function<void()> action) override;
+
+    // The conversion pass: the active pane converted into the passive one, as after an edit.
+    void convertPanes();
+    // The title: the program's name and `cap`, the document's name or "Untitled".
+    void setCaption(const QString& cap);
+    // One dot of the manual key's timer: what the key types while it is held or up.
+    void keyerTick();
+    int scrollSpeed() const;  // the speed the speed scroll bar shows
+
+    // Whether the document has changes that are not saved.
+    bool isDocumentChanged() const { return documentChanged_; }
+    // The speed of the manual key: one dot in milliseconds, 0 until a valid speed was set.
+    int16_t dotTime() const { return dotTime_; }
+    const keyer::Keyer& keyerState() const { return keyer_; }
+    // The splash of the start-up, while it is loaded.
+    SplashScreen* splashScreen() const { return splash_.get(); }
+
+Q_SIGNALS:
+    // The window was closed and the program ends: every other window closes with it.
+    void closed();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    // Construction, one concern each.
+    void createPanes();
+    void createStrip();
+    void createActions();
+    void createMenus();
+    void createTimers();
+    void applyPictures();
+    // The find, print, font, help and About commands (MainWindowCommands.cpp).
+    void connectDialogCommands();
+
+    // The conversion pass helpers.
+    ConversionPass preparePass(std::optional<ErrorInfo>& pending);
+    int16_t conversionMode() const;
+    void paneChanged();
+    void paneFocused(QPlainTextEdit* pane);
+    void prosignCheckClicked();
+    void prosignMenuTriggered();
+    void applyLanguage();
+
+    // The dictionary list in the selector. False when no list is stored (the message has been
+    // shown and the window closed).
+    bool refillDictionarySelector();
+    QString dictionaryFile(int dn) const { return dictionaries_.GetDic(dn); }
+
+    void layOutPanes();
+
+    // File commands. askToSave is true when the user cancelled; saveDocument is true when the
+    // document was written.
+    bool askToSave();
+    bool saveDocument(bool saveAs);
+    void newDocument();
+    void openDocumentWithDialog();
+    void showFileError(const QString& description);
+    void emptyPanes();
+
+    // Edit commands on the active pane.
+    void undo();
+    void cut();
+    void copy();
+    void paste();
+    void selectAll();
+    void insertDateTime();
+    // Replaces the active pane's selection by `text` (inserts it at the caret without one).
+    void typeIntoActivePane(const QString& text);
+
+    // The manual key and its speed.
+    void connectKeyer();
+    bool keyEventForKey(QEvent* event);
+    void pressKey();
+    void releaseKey();
+    void speedChanged();
+    void setScrollSpeed(int speed);
+    void enableKeyClicked();
+    void updateKeyerTimer();
+
+    // Start-up steps.
+    SplashScreen* splash();  // loads (and so shows) the splash when it is not loaded
+    void closeSplash();
+    bool checkLanguageFile();
+    void readStoredOptions();
+    void openCommandLineDocument(const QString& commandLine);
+    void failureReport(const ErrorInfo& error);
+    void showCantLoadDicList();
+    void step(const QString& text);
+    void writeSetting(const QString& section, const QString& key, const QString& value);
+
+    // The text of `key` in `section` for messages and captions: "" when it cannot be read.
+    QString textOf(const char* key, const char* section = "frmMain");
+
+    QString programFolder_;
+    ui::Services services_;
+    SettingsStore settings_;
+    localization::UiStrings uiStrings_;
+    DictionaryEngine engine_;
+    DictionaryEngine prosignEngine_;
+    diclist::DicTables dictionaries_;
+    std::unique_ptr<SplashScreen> splash_;
+    keyer::Keyer keyer_;
+    bool keyerRunning_ = false;
+    QString lastDialogFolder_;
+    bool started_ = false;
+
+    // The document and the pass.
+    QPlainTextEdit* activePane_ = nullptr;
+    QPlainTextEdit* passivePane_ = nullptr;
+    bool documentChanged_ = false;
+    QString documentPath_;
+    text::Encoding documentEncoding_ = text::Encoding::Utf8;  // the open document's, kept when saving
+    bool converting_ = false;
+    bool syncingProsignControls_ = false;
+    QString dictionaryFolder_;
+    int16_t dotTime_ = 0;
+
+    // Controls.
+    QPlainTextEdit* topPane_ = nullptr;
+    QPlainTextEdit* bottomPane_ = nullptr;
+    QFrame* lowerHalf_ = nullptr;
+    QLabel* dictionaryLabel_ = nullptr;
+    QComboBox* dictionarySelector_ = nullptr;
+    QToolButton* reverseButton_ = nullptr;
+    QToolButton* dictionariesButton_ = nullptr;
+    QToolButton* prosignButton_ = nullptr;
+    QFrame* stripSeparator_ = nullptr;
+    QCheckBox* keyEnabledBox_ = nullptr;
+    QToolButton* keyButton_ = nullptr;
+    QLineEdit* speedBox_ = nullptr;
+    QScrollBar* speedScrollBar_ = nullptr;
+    QLabel* speedLabel_ = nullptr;
+    QToolButton* bottomActiveMark_ = nullptr;
+    QToolButton* topActiveMark_ = nullptr;
+    QTimer* cacheCleanTimer_ = nullptr;
+    QTimer* keyerTimer_ = nullptr;
+
+    QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QAction* newAction_ = nullptr;
+    QAction* openAction_ = nullptr;
+    QAction* saveAction_ = nullptr;
+    QAction* saveAsAction_ = nullptr;
+    QAction* printAction_ = nullptr;
+    QAction* exitAction_ = nullptr;
+    QAction* undoAction_ = nullptr;
+    QAction* cutAction_ = nullptr;
+    QAction* copyAction_ = nullptr;
+    QAction* pasteAction_ = nullptr;
+    QAction* insertDateTimeAction_ = nullptr;
+    QAction* findAction_ = nullptr;
+    QAction* selectAllAction_ = nullptr;
+    QAction* optionsAction_ = nullptr;
+    QAction* prosignAction_ = nullptr;
+    QAction* dictionaryManagerAction_ = nullptr;
+    QAction* fontAction_ = nullptr;
+    QAction* helpAction_ = nullptr;
+    QAction* forumAction_ = nullptr;
+    QAction* bugReportAction_ = nullptr;
+    QAction* aboutAction_ = nullptr;
+};

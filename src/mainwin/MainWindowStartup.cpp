@@ -1,0 +1,248 @@
+// The start-up sequence: splash, the component for interface texts, the language check, the
+// switches, the stored options, the dictionary list and a document from the command line.
+#include "mainwin/MainWindow.h"
+
+#include "dictionaries/DictionaryManager.h"
+#include "documents/DocumentFiles.h"
+#include "documents/OnOffNotation.h"
+#include "localization/MainWindowTexts.h"
+#include "localization/LanguageDialog.h"
+#include "mainwin/CommandLineSwitches.h"
+#include "platform/settings/SettingsKeys.h"
+#include "platform/Version.h"
+#include "mainwin/SplashScreen.h"
+#include "platform/text/UserNumber.h"
+#include "platform/ui/BusyCursor.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QScrollBar>
+#include <QToolButton>
+#include <QDir>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QStringList>
+
+#include <array>
+
+namespace {
+
+QString missingLanguageMessage() {
+    return QStringList{
+        QStringLiteral("TAPPOGRAPH"),
+        QStringLiteral("This program has performed an illegal operation and will be shut down."),
+        QStringLiteral("Details: \"Tappograph\" did not found a usable user interface file."),
+        QStringLiteral("If the problem persists reinstall this program."),
+        QString(),
+        QStringLiteral("TAPPOGRAPH"),
+        QStringLiteral("Программа выполнила недопустимую операцию и будет закрыта."),
+        QStringLiteral("Сведения: \"Tappograph\" не нашёл файла перевода интерфейса."),
+        QStringLiteral("Если эта ошибка будет повторяться, переустановите программу."),
+    }
+        .join(u'\n');
+}
+
+}  // namespace
+
+void MainWindow::step(const QString& text) { splash()->SetStep(text); }
+
+void MainWindow::writeSetting(const QString& section, const QString& key, const QString& value) {
+    if (!settings_.write(section, key, value)) {
+        throw RaisedError({75, QStringLiteral("Tappograph"), settings_.error()});
+    }
+}
+
+MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
+    bool switchHandled = false;
+    try {
+        // Language selection only: the splash is loaded but stays hidden, and no main window.
+        if (commandLine == switches::SelLang) {
+            splash()->hide();
+            LanguageDialog(*this, LanguageDialog::Mode::Selection).exec();
+            closeSplash();
+            return StartOutcome::Quit;
+        }
+        splash();
+        step(QStringLiteral("Loading modules"));
+        if (const std::optional<QString> problem = uiStrings_.createIni()) {
+            services_.messages->inform(splash_.get(), *problem, ui::MsgIcon::Critical);
+            closeSplash();
+            return StartOutcome::Quit;
+        }
+        if (!checkLanguageFile()) {
+            closeSplash();
+            return StartOutcome::Quit;
+        }
+        applyLanguage();
+        activePane_ = topPane_;
+        passivePane_ = bottomPane_;
+        topPane_->setFocus();  // the user can type at once
+        setCaption(uiStrings_.text(QStringLiteral("UntitledFile"), QStringLiteral("frmMain")));
+        if (version::Minor == 0) {
+            const std::array<QWidget*, 6> keyer = {stripSeparator_, keyEnabledBox_, keyButton_, speedBox_, speedScrollBar_, speedLabel_};
+            for (QWidget* w : keyer) w->hide();
+        }
+        engine_.clear();
+
+        if (commandLine == switches::Help || commandLine == switches::HelpDash) {
+            services_.messages->inform(this, switches::helpText(), ui::MsgIcon::Information, switches::helpTitle());
+            switchHandled = true;
+        }
+        if (commandLine == switches::Reset || commandLine == switches::ResetClose) {
+            step(QStringLiteral("Сброс настроек..."));
+            writeSetting(keys::section::Options, keys::FontN, keys::ResetFontN);
+            writeSetting(keys::section::Options, keys::FontS, keys::DefaultFontS);
+            if (commandLine == switches::ResetClose) {
+                closeSplash();
+                return StartOutcome::Quit;
+            }
+            services_.messages->inform(this, switches::ResetDoneText, ui::MsgIcon::Information);
+            switchHandled = true;
+        }
+        if (commandLine == switches::FixDic) {
+            step(QStringLiteral("Сброс настроек словарей..."));
+            if (const diclist::Outcome failed = diclist::WriteFailSafeList(settings_, programFolder_)) {
+                throw RaisedError(*failed);
+            }
+            closeSplash();
+            return StartOutcome::Quit;
+        }
+        if (commandLine == switches::DicMan || commandLine == switches::DicManShort) {
+            splash()->hide();
+            DictionaryManager(*this).exec();
+            closeSplash();
+            return StartOutcome::Quit;
+        }
+        step(uiStrings_.text(QStringLiteral("LoadSetts"), QStringLiteral("StartupSteps")));
+    } catch (const RaisedError& error) {
+        failureReport(error.info());
+        return StartOutcome::Show;
+    }
+
+    readStoredOptions();
+    if (!refillDictionarySelector()) {
+        closeSplash();
+        return StartOutcome::Quit;
+    }
+
+    try {
+        if (!commandLine.isEmpty() && !switchHandled) {
+            openCommandLineDocument(commandLine);
+        } else if (commandLine.isEmpty()) {
+            setCaption(uiStrings_.text(QStringLiteral("UntitledFile"), QStringLiteral("frmMain")));
+        }
+        if (documents::REtest(documentPath_.toLower(), QStringLiteral("\\.mrc$")) ||
+            documents::REtest(documentPath_.toLower(), QStringLiteral("\\.mrb$"))) {
+            step(QStringLiteral("Загружаю MRC..."));
+            topPane_->setPlainText(documents::DecodeOnOff(documents::ReadFile(documentPath_, ui::busyCursorHook())));
+            documentChanged_ = false;
+            setCaption(documentPath_);
+        }
+        documentChanged_ = false;
+    } catch (const RaisedError& error) {
+        failureReport(error.info());
+        return StartOutcome::Show;
+    }
+    closeSplash();
+    started_ = true;
+    return StartOutcome::Show;
+}
+
+bool MainWindow::checkLanguageFile() {
+    const QString code = settings_.read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage);
+    if (documents::IsFile(uiStrings_.languageFile(code))) return true;
+    services_.messages->inform(splash_.get(), missingLanguageMessage(), ui::MsgIcon::Critical);
+    if (settings_.read(keys::section::Settings, keys::UIlanguage, keys::LanguageNotStored) == keys::LanguageNotStored) {
+        settings_.write(keys::section::Settings, keys::UIlanguage, keys::FallbackLanguage);
+    }
+    return false;
+}
+
+// Every step stands alone: a value that cannot be used leaves the design value.
+void MainWindow::readStoredOptions() {
+    speedBox_->setText(settings_.read(keys::section::Options, keys::WPM, keys::DefaultWPM));
+
+    QFont font = topPane_->font();
+    font.setFamily(settings_.read(keys::section::Options, keys::FontN, keys::DefaultFontN));
+    if (const std::optional<double> size = text::userNumber(settings_.read(keys::section::Options, keys::FontS, keys::DefaultFontS));
+        size && *size > 0) {
+        font.setPointSizeF(float(*size));
+    }
+    topPane_->setFont(font);
+    bottomPane_->setFont(font);
+    // Once more: the stored speed may equal the box's first text, which changes nothing.
+    speedChanged();
+
+    dictionaryFolder_ = settings_.read(keys::section::Options, keys::dicpath, programFolder_);
+}
+
+bool MainWindow::refillDictionarySelector() {
+    dictionarySelector_->clear();
+    const diclist::SelectorFill fill = dictionaries_.Refill(settings_);
+    if (fill.listMissing) {
+        showCantLoadDicList();
+        return false;
+    }
+    dictionarySelector_->addItems(fill.items);
+    dictionarySelector_->setCurrentIndex(fill.selectedIndex);
+    return true;
+}
+
+void MainWindow::showCantLoadDicList() {
+    QString text = textOf("CantLoadDicList");
+    services_.messages->inform(this, text.replace(u'$', QStringLiteral("\n")), ui::MsgIcon::Critical);
+    close();
+}
+
+void MainWindow::openCommandLineDocument(const QString& commandLine) {
+    QString path = commandLine;
+    path.remove(u'"');
+    if (!documents::IsFile(path)) {
+        services_.messages->inform(this, uiStrings_.text(QStringLiteral("FNF"), QStringLiteral("frmMain")) + u'\n' + commandLine,
+                                   ui::MsgIcon::Warning);
+        return;
+    }
+    step(QStringLiteral("Загружаю ") + commandLine + QStringLiteral(" ..."));
+    const documents::DocumentRead document = documents::ReadFileChecked(path, ui::busyCursorHook());
+    if (document.status != documents::ReadStatus::Read) {
+        throw RaisedError({75, QStringLiteral("Tappograph"), document.error});
+    }
+    activePane_->setPlainText(document.text);
+    documentPath_ = path;
+    documentChanged_ = false;
+    setCaption(path);
+}
+
+void MainWindow::failureReport(const ErrorInfo& error) {
+    const QString runningStep = splash()->step();
+    services_.messages->inform(this, error.description + u'\n' + textOf("PleaseRestart"), ui::MsgIcon::Warning);
+    try {
+        setCaption(QStringLiteral("Tappograph - err number:%1").arg(error.number));
+    } catch (const RaisedError&) {
+        setWindowTitle(QStringLiteral("Tappograph - err number:%1").arg(error.number));
+    }
+    services_.messages->inform(this, textOf("FailedAct") + runningStep, ui::MsgIcon::Critical);
+    closeSplash();
+    started_ = true;
+}
+
+void MainWindow::applyLanguage() {
+    // The splash lines are set only while start-up runs; afterwards the splash is gone and
+    // must not be brought back.
+    if (!started_ && splash_) {
+        try {
+            splash_->setAppText(uiStrings_.text(QStringLiteral("Label1"), QStringLiteral("frmsplash")) + u'\n' +
+                                uiStrings_.text(QStringLiteral("Label2"), QStringLiteral("frmsplash")).replace(u'$', version::text()));
+        } catch (const RaisedError&) {
+        }
+        try {
+            splash_->SetStep(uiStrings_.text(QStringLiteral("Init"), QStringLiteral("StartupSteps")));
+        } catch (const RaisedError&) {
+        }
+    }
+    localization::applyMainWindowTexts(this, [this](const QString& key, const QString& section) {
+        return uiStrings_.text(key, section);
+    });
+}

@@ -1,0 +1,73 @@
+#include "mainwin/SplashScreen.h"
+
+#include "platform/ui/Twips.h"
+#include "platform/Version.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QVBoxLayout>
+
+namespace {
+
+QLabel* makeLabel(QWidget* parent, const char* name, const QString& designText, const QFont& font) {
+    auto* label = new QLabel(designText, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setAlignment(Qt::AlignCenter);
+    label->setFont(font);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    return label;
+}
+
+QFont courier(double points, bool bold, bool italic) {
+    QFont font(QStringLiteral("Courier New"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setPointSizeF(points);
+    font.setBold(bold);
+    font.setItalic(italic);
+    return font;
+}
+
+}  // namespace
+
+QString SplashScreen::versionText() { return version::text(); }
+
+SplashScreen::SplashScreen(QWidget* parent)
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    setObjectName(QStringLiteral("frmSplash"));
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setAutoFillBackground(true);
+    setBackgroundRole(QPalette::Base);
+
+    lblApp = makeLabel(this, "lblApp", QStringLiteral("Заголовок"), courier(14.25, true, false));
+    lblStep = makeLabel(this, "lblStep", QStringLiteral("Состояние"), courier(9.75, false, true));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(4, 2, 4, 2);
+    layout->addWidget(lblApp, 2);
+    layout->addWidget(lblStep, 1);
+
+    resize(twipsToPixels(8535, this), twipsToPixels(1080, this));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        move(screen->availableGeometry().center() - rect().center());
+    }
+
+    setAppText(QStringLiteral("TAPPOGRAPH, a Morse code workbench by the Tappograph team\nVersion %1. Программа загружается...")
+                   .arg(versionText()));
+    SetStep(QStringLiteral("Подождите!"));
+    show();
+}
+
+void SplashScreen::SetStep(const QString& newText) {
+    lblStep->setText(newText);
+    if (isVisible()) repaint();
+}
+
+QString SplashScreen::step() const { return lblStep->text(); }
+
+void SplashScreen::setAppText(const QString& text) {
+    lblApp->setText(text);
+    const int lines = int(text.count(u'\n')) + 1;
+    if (lines > 2) resize(width(), std::max(height(), sizeHint().height()));
+}
+
+QString SplashScreen::appText() const { return lblApp->text(); }

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+
+// The start-up window: the program's name and version above, the step start-up is working on
+// below. Constructing it is its Load: it fills both lines and shows itself.
+class SplashScreen : public QWidget {
+    Q_OBJECT
+public:
+    explicit SplashScreen(QWidget* parent = nullptr);
+
+    // Shows `newText` as the current step and repaints at once, so the step stays visible
+    // while start-up works without returning to the event loop.
+    void SetStep(const QString& newText);
+    QString step() const;
+    void setAppText(const QString& text);
+    QString appText() const;
+
+    static QString versionText();
+
+private:
+    QLabel* lblApp;
+    QLabel* lblStep;
+};

@@ -1,0 +1,196 @@
+#include "platform/ui/PaneText.h"
+
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <algorithm>
+#include <cstring>
+
+namespace pane {
+
+namespace {
+
+// Long runs are compared with memcmp a block at a time, the rest character by character.
+constexpr qsizetype kBlock = 256;
+
+qsizetype commonPrefix(const char16_t* a, const char16_t* b, qsizetype limit) {
+    qsizetype i = 0;
+    while (i + kBlock <= limit && std::memcmp(a + i, b + i, kBlock * sizeof(char16_t)) == 0) i += kBlock;
+    while (i < limit && a[i] == b[i]) ++i;
+    return i;
+}
+
+// Common length of the ends of a[0, aEnd) and b[0, bEnd), at most `limit`.
+qsizetype commonSuffix(const char16_t* a, qsizetype aEnd, const char16_t* b, qsizetype bEnd, qsizetype limit) {
+    qsizetype i = 0;
+    while (i + kBlock <= limit &&
+           std::memcmp(a + aEnd - i - kBlock, b + bEnd - i - kBlock, kBlock * sizeof(char16_t)) == 0) {
+        i += kBlock;
+    }
+    while (i < limit && a[aEnd - 1 - i] == b[bEnd - 1 - i]) ++i;
+    return i;
+}
+
+// What toPlainText() gives differs from the text inserted where the text holds a character that
+// the document stores as a block end or shows otherwise (CR, the Unicode line and paragraph
+// separators, the frame marks) or a no-break space, which it gives as a space.
+bool readsBackUnchanged(QStringView inserted) {
+    return std::none_of(inserted.begin(), inserted.end(), [](QChar c) {
+        switch (c.unicode()) {
+        case u'\r':
+        case 0x00A0:
+        case 0x2028:
+        case 0x2029:
+        case 0xFDD0:
+        case 0xFDD1:
+            return true;
+        default:
+            return false;
+        }
+    });
+}
+
+// The pane's text between passes. Any change of the document (typing, undo, a command, a new
+// document) makes it stale: the document says so by its signal, and also by its revision and
+// its length, which catch a change made while its signals were blocked. A rewrite by this file
+// that reads back unchanged sets it to the new text without reading the document.
+class KeptText : public QObject {
+public:
+    explicit KeptText(QPlainTextEdit* pane) : QObject(pane), pane_(pane) { setObjectName(name()); }
+
+    static KeptText& of(QPlainTextEdit* pane) {
+        // The class has no meta-object of its own, so it is found by its name.
+        auto* kept = static_cast<KeptText*>(pane->findChild<QObject*>(name(), Qt::FindDirectChildrenOnly));
+        return kept ? *kept : *new KeptText(pane);
+    }
+
+    QString text() {
+        follow();
+        if (!current()) {
+            text_ = pane_->toPlainText();
+            keep();
+        }
+        return text_;
+    }
+
+    int changes() {
+        follow();
+        return changes_;
+    }
+
+    // After a rewrite with `text`; `changesBefore` is changes() before it.
+    void rewritten(int changesBefore, const QString& text, const ChangedPart& part) {
+        // Exactly one change (the rewrite's own), and nothing that reads back otherwise.
+        if (changes_ == changesBefore + 1 && readsBackUnchanged(QStringView(text).mid(part.insertedFrom, part.inserted))) {
+            text_ = text;
+            keep();
+        } else {
+            valid_ = false;
+            text_.clear();
+        }
+    }
+
+private:
+    static QString name() { return QStringLiteral("tappograph-kept-pane-text"); }
+
+    bool current() const {
+        return valid_ && revision_ == document_->revision() &&
+               text_.size() == qsizetype(document_->characterCount()) - 1;
+    }
+
+    void keep() {
+        valid_ = true;
+        revision_ = document_->revision();
+    }
+
+    void follow() {
+        QTextDocument* document = pane_->document();
+        if (document == document_) return;
+        if (document_) disconnect(document_, nullptr, this, nullptr);
+        document_ = document;
+        valid_ = false;
+        text_.clear();
+        connect(document, &QTextDocument::contentsChanged, this, [this] {
+            ++changes_;
+            valid_ = false;
+        });
+    }
+
+    QPlainTextEdit* pane_;
+    QPointer<QTextDocument> document_;
+    QString text_;
+    bool valid_ = false;
+    int revision_ = 0;
+    int changes_ = 0;
+};
+
+void replacePart(QTextCursor& cursor, const ChangedPart& part, const QString& text) {
+    cursor.setPosition(int(part.start));
+    cursor.setPosition(int(part.start + part.removed), QTextCursor::KeepAnchor);
+    cursor.insertText(text.mid(part.insertedFrom, part.inserted));
+}
+
+}  // namespace
+
+ChangedPart changedPart(const QString& before, const QString& after) {
+    if (before.constData() == after.constData() && before.size() == after.size()) return {};
+    const qsizetype shorter = std::min(before.size(), after.size());
+    const char16_t* a = QStringView(before).utf16();
+    const char16_t* b = QStringView(after).utf16();
+    const qsizetype prefix = commonPrefix(a, b, shorter);
+    const qsizetype suffix = commonSuffix(a, before.size(), b, after.size(), shorter - prefix);
+    return {prefix, before.size() - prefix - suffix, prefix, after.size() - prefix - suffix};
+}
+
+QString readBack(QString text) {
+    for (QChar& c : text) {
+        switch (c.unicode()) {
+        case 0x00A0: c = u' '; break;
+        case 0x2028:
+        case 0x2029:
+        case 0xFDD0:
+        case 0xFDD1: c = u'\n'; break;
+        default: break;
+        }
+    }
+    return text;
+}
+
+QString plainText(QPlainTextEdit* pane) { return KeptText::of(pane).text(); }
+
+void rewriteAsPartOfLastEdit(QPlainTextEdit* pane, const QString& text) {
+    KeptText& kept = KeptText::of(pane);
+    const ChangedPart part = changedPart(kept.text(), text);
+    if (part.none()) return;
+    const int changesBefore = kept.changes();
+    QTextCursor cursor(pane->document());
+    cursor.joinPreviousEditBlock();
+    replacePart(cursor, part, text);
+    cursor.endEditBlock();
+    kept.rewritten(changesBefore, text, part);
+}
+
+void rewriteWithoutUndo(QPlainTextEdit* pane, const QString& text) {
+    KeptText& kept = KeptText::of(pane);
+    const ChangedPart part = changedPart(kept.text(), text);
+    if (part.none()) return;
+    const int changesBefore = kept.changes();
+    QTextDocument* document = pane->document();
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    replacePart(cursor, part, text);
+    document->setUndoRedoEnabled(true);
+    kept.rewritten(changesBefore, text, part);
+}
+
+void placeCaret(QPlainTextEdit* pane, qsizetype position) {
+    QTextCursor cursor = pane->textCursor();
+    const int end = std::max(0, pane->document()->characterCount() - 1);
+    cursor.setPosition(int(std::clamp<qsizetype>(position, 0, end)));
+    pane->setTextCursor(cursor);
+}
+
+}  // namespace pane

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QString>
+
+class QPlainTextEdit;
+
+// Programmatic rewrites of a pane. Only the part between the common beginning and the common
+// end of the old and the new text is replaced, so the rest of the document keeps its layout,
+// and a long text costs little more than the change itself.
+namespace pane {
+
+struct ChangedPart {
+    qsizetype start = 0;         // first differing character
+    qsizetype removed = 0;       // characters of the old text replaced
+    qsizetype insertedFrom = 0;  // where the replacement starts in the new text
+    qsizetype inserted = 0;      // characters of the new text inserted
+    bool none() const { return removed == 0 && inserted == 0; }
+};
+
+// The smallest middle part to replace so that `before` becomes `after`.
+ChangedPart changedPart(const QString& before, const QString& after);
+
+// The pane's text, exactly as QPlainTextEdit::toPlainText() gives it. The text is kept with
+// the pane from one call (or one rewrite below) to the next and read from the document again
+// only after the document has changed, so a pass reads each long pane at most once.
+QString plainText(QPlainTextEdit* pane);
+
+// Rewrites the active pane (the pass upper-cases it) as part of the user's last edit, so
+// that one undo takes back both the typing and its upper-casing.
+void rewriteAsPartOfLastEdit(QPlainTextEdit* pane, const QString& text);
+
+// Rewrites the passive pane with the converted text. The rewrite is not an undo step of its
+// own; the pane's undo history starts afresh from the converted text.
+void rewriteWithoutUndo(QPlainTextEdit* pane, const QString& text);
+
+// `text` as a pane gives it back once it was put in: a no-break space reads back as a space,
+// the line and paragraph separators and the frame marks as a line end.
+QString readBack(QString text);
+
+// Puts the caret at `position` (clamped to the text) with nothing selected.
+void placeCaret(QPlainTextEdit* pane, qsizetype position);
+
+}  // namespace pane
