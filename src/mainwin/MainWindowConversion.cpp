@@ -47,13 +47,9 @@ void MainWindow::convertPanes() {
     try {
         ui::BusyCursor busy;
         const int caret = activePane_->textCursor().selectionStart();
-        for (QPlainTextEdit* pane : {topPane_, bottomPane_}) {
-            const QString upper = text::upperCased(pane::plainText(pane));
-            if (pane == activePane_) pane::rewriteAsPartOfLastEdit(pane, upper);
-            else pane::rewriteWithoutUndo(pane, upper);
-        }
+        pane::rewriteAsPartOfLastEdit(activePane_, text::upperCased(pane::plainText(activePane_)));
         const ConversionPass pass = preparePass(pending);
-        pane::rewriteWithoutUndo(passivePane_, pass.run(pane::plainText(activePane_)));
+        pane::rewriteAsUndoStep(passivePane_, pass.run(pane::plainText(activePane_)));
         pane::placeCaret(activePane_, caret);
     } catch (const RaisedError& error) {
         pending = error.info();

@@ -1,7 +1,7 @@
 #include "about/HelpLauncher.h"
 #include "about/AboutBox.h"
 #include "about/TranslatorCredit.h"
-#include "mainwin/MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 #include "platform/settings/SettingsKeys.h"
 
 #include <QAction>

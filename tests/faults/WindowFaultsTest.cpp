@@ -3,7 +3,7 @@
 #include "support/DiskFull.h"
 #include "dictionaries/DictionaryEditor.h"
 #include "font/FontDialog.h"
-#include "mainwin/MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 #include "platform/com/Registry.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/text/TextCodec.h"

@@ -1,6 +1,6 @@
 #include "find/FindReplaceDialog.h"
 #include "find/MatchList.h"
-#include "mainwin/MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "font/FontDialog.h"
-#include "mainwin/MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 #include "platform/settings/SettingsKeys.h"
 
 #include <QDir>

@@ -1,4 +1,8 @@
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
+
+#include <QApplication>
+
+#include <functional>
 
 #include "platform/settings/SettingsStore.h"
 
@@ -130,6 +134,39 @@ TEST_F(MainWindowTest, UndoAfterTypingRestoresBothPanes) {
     action("mnuEditUndo")->trigger();
     EXPECT_EQ(top()->toPlainText(), "");
     EXPECT_EQ(bottom()->toPlainText(), "");
+}
+
+// A pass started from the Morse pane rewrites the text pane; the user's own text there comes
+// back with that pane's undo, whichever control started the pass.
+TEST_F(MainWindowTest, APassThatRewritesTheOtherPaneIsOneUndoStepOfThatPane) {
+    storeList({{writeDictionary("ab.dic", "a\r\n.-\r\nb\r\n.-\r\n"), "Both"},
+               {writeDictionary("c.dic", "c\r\n.-\r\n"), "C"}});
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    const std::function<void()> starts[] = {
+        [&] { QTest::mouseClick(widget<QToolButton>("chkPros"), Qt::LeftButton); },
+        [&] {
+            QComboBox* selector = widget<QComboBox>("cmbDic");
+            selector->setCurrentIndex(1 - selector->currentIndex());
+            Q_EMIT selector->activated(selector->currentIndex());
+        },
+        [&] { QTest::mouseClick(widget<QToolButton>("chkRevert"), Qt::LeftButton); },
+    };
+    for (std::size_t i = 0; i < std::size(starts); ++i) {
+        SCOPED_TRACE(i);
+        widget<QComboBox>("cmbDic")->setCurrentIndex(0);
+        widget<QToolButton>("chkRevert")->setChecked(false);
+        top()->clear();
+        typeInto(top(), "b");
+        ASSERT_EQ(bottom()->toPlainText(), ".-");
+        bottom()->setFocus();
+        QApplication::processEvents();
+        starts[i]();
+        ASSERT_NE(top()->toPlainText(), "B") << "the pass read the Morse pane back";
+        top()->setFocus();
+        QApplication::processEvents();
+        action("mnuEditUndo")->trigger();
+        EXPECT_EQ(top()->toPlainText(), "B");
+    }
 }
 
 TEST_F(MainWindowTest, EveryChangeCollapsesTheSelectionAndKeepsTheCaretAtTheEnd) {

@@ -1,6 +1,6 @@
 // The pass keeps each pane's text between passes and rewrites only what changed; what it reads
 // and writes must be what reading the panes afresh and rewriting them whole would give.
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "platform/ui/PaneText.h"
 

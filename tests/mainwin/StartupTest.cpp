@@ -1,4 +1,4 @@
-#include "MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 
 #include "platform/settings/SettingsKeys.h"
 #include "mainwin/SplashScreen.h"

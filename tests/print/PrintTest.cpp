@@ -1,4 +1,4 @@
-#include "mainwin/MainWindowFixture.h"
+#include "support/MainWindowFixture.h"
 #include "platform/print/PrintService.h"
 #include "print/PrintDialog.h"
 

@@ -173,16 +173,15 @@ void rewriteAsPartOfLastEdit(QPlainTextEdit* pane, const QString& text) {
     kept.rewritten(changesBefore, text, part);
 }
 
-void rewriteWithoutUndo(QPlainTextEdit* pane, const QString& text) {
+void rewriteAsUndoStep(QPlainTextEdit* pane, const QString& text) {
     KeptText& kept = KeptText::of(pane);
     const ChangedPart part = changedPart(kept.text(), text);
     if (part.none()) return;
     const int changesBefore = kept.changes();
-    QTextDocument* document = pane->document();
-    document->setUndoRedoEnabled(false);
-    QTextCursor cursor(document);
+    QTextCursor cursor(pane->document());
+    cursor.beginEditBlock();
     replacePart(cursor, part, text);
-    document->setUndoRedoEnabled(true);
+    cursor.endEditBlock();
     kept.rewritten(changesBefore, text, part);
 }
 

@@ -29,9 +29,10 @@ QString plainText(QPlainTextEdit* pane);
 // that one undo takes back both the typing and its upper-casing.
 void rewriteAsPartOfLastEdit(QPlainTextEdit* pane, const QString& text);
 
-// Rewrites the passive pane with the converted text. The rewrite is not an undo step of its
-// own; the pane's undo history starts afresh from the converted text.
-void rewriteWithoutUndo(QPlainTextEdit* pane, const QString& text);
+// Rewrites the passive pane with the converted text as one undo step of that pane, so that a
+// pass that overwrites what the user typed there can be taken back with its undo.
+void rewriteAsUndoStep(QPlainTextEdit* pane, const QString& text);
+
 
 // `text` as a pane gives it back once it was put in: a no-break space reads back as a space,
 // the line and paragraph separators and the frame marks as a line end.

@@ -1,5 +1,5 @@
 // The add-dictionary dialog on the real main window.
-#include "dicwindows/DicWindowFixture.h"
+#include "support/DialogFixture.h"
 
 #include "dictionaries/LinkLabel.h"
 #include "dictionaries/AddDictionaryDialog.h"
@@ -8,10 +8,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-class AddDicTest : public DicWindowTest {
+class AddDicTest : public DialogTest {
 protected:
     void SetUp() override {
-        DicWindowTest::SetUp();
+        DialogTest::SetUp();
         ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     }
     // The dialog as the manager opens it: loaded afresh, then shown.

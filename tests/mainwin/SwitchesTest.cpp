@@ -1,5 +1,5 @@
 // The program's start-up with the switches that run the dictionary manager or touch the list.
-#include "dicwindows/DicWindowFixture.h"
+#include "support/DialogFixture.h"
 
 #include "dictionaries/DictionaryManager.h"
 #include "mainwin/SplashScreen.h"
@@ -10,7 +10,7 @@
 
 using ui::MsgIcon;
 
-TEST_F(DicWindowTest, InformingSwitchesGoOnWithAnUntitledStart) {
+TEST_F(DialogTest, InformingSwitchesGoOnWithAnUntitledStart) {
     for (const char* commandLine : {"/?", "/reset"}) {
         SCOPED_TRACE(commandLine);
         scripted.messages->shown.clear();
@@ -25,7 +25,7 @@ TEST_F(DicWindowTest, InformingSwitchesGoOnWithAnUntitledStart) {
     EXPECT_EQ(SettingsStore().read("options", "fonts", ""), "11");
 }
 
-TEST_F(DicWindowTest, FixDicRewritesEntryOneOnlyAndKeepsTheCount) {
+TEST_F(DialogTest, FixDicRewritesEntryOneOnlyAndKeepsTheCount) {
     storeList({{"one.dic", "One"}, {"two.dic", "Two"}, {"three.dic", "Three"}});
     EXPECT_EQ(start("/fixdic"), MainWindow::StartOutcome::Quit);
     EXPECT_EQ(storedFile(1), QDir::toNativeSeparators(QDir(folder.path()).filePath("RuEnT.dic")));
@@ -36,7 +36,7 @@ TEST_F(DicWindowTest, FixDicRewritesEntryOneOnlyAndKeepsTheCount) {
     EXPECT_TRUE(scripted.messages->shown.isEmpty());
 }
 
-TEST_F(DicWindowTest, DicManWithoutAListShowsTheFixedMessageAndEnds) {
+TEST_F(DialogTest, DicManWithoutAListShowsTheFixedMessageAndEnds) {
     SettingsStore().remove("Dics", "DCount");
     for (const char* commandLine : {"/dicman", "/d"}) {
         SCOPED_TRACE(commandLine);
@@ -50,7 +50,7 @@ TEST_F(DicWindowTest, DicManWithoutAListShowsTheFixedMessageAndEnds) {
     }
 }
 
-TEST_F(DicWindowTest, DicManIsTheOnlyWindowAndTheProgramEndsWhenItCloses) {
+TEST_F(DialogTest, DicManIsTheOnlyWindowAndTheProgramEndsWhenItCloses) {
     for (const char* commandLine : {"/dicman", "/d"}) {
         SCOPED_TRACE(commandLine);
         bool shown = false;

@@ -1,5 +1,5 @@
 // The language dialog, from the main window's menu and in the /sellang mode of start-up.
-#include "dicwindows/DicWindowFixture.h"
+#include "support/DialogFixture.h"
 
 #include "localization/LanguageDialog.h"
 #include "mainwin/SplashScreen.h"
@@ -22,10 +22,10 @@ const QString NotInstalled =
 
 }  // namespace
 
-class LanguageDialogTest : public DicWindowTest {
+class LanguageDialogTest : public DialogTest {
 protected:
     void SetUp() override {
-        DicWindowTest::SetUp();
+        DialogTest::SetUp();
         const QString data = QDir(testing_support::sourceDir()).filePath("data");
         ASSERT_TRUE(QFile::copy(QDir(data).filePath("ru.ini"), folder.file("ru.ini")));
     }

@@ -1,4 +1,4 @@
-#include "dicwindows/ModalScript.h"
+#include "support/ModalScript.h"
 
 ModalScript::ModalScript() {
     watchdog_.setInterval(15000);

@@ -1,14 +1,14 @@
 #pragma once
 
-#include "dicwindows/ModalScript.h"
-#include "mainwin/MainWindowFixture.h"
+#include "support/ModalScript.h"
+#include "support/MainWindowFixture.h"
 
 #include <QListWidget>
 #include <QTest>
 
 // The real main window on its temporary program folder (see MainWindowTest), started from an
 // empty settings store, with a script for the modal dialogs it opens.
-class DicWindowTest : public MainWindowTest {
+class DialogTest : public MainWindowTest {
 protected:
     void SetUp() override;
     void TearDown() override;

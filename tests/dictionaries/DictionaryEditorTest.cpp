@@ -1,5 +1,5 @@
 // The dictionary editor on the real main window, with real dictionary files.
-#include "dicwindows/DicWindowFixture.h"
+#include "support/DialogFixture.h"
 
 #include "dictionaries/DictionaryEditor.h"
 #include "engine/DictionaryEngine.h"
@@ -11,10 +11,10 @@
 using ui::MsgButtons;
 using ui::MsgIcon;
 
-class EditDicTest : public DicWindowTest {
+class EditDicTest : public DialogTest {
 protected:
     void SetUp() override {
-        DicWindowTest::SetUp();
+        DialogTest::SetUp();
         ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     }
     // The editor as the manager opens it for entry `n`; nothing when its Load closed it.

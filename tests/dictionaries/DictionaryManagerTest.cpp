@@ -1,5 +1,5 @@
 // The dictionary manager, opened from the main window as a user opens it.
-#include "dicwindows/DicWindowFixture.h"
+#include "support/DialogFixture.h"
 
 #include "dictionaries/LinkLabel.h"
 #include "dictionaries/AddDictionaryDialog.h"
@@ -28,7 +28,7 @@ QStringList items(const QComboBox* box) {
 
 }  // namespace
 
-class DicManTest : public DicWindowTest {
+class DicManTest : public DialogTest {
 protected:
     // Four dictionaries "One".."Four", with their files in the program folder.
     void storeFour() {

@@ -1,23 +1,23 @@
-#include "dicwindows/DicWindowFixture.h"
+#include "support/DialogFixture.h"
 
 #include "platform/settings/SettingsStore.h"
 
 #include <QFile>
 
-void DicWindowTest::SetUp() {
+void DialogTest::SetUp() {
     QFile::remove(SettingsStore().fileName());
     MainWindowTest::SetUp();
 }
 
-void DicWindowTest::TearDown() {
+void DialogTest::TearDown() {
     EXPECT_EQ(modal.unused(), 0) << "a scripted dialog never appeared";
     EXPECT_EQ(modal.hiddenByWatchdog(), 0) << "a dialog was left open";
     MainWindowTest::TearDown();
 }
 
-QString DicWindowTest::storedFile(int n) { return SettingsStore().read("Dics", QStringLiteral("D%1file").arg(n), "<none>"); }
-QString DicWindowTest::storedName(int n) { return SettingsStore().read("Dics", QStringLiteral("D%1name").arg(n), "<none>"); }
-QString DicWindowTest::storedCount() { return SettingsStore().read("Dics", "DCount", "<none>"); }
+QString DialogTest::storedFile(int n) { return SettingsStore().read("Dics", QStringLiteral("D%1file").arg(n), "<none>"); }
+QString DialogTest::storedName(int n) { return SettingsStore().read("Dics", QStringLiteral("D%1name").arg(n), "<none>"); }
+QString DialogTest::storedCount() { return SettingsStore().read("Dics", "DCount", "<none>"); }
 
 void clickRow(QListWidget* list, int row, Qt::MouseButton button) {
     QListWidgetItem* item = list->item(row);
