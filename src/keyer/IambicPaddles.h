@@ -18,9 +18,10 @@ enum class IambicMode { A, B };
 // - a paddle is wanted when it is held at that moment, or when it was newly pressed at any time
 //   during the slot (a quick tap is not lost, in both modes);
 // - in mode B a paddle is also wanted when it is the opposite of the slot's element and was held
-//   at any moment of the slot, even if both paddles are up again at its end: so letting go of a
-//   squeeze during an element sends that element and then one more, the opposite one, while mode
-//   A sends only the element under way;
+//   at any moment of the slot, even if both paddles are up again at its end. So when a squeeze
+//   that was already held as an element began is let go during that element, mode B sends the
+//   element and then one more, the opposite one, and mode A only the element under way (a squeeze
+//   that began during the element sends the opposite one in both modes, by the rule above);
 // - both wanted: the opposite of the element just sent (a squeeze alternates); one wanted: that
 //   one; none: the keyer rests, and the next press starts its element at once.
 // The choices are made afresh for every slot.

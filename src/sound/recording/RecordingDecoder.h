@@ -59,7 +59,7 @@ public:
     // The notation read so far since the last call (the end of a recording may still change
     // what its last letter is, so only what is certain is handed out).
     QString takeMorse();
-    // The end of the recording: the result, with all of the notation not yet taken.
+    // The end of the recording, called once: the result, with all of the notation not yet taken.
     RecordingResult finish();
 
 private:
