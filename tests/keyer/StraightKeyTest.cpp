@@ -151,8 +151,16 @@ TEST(StraightKeyTest, FollowedSpeedIsShownAndTheSpeedBoxShowingItBackKeepsIt) {
     }
     EXPECT_EQ(keyer.shownSpeed(), 25);
     const double followed = keyer.speed();
+    // A key held for two seconds, and a stumble of a mark far too short, teach nothing.
+    keyer.pressKey(now += 2 * 48ms);  // after a letter gap of three dots
+    keyer.releaseKey(now += 2s);
+    keyer.pressKey(now += 48ms);
+    keyer.releaseKey(now += 5ms);
+    EXPECT_NEAR(keyer.speed(), followed, 0.5);
+    EXPECT_TRUE(keyer.takeNotation().endsWith("- ."));
+    const double afterOutliers = keyer.speed();
     keyer.setSpeed(25);  // the speed box now shows 25 and hands it back
-    EXPECT_EQ(keyer.speed(), followed);
+    EXPECT_EQ(keyer.speed(), afterOutliers);
     keyer.setSpeed(18);  // the user typed a new speed
     EXPECT_EQ(keyer.speed(), 18);
     keyer.setSpeed(0);   // not a speed
