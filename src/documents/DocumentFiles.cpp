@@ -1,5 +1,6 @@
 #include "documents/DocumentFiles.h"
 
+#include "documents/BusyScope.h"
 #include "documents/OnOffNotation.h"
 
 #include <QFileInfo>
@@ -9,20 +10,6 @@ namespace documents {
 namespace {
 
 const QString kLineEnd = QStringLiteral("\r\n");
-
-class BusyWhileInScope {
-public:
-    explicit BusyWhileInScope(const BusyHook& hook) : hook_(hook) { tell(true); }
-    ~BusyWhileInScope() { tell(false); }
-    BusyWhileInScope(const BusyWhileInScope&) = delete;
-    BusyWhileInScope& operator=(const BusyWhileInScope&) = delete;
-
-private:
-    void tell(bool busy) const {
-        if (hook_) hook_(busy);
-    }
-    const BusyHook& hook_;
-};
 
 QString withEveryLineEnded(const QString& content) {
     QString text;
@@ -49,7 +36,7 @@ DocumentRead ReadFileChecked(const QString& fiNa, const BusyHook& busy) {
     DocumentRead result;
     if (!IsFile(fiNa)) return result;
 
-    const BusyWhileInScope hourglass(busy);
+    const BusyScope hourglass(busy);
     const text::ReadResult read = text::readTextFile(fiNa);
     if (!read.ok) {
         result.status = ReadStatus::Unreadable;
@@ -65,23 +52,13 @@ DocumentRead ReadFileChecked(const QString& fiNa, const BusyHook& busy) {
 QString ReadFile(const QString& fiNa, const BusyHook& busy) { return ReadFileChecked(fiNa, busy).text; }
 
 SaveResult SaveFile(const QString& fiNa, const QString& fco, text::Encoding encoding, const BusyHook& busy) {
-    const BusyWhileInScope hourglass(busy);
+    const BusyScope hourglass(busy);
     return text::writeTextFile(fiNa, fco, encoding);
-}
-
-DocumentForm SaveFormFor(const QString& fiNa) {
-    return fiNa.toLower().endsWith(QStringLiteral("mrc")) ? DocumentForm::OnOff : DocumentForm::Plain;
-}
-
-DocumentForm OpenFormFor(const QString& fiNa) {
-    const QString name = fiNa.toLower();
-    const bool onOff = REtest(name, QStringLiteral("\\.mrc$")) || REtest(name, QStringLiteral("\\.mrb$"));
-    return onOff ? DocumentForm::OnOff : DocumentForm::Plain;
 }
 
 DocumentRead OpenDocumentFile(const QString& fiNa, const BusyHook& busy) {
     DocumentRead read = ReadFileChecked(fiNa, busy);
-    if (read.status == ReadStatus::Read && OpenFormFor(fiNa) == DocumentForm::OnOff) {
+    if (read.status == ReadStatus::Read && formForOpening(fiNa) == DocumentForm::OnOff) {
         read.text = DecodeOnOff(read.text);
     }
     return read;
@@ -89,7 +66,7 @@ DocumentRead OpenDocumentFile(const QString& fiNa, const BusyHook& busy) {
 
 SaveResult SaveDocumentFile(const QString& fiNa, const QString& paneText, text::Encoding encoding,
                             const BusyHook& busy) {
-    const QString stored = SaveFormFor(fiNa) == DocumentForm::OnOff ? EncodeOnOff(paneText) : paneText;
+    const QString stored = formForSaving(fiNa) == DocumentForm::OnOff ? EncodeOnOff(paneText) : paneText;
     return SaveFile(fiNa, stored, encoding, busy);
 }
 

@@ -16,7 +16,7 @@ namespace {
 constexpr auto C = TextProperty::Caption;
 constexpr auto T = TextProperty::ToolTip;
 
-constexpr std::array<MainWindowText, 33> kTexts = {{
+constexpr std::array<MainWindowText, 38> kTexts = {{
     {"lblDic", C, "lblDic"},
     {"", C, "Title"},
     {"cmdDic", T, "cmdDic"},
@@ -50,6 +50,11 @@ constexpr std::array<MainWindowText, 33> kTexts = {{
     {"lblWPM", C, "lblwpm"},
     {"Key", C, "cmdkey"},
     {"chkEnableKey", T, "chkEnableKey"},
+    {"cmbDic", T, "cmbDic"},
+    {"txtWPM", T, "txtWPM"},
+    {"sbWPM", T, "sbWPM"},
+    {"optA", T, "optA"},
+    {"optB", T, "optB"},
 }};
 
 void setCaption(QObject* target, const QString& text) {
@@ -59,7 +64,6 @@ void setCaption(QObject* target, const QString& text) {
         menu->setTitle(text);
     } else if (auto* label = qobject_cast<QLabel*>(target)) {
         label->setText(text);
-        if (label->objectName() == QStringLiteral("lblWPM")) label->adjustSize();
     } else if (auto* button = qobject_cast<QAbstractButton*>(target)) {
         button->setText(text);
     }

@@ -8,6 +8,7 @@
 #include "platform/ui/Twips.h"
 #include "mainwin/SplashScreen.h"
 
+#include <QAbstractButton>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -48,6 +49,14 @@ QPlainTextEdit* makePane(QWidget* parent, const char* name) {
                      palette.color(QPalette::Active, QPalette::HighlightedText));
     pane->setPalette(palette);
     return pane;
+}
+
+// Labels, the selector and captioned buttons grow with their texts; the other controls keep
+// their design widths.
+bool showsText(const QWidget* control) {
+    if (qobject_cast<const QLabel*>(control) || qobject_cast<const QComboBox*>(control)) return true;
+    const auto* button = qobject_cast<const QAbstractButton*>(control);
+    return button && !button->text().isEmpty() && button->icon().isNull();
 }
 
 QToolButton* makePictureButton(QWidget* parent, const char* name, bool checkable) {
@@ -108,65 +117,53 @@ void MainWindow::createPanes() {
 }
 
 void MainWindow::createStrip() {
-    auto place = [this](QWidget* w, double left, double width, double height) {
-        w->setGeometry(twipsToPixels(left, this), 0, twipsToPixels(width, this), twipsToPixels(height, this));
-    };
-
     dictionaryLabel_ = new QLabel(QStringLiteral("Dictionary:"), lowerHalf_);
     dictionaryLabel_->setObjectName(QStringLiteral("lblDic"));
-    place(dictionaryLabel_, 0, 975, 255);
 
     dictionarySelector_ = new QComboBox(lowerHalf_);
     dictionarySelector_->setObjectName(QStringLiteral("cmbDic"));
     dictionarySelector_->setEditable(false);
-    place(dictionarySelector_, 960, 2175, 360);
-    connect(dictionarySelector_, &QComboBox::activated, this, [this](int) { convertPanes(); });
+    dictionarySelector_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    connect(dictionarySelector_, &QComboBox::activated, this, [this](int) {
+        reportedWhileKeying_.clear();
+        convertPanes();
+    });
 
     reverseButton_ = makePictureButton(lowerHalf_, "chkRevert", true);
-    place(reverseButton_, 3120, 375, 375);
     connect(reverseButton_, &QToolButton::clicked, this, [this] { convertPanes(); });
 
     dictionariesButton_ = makePictureButton(lowerHalf_, "cmdDic", false);
     dictionariesButton_->setToolTip(QStringLiteral("Edit or manage dictionaries"));
-    place(dictionariesButton_, 3480, 375, 375);
 
     prosignButton_ = makePictureButton(lowerHalf_, "chkPros", true);
     prosignButton_->setChecked(true);
-    place(prosignButton_, 3840, 375, 375);
     connect(prosignButton_, &QToolButton::toggled, this, &MainWindow::prosignCheckClicked);
 
     stripSeparator_ = new QFrame(lowerHalf_);
     stripSeparator_->setObjectName(QStringLiteral("Line1"));
     stripSeparator_->setFrameShape(QFrame::VLine);
     stripSeparator_->setFrameShadow(QFrame::Sunken);
-    stripSeparator_->setGeometry(twipsToPixels(4320, this) - 1, 0, 3, twipsToPixels(360, this));
 
     keyEnabledBox_ = new QCheckBox(lowerHalf_);
     keyEnabledBox_->setObjectName(QStringLiteral("chkEnableKey"));
     keyEnabledBox_->setLayoutDirection(Qt::RightToLeft);  // the box on the right
-    place(keyEnabledBox_, 4440, 255, 375);
 
     keyButton_ = new QToolButton(lowerHalf_);
     keyButton_->setObjectName(QStringLiteral("Key"));
     keyButton_->setText(QStringLiteral(".-"));
     keyButton_->setCheckable(true);
     keyButton_->setEnabled(false);
-    place(keyButton_, 4800, 735, 375);
 
     speedBox_ = new QLineEdit(QStringLiteral("5"), lowerHalf_);
     speedBox_->setObjectName(QStringLiteral("txtWPM"));
-    place(speedBox_, 5520, 375, 360);
 
     speedScrollBar_ = new QScrollBar(Qt::Vertical, lowerHalf_);
     speedScrollBar_->setObjectName(QStringLiteral("sbWPM"));
     speedScrollBar_->setRange(1, 300);
     setScrollSpeed(5);
-    place(speedScrollBar_, 5880, 255, 375);
 
     speedLabel_ = new QLabel(QStringLiteral("слов/мин"), lowerHalf_);
     speedLabel_->setObjectName(QStringLiteral("lblWPM"));
-    speedLabel_->move(twipsToPixels(6240, this), 0);
-    speedLabel_->adjustSize();
 
     bottomActiveMark_ = makePictureButton(lowerHalf_, "optA", true);
     topActiveMark_ = makePictureButton(lowerHalf_, "optB", true);
@@ -176,6 +173,42 @@ void MainWindow::createStrip() {
     }
     bottomActiveMark_->setChecked(true);
     topActiveMark_->setChecked(true);
+
+    // A checked picture button shows it plainly: sunken on the selection colour.
+    lowerHalf_->setStyleSheet(QStringLiteral(
+        "QToolButton:checkable:checked { background-color: palette(highlight); border: 1px solid palette(dark);"
+        " border-radius: 2px; }"));
+    layOutStrip();
+}
+
+// The controls of the strip in their order, at their design places (in twips) where their
+// texts fit, else moved right and widened as far as the texts of the language and the fonts
+// of the system need: no caption is cut off.
+void MainWindow::layOutStrip() {
+    struct Place {
+        QWidget* control;
+        double left, width, height;
+    };
+    const Place places[] = {
+        {dictionaryLabel_, 0, 975, 255},    {dictionarySelector_, 960, 2175, 360}, {reverseButton_, 3120, 375, 375},
+        {dictionariesButton_, 3480, 375, 375}, {prosignButton_, 3840, 375, 375},   {stripSeparator_, 4320, 0, 360},
+        {keyEnabledBox_, 4440, 255, 375},   {keyButton_, 4800, 735, 375},          {speedBox_, 5520, 375, 360},
+        {speedScrollBar_, 5880, 255, 375},  {speedLabel_, 6240, 0, 375},
+    };
+    int end = 0;            // where the control before ends, in pixels
+    int designEnd = 0;      // where it ends by design
+    for (const Place& place : places) {
+        const int designLeft = twipsToPixels(place.left, this);
+        const int left = std::max(designLeft, end + (designLeft - designEnd));
+        int width = twipsToPixels(place.width, this);
+        if (showsText(place.control)) width = std::max(width, place.control->sizeHint().width());
+        if (place.control == stripSeparator_) width = 3;
+        const int height = place.control == speedLabel_ ? place.control->sizeHint().height()
+                                                       : twipsToPixels(place.height, this);
+        place.control->setGeometry(place.control == stripSeparator_ ? left - 1 : left, 0, width, height);
+        end = left + width;
+        designEnd = designLeft + twipsToPixels(place.width, this);
+    }
 }
 
 void MainWindow::createActions() {

@@ -97,6 +97,7 @@ private:
 
     // The conversion pass helpers.
     ConversionPass preparePass(std::optional<ErrorInfo>& pending);
+    void reportPassProblem(const QString& description);
     int16_t conversionMode() const;
     void paneChanged();
     void paneFocused(QPlainTextEdit* pane);
@@ -110,6 +111,7 @@ private:
     QString dictionaryFile(int dn) const { return dictionaries_.GetDic(dn); }
 
     void layOutPanes();
+    void layOutStrip();
 
     // File commands. askToSave is true when the user cancelled; saveDocument is true when the
     // document was written.
@@ -164,6 +166,7 @@ private:
     std::unique_ptr<SplashScreen> splash_;
     keyer::Keyer keyer_;
     bool keyerRunning_ = false;
+    QString reportedWhileKeying_;  // the problem of the pass last shown while the key was on
     QString lastDialogFolder_;
     bool started_ = false;
 

@@ -12,6 +12,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QTimer>
 #include <QToolButton>
 
 namespace {
@@ -55,7 +56,21 @@ void MainWindow::convertPanes() {
         pending = error.info();
     }
     converting_ = false;
-    if (worthReporting(pending)) services_.messages->inform(this, pending->description, ui::MsgIcon::Warning);
+    if (worthReporting(pending)) reportPassProblem(pending->description);
+}
+
+// While the key is on, a pass runs at every element the key writes: the same problem is shown
+// once, until the dictionary, the choice or the key changes, and the key waits while the user
+// reads it.
+void MainWindow::reportPassProblem(const QString& description) {
+    if (keyerRunning_) {
+        const QString problem = description + u'\n' + dictionaryFile(dictionarySelector_->currentIndex() + 1);
+        if (problem == reportedWhileKeying_) return;
+        reportedWhileKeying_ = problem;
+        keyerTimer_->stop();
+    }
+    services_.messages->inform(this, description, ui::MsgIcon::Warning);
+    updateKeyerTimer();
 }
 
 // Loads the selected dictionary and, when the prosign pass is on, pros.dic, each read afresh

@@ -8,6 +8,8 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 
+#include "platform/text/TextCase.h"
+
 void MainWindow::undo() { activePane_->undo(); }
 
 void MainWindow::cut() {
@@ -31,15 +33,23 @@ void MainWindow::paste() {
 
 void MainWindow::selectAll() { activePane_->selectAll(); }
 
+// The date and the time with the seconds and the time zone's name.
 void MainWindow::insertDateTime() {
     const QLocale locale;
     const QDateTime now = QDateTime::currentDateTime();
-    typeIntoActivePane(locale.toString(now.date(), QLocale::ShortFormat) + u' ' +
-                       locale.toString(now.time(), QLocale::LongFormat));
+    QString stamp = locale.toString(now.date(), QLocale::ShortFormat) + u' ' +
+                    locale.toString(now.time(), QLocale::LongFormat);
+    const QString zone = now.timeZoneAbbreviation();
+    if (!zone.isEmpty() && !stamp.contains(zone)) stamp += u' ' + zone;
+    typeIntoActivePane(stamp);
 }
 
+// Goes in upper-cased as typed letters do, and as one edit of its own: the pass then has
+// nothing to rewrite, and one undo takes back exactly this insertion.
 void MainWindow::typeIntoActivePane(const QString& text) {
     QTextCursor cursor = activePane_->textCursor();
-    cursor.insertText(text);
+    cursor.beginEditBlock();
+    cursor.insertText(text::upperCased(text));
+    cursor.endEditBlock();
     activePane_->setTextCursor(cursor);
 }

@@ -17,7 +17,12 @@ void MainWindow::connectKeyer() {
     keyButton_->setFocusPolicy(Qt::StrongFocus);
     keyButton_->installEventFilter(this);
     connect(keyEnabledBox_, &QCheckBox::clicked, this, &MainWindow::enableKeyClicked);
-    connect(speedScrollBar_, &QScrollBar::valueChanged, this, [this] { speedBox_->setText(QString::number(scrollSpeed())); });
+    // The box is written only when it says something else, so the caret stays where the user
+    // is editing.
+    connect(speedScrollBar_, &QScrollBar::valueChanged, this, [this] {
+        const QString speed = QString::number(scrollSpeed());
+        if (speedBox_->text() != speed) speedBox_->setText(speed);
+    });
     connect(speedBox_, &QLineEdit::textChanged, this, &MainWindow::speedChanged);
     connect(keyerTimer_, &QTimer::timeout, this, &MainWindow::keyerTick);
 }
@@ -71,6 +76,7 @@ void MainWindow::keyerTick() {
 }
 
 void MainWindow::enableKeyClicked() {
+    reportedWhileKeying_.clear();
     const bool on = keyEnabledBox_->isChecked();
     keyButton_->setEnabled(on);
     keyerRunning_ = on;

@@ -179,6 +179,7 @@ void MainWindow::readStoredOptions() {
 }
 
 bool MainWindow::refillDictionarySelector() {
+    reportedWhileKeying_.clear();
     dictionarySelector_->clear();
     const diclist::SelectorFill fill = dictionaries_.Refill(settings_);
     if (fill.listMissing) {
@@ -187,6 +188,7 @@ bool MainWindow::refillDictionarySelector() {
     }
     dictionarySelector_->addItems(fill.items);
     dictionarySelector_->setCurrentIndex(fill.selectedIndex);
+    layOutStrip();
     return true;
 }
 
@@ -245,4 +247,5 @@ void MainWindow::applyLanguage() {
     localization::applyMainWindowTexts(this, [this](const QString& key, const QString& section) {
         return uiStrings_.text(key, section);
     });
+    layOutStrip();
 }

@@ -47,10 +47,6 @@ SplashScreen::SplashScreen(QWidget* parent)
     layout->addWidget(lblStep, 1);
 
     resize(twipsToPixels(8535, this), twipsToPixels(1080, this));
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        move(screen->availableGeometry().center() - rect().center());
-    }
-
     setAppText(QStringLiteral("TAPPOGRAPH, a Morse code workbench by the Tappograph team\nVersion %1. Программа загружается...")
                    .arg(versionText()));
     SetStep(QStringLiteral("Подождите!"));
@@ -66,8 +62,16 @@ QString SplashScreen::step() const { return lblStep->text(); }
 
 void SplashScreen::setAppText(const QString& text) {
     lblApp->setText(text);
-    const int lines = int(text.count(u'\n')) + 1;
-    if (lines > 2) resize(width(), std::max(height(), sizeHint().height()));
+    resize(size().expandedTo(sizeHint()));
+    centreOnScreen();
+}
+
+void SplashScreen::centreOnScreen() {
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!screen) return;
+    QRect frame(QPoint(), size());
+    frame.moveCenter(screen->geometry().center());
+    move(frame.topLeft());
 }
 
 QString SplashScreen::appText() const { return lblApp->text(); }

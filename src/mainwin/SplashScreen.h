@@ -21,6 +21,9 @@ public:
     static QString versionText();
 
 private:
+    // Grown to its texts, the splash stays in the middle of the screen.
+    void centreOnScreen();
+
     QLabel* lblApp;
     QLabel* lblStep;
 };

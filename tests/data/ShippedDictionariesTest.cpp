@@ -1,5 +1,5 @@
 #include "dicgen/MorseTable.h"
-#include "documents/DocumentFiles.h"
+#include "documents/Document.h"
 #include "engine/ConversionPass.h"
 #include "engine/DictionaryEngine.h"
 #include "platform/text/TextCodec.h"
@@ -169,10 +169,10 @@ TEST_P(ShippedDictionaryTest, OnOffDocumentKeepsTheMorse) {
     TempDir dir;
     const QString path = dir.file("message.mrc");
     ShippedPass pass(GetParam().fileName);
-    for (const QString& text : {GetParam().sample + "\r\n", "  " + GetParam().sample + "\r\n\r\nEND  \r\n"}) {
+    for (const QString& text : {GetParam().sample + "\n", "  " + GetParam().sample + "\n\nEND  \n"}) {
         const QString morse = pass.toMorse(text);
-        ASSERT_TRUE(documents::SaveDocumentFile(path, morse).ok);
-        EXPECT_EQ(documents::OpenDocumentFile(path).text, morse) << text.toStdString();
+        ASSERT_TRUE(documents::Document().saveAs(path, morse).ok);
+        EXPECT_EQ(documents::Document::open(path).text, morse) << text.toStdString();
     }
 }
 

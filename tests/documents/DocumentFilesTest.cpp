@@ -167,8 +167,8 @@ TEST(DocumentsForm, ChosenByTheEndOfTheName) {
         {"a.MRB", Plain, OnOff}, {"a.mrc.txt", Plain, Plain}, {"a", Plain, Plain},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(SaveFormFor(c.name), c.saved) << c.name;
-        EXPECT_EQ(OpenFormFor(c.name), c.opened) << c.name;
+        EXPECT_EQ(formForSaving(c.name), c.saved) << c.name;
+        EXPECT_EQ(formForOpening(c.name), c.opened) << c.name;
     }
 }
 

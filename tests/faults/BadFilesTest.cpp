@@ -1,6 +1,6 @@
 // Documents and dictionaries that are no ordinary text: every byte is kept, and a file far
 // larger than any real one is read whole.
-#include "documents/DocumentFiles.h"
+#include "documents/Document.h"
 #include "engine/DictionaryEngine.h"
 #include "support/TestSupport.h"
 
@@ -39,15 +39,16 @@ TEST(BadFiles, DocumentsAndDictionariesOfAnyBytesKeepEveryByte) {
         SCOPED_TRACE(c.name);
         TempDir dir;
         const QString path = dir.write("file.dic", c.bytes);
-        const documents::DocumentRead read = documents::ReadFileChecked(path);
+        const documents::OpenResult read = documents::Document::open(path);
         ASSERT_EQ(read.status, documents::ReadStatus::Read);
-        ASSERT_TRUE(documents::SaveFile(path, read.text, read.encoding).ok);
+        documents::Document document = read.document;
+        ASSERT_TRUE(document.save(read.text).ok);
         EXPECT_EQ(readAll(path), c.bytes) << "opened and saved again";
 
         DictionaryEngine engine;
         engine.clear();
         ASSERT_EQ(engine.load(path), std::nullopt);
-        EXPECT_EQ(engine.fileLines.join("\r\n") + "\r\n", read.text);
+        EXPECT_EQ(engine.fileLines.join("\n") + "\n", read.text);
     }
 }
 
@@ -57,9 +58,9 @@ TEST(BadFiles, AHundredMegabyteFileIsReadWhole) {
     const int lines = 1024 * 1024;
     const QString path = dir.write("huge.txt", line.repeated(lines));
 
-    const documents::DocumentRead read = documents::ReadFileChecked(path);
+    const documents::OpenResult read = documents::Document::open(path);
     ASSERT_EQ(read.status, documents::ReadStatus::Read);
-    EXPECT_EQ(read.text.size(), qsizetype(line.size()) * lines);
+    EXPECT_EQ(read.text.size(), qsizetype(line.size() - 1) * lines) << "each CR LF is one line break";
 
     // Far more lines than a dictionary may have.
     DictionaryEngine engine;

@@ -1,27 +1,68 @@
-// A document in the on/off notation, opened from a file as the File menu opens it: whatever
-// the bytes, the decoder leaves no unit digit behind and never makes the text longer.
+// A document opened from a file as the File menu opens it, in the on/off notation and as plain
+// text: whatever the bytes, the decoder leaves no unit digit behind and never makes the text
+// longer, and a document saved once opens as the same text and saves as the same bytes again.
 #include "FuzzSupport.h"
-#include "documents/DocumentFiles.h"
+#include "documents/Document.h"
 #include "documents/OnOffNotation.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    static const QString path = fuzzing::scratchFile(QStringLiteral("fuzz.mrc"));
-    fuzzing::writeFile(path, fuzzing::bytesOf(data, size));
+#include <QFile>
 
-    const documents::DocumentRead plain = documents::ReadFileChecked(path);
-    const documents::DocumentRead opened = documents::OpenDocumentFile(path);
+namespace {
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The notation reads a text back as itself unless a run of dots and dashes reads differently
+// as units (a dot before a dash, three dots: "1111", "111") or a run of spaces is long enough
+// to be shortened.
+bool survivesTheNotation(const QString& morse) {
+    return !morse.contains(QStringLiteral(".-")) && !morse.contains(QStringLiteral("...")) &&
+           !morse.contains(QString(14, u' '));
+}
+
+// Saves the document as opened, then opens and saves it once more: the second round changes
+// neither the text nor the bytes.
+void requireNoGrowth(const QString& path) {
+    const documents::OpenResult first = documents::Document::open(path);
+    FUZZ_REQUIRE(first.status == documents::ReadStatus::Read);
+    documents::Document document = first.document;
+    FUZZ_REQUIRE(document.save(first.text).ok);
+    const QByteArray once = contents(path);
+
+    const documents::OpenResult second = documents::Document::open(path);
+    FUZZ_REQUIRE(second.status == documents::ReadStatus::Read);
+    if (documents::formForOpening(path) == documents::DocumentForm::OnOff && !survivesTheNotation(first.text)) return;
+    FUZZ_REQUIRE(second.text == first.text);
+    document = second.document;
+    FUZZ_REQUIRE(document.save(second.text).ok);
+    FUZZ_REQUIRE(contents(path) == once);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static const QString onOffPath = fuzzing::scratchFile(QStringLiteral("fuzz.mrc"));
+    static const QString plainPath = fuzzing::scratchFile(QStringLiteral("fuzz.txt"));
+    const QByteArray bytes = fuzzing::bytesOf(data, size);
+    fuzzing::writeFile(onOffPath, bytes);
+    fuzzing::writeFile(plainPath, bytes);
+
+    const documents::OpenResult plain = documents::Document::open(plainPath);
+    const documents::OpenResult opened = documents::Document::open(onOffPath);
     FUZZ_REQUIRE(plain.status == documents::ReadStatus::Read && opened.status == documents::ReadStatus::Read);
     FUZZ_REQUIRE(opened.text == documents::DecodeOnOff(plain.text));
     FUZZ_REQUIRE(!opened.text.contains(u'0') && !opened.text.contains(u'1'));
     FUZZ_REQUIRE(opened.text.size() <= plain.text.size());
+    FUZZ_REQUIRE(!plain.text.contains(u'\r'));
 
-    // Saved back in the notation, the decoded text opens as itself again unless a run of dots
-    // and dashes reads differently as units (a dot before a dash, three dots: "1111", "111")
-    // or a run of spaces is long enough to be shortened.
-    const QString encoded = documents::EncodeOnOff(opened.text);
-    if (!opened.text.contains(QStringLiteral(".-")) && !opened.text.contains(QStringLiteral("...")) &&
-        !opened.text.contains(QString(14, u' '))) {
-        FUZZ_REQUIRE(documents::DecodeOnOff(encoded) == opened.text);
+    // Saved back in the notation, the decoded text opens as itself again.
+    if (survivesTheNotation(opened.text)) {
+        FUZZ_REQUIRE(documents::DecodeOnOff(documents::EncodeOnOff(opened.text)) == opened.text);
     }
+
+    requireNoGrowth(plainPath);
+    requireNoGrowth(onOffPath);
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -92,6 +93,29 @@ TEST_F(KeyerTest, SwitchingOffStopsTheTicks) {
     EXPECT_FALSE(widget<QTimer>("tmrUnderstand")->isActive());
 }
 
+// With the key on, every element it writes runs a pass: a missing dictionary is reported once,
+// and again only after the choice or the key has changed.
+TEST_F(MainWindowTest, AMissingDictionaryIsReportedOnceWhileKeying) {
+    storeList({{folder.file("gone.dic"), "Gone"}, {folder.file("gone too.dic"), "Gone too"}});
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    bottom()->setFocus();
+    QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
+    for (int i = 0; i < 10; ++i) win().keyerTick();
+    EXPECT_EQ(messages(), QStringList{"The dictionary file is not found."});
+    EXPECT_TRUE(widget<QTimer>("tmrUnderstand")->isActive()) << "the key goes on after the message";
+
+    QComboBox* selector = widget<QComboBox>("cmbDic");
+    selector->setCurrentIndex(1);
+    Q_EMIT selector->activated(1);
+    for (int i = 0; i < 10; ++i) win().keyerTick();
+    EXPECT_EQ(messages().size(), 2) << "another choice is reported again, once";
+
+    QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
+    QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
+    for (int i = 0; i < 10; ++i) win().keyerTick();
+    EXPECT_EQ(messages().size(), 3) << "and so is the key switched off and on";
+}
+
 TEST_F(MainWindowTest, SpeedBoxSetsDotTimeScrollBarAndStoredSpeed) {
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     ASSERT_EQ(win().dotTime(), 240) << "set at start-up from the default speed";
@@ -118,6 +142,17 @@ TEST_F(MainWindowTest, SpeedBoxSetsDotTimeScrollBarAndStoredSpeed) {
         EXPECT_EQ(win().scrollSpeed(), c.scroll);
         EXPECT_EQ(SettingsStore().read("options", "WPM", "none"), c.stored);
     }
+}
+
+TEST_F(MainWindowTest, EditingInsideTheSpeedBoxKeepsTheCaretWhereTheUserTypes) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    QLineEdit* box = widget<QLineEdit>("txtWPM");
+    box->setText("15");
+    box->setFocus();
+    box->setCursorPosition(1);
+    QTest::keyClick(box, Qt::Key_2);
+    EXPECT_EQ(box->text(), "125");
+    EXPECT_EQ(box->cursorPosition(), 2);
 }
 
 TEST_F(MainWindowTest, UpperArrowOfTheScrollBarRaisesTheSpeed) {

@@ -1,11 +1,17 @@
 #include "support/MainWindowFixture.h"
 
+#include "platform/settings/SettingsStore.h"
 #include "platform/ui/Twips.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
+#include <QLabel>
+#include <QFile>
+#include <QDir>
+#include <QDateTime>
+#include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
@@ -26,7 +32,37 @@ TEST_F(MainWindowTest, ResizeKeepsTwoEqualHalvesAndTheStripAtTheRight) {
             << "the lower pane ends at the bottom edge";
         EXPECT_EQ(widget<QToolButton>("optA")->geometry().right(), W - 1);
         EXPECT_EQ(widget<QToolButton>("optB")->geometry().right(), W - 1);
-        EXPECT_EQ(widget<QComboBox>("cmbDic")->x(), twipsToPixels(960, &win())) << "the strip keeps its places";
+        EXPECT_GE(widget<QComboBox>("cmbDic")->x(), twipsToPixels(960, &win())) << "the strip keeps its places";
+    }
+}
+
+// In either language, with the shipped dictionaries' names: every control of the strip shows
+// its whole text, none overlaps the next, and the controls without a caption tell what they do.
+TEST_F(MainWindowTest, TheStripFitsItsTextsInEitherLanguage) {
+    const QString data = QDir(testing_support::sourceDir()).filePath("data");
+    ASSERT_TRUE(QFile::copy(QDir(data).filePath("ru.ini"), folder.file("ru.ini")));
+    storeList({{folder.file("a.dic"), "Russian-Latin (RuEnT)"}, {folder.file("a.dic"), "International (ITU, Latin letters)"}});
+    for (const char* language : {"en", "ru"}) {
+        SCOPED_TRACE(language);
+        SettingsStore().write("Settings", "UIlanguage", language);
+        ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+        const char* order[] = {"lblDic", "cmbDic", "chkRevert", "cmdDic", "chkPros", "Line1",
+                               "chkEnableKey", "Key", "txtWPM", "sbWPM", "lblWPM"};
+        int end = 0;
+        for (const char* name : order) {
+            SCOPED_TRACE(name);
+            QWidget* control = widget<QWidget>(name);
+            EXPECT_GE(control->x() + 1, end) << "overlaps the control before it";
+            if (qobject_cast<QLabel*>(control) || qobject_cast<QComboBox*>(control)) {
+                EXPECT_GE(control->width(), control->sizeHint().width()) << "its text is cut off";
+            }
+            end = control->geometry().right();
+        }
+        EXPECT_TRUE(widget<QLabel>("lblDic")->text().endsWith(':'));
+        for (const char* name : {"cmbDic", "txtWPM", "sbWPM", "optA", "optB", "chkEnableKey"}) {
+            EXPECT_FALSE(widget<QWidget>(name)->toolTip().isEmpty()) << name;
+        }
+        window->hide();
     }
 }
 
@@ -67,6 +103,29 @@ TEST_F(MainWindowTest, SelectAllInAnEmptyPaneSelectsNothingAndDateGoesAtTheCaret
     const QString stamp = top()->toPlainText();
     EXPECT_TRUE(stamp.contains(QString::number(QDate::currentDate().year() % 100))) << stamp.toStdString();
     EXPECT_FALSE(bottom()->toPlainText().isEmpty()) << "the insertion ran a pass";
+}
+
+// Paste and Insert Date and Time are each one undo step, with lower-case letters too, and the
+// typing before them stays undoable on its own.
+TEST_F(MainWindowTest, PasteAndInsertDateTimeAreOneUndoStepEach) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    typeInto(top(), "a");
+    QGuiApplication::clipboard()->setText("b c");
+    widget<QComboBox>("cmbDic")->setFocus();  // Ctrl+V outside the pane reaches it too
+    QTest::keySequence(widget<QComboBox>("cmbDic"), QKeySequence(Qt::CTRL | Qt::Key_V));
+    ASSERT_EQ(top()->toPlainText(), "AB C");
+    action("mnuEditPasteDT")->trigger();
+    const QString stamp = top()->toPlainText().mid(4);
+    ASSERT_FALSE(stamp.isEmpty());
+    EXPECT_TRUE(stamp.endsWith(QDateTime::currentDateTime().timeZoneAbbreviation().toUpper())) << stamp.toStdString();
+
+    action("mnuEditUndo")->trigger();
+    EXPECT_EQ(top()->toPlainText(), "AB C");
+    action("mnuEditUndo")->trigger();
+    EXPECT_EQ(top()->toPlainText(), "A");
+    EXPECT_EQ(bottom()->toPlainText(), ".-");
+    action("mnuEditUndo")->trigger();
+    EXPECT_EQ(top()->toPlainText(), "");
 }
 
 TEST_F(MainWindowTest, MenuBarHasEveryItemWithItsShortcut) {

@@ -6,7 +6,9 @@
 
 #include <QAction>
 #include <QFile>
+#include <QGuiApplication>
 #include <QLabel>
+#include <QScreen>
 #include <QToolButton>
 #include <QPlainTextEdit>
 
@@ -160,6 +162,10 @@ TEST_F(MainWindowTest, SplashShowsNameVersionAndStepsAtOnce) {
     EXPECT_EQ(splash->step(), "Подождите!");
     splash->SetStep("Loading modules");
     EXPECT_EQ(splash->findChild<QLabel*>("lblStep")->text(), "Loading modules");
+
+    splash->setAppText("A longer title of three lines\nfor the splash\nto grow with");
+    const QPoint centre = QGuiApplication::primaryScreen()->geometry().center();
+    EXPECT_LE((splash->geometry().center() - centre).manhattanLength(), 2) << "the splash stays in the middle";
 }
 
 TEST_F(MainWindowTest, LanguageTextsReachTheWindowAndAMissingKeyLeavesAnEmptyCaption) {

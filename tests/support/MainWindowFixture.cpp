@@ -11,13 +11,11 @@
 
 namespace {
 
+// Into the test's own component registry: every test starts from an empty configuration folder.
 void registerIniLibrary() {
-    static bool registered = false;
-    if (registered) return;
     const QString bin = testing_support::binDir();
     const int status = QProcess::execute(QDir(bin).filePath("tappograph-regsvr"), {QDir(bin).filePath("libIni.so")});
     ASSERT_EQ(status, 0) << "tappograph-regsvr failed";
-    registered = true;
 }
 
 }  // namespace

@@ -24,7 +24,7 @@
 
 // A real main window on a temporary program folder: the English language file, a prosign
 // dictionary, a one-pair dictionary "a" = ".-" listed as the only entry, the Ini library
-// registered for this test process, and scripted message boxes and file dialogs.
+// registered in the test's own configuration folder, and scripted message boxes and file dialogs.
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
