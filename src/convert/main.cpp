@@ -1,5 +1,5 @@
-// tappograph-convert [-r] [--no-prosigns] [-d FILE] [FILE]: one conversion pass of the main
-// window on a file or standard input, written to standard output.
+// tappograph-convert [-r] [--no-prosigns] [--compact] [--strict] [-d FILE] [FILE]: one conversion
+// pass of the main window on a file or standard input, written to standard output.
 #include "dictionaries/DicList.h"
 #include "engine/ConversionPass.h"
 #include "engine/DictionaryEngine.h"
@@ -24,7 +24,7 @@ constexpr int kFailed = 1;
 constexpr int kWrongUsage = 2;
 
 const char* const kUsage =
-    "Usage: tappograph-convert [-r] [--no-prosigns] [-d FILE] [FILE]\n"
+    "Usage: tappograph-convert [-r] [--no-prosigns] [--compact] [--strict] [-d FILE] [FILE]\n"
     "\n"
     "Converts FILE, or standard input when FILE is missing or \"-\", the way the main window\n"
     "converts its active pane, and writes the result to standard output in UTF-8:\n"
@@ -33,15 +33,25 @@ const char* const kUsage =
     "from the program folder (left sides become right sides).\n"
     "\n"
     "  -d, --dictionary FILE  the dictionary; without it the first dictionary of the list\n"
-    "                         kept in the settings, or RuEnT.dic from the program folder\n"
-    "                         when the list is empty\n"
+    "                         kept in the settings, or the first of the default list\n"
+    "                         (International.dic, or RuEnT.dic for a Russian interface)\n"
+    "                         from the program folder when the list is empty\n"
     "  -r, --reverse          right sides become left sides (Morse code to text)\n"
     "      --no-prosigns      leave out the prosign pass\n"
+    "      --compact          write the Morse in the compact form: \".... .. / - .... . .-. .\"\n"
+    "                         (not with -r)\n"
+    "      --strict           fail on the first code that no pair reads or character that\n"
+    "                         has no code, naming it and its line\n"
     "  -h, --help             show this text\n"
     "\n"
     "Files are read as the program reads them: UTF-8, or Windows-1251 when not valid UTF-8.\n"
-    "Exit status: 0 done, 1 a file or a dictionary could not be used (nothing is written),\n"
-    "2 wrong usage.\n";
+    "With a dictionary whose Morse is in the program's notation (the shipped ones), Morse is\n"
+    "also read in the compact form, with the dots and dashes written as \"\u00B7 \u2022 \u2219\" and\n"
+    "\"\u2212 \u2013 \u2014 _\", and without the spaces after the last character of a line. A code\n"
+    "that no pair reads is written as \"<\u00B7\u2013\u00B7\u2013>\"; a character with no code gets its own\n"
+    "gap in the Morse.\n"
+    "Exit status: 0 done, 1 a file or a dictionary could not be used, or with --strict an\n"
+    "unknown code or character (nothing is written), 2 wrong usage.\n";
 
 void say(const QString& message) {
     std::fprintf(stderr, "tappograph-convert: %s\n", message.toLocal8Bit().constData());
@@ -57,6 +67,8 @@ struct Options {
     std::optional<QString> dictionary;
     bool reverse = false;
     bool prosigns = true;
+    bool compact = false;
+    bool strict = false;
     std::optional<QString> input;  // nothing or "-": standard input
 };
 
@@ -72,6 +84,10 @@ std::optional<Options> parse(const QStringList& arguments, bool& help) {
             options.reverse = true;
         } else if (!optionsEnded && a == "--no-prosigns") {
             options.prosigns = false;
+        } else if (!optionsEnded && a == "--compact") {
+            options.compact = true;
+        } else if (!optionsEnded && a == "--strict") {
+            options.strict = true;
         } else if (!optionsEnded && (a == "-d" || a == "--dictionary")) {
             if (++i == arguments.size()) {
                 wrongUsage(QStringLiteral("%1 needs a file name").arg(a));
@@ -92,15 +108,20 @@ std::optional<Options> parse(const QStringList& arguments, bool& help) {
             options.input = a;
         }
     }
+    if (options.compact && options.reverse) {
+        wrongUsage(QStringLiteral("--compact writes Morse: it does not go with -r"));
+        return std::nullopt;
+    }
     return options;
 }
 
-// The dictionary the main window starts with: the first of the stored list, else the default.
+// The dictionary the main window starts with: the first of the stored list, else the first of
+// the default list.
 QString defaultDictionary(const QDir& programFolder) {
     const SettingsStore store;
     diclist::DicTables tables;
     if (!tables.Refill(store).items.isEmpty()) return tables.GetDic(1);
-    return programFolder.filePath(QStringLiteral("RuEnT.dic"));
+    return diclist::DefaultList(store, programFolder.path()).front().file;
 }
 
 // The bytes of FILE or of standard input.
@@ -147,15 +168,18 @@ bool load(DictionaryEngine& engine, const QString& path) {
     return true;
 }
 
-// Encodes the pieces as they come and writes them in large blocks.
+// Encodes the pieces as they come and writes them in large blocks; held back, nothing is
+// written before finish().
 class Output {
 public:
+    explicit Output(bool holdBack) : holdBack_(holdBack) {}
+
     void write(QStringView piece) {
         const qsizetype at = buffer_.size();
         buffer_.resize(at + encoder_.requiredSpace(piece.size()));
         char* end = encoder_.appendToBuffer(buffer_.data() + at, piece);
         buffer_.resize(end - buffer_.data());
-        if (buffer_.size() >= kBlock) flush();
+        if (!holdBack_ && buffer_.size() >= kBlock) flush();
     }
     // False when standard output could not take everything.
     bool finish() {
@@ -175,6 +199,7 @@ private:
 
     QStringEncoder encoder_{QStringEncoder::Utf8};
     QByteArray buffer_;
+    bool holdBack_ = false;
     bool ok_ = true;
 };
 
@@ -200,16 +225,27 @@ int main(int argc, char** argv) {
     if (!bytes) return kFailed;
 
     const int16_t mode = options->reverse ? DictionaryEngine::ModeRightToLeft : DictionaryEngine::ModeLeftToRight;
-    const ConversionPass pass(dictionary, options->prosigns ? &prosigns : nullptr, mode);
+    const ConversionPass pass(dictionary, options->prosigns ? &prosigns : nullptr, mode,
+                              options->compact ? morse::Layout::Compact : morse::Layout::Spaced);
     // A long text keeps several processors busy: each of the first scans gets a thread.
     const std::size_t threads =
         bytes->size() > (qsizetype(1) << 20) ? std::clamp(std::thread::hardware_concurrency(), 1u, 4u) : 1;
-    Output output;
+    Output output(options->strict);
+    std::optional<morse::Unknown> unknown;
     try {
-        pass.stream(*bytes, [&](QStringView piece) { output.write(piece); }, threads);
+        const ConversionPass::Sink sink = [&](QStringView piece) { output.write(piece); };
+        if (options->strict) {
+            pass.stream(*bytes, sink, threads, unknown);
+        } else {
+            pass.stream(*bytes, sink, threads);
+        }
     } catch (const RaisedError& error) {
         // The dictionary's replacements keep feeding each other: the text would grow without end.
         say(error.info().description);
+        return kFailed;
+    }
+    if (options->strict && unknown) {
+        say(unknown->message());
         return kFailed;
     }
     if (!output.finish()) {

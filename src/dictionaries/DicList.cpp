@@ -63,8 +63,30 @@ Outcome moveEntryDown(SettingsStore& store, int m) {
 // decimal separator is accepted as well as the point.
 std::optional<double> parseNumber(const QString& text) { return text::userNumber(text); }
 
-QString failSafeFile(const QString& programFolder) {
-    return QDir::toNativeSeparators(QDir(programFolder).filePath(keys::FailSafeDicFile));
+QString programFile(const QString& programFolder, const QString& file) {
+    return QDir::toNativeSeparators(QDir(programFolder).filePath(file));
+}
+
+Outcome writeList(SettingsStore& store, const QList<ShippedDic>& entries) {
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        if (auto failed = writeEntry(store, int(i) + 1, entries[i].file, entries[i].name)) return failed;
+    }
+    return writeCount(store, int(entries.size()));
+}
+
+// Entries 1 .. count of the stored list that have a file and are not among `listed`.
+QList<ShippedDic> otherEntries(const SettingsStore& store, const QList<ShippedDic>& listed) {
+    QList<ShippedDic> others;
+    const std::optional<double> count = parseNumber(readDics(store, keys::DCount, keys::DCountEmpty));
+    if (!count || !(*count >= 1)) return others;
+    const int last = int(std::min(*count, double(Capacity)));
+    for (int n = 1; n <= last; ++n) {
+        const QString file = readDics(store, keys::DicFileKey(n), keys::NoData);
+        if (file == keys::NoData) continue;
+        const bool isListed = std::any_of(listed.begin(), listed.end(), [&](const ShippedDic& d) { return d.file == file; });
+        if (!isListed) others.append({file, readDics(store, keys::DicNameKey(n), keys::NoData)});
+    }
+    return others;
 }
 
 const QString& entryAt(const DicTables::Table& table, int dn) {
@@ -103,12 +125,34 @@ Outcome RewriteDic(SettingsStore& store, int n, const QString& file, const QStri
     return writeEntry(store, n, file, name);
 }
 
+QList<ShippedDic> DefaultDics(const QString& languageCode) {
+    const ShippedDic international{QStringLiteral("International.dic"), QStringLiteral("International Morse (Latin)")};
+    const ShippedDic russian{QStringLiteral("Russian.dic"), QStringLiteral("Русская азбука Морзе")};
+    const ShippedDic russianLatin{keys::FailSafeDicFile, keys::FailSafeDicName};
+    if (languageCode.trimmed().compare(QStringLiteral("ru"), Qt::CaseInsensitive) == 0) {
+        return {russianLatin, russian, international};
+    }
+    return {international, russianLatin, russian};
+}
+
+QList<ShippedDic> DefaultList(const SettingsStore& store, const QString& programFolder) {
+    QList<ShippedDic> list =
+        DefaultDics(store.read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage));
+    for (ShippedDic& dic : list) dic.file = programFile(programFolder, dic.file);
+    return list;
+}
+
 Outcome WriteFailSafeList(SettingsStore& store, const QString& programFolder) {
-    if (auto failed = writeEntry(store, 1, failSafeFile(programFolder), keys::FailSafeDicName)) return failed;
-    const std::optional<double> count = parseNumber(readDics(store, keys::DCount, keys::DCountEmpty));
+    QList<ShippedDic> list = DefaultList(store, programFolder);
     // A count that is not a number is a broken list, which is what the fail-safe list repairs.
-    if (count && *count != 0) return std::nullopt;
-    return writeCount(store, 1);
+    list += otherEntries(store, list);
+    if (list.size() > Capacity) list.resize(Capacity);
+    return writeList(store, list);
+}
+
+Outcome WriteDefaultListIfMissing(SettingsStore& store, const QString& programFolder) {
+    if (ReadDicCount(store, keys::DCountNotStored) != qint16(-1)) return std::nullopt;
+    return writeList(store, DefaultList(store, programFolder));
 }
 
 QString DicTables::GetDic(int dn) const { return entryAt(DicFiles, dn); }

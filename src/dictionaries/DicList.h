@@ -3,6 +3,7 @@
 #include "platform/ErrorInfo.h"
 
 #include <QString>
+#include <QList>
 #include <QStringList>
 
 #include <array>
@@ -42,9 +43,29 @@ Outcome DeleteDic(SettingsStore& store, int k);
 // The editor's save: overwrites file and name of entry n; the count stays. Refused for n < 1 (9).
 Outcome RewriteDic(SettingsStore& store, int n, const QString& file, const QString& name);
 
-// /fixdic: entry 1 becomes RuEnT.dic of `programFolder`; the count becomes 1 when it is 0, not
-// stored or not a number, and stays as it is otherwise.
+// A dictionary that comes with the program: its file in the program folder and the name the
+// list shows.
+struct ShippedDic {
+    QString file;
+    QString name;
+};
+
+// The shipped dictionaries in the order of the default list for an interface language:
+// International first, or for Russian ("ru") the Russian-Latin dictionary first.
+QList<ShippedDic> DefaultDics(const QString& languageCode);
+
+// The default list for the interface language stored in the settings ("en" when none is
+// stored): the files as full paths in `programFolder`.
+QList<ShippedDic> DefaultList(const SettingsStore& store, const QString& programFolder);
+
+// /fixdic: the list becomes the default list, followed by the entries of the stored list that
+// are not in it (in their order, up to the capacity; entries without a stored file are left
+// out). A count that is 0, not stored or not a number leaves only the default list.
 Outcome WriteFailSafeList(SettingsStore& store, const QString& programFolder);
+
+// A first start: with no count stored, the default list is written; a stored list is left as
+// it is.
+Outcome WriteDefaultListIfMissing(SettingsStore& store, const QString& programFolder);
 
 // What the main window's cmbDic shows after a refill.
 struct SelectorFill {

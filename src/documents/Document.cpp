@@ -97,7 +97,7 @@ DocumentForm formForSaving(const QString& path) {
     return path.endsWith(QLatin1String("mrc"), Qt::CaseInsensitive) ? DocumentForm::OnOff : DocumentForm::Plain;
 }
 
-OpenResult Document::open(const QString& path, const BusyHook& busy) {
+OpenResult Document::open(const QString& path, const BusyHook& busy, morse::Layout layout) {
     OpenResult result;
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         result.error = QStringLiteral("File not found: %1").arg(path);
@@ -116,22 +116,23 @@ OpenResult Document::open(const QString& path, const BusyHook& busy) {
     result.document.lineEnd_ = dominantLineEnd(read.content.text);
     result.text = withPaneBreaks(read.content.text);
     read.content.text.clear();  // a long document need not be held twice more
-    if (formForOpening(path) == DocumentForm::OnOff) result.text = DecodeOnOff(result.text);
+    if (formForOpening(path) == DocumentForm::OnOff) result.text = DecodeOnOff(result.text, layout);
     return result;
 }
 
-SaveResult Document::save(const QString& paneText, const BusyHook& busy) {
+SaveResult Document::save(const QString& paneText, const BusyHook& busy, morse::Layout layout) {
     if (isUntitled()) {
         SaveResult result;
         result.error = QStringLiteral("The document has no file name yet");
         return result;
     }
-    return saveAs(path_, paneText, busy);
+    return saveAs(path_, paneText, busy, layout);
 }
 
-SaveResult Document::saveAs(const QString& path, const QString& paneText, const BusyHook& busy) {
+SaveResult Document::saveAs(const QString& path, const QString& paneText, const BusyHook& busy,
+                            morse::Layout layout) {
     const BusyScope hourglass(busy);
-    const QString stored = formForSaving(path) == DocumentForm::OnOff ? EncodeOnOff(paneText) : paneText;
+    const QString stored = formForSaving(path) == DocumentForm::OnOff ? EncodeOnOff(paneText, layout) : paneText;
     const SaveResult saved = text::writeTextFile(path, withLineEnds(stored, lineEnd_), encoding_);
     if (saved.ok) {
         path_ = path;

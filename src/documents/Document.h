@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MorseForms.h"
 #include "platform/text/TextCodec.h"
 #include "platform/text/TextFile.h"
 
@@ -56,8 +57,10 @@ public:
     Document() = default;
 
     // Reads the file at `path`, decoded by the code-page rule (platform/text), in the stored
-    // form its name asks for. The busy hook is told only when there is a file to read.
-    static OpenResult open(const QString& path, const BusyHook& busy = {});
+    // form its name asks for (an on/off document shown as Morse in `layout`). The busy hook is
+    // told only when there is a file to read.
+    static OpenResult open(const QString& path, const BusyHook& busy = {},
+                           morse::Layout layout = morse::Layout::Spaced);
 
     QString path() const { return path_; }
     bool isUntitled() const { return path_.isEmpty(); }
@@ -72,9 +75,11 @@ public:
     // its encoding when every character fits it, else in UTF-8, with its line ends. On success
     // the document is unchanged and keeps the encoding written; on failure (and for an
     // untitled document, which has nowhere to go) nothing about it changes.
-    SaveResult save(const QString& paneText, const BusyHook& busy = {});
+    // A pane shown in the compact form (`layout`) keeps the timing of the spaced form on/off.
+    SaveResult save(const QString& paneText, const BusyHook& busy = {}, morse::Layout layout = morse::Layout::Spaced);
     // The same to another file, which becomes the document's file on success.
-    SaveResult saveAs(const QString& path, const QString& paneText, const BusyHook& busy = {});
+    SaveResult saveAs(const QString& path, const QString& paneText, const BusyHook& busy = {},
+                      morse::Layout layout = morse::Layout::Spaced);
 
 private:
     QString path_;

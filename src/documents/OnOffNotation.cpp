@@ -34,4 +34,13 @@ QString DecodeOnOff(const QString& onOff) {
                                   {kFourteenSpaces, kSevenSpaces}});
 }
 
+QString EncodeOnOff(const QString& morse, morse::Layout layout) {
+    return EncodeOnOff(layout == morse::Layout::Compact ? morse::spacedForm(morse, morse::Layout::Compact) : morse);
+}
+
+QString DecodeOnOff(const QString& onOff, morse::Layout layout) {
+    const QString spaced = DecodeOnOff(onOff);
+    return layout == morse::Layout::Compact ? morse::compactForm(spaced) : spaced;
+}
+
 }  // namespace documents

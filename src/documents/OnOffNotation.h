@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/MorseForms.h"
+
 #include <QString>
 
 namespace documents {
@@ -12,5 +14,11 @@ QString EncodeOnOff(const QString& morse);
 // The way back. Runs of fourteen spaces or more do not survive it: its last step turns
 // fourteen spaces into seven.
 QString DecodeOnOff(const QString& onOff);
+
+// The same for a Morse pane shown in `layout`. A compact pane is written in the spaced form
+// first, so that the on/off notation keeps the timing (a line that fits both forms is read as
+// compact); reading back gives the Morse in `layout`.
+QString EncodeOnOff(const QString& morse, morse::Layout layout);
+QString DecodeOnOff(const QString& onOff, morse::Layout layout);
 
 }  // namespace documents

@@ -67,11 +67,29 @@ private:
     int lookups_ = 0;
 };
 
+// What the reading step may put into a text besides its own characters: the spaced form and
+// the written form of a code.
+bool isReadingOutput(char16_t c) {
+    return c == u' ' || c == u'.' || c == u'-' || c == u'<' || c == u'>' || c == u'\u00B7' || c == u'\u2013';
+}
+
+// The writing step hands on its output in blocks of this many characters.
+constexpr qsizetype kWritingBlock = qsizetype(1) << 16;
+
 }  // namespace
 
-ConversionPass::ConversionPass(const DictionaryEngine& dictionary, const DictionaryEngine* prosigns, int16_t mode)
+ConversionPass::ConversionPass(const DictionaryEngine& dictionary, const DictionaryEngine* prosigns, int16_t mode,
+                               morse::Layout written)
     : dictionary_(dictionary.plan(mode)),
-      prosigns_(prosigns ? prosigns->plan(DictionaryEngine::ModeLeftToRight) : nullptr) {}
+      prosigns_(prosigns ? prosigns->plan(DictionaryEngine::ModeLeftToRight) : nullptr) {
+    if (std::shared_ptr<const morse::Alphabet> alphabet = morse::Alphabet::of(dictionary.rightSides, dictionary.pairCount)) {
+        if (mode == DictionaryEngine::ModeRightToLeft) {
+            reading_ = std::make_shared<const morse::Reading>(alphabet, prosigns ? prosigns->leftSides : QStringList());
+        } else {
+            writing_ = std::make_shared<const morse::Writing>(written);
+        }
+    }
+}
 
 std::vector<const ConversionPlan*> ConversionPass::plans() const {
     std::vector<const ConversionPlan*> plans{dictionary_.get()};
@@ -79,9 +97,11 @@ std::vector<const ConversionPlan*> ConversionPass::plans() const {
     return plans;
 }
 
-QString ConversionPass::run(const QString& text) const {
+QString ConversionPass::passes(const QString& text) const {
     try {
-        QString result = dictionary_->convert(text::upperCased(text));
+        QString input = text::upperCased(text);
+        if (reading_) input = reading_->text(input);
+        QString result = dictionary_->convert(input);
         if (!prosigns_) return result;
         return prosigns_->convert(readBack_ ? readBack_(result) : result);
     } catch (const std::length_error&) {
@@ -89,18 +109,88 @@ QString ConversionPass::run(const QString& text) const {
     }
 }
 
+QString ConversionPass::run(const QString& text) const {
+    QString result = passes(text);
+    return writing_ ? writing_->text(result) : result;
+}
+
+std::optional<morse::Unknown> ConversionPass::firstUnknown(const QString& text) const {
+    if (reading_) return morse::firstUnknown(text::upperCased(text), reading_->check());
+    if (writing_) return morse::firstUnknown(passes(text), morse::Writing::check());
+    return std::nullopt;
+}
+
+morse::LineConversion ConversionPass::before() const { return reading_ ? reading_->lines() : morse::LineConversion(); }
+
+morse::LineConversion ConversionPass::after() const { return writing_ ? writing_->lines() : morse::LineConversion(); }
+
 void ConversionPass::stream(const QByteArray& bytes, const Sink& sink, std::size_t threads) const {
+    streamChecked(bytes, sink, threads, nullptr);
+}
+
+void ConversionPass::stream(const QByteArray& bytes, const Sink& sink, std::size_t threads,
+                            std::optional<morse::Unknown>& unknown) const {
+    streamChecked(bytes, sink, threads, &unknown);
+}
+
+void ConversionPass::streamChecked(const QByteArray& bytes, const Sink& sink, std::size_t threads,
+                                   std::optional<morse::Unknown>* unknown) const {
     text::PieceDecoder decoder(bytes);
-    const ConversionStream::Source source = [&](QString& piece) {
+    ConversionStream::Source source = [&](QString& piece) {
         const bool more = decoder.next(piece);
         piece = text::upperCased(std::move(piece));
         return more;
     };
     ConversionStream::Holds holds = [](char16_t) { return true; };
     if (isAscii(bytes)) holds = AsciiHolds(bytes);
+
+    // Reading Morse: whole lines go through the reading step as they come.
+    std::optional<morse::LineStream> reading;
+    if (reading_) {
+        reading.emplace(reading_->lines());
+        if (unknown) reading->setCheck(reading_->check());
+        source = [&reading, decoded = source](QString& piece) {
+            QString raw;
+            for (;;) {
+                const bool more = decoded(raw);
+                reading->add(raw);
+                if (!more) {
+                    reading->finish();
+                    piece = reading->take();
+                    return false;
+                }
+                if (reading->pendingOutput() > 0) {
+                    piece = reading->take();
+                    return true;
+                }
+            }
+        };
+        holds = [base = holds](char16_t c) { return isReadingOutput(c) || base(c); };
+    }
+
+    // Writing Morse: whole lines of the result go through the writing step.
+    std::optional<morse::LineStream> writing;
+    Sink out = sink;
+    if (writing_) {
+        writing.emplace(writing_->lines());
+        if (unknown) writing->setCheck(morse::Writing::check());
+        out = [&writing, &sink](QStringView piece) {
+            writing->add(piece);
+            if (writing->pendingOutput() >= kWritingBlock) sink(writing->take());
+        };
+    }
+
     try {
-        ConversionStream::run(plans(), holds, source, sink, threads);
+        ConversionStream::run(plans(), holds, source, out, threads);
     } catch (const std::length_error&) {
         throwOutOfStringSpace();
+    }
+    if (writing) {
+        writing->finish();
+        const QString rest = writing->take();
+        if (!rest.isEmpty()) sink(rest);
+    }
+    if (unknown) {
+        *unknown = reading ? reading->firstUnknown() : writing ? writing->firstUnknown() : std::nullopt;
     }
 }

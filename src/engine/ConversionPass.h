@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/ConversionPlan.h"
+#include "engine/MorseForms.h"
 
 #include <QByteArray>
 #include <QString>
@@ -9,18 +10,27 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class DictionaryEngine;
 
 // The program's one conversion pass, used alike by the main window, tappograph-convert and the
 // tests: the text is upper-cased, converted with the dictionary in one direction, and then, when
 // a prosign dictionary is given, converted with it from left sides to right sides.
+//
+// When the dictionary's right sides are Morse in the program's notation (morse::Alphabet), the
+// pass also takes Morse as people write it (see MorseForms.h). Reading Morse (right sides to
+// left sides), morse::Reading turns the upper-cased text into the spaced form first; writing
+// Morse, morse::Writing finishes the result of the prosign pass. Every step is line by line.
+// With any other dictionary the result is that of the pairs alone.
 class ConversionPass {
 public:
     // Takes the plans of the engines' tables as they are now (later changes of the engines do
     // not reach the pass). `mode` is DictionaryEngine::ModeLeftToRight or ModeRightToLeft;
-    // any other throws RaisedError 10003 "Invalid translation mode".
-    ConversionPass(const DictionaryEngine& dictionary, const DictionaryEngine* prosigns, int16_t mode);
+    // any other throws RaisedError 10003 "Invalid translation mode". `written` is the form of
+    // the Morse that the pass writes.
+    ConversionPass(const DictionaryEngine& dictionary, const DictionaryEngine* prosigns, int16_t mode,
+                   morse::Layout written = morse::Layout::Spaced);
 
     // The converted text. A result that would grow without end throws RaisedError 14 "Out of
     // string space".
@@ -38,11 +48,35 @@ public:
     // sink before the failure stay handed.
     using Sink = std::function<void(QStringView)>;
     void stream(const QByteArray& bytes, const Sink& sink, std::size_t threads = 1) const;
+    // The same, keeping in `unknown` the first code that no pair reads or character with no
+    // code (see firstUnknown()).
+    void stream(const QByteArray& bytes, const Sink& sink, std::size_t threads,
+                std::optional<morse::Unknown>& unknown) const;
+
+    // Whether the dictionary's Morse is in the program's notation, so that the written forms
+    // are read and written.
+    bool takesWrittenForms() const { return reading_ || writing_; }
+
+    // Reading Morse, the first code of `text` that no pair reads or character that is not
+    // Morse; writing it, the first character with no code. Nothing for other dictionaries.
+    std::optional<morse::Unknown> firstUnknown(const QString& text) const;
+
+    // The steps around the dictionary pass, for a conversion that follows edits: reading
+    // Morse, `before` turns the upper-cased text into what the dictionary reads; writing it,
+    // `after` finishes the result of the prosign pass. Empty when there is no such step.
+    morse::LineConversion before() const;
+    morse::LineConversion after() const;
 
 private:
     std::vector<const ConversionPlan*> plans() const;
+    // Reading, the dictionary and the prosigns, without the writing step.
+    QString passes(const QString& text) const;
+    void streamChecked(const QByteArray& bytes, const Sink& sink, std::size_t threads,
+                       std::optional<morse::Unknown>* unknown) const;
 
     std::shared_ptr<const ConversionPlan> dictionary_;
     std::shared_ptr<const ConversionPlan> prosigns_;
     ReadBack readBack_;
+    std::shared_ptr<const morse::Reading> reading_;
+    std::shared_ptr<const morse::Writing> writing_;
 };

@@ -395,7 +395,7 @@ void MainWindow::setPaneFont(const QFont& font) {
 
 void MainWindow::languageChanged() {
     applyLanguage();
-    setCaption(documentPath_.isEmpty() ? textOf("UntitledFile") : documentPath_);
+    setCaption(document_.isUntitled() ? textOf("UntitledFile") : document_.path());
 }
 
 void MainWindow::whenClosed(QObject* context, std::function<void()> action) {

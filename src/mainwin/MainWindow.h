@@ -1,11 +1,11 @@
 #pragma once
 
 #include "dictionaries/DicList.h"
+#include "documents/Document.h"
 #include "engine/DictionaryEngine.h"
 #include "localization/UiStrings.h"
 #include "mainwin/Keyer.h"
 #include "platform/settings/SettingsStore.h"
-#include "platform/text/TextCodec.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/WindowHost.h"
 
@@ -51,7 +51,7 @@ public:
     ui::Services& services() override { return services_; }
     std::optional<QString> uiText(const QString& key, const QString& section) override;
     QPlainTextEdit* activePane() override { return activePane_; }
-    QString documentName() const override { return documentPath_; }
+    QString documentName() const override { return document_.path(); }
     QFont paneFont() const override;
     void setPaneFont(const QFont& font) override;
     void languageChanged() override;
@@ -67,7 +67,7 @@ public:
     int scrollSpeed() const;  // the speed the speed scroll bar shows
 
     // Whether the document has changes that are not saved.
-    bool isDocumentChanged() const { return documentChanged_; }
+    bool isDocumentChanged() const { return document_.isChanged(); }
     // The speed of the manual key: one dot in milliseconds, 0 until a valid speed was set.
     int16_t dotTime() const { return dotTime_; }
     const keyer::Keyer& keyerState() const { return keyer_; }
@@ -119,6 +119,7 @@ private:
     bool saveDocument(bool saveAs);
     void newDocument();
     void openDocumentWithDialog();
+    void showDocument(documents::OpenResult opened);
     void showFileError(const QString& description);
     void emptyPanes();
 
@@ -173,9 +174,7 @@ private:
     // The document and the pass.
     QPlainTextEdit* activePane_ = nullptr;
     QPlainTextEdit* passivePane_ = nullptr;
-    bool documentChanged_ = false;
-    QString documentPath_;
-    text::Encoding documentEncoding_ = text::Encoding::Utf8;  // the open document's, kept when saving
+    documents::Document document_;
     bool converting_ = false;
     bool syncingProsignControls_ = false;
     QString dictionaryFolder_;

@@ -48,7 +48,7 @@ void MainWindow::convertPanes() {
     try {
         ui::BusyCursor busy;
         const int caret = activePane_->textCursor().selectionStart();
-        pane::rewriteAsPartOfLastEdit(activePane_, text::upperCased(pane::plainText(activePane_)));
+        pane::rewriteAsPartOfLastEdit(activePane_, text::upperCased(pane::rawText(activePane_)));
         const ConversionPass pass = preparePass(pending);
         pane::rewriteAsUndoStep(passivePane_, pass.run(pane::plainText(activePane_)));
         pane::placeCaret(activePane_, caret);
@@ -96,7 +96,7 @@ ConversionPass MainWindow::preparePass(std::optional<ErrorInfo>& pending) {
 }
 
 void MainWindow::paneChanged() {
-    documentChanged_ = true;
+    document_.setChanged();
     convertPanes();
 }
 

@@ -2,7 +2,7 @@
 // unsaved changes that New, Open and closing the window ask first.
 #include "mainwin/MainWindow.h"
 
-#include "documents/DocumentFiles.h"
+#include "documents/Document.h"
 #include "platform/ui/BusyCursor.h"
 
 #include <QCloseEvent>
@@ -11,13 +11,12 @@
 
 namespace {
 
-// The pane's text with CR LF line ends, read as the document stores it: toPlainText() gives a
-// no-break space as a plain space and a line separator as a line break, which a save would
-// then write in their place.
-QString paneTextAsFileText(const QPlainTextEdit* pane) {
+// The pane's text as the document stores it. toPlainText() would give a no-break space as a
+// plain space and a line separator as a line break, which a save would then write in their
+// place; the raw text keeps them and marks only the pane's own line breaks.
+QString paneTextForSaving(const QPlainTextEdit* pane) {
     QString text = pane->document()->toRawText();
     text.replace(QChar::ParagraphSeparator, u'\n');
-    text.replace(u'\n', QStringLiteral("\r\n"));
     return text;
 }
 
@@ -32,63 +31,61 @@ void MainWindow::emptyPanes() {
     bottomPane_->setPlainText(QString());
 }
 
+// Asks about unsaved changes. True when the user cancelled: nothing is to happen then. A
+// Yes whose save was cancelled or failed counts as Cancel, and so the text is always kept.
 bool MainWindow::askToSave() {
-    if (!documentChanged_) return false;
+    if (!document_.isChanged()) return false;
     const ui::MsgAnswer answer = services_.messages->show(
         this, {textOf("SaveAsk"), ui::MsgIcon::Warning, ui::MsgButtons::YesNoCancel, {}});
     if (answer == ui::MsgAnswer::Cancel) return true;
-    // A save that was cancelled or failed keeps the text: the question then counts as Cancel.
-    if (answer == ui::MsgAnswer::Yes && !saveDocument(false)) return true;
+    return answer == ui::MsgAnswer::Yes && !saveDocument(false);
+}
+
+// An opened document, or a new one: the text goes into the active pane (the other pane
+// follows by the pass) and the document is as its file is. The pane is filled first, since
+// filling it counts as a change.
+void MainWindow::showDocument(documents::OpenResult opened) {
     emptyPanes();
-    return false;
+    activePane_->setPlainText(opened.text);
+    document_ = std::move(opened.document);
+    setCaption(document_.isUntitled() ? textOf("UntitledFile") : document_.path());
 }
 
 void MainWindow::newDocument() {
     if (askToSave()) return;
-    documentPath_.clear();
-    emptyPanes();
-    documentChanged_ = false;
-    setCaption(textOf("UntitledFile"));
+    showDocument({documents::ReadStatus::Read, {}, documents::Document(), {}});
 }
 
+// Cancel anywhere (the question, the save it asks for, the file dialog) and a file that cannot
+// be read leave the panes and the document as they were.
 void MainWindow::openDocumentWithDialog() {
     if (askToSave()) return;
     const std::optional<QString> chosen = services_.fileDialogs->openFile(
         this, {textOf("OpenTitle"), textOf("OpenMask"), lastDialogFolder_});
     if (!chosen) return;
-    const documents::DocumentRead document = documents::OpenDocumentFile(*chosen, ui::busyCursorHook());
-    if (document.status != documents::ReadStatus::Read) {
-        // The document stays as it was; opening an empty pane under the unreadable file's name
-        // would let the next Save overwrite it.
-        showFileError(document.status == documents::ReadStatus::Missing
-                          ? QStringLiteral("File not found: %1").arg(*chosen)
-                          : document.error);
+    documents::OpenResult opened = documents::Document::open(*chosen, ui::busyCursorHook());
+    if (opened.status != documents::ReadStatus::Read) {
+        showFileError(opened.error);
         return;
     }
     lastDialogFolder_ = *chosen;
-    documentPath_ = *chosen;
-    documentEncoding_ = document.encoding;
-    activePane_->setPlainText(document.text);
-    documentChanged_ = false;
-    setCaption(documentPath_);
+    showDocument(std::move(opened));
 }
 
 bool MainWindow::saveDocument(bool saveAs) {
-    if (documentPath_.isEmpty() || saveAs) {
+    QString target = document_.path();
+    if (document_.isUntitled() || saveAs) {
         const std::optional<QString> chosen = services_.fileDialogs->saveFile(
-            this, {textOf("SaveTitle"), textOf("SaveMask"), documentPath_});
+            this, {textOf("SaveTitle"), textOf("SaveMask"), document_.path()});
         if (!chosen) return false;
-        documentPath_ = *chosen;
+        target = *chosen;
     }
-    const documents::SaveResult saved = documents::SaveDocumentFile(
-        documentPath_, paneTextAsFileText(activePane_), documentEncoding_, ui::busyCursorHook());
+    const documents::SaveResult saved = document_.saveAs(target, paneTextForSaving(activePane_), ui::busyCursorHook());
     if (!saved.ok) {
         showFileError(saved.error);
         return false;
     }
-    documentEncoding_ = saved.encoding;
-    documentChanged_ = false;
-    setCaption(documentPath_);
+    setCaption(document_.path());
     return true;
 }
 

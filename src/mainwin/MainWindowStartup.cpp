@@ -133,14 +133,6 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
         } else if (commandLine.isEmpty()) {
             setCaption(uiStrings_.text(QStringLiteral("UntitledFile"), QStringLiteral("frmMain")));
         }
-        if (documents::REtest(documentPath_.toLower(), QStringLiteral("\\.mrc$")) ||
-            documents::REtest(documentPath_.toLower(), QStringLiteral("\\.mrb$"))) {
-            step(QStringLiteral("Загружаю MRC..."));
-            topPane_->setPlainText(documents::DecodeOnOff(documents::ReadFile(documentPath_, ui::busyCursorHook())));
-            documentChanged_ = false;
-            setCaption(documentPath_);
-        }
-        documentChanged_ = false;
     } catch (const RaisedError& error) {
         failureReport(error.info());
         return StartOutcome::Show;
@@ -201,20 +193,16 @@ void MainWindow::showCantLoadDicList() {
 void MainWindow::openCommandLineDocument(const QString& commandLine) {
     QString path = commandLine;
     path.remove(u'"');
-    if (!documents::IsFile(path)) {
+    if (documents::formForOpening(path) == documents::DocumentForm::OnOff) step(QStringLiteral("Загружаю MRC..."));
+    else step(QStringLiteral("Загружаю ") + commandLine + QStringLiteral(" ..."));
+    documents::OpenResult opened = documents::Document::open(path, ui::busyCursorHook());
+    if (opened.status == documents::ReadStatus::Missing) {
         services_.messages->inform(this, uiStrings_.text(QStringLiteral("FNF"), QStringLiteral("frmMain")) + u'\n' + commandLine,
                                    ui::MsgIcon::Warning);
         return;
     }
-    step(QStringLiteral("Загружаю ") + commandLine + QStringLiteral(" ..."));
-    const documents::DocumentRead document = documents::ReadFileChecked(path, ui::busyCursorHook());
-    if (document.status != documents::ReadStatus::Read) {
-        throw RaisedError({75, QStringLiteral("Tappograph"), document.error});
-    }
-    activePane_->setPlainText(document.text);
-    documentPath_ = path;
-    documentChanged_ = false;
-    setCaption(path);
+    if (opened.status != documents::ReadStatus::Read) throw RaisedError({75, QStringLiteral("Tappograph"), opened.error});
+    showDocument(std::move(opened));
 }
 
 void MainWindow::failureReport(const ErrorInfo& error) {

@@ -4,6 +4,7 @@
 #include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
 #include "support/TestSupport.h"
+#include "support/WrittenForms.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,7 @@ TEST(ConvertTool, GivesWhatThePassGivesFromAFileOrStandardInput) {
     for (int i = 0; i < 26000; ++i) text += QStringLiteral("sos, the quick brown fox %1. щука <ar>\n").arg(i);
     const QString file = dir.write("in.txt", text.toUtf8());
     const QString morse = likeThePass(text, delivered("RuEnT.dic"), 1, true);
+    const QString compact = morse::compactForm(morse);
 
     struct Case {
         const char* name;
@@ -79,12 +81,16 @@ TEST(ConvertTool, GivesWhatThePassGivesFromAFileOrStandardInput) {
         {"Windows-1251 file", {dir.write("cp.txt", "\xF9\xF3\xEA\xE0")}, {}, likeThePass("щука", delivered("RuEnT.dic"), 1, true)},
         {"no prosigns", {"--no-prosigns", file}, {}, likeThePass(text, delivered("RuEnT.dic"), 1, false)},
         {"reverse", {"-r"}, morse.toUtf8(), likeThePass(morse, delivered("RuEnT.dic"), 2, true)},
+        {"reverse, compact", {"-r"}, compact.toUtf8(), likeThePass(compact, delivered("RuEnT.dic"), 2, true)},
+        {"compact", {"--compact", file}, {}, compact},
         {"another dictionary", {"--dictionary", delivered("International.dic"), file}, {},
          likeThePass(text, delivered("International.dic"), 1, true)},
     };
+    ASSERT_EQ(likeThePass(compact, delivered("RuEnT.dic"), 2, true), likeThePass(morse, delivered("RuEnT.dic"), 2, true));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome run = convert(c.arguments, c.input);
+        const bool dictionaryGiven = c.arguments.contains("--dictionary");
+        const Outcome run = convert(dictionaryGiven ? c.arguments : QStringList{"-d", delivered("RuEnT.dic")} + c.arguments, c.input);
         EXPECT_EQ(run.status, 0) << run.err.toStdString();
         EXPECT_EQ(QString::fromUtf8(run.out), c.expected);
         EXPECT_TRUE(run.err.isEmpty()) << run.err.toStdString();
@@ -95,17 +101,21 @@ TEST(ConvertTool, DictionaryIsTheOptionElseTheFirstListedElseTheDefault) {
     TempDir dir;
     const QString listed = dir.write("listed.dic", "a\r\nL\r\n");
     const QString chosen = dir.write("chosen.dic", "a\r\nC\r\n");
-    const QString defaultResult = likeThePass("a", delivered("RuEnT.dic"), 1, false);
-    ASSERT_NE(defaultResult, "A");
+    // The first of the default list: International.dic, reading Latin letters back.
+    const QString defaultResult = likeThePass(".-", delivered("International.dic"), 2, false);
+    ASSERT_EQ(defaultResult, "A");
 
-    EXPECT_EQ(convert({"--no-prosigns"}, "a").out, defaultResult.toUtf8()) << "no list stored";
+    EXPECT_EQ(convert({"-r", "--no-prosigns"}, ".-").out, defaultResult.toUtf8()) << "no list stored";
+    SettingsStore().write(keys::section::Settings, keys::UIlanguage, "ru");
+    EXPECT_EQ(convert({"-r", "--no-prosigns"}, ".-").out, "А") << "RuEnT.dic for a Russian interface";
+    SettingsStore().remove(keys::section::Settings, keys::UIlanguage);
     storeFirstDictionary(listed);
     EXPECT_EQ(convert({"--no-prosigns"}, "a").out, "L");
     EXPECT_EQ(convert({"--no-prosigns", "-d", chosen}, "a").out, "C");
     EXPECT_EQ(convert({"--no-prosigns", "--dictionary=" + chosen}, "a").out, "C");
 
     SettingsStore().write(keys::section::Dics, keys::DCount, "0");
-    EXPECT_EQ(convert({"--no-prosigns"}, "a").out, defaultResult.toUtf8()) << "an empty list";
+    EXPECT_EQ(convert({"-r", "--no-prosigns"}, ".-").out, defaultResult.toUtf8()) << "an empty list";
 }
 
 TEST(ConvertTool, FailuresAreToldOnStandardErrorWithNothingWritten) {
@@ -129,7 +139,8 @@ TEST(ConvertTool, FailuresAreToldOnStandardErrorWithNothingWritten) {
         {"dictionary invalid", {"-d", odd}, {}, 1, odd + ": The dictionary file is invalid"},
         {"input missing", {dir.file("gone.txt")}, {}, 1, dir.file("gone.txt")},
         {"no pros.dic", {"-d", delivered("RuEnT.dic")}, lonely, 1, QDir(lonely).filePath("pros.dic") + ": The dictionary file is not found."},
-        {"no default dictionary", {"--no-prosigns"}, lonely, 1, QDir(lonely).filePath("RuEnT.dic") + ": The dictionary file is not found."},
+        {"no default dictionary", {"--no-prosigns"}, lonely, 1, QDir(lonely).filePath("International.dic") + ": The dictionary file is not found."},
+        {"compact Morse read back", {"--compact", "-r"}, {}, 2, "--compact writes Morse"},
         {"unknown option", {"-x"}, {}, 2, "unknown option -x"},
         {"-d without a file", {"-d"}, {}, 2, "-d needs a file name"},
         {"two files", {"a.txt", "b.txt"}, {}, 2, "one file at a time"},
@@ -162,4 +173,46 @@ TEST(ConvertTool, DictionaryThatGrowsWithoutEndStopsWithOutOfStringSpace) {
         EXPECT_EQ(outcome.status, 1);
         EXPECT_TRUE(outcome.err.contains("Out of string space")) << outcome.err.toStdString();
     }
+}
+
+// The table of written forms, converted by the tool as the pane converts it, and with --strict
+// failing on the first unknown code or character.
+TEST(ConvertTool, ReadsAndWritesMorseAsPeopleWriteItAndStrictFailsOnUnknowns) {
+    using testing_support::WrittenFormCase;
+    using testing_support::WrittenFormResult;
+    const std::pair<const char*, WrittenFormResult WrittenFormCase::*> dictionaries[] = {
+        {"International.dic", &WrittenFormCase::international},
+        {"Russian.dic", &WrittenFormCase::russian},
+        {"RuEnT.dic", &WrittenFormCase::russianLatin},
+    };
+    for (const auto& [file, result] : dictionaries) {
+        for (const WrittenFormCase& c : testing_support::writtenFormCases()) {
+            SCOPED_TRACE(std::string(file) + ", " + c.name);
+            const WrittenFormResult& expected = c.*result;
+            QStringList arguments{"-d", delivered(file)};
+            if (!c.toMorse) arguments.prepend("-r");
+
+            const Outcome plain = convert(arguments, c.input.toUtf8());
+            EXPECT_EQ(plain.status, 0) << plain.err.toStdString();
+            EXPECT_EQ(QString::fromUtf8(plain.out), expected.text);
+
+            const Outcome strict = convert(arguments + QStringList{"--strict"}, c.input.toUtf8());
+            if (expected.unknown.isEmpty()) {
+                EXPECT_EQ(strict.status, 0) << strict.err.toStdString();
+                EXPECT_EQ(strict.out, plain.out);
+            } else {
+                EXPECT_EQ(strict.status, 1);
+                EXPECT_TRUE(strict.out.isEmpty()) << strict.out.toStdString();
+                EXPECT_EQ(QString::fromUtf8(strict.err).trimmed(), "tappograph-convert: " + expected.unknown);
+            }
+        }
+    }
+}
+
+TEST(ConvertTool, CompactWritesWhatThePaneShows) {
+    const QString text = "hi there\ncq de ru3abc";
+    const Outcome compact = convert({"--compact", "-d", delivered("International.dic")}, text.toUtf8());
+    EXPECT_EQ(compact.status, 0) << compact.err.toStdString();
+    EXPECT_EQ(QString::fromUtf8(compact.out), ".... .. / - .... . .-. .\n-.-. --.- / -.. . / .-. ..- ...-- .- -... -.-.");
+    EXPECT_EQ(convert({"-r", "-d", delivered("International.dic")}, compact.out).out, text.toUpper().toUtf8());
 }

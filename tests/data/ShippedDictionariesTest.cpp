@@ -1,3 +1,4 @@
+#include "support/ShippedPass.h"
 #include "dicgen/MorseTable.h"
 #include "documents/Document.h"
 #include "engine/ConversionPass.h"
@@ -18,7 +19,7 @@ using testing_support::TempDir;
 
 namespace {
 
-QString dataFile(const QString& name) { return QDir(sourceDir()).filePath("data/" + name); }
+QString dataFile(const QString& name) { return shippedDataFile(name); }
 
 const dicgen::MorseTable& morseTable() {
     static const dicgen::MorseTable table = dicgen::parseMorseTable(
@@ -33,34 +34,6 @@ QString morseOf(const QString& code) {
     for (QChar element : code) elements.append(QString(element));
     return elements.join(" ") + "   ";
 }
-
-// The program's conversion pass with a shipped dictionary and, unless left out, pros.dic.
-class ShippedPass {
-public:
-    explicit ShippedPass(const QString& dictionary, bool prosigns = true) {
-        load(dictionary_, dataFile(dictionary));
-        if (prosigns) load(prosigns_, dataFile("pros.dic"));
-        withProsigns_ = prosigns;
-    }
-
-    QString toMorse(const QString& text) { return run(text, DictionaryEngine::ModeLeftToRight); }
-    QString toText(const QString& morse) { return run(morse, DictionaryEngine::ModeRightToLeft); }
-
-private:
-    QString run(const QString& activePane, int16_t mode) {
-        return ConversionPass(dictionary_, withProsigns_ ? &prosigns_ : nullptr, mode).run(activePane);
-    }
-
-    static void load(DictionaryEngine& engine, const QString& path) {
-        engine.clear();
-        const std::optional<ErrorInfo> error = engine.load(path);
-        EXPECT_FALSE(error.has_value()) << path.toStdString() << ": " << error->description.toStdString();
-    }
-
-    DictionaryEngine dictionary_;
-    DictionaryEngine prosigns_;
-    bool withProsigns_ = true;
-};
 
 struct ShippedDictionary {
     const char* fileName;

@@ -158,43 +158,88 @@ TEST(DicListTables, NumbersOutside0To50RaiseSubscriptOutOfRange) {
     EXPECT_NO_THROW(tables.GetDn(0));
 }
 
-// --- Fail-safe list --------------------------------------------------------------------------
+// --- Default and fail-safe list ----------------------------------------------------------------
 
-TEST_F(DicListTest, FailSafeOnAnEmptyStoreGivesOneListedEntry) {
+namespace {
+
+QString shipped(const char* file) { return QDir::toNativeSeparators(QDir(ProgramFolder).filePath(file)); }
+
+const QStringList InternationalFirst = {"International Morse (Latin)", "Русско-латинский словарь", "Русская азбука Морзе"};
+const QStringList RussianLatinFirst = {"Русско-латинский словарь", "Русская азбука Морзе", "International Morse (Latin)"};
+
+}  // namespace
+
+TEST_F(DicListTest, DefaultListHasTheShippedDictionariesInternationalFirstUnlessTheLanguageIsRussian) {
+    for (const auto& [language, names] : {std::pair{std::optional<QString>(), InternationalFirst},
+                                          std::pair{std::optional<QString>("en"), InternationalFirst},
+                                          std::pair{std::optional<QString>("de"), InternationalFirst},
+                                          std::pair{std::optional<QString>("ru"), RussianLatinFirst}}) {
+        SCOPED_TRACE(language.value_or("(none)").toStdString());
+        if (language) {
+            ASSERT_TRUE(store.write(keys::section::Settings, keys::UIlanguage, *language));
+        }
+        ASSERT_TRUE(store.remove(keys::section::Dics, keys::DCount));
+        ASSERT_FALSE(WriteDefaultListIfMissing(store, ProgramFolder));
+
+        DicTables tables;
+        const SelectorFill fill = tables.Refill(store);
+        EXPECT_EQ(fill.items, names);
+        EXPECT_EQ(fill.selectedIndex, 0);
+        EXPECT_EQ(stored(keys::DCount), QStringLiteral("3"));
+        const QList<ShippedDic> list = DefaultList(store, ProgramFolder);
+        ASSERT_EQ(list.size(), 3);
+        for (int n = 1; n <= 3; ++n) EXPECT_EQ(tables.GetDic(n), list[n - 1].file);
+        EXPECT_EQ(list.front().file, shipped(names.front() == InternationalFirst.front() ? "International.dic" : "RuEnT.dic"));
+    }
+}
+
+TEST_F(DicListTest, AStoredListIsNotReplacedAtStartUp) {
+    storeEntries(2);
+    storeCount("2");
+    ASSERT_FALSE(WriteDefaultListIfMissing(store, ProgramFolder));
+    EXPECT_EQ(stored(keys::DCount), QStringLiteral("2"));
+    EXPECT_EQ(storedName(1), nameOf(1));
+}
+
+TEST_F(DicListTest, FailSafeListsTheShippedDictionariesAndKeepsTheOthers) {
+    storeEntries(4);
+    apply({{keys::DicFileKey(2), shipped("RuEnT.dic")}, {keys::DicFileKey(3), std::nullopt}});
+    storeCount("4");
+
     ASSERT_FALSE(WriteFailSafeList(store, ProgramFolder));
 
     DicTables tables;
-    const SelectorFill fill = tables.Refill(store);
-    EXPECT_EQ(fill.items, QStringList{QStringLiteral("Русско-латинский словарь")});
-    EXPECT_EQ(fill.selectedIndex, 0);
-    EXPECT_EQ(tables.GetDic(1), QDir::toNativeSeparators("/opt/tappograph/RuEnT.dic"));
-    EXPECT_EQ(stored(keys::DCount), QStringLiteral("1"));
+    EXPECT_EQ(tables.Refill(store).items, (InternationalFirst + QStringList{nameOf(1), nameOf(4)}))
+        << "the shipped RuEnT.dic and the entry without a file are not listed again";
+    EXPECT_EQ(storedFile(1), shipped("International.dic"));
+    EXPECT_EQ(storedFile(4), fileOf(1));
+    EXPECT_EQ(storedFile(5), fileOf(4));
+    EXPECT_EQ(stored(keys::DCount), QStringLiteral("5"));
 }
 
-TEST_F(DicListTest, FailSafeReplacesEntryOneAndKeepsTheRestAndTheCount) {
-    storeEntries(3);
-    storeCount("3");
-
+TEST_F(DicListTest, FailSafeOnAFullListKeepsTheCapacity) {
+    storeEntries(Capacity);
+    storeCount(QString::number(Capacity));
     ASSERT_FALSE(WriteFailSafeList(store, ProgramFolder));
-
-    EXPECT_EQ(storedName(1), keys::FailSafeDicName);
-    EXPECT_EQ(storedFile(2), fileOf(2));
-    EXPECT_EQ(storedName(3), nameOf(3));
-    EXPECT_EQ(stored(keys::DCount), QStringLiteral("3"));
+    EXPECT_EQ(stored(keys::DCount), QString::number(Capacity));
+    EXPECT_EQ(storedFile(Capacity), fileOf(Capacity - 3));
 }
 
-TEST_F(DicListTest, FailSafeTakesAZeroCountWithAFractionAsZero) {
-    storeCount("0.0");
-    ASSERT_FALSE(WriteFailSafeList(store, ProgramFolder));
-    EXPECT_EQ(stored(keys::DCount), QStringLiteral("1"));
-}
+TEST_F(DicListTest, FailSafeOnAnEmptyOrBrokenCountGivesTheDefaultList) {
+    for (const std::optional<QString>& count : {std::optional<QString>(), std::optional<QString>("0.0"),
+                                                std::optional<QString>("many")}) {
+        SCOPED_TRACE(count.value_or("(none)").toStdString());
+        storeEntries(2);
+        if (count) {
+            storeCount(count);
+        } else {
+            ASSERT_TRUE(store.remove(keys::section::Dics, keys::DCount));
+        }
 
-TEST_F(DicListTest, FailSafeRepairsACountThatIsNotANumber) {
-    storeCount("many");
-
-    ASSERT_FALSE(WriteFailSafeList(store, ProgramFolder));
-    EXPECT_EQ(storedName(1), keys::FailSafeDicName);
-    EXPECT_EQ(stored(keys::DCount), QStringLiteral("1"));
+        ASSERT_FALSE(WriteFailSafeList(store, ProgramFolder));
+        EXPECT_EQ(DicTables().Refill(store).items, InternationalFirst);
+        EXPECT_EQ(stored(keys::DCount), QStringLiteral("3"));
+    }
 }
 
 // --- Delete ----------------------------------------------------------------------------------

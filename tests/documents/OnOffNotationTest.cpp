@@ -1,3 +1,4 @@
+#include "documents/Document.h"
 #include "documents/OnOffNotation.h"
 #include "support/TestSupport.h"
 
@@ -37,4 +38,22 @@ TEST(OnOffNotation, Decodes) {
         {"0000000000 ", spaces(11)},
     };
     for (const Case& c : cases) EXPECT_EQ(DecodeOnOff(c.from), c.to) << c.from.toStdString();
+}
+
+// A pane in the compact form keeps the timing of the spaced form, and reads back in either form.
+TEST(OnOffNotation, CompactMorseKeepsItsTiming) {
+    const QString spaced = ". . . .   . .       -   . . . .   .   . - .   .   \r\n.   -   ";
+    const QString compact = ".... .. / - .... . .-. .\r\n. -";
+    EXPECT_EQ(EncodeOnOff(compact, morse::Layout::Compact), EncodeOnOff(spaced));
+    EXPECT_EQ(EncodeOnOff(spaced, morse::Layout::Spaced), EncodeOnOff(spaced));
+    EXPECT_EQ(DecodeOnOff(EncodeOnOff(compact, morse::Layout::Compact), morse::Layout::Compact), compact)
+        << "the line \". -\" of the compact pane is two characters, E and T";
+    EXPECT_EQ(DecodeOnOff(EncodeOnOff(spaced), morse::Layout::Spaced), spaced);
+
+    testing_support::TempDir dir;
+    const QString path = dir.file("hi.mrc");
+    documents::Document document;
+    ASSERT_TRUE(document.saveAs(path, compact, {}, morse::Layout::Compact).ok);
+    EXPECT_EQ(documents::Document::open(path).text, QString(spaced).replace("\r\n", "\n"));
+    EXPECT_EQ(documents::Document::open(path, {}, morse::Layout::Compact).text, QString(compact).replace("\r\n", "\n"));
 }

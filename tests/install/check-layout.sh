@@ -47,7 +47,7 @@ for command in tappograph tappograph-convert tappograph-regsvr; do
   fi
 done
 
-# Started through the links they find the program folder: its pros.dic and RuEnT.dic, the Ini
+# Started through the links they find the program folder: its pros.dic and International.dic, the Ini
 # library, the language files.
 "$prefix/bin/tappograph-convert" --help >"$work/help" 2>&1 || fault "tappograph-convert --help failed: $(cat "$work/help")"
 grep -q '^Usage: tappograph-convert' "$work/help" || fault "tappograph-convert --help gives no usage"
@@ -61,8 +61,8 @@ tr -d '\r' <"$XDG_CONFIG_HOME/Tappograph/components.ini" 2>/dev/null | grep -qxF
 QT_QPA_PLATFORM=offscreen "$prefix/bin/tappograph" /fixdic >"$work/fixdic" 2>&1 ||
   fault "tappograph /fixdic failed: $(cat "$work/fixdic")"
 real_program_dir=$(realpath "$program_dir")
-grep -qixF "d1file=$real_program_dir/RuEnT.dic" "$XDG_CONFIG_HOME/Tappograph/Tappograph.conf" 2>/dev/null ||
-  fault "tappograph /fixdic did not store the program folder's RuEnT.dic: $(cat "$XDG_CONFIG_HOME/Tappograph/Tappograph.conf" 2>/dev/null)"
+grep -qixF "d1file=$real_program_dir/International.dic" "$XDG_CONFIG_HOME/Tappograph/Tappograph.conf" 2>/dev/null ||
+  fault "tappograph /fixdic did not store the program folder's International.dic: $(cat "$XDG_CONFIG_HOME/Tappograph/Tappograph.conf" 2>/dev/null)"
 morse=$(echo sos | "$prefix/bin/tappograph-convert" 2>&1)
 [ "$morse" = ". . .   - - -   . . .   " ] || fault "with the stored list, tappograph-convert turns sos into '$morse'"
 

@@ -56,7 +56,7 @@ TEST_F(FileCommandsTest, SaveAsAsksForANameThenSaveWritesWithoutADialog) {
     type("a");
     action("mnuFileSave")->trigger();
     EXPECT_EQ(scripted.fileDialogs->saved.size(), 1) << "no second dialog";
-    EXPECT_EQ(readAll(path), "A\r\nA");
+    EXPECT_EQ(readAll(path), "A\nA") << "a new document has LF line ends";
 }
 
 TEST_F(FileCommandsTest, CancelledSaveAsWritesNothingAndKeepsTheName) {
@@ -93,7 +93,7 @@ TEST_F(FileCommandsTest, FileNameChoosesTheStoredForm) {
         SCOPED_TRACE(name);
         scripted.fileDialogs->setNextFileName(folder.file(name));
         action("mnuFileOpen")->trigger();
-        EXPECT_EQ(bottom()->toPlainText(), ". -\n");
+        EXPECT_EQ(bottom()->toPlainText(), ". -");
         EXPECT_FALSE(win().isDocumentChanged());
         EXPECT_TRUE(win().windowTitle().endsWith("[" + folder.file(name) + "]"));
     }
@@ -104,7 +104,7 @@ TEST_F(FileCommandsTest, FileNameChoosesTheStoredForm) {
         return readAll(folder.file("MORSE.MRC"));
     };
     const QByteArray once = openAndSave();
-    EXPECT_EQ(once, "1 111\r\n");
+    EXPECT_EQ(once, "1 111");
     EXPECT_EQ(openAndSave(), once);
 }
 
@@ -121,12 +121,34 @@ TEST_F(FileCommandsTest, ExitAfterAnEditSinceTheSaveAsksAndCancelKeepsTheWindow)
     EXPECT_EQ(scripted.messages->shown.last().icon, ui::MsgIcon::Warning);
 }
 
-TEST_F(FileCommandsTest, AnsweringNoEmptiesThePanesAndExitEnds) {
+TEST_F(FileCommandsTest, AnsweringNoEndsWithoutSaving) {
     type("a");
     scripted.messages->setNextAnswer(MsgAnswer::No);
     action("mnuFileExit")->trigger();
     EXPECT_FALSE(win().isVisible());
-    EXPECT_EQ(top()->toPlainText(), "");
+    EXPECT_TRUE(scripted.fileDialogs->saved.isEmpty());
+}
+
+// Yes saves the document; a Cancel in the file dialog then leaves the text and the document
+// as they were, so a later save writes the text, not an empty pane.
+TEST_F(FileCommandsTest, CancelAnywhereInOpenLeavesThePanesAndTheDocument) {
+    type("a");
+    const QString path = folder.file("doc.txt");
+    saveAs(path);
+    type("b");
+    scripted.messages->setNextAnswer(MsgAnswer::Yes);
+    scripted.fileDialogs->setNextFileName(std::nullopt);
+    action("mnuFileOpen")->trigger();
+    EXPECT_EQ(top()->toPlainText(), "AB");
+    EXPECT_EQ(bottom()->toPlainText(), ".-B");
+    EXPECT_EQ(win().documentName(), path);
+
+    type("c");
+    scripted.messages->setNextAnswer(MsgAnswer::Yes);
+    scripted.fileDialogs->setNextFileName(std::nullopt);
+    action("mnuFileOpen")->trigger();
+    EXPECT_EQ(readAll(path), "ABC");
+    EXPECT_EQ(top()->toPlainText(), "ABC");
 }
 
 TEST_F(FileCommandsTest, YesThenCancelledSaveDialogCountsAsCancel) {
@@ -165,6 +187,13 @@ TEST_F(FileCommandsTest, FailedSaveIsShownLeavesTheOldFileAndCountsAsCancel) {
     scripted.fileDialogs->setNextFileName(folder.file("missing/doc.txt"));
     action("mnuFileSaveAs")->trigger();
     EXPECT_EQ(scripted.messages->shown.size(), 3);
+}
+
+TEST_F(FileCommandsTest, AFileNamedByTheUserOpensAlsoWhenItsNameStartsWithADot) {
+    openFile(folder.write(".notes.txt", "a"));
+    EXPECT_TRUE(scripted.messages->shown.isEmpty()) << messages().join('|').toStdString();
+    EXPECT_EQ(top()->toPlainText(), "A");
+    EXPECT_EQ(win().documentName(), folder.file(".notes.txt"));
 }
 
 TEST_F(FileCommandsTest, UnreadableDocumentIsReportedAndNotOpened) {

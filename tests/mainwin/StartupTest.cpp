@@ -9,6 +9,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTest>
 #include <QToolButton>
 #include <QPlainTextEdit>
 
@@ -55,8 +56,8 @@ TEST_F(MainWindowTest, QuotedDocumentOnTheCommandLineOpens) {
     const QString path = folder.write("my letter.txt", "a a\r\nb");
     ASSERT_EQ(start('"' + path + '"'), MainWindow::StartOutcome::Show);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
-    EXPECT_EQ(top()->toPlainText(), "A A\nB\n");
-    EXPECT_EQ(bottom()->toPlainText(), ".- .-\nB\n");
+    EXPECT_EQ(top()->toPlainText(), "A A\nB");
+    EXPECT_EQ(bottom()->toPlainText(), ".- .-\nB");
     EXPECT_EQ(win().documentName(), path);
     EXPECT_FALSE(win().isDocumentChanged());
     EXPECT_TRUE(win().windowTitle().endsWith(" - [" + path + "]"));
@@ -74,7 +75,7 @@ TEST_F(MainWindowTest, MissingDocumentWarnsWithTheCommandLineAsGiven) {
 TEST_F(MainWindowTest, OnOffDocumentIsDecodedWhateverTheLetterCase) {
     const QString path = folder.write("KEYED.MRB", "1 111000111");
     ASSERT_EQ(start(path), MainWindow::StartOutcome::Show);
-    EXPECT_EQ(top()->toPlainText(), ". -   -\n");
+    EXPECT_EQ(top()->toPlainText(), ". -   -");
     EXPECT_FALSE(win().isDocumentChanged());
 }
 
@@ -122,7 +123,7 @@ TEST_F(MainWindowTest, SwitchesAreWholeCommandLinesOnly) {
         window.reset();
     }
     EXPECT_EQ(SettingsStore().read("options", "fontn", ""), "Arial") << "/fixdic leaves the font alone";
-    EXPECT_EQ(SettingsStore().read("dics", "d1name", ""), "Русско-латинский словарь");
+    EXPECT_EQ(SettingsStore().read("dics", "d1name", ""), "International Morse (Latin)") << "the default list";
 
     // In capitals it is a document name.
     scripted.messages->shown.clear();
@@ -183,4 +184,39 @@ TEST_F(MainWindowTest, LanguageTextsReachTheWindowAndAMissingKeyLeavesAnEmptyCap
     EXPECT_EQ(widget<QToolButton>("chkPros")->toolTip(), ui::textOrEmpty(win(), "chkPros", "frmMain"));
     EXPECT_EQ(widget<QLabel>("lblWPM")->text(), ui::textOrEmpty(win(), "lblWPM", "frmMain"));
     EXPECT_EQ(widget<QToolButton>("Key")->text(), ui::textOrEmpty(win(), "cmdkey", "frmMain"));
+}
+
+// A document opened from the command line is saved back in its own encoding and line ends,
+// and keeps its bytes however often it is saved; a new document after it is UTF-8 with LF.
+TEST_F(MainWindowTest, DocumentsKeepTheirBytesFromTheCommandLineToEverySave) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QByteArray saved;
+    };
+    const QByteArray cp1251 = "\xcf\xd0\xc8\xc2\xc5\xd2\r\n\xcc\xc8\xd0";  // ПРИВЕТ / МИР in Windows-1251
+    const Case cases[] = {
+        {"cp1251.txt", cp1251, cp1251},
+        {"lf.txt", "A\nB\n", "A\nB\n"},
+        {"crlf.txt", "A\r\nB", "A\r\nB"},
+        {"mixed.txt", "A\r\nB\nC\n", "A\nB\nC\n"},  // the style of most of its lines
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.write(c.name, c.bytes);
+        ASSERT_EQ(start(path), MainWindow::StartOutcome::Show);
+        for (int save = 1; save <= 3; ++save) {
+            top()->moveCursor(QTextCursor::End);
+            typeInto(top(), "a");  // a change, taken back: the text is as it was
+            QTest::keyClick(top(), Qt::Key_Backspace);
+            action("mnuFileSave")->trigger();
+            EXPECT_EQ(testing_support::readAll(path).toHex(' '), c.saved.toHex(' ')) << "save " << save;
+        }
+        action("mnuFileNew")->trigger();
+        top()->textCursor().insertText(QString::fromUtf8("п"));
+        scripted.fileDialogs->setNextFileName(folder.file("new.txt"));
+        action("mnuFileSave")->trigger();
+        EXPECT_EQ(testing_support::readAll(folder.file("new.txt")), QString::fromUtf8("П").toUtf8()) << "New is UTF-8";
+        window->hide();
+    }
 }

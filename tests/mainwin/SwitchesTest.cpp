@@ -25,14 +25,15 @@ TEST_F(DialogTest, InformingSwitchesGoOnWithAnUntitledStart) {
     EXPECT_EQ(SettingsStore().read("options", "fonts", ""), "11");
 }
 
-TEST_F(DialogTest, FixDicRewritesEntryOneOnlyAndKeepsTheCount) {
+TEST_F(DialogTest, FixDicListsTheShippedDictionariesFirstAndKeepsTheOthers) {
     storeList({{"one.dic", "One"}, {"two.dic", "Two"}, {"three.dic", "Three"}});
     EXPECT_EQ(start("/fixdic"), MainWindow::StartOutcome::Quit);
-    EXPECT_EQ(storedFile(1), QDir::toNativeSeparators(QDir(folder.path()).filePath("RuEnT.dic")));
-    EXPECT_EQ(storedName(1), "Русско-латинский словарь");
-    EXPECT_EQ(storedName(2), "Two");
-    EXPECT_EQ(storedFile(3), "three.dic");
-    EXPECT_EQ(storedCount(), "3");
+    EXPECT_EQ(storedFile(1), QDir::toNativeSeparators(QDir(folder.path()).filePath("International.dic")));
+    EXPECT_EQ(storedName(2), "Русско-латинский словарь");
+    EXPECT_EQ(storedFile(3), QDir::toNativeSeparators(QDir(folder.path()).filePath("Russian.dic")));
+    EXPECT_EQ(storedName(4), "One");
+    EXPECT_EQ(storedFile(6), "three.dic");
+    EXPECT_EQ(storedCount(), "6");
     EXPECT_TRUE(scripted.messages->shown.isEmpty());
 }
 

@@ -1,6 +1,8 @@
 #include "platform/ui/FileDialogService.h"
 
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace ui {
@@ -17,6 +19,13 @@ QString toQtFilter(const QString& programFilter) {
     return filters.join(QStringLiteral(";;"));
 }
 
+QString withSuffixOfFilter(const QString& fileName, const QString& qtFilter) {
+    if (fileName.isEmpty() || !QFileInfo(fileName).suffix().isEmpty()) return fileName;
+    static const QRegularExpression firstSuffix(QStringLiteral(R"(\(\s*\*\.([^\s*?.)]+)[\s)])"));
+    const QRegularExpressionMatch match = firstSuffix.match(qtFilter);
+    return match.hasMatch() ? fileName + u'.' + match.captured(1) : fileName;
+}
+
 namespace {
 
 std::optional<QString> answer(const QString& chosen) {
@@ -31,7 +40,10 @@ std::optional<QString> QtFileDialogService::openFile(QWidget* parent, const File
 }
 
 std::optional<QString> QtFileDialogService::saveFile(QWidget* parent, const FileDialogRequest& request) {
-    return answer(QFileDialog::getSaveFileName(parent, request.title, request.fileName, toQtFilter(request.filter)));
+    QString chosenFilter;
+    const QString name =
+        QFileDialog::getSaveFileName(parent, request.title, request.fileName, toQtFilter(request.filter), &chosenFilter);
+    return answer(withSuffixOfFilter(name, chosenFilter));
 }
 
 }  // namespace ui

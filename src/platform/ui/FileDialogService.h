@@ -29,6 +29,11 @@ public:
 // without a pattern is dropped.
 QString toQtFilter(const QString& programFilter);
 
+// A name the user typed without a suffix gets the first suffix of the filter chosen in a save
+// dialog ("notes" with "On/off notation (*.mrc)" gives "notes.mrc"); a name with a suffix, and
+// a filter of any file ("*" or "*.*"), leave it as it is.
+QString withSuffixOfFilter(const QString& fileName, const QString& qtFilter);
+
 class QtFileDialogService final : public FileDialogService {
 public:
     std::optional<QString> openFile(QWidget* parent, const FileDialogRequest& request) override;

@@ -11,6 +11,20 @@
 
 namespace pane {
 
+QString readBack(QString text) {
+    for (QChar& c : text) {
+        switch (c.unicode()) {
+        case 0x00A0: c = u' '; break;
+        case 0x2028:
+        case 0x2029:
+        case 0xFDD0:
+        case 0xFDD1: c = u'\n'; break;
+        default: break;
+        }
+    }
+    return text;
+}
+
 namespace {
 
 // Long runs are compared with memcmp a block at a time, the rest character by character.
@@ -34,15 +48,12 @@ qsizetype commonSuffix(const char16_t* a, qsizetype aEnd, const char16_t* b, qsi
     return i;
 }
 
-// What toPlainText() gives differs from the text inserted where the text holds a character that
-// the document stores as a block end or shows otherwise (CR, the Unicode line and paragraph
-// separators, the frame marks) or a no-break space, which it gives as a space.
-bool readsBackUnchanged(QStringView inserted) {
+// Characters the document does not give back by toRawText() as they were inserted: CR and the
+// paragraph separator become block ends, the frame marks are its own.
+bool rawReadsBackUnchanged(QStringView inserted) {
     return std::none_of(inserted.begin(), inserted.end(), [](QChar c) {
         switch (c.unicode()) {
         case u'\r':
-        case 0x00A0:
-        case 0x2028:
         case 0x2029:
         case 0xFDD0:
         case 0xFDD1:
@@ -53,10 +64,20 @@ bool readsBackUnchanged(QStringView inserted) {
     });
 }
 
-// The pane's text between passes. Any change of the document (typing, undo, a command, a new
-// document) makes it stale: the document says so by its signal, and also by its revision and
-// its length, which catch a change made while its signals were blocked. A rewrite by this file
-// that reads back unchanged sets it to the new text without reading the document.
+// Whether readBack() would change anything.
+bool readsBackAsItIs(QStringView text) {
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        const char16_t u = c.unicode();
+        return u == 0x00A0 || u == 0x2028 || u == 0x2029 || u == 0xFDD0 || u == 0xFDD1;
+    });
+}
+
+// The pane's text between passes, twice: raw, as the document holds it (block ends as "\n",
+// no-break spaces and line separators as they are), which the rewrites compare with; and
+// plain, as toPlainText() gives it, which the pass reads. Any change of the document (typing,
+// undo, a command, a new document) makes them stale: the document says so by its signal, and
+// also by its revision and its length, which catch a change made while its signals were
+// blocked. A rewrite by this file sets the raw text without reading the document.
 class KeptText : public QObject {
 public:
     explicit KeptText(QPlainTextEdit* pane) : QObject(pane), pane_(pane) { setObjectName(name()); }
@@ -67,13 +88,23 @@ public:
         return kept ? *kept : *new KeptText(pane);
     }
 
-    QString text() {
+    const QString& raw() {
         follow();
         if (!current()) {
-            text_ = pane_->toPlainText();
+            raw_ = document_->toRawText();
+            raw_.replace(QChar::ParagraphSeparator, u'\n');
             keep();
         }
-        return text_;
+        return raw_;
+    }
+
+    QString plain() {
+        const QString& text = raw();
+        if (!plainValid_) {
+            plain_ = readsBackAsItIs(text) ? text : readBack(text);
+            plainValid_ = true;
+        }
+        return plain_;
     }
 
     int changes() {
@@ -84,12 +115,12 @@ public:
     // After a rewrite with `text`; `changesBefore` is changes() before it.
     void rewritten(int changesBefore, const QString& text, const ChangedPart& part) {
         // Exactly one change (the rewrite's own), and nothing that reads back otherwise.
-        if (changes_ == changesBefore + 1 && readsBackUnchanged(QStringView(text).mid(part.insertedFrom, part.inserted))) {
-            text_ = text;
+        if (changes_ == changesBefore + 1 && rawReadsBackUnchanged(QStringView(text).mid(part.insertedFrom, part.inserted))) {
+            raw_ = text;
             keep();
         } else {
             valid_ = false;
-            text_.clear();
+            raw_.clear();
         }
     }
 
@@ -98,11 +129,13 @@ private:
 
     bool current() const {
         return valid_ && revision_ == document_->revision() &&
-               text_.size() == qsizetype(document_->characterCount()) - 1;
+               raw_.size() == qsizetype(document_->characterCount()) - 1;
     }
 
     void keep() {
         valid_ = true;
+        plainValid_ = false;
+        plain_.clear();
         revision_ = document_->revision();
     }
 
@@ -112,7 +145,7 @@ private:
         if (document_) disconnect(document_, nullptr, this, nullptr);
         document_ = document;
         valid_ = false;
-        text_.clear();
+        raw_.clear();
         connect(document, &QTextDocument::contentsChanged, this, [this] {
             ++changes_;
             valid_ = false;
@@ -121,8 +154,10 @@ private:
 
     QPlainTextEdit* pane_;
     QPointer<QTextDocument> document_;
-    QString text_;
+    QString raw_;
+    QString plain_;
     bool valid_ = false;
+    bool plainValid_ = false;
     int revision_ = 0;
     int changes_ = 0;
 };
@@ -145,25 +180,13 @@ ChangedPart changedPart(const QString& before, const QString& after) {
     return {prefix, before.size() - prefix - suffix, prefix, after.size() - prefix - suffix};
 }
 
-QString readBack(QString text) {
-    for (QChar& c : text) {
-        switch (c.unicode()) {
-        case 0x00A0: c = u' '; break;
-        case 0x2028:
-        case 0x2029:
-        case 0xFDD0:
-        case 0xFDD1: c = u'\n'; break;
-        default: break;
-        }
-    }
-    return text;
-}
+QString plainText(QPlainTextEdit* pane) { return KeptText::of(pane).plain(); }
 
-QString plainText(QPlainTextEdit* pane) { return KeptText::of(pane).text(); }
+QString rawText(QPlainTextEdit* pane) { return KeptText::of(pane).raw(); }
 
 void rewriteAsPartOfLastEdit(QPlainTextEdit* pane, const QString& text) {
     KeptText& kept = KeptText::of(pane);
-    const ChangedPart part = changedPart(kept.text(), text);
+    const ChangedPart part = changedPart(kept.raw(), text);
     if (part.none()) return;
     const int changesBefore = kept.changes();
     QTextCursor cursor(pane->document());
@@ -175,7 +198,7 @@ void rewriteAsPartOfLastEdit(QPlainTextEdit* pane, const QString& text) {
 
 void rewriteAsUndoStep(QPlainTextEdit* pane, const QString& text) {
     KeptText& kept = KeptText::of(pane);
-    const ChangedPart part = changedPart(kept.text(), text);
+    const ChangedPart part = changedPart(kept.raw(), text);
     if (part.none()) return;
     const int changesBefore = kept.changes();
     QTextCursor cursor(pane->document());

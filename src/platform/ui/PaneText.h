@@ -25,6 +25,10 @@ ChangedPart changedPart(const QString& before, const QString& after);
 // only after the document has changed, so a pass reads each long pane at most once.
 QString plainText(QPlainTextEdit* pane);
 
+// The pane's text as the document holds it: line breaks as "\n", but no-break spaces and line
+// separators as they are. The rewrites below compare with it.
+QString rawText(QPlainTextEdit* pane);
+
 // Rewrites the active pane (the pass upper-cases it) as part of the user's last edit, so
 // that one undo takes back both the typing and its upper-casing.
 void rewriteAsPartOfLastEdit(QPlainTextEdit* pane, const QString& text);

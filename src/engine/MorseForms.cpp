@@ -1,0 +1,820 @@
+#include "engine/MorseForms.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace morse {
+
+namespace {
+
+constexpr char16_t kDot = u'.';
+constexpr char16_t kDash = u'-';
+// The written form of a code: "<" and ">" around its elements as "·" and "–".
+constexpr char16_t kWrittenDot = u'\u00B7';
+constexpr char16_t kWrittenDash = u'\u2013';
+const QString kCharacterGap = QStringLiteral("   ");
+const QString kWordSpace = QStringLiteral("    ");
+
+bool isLineBreak(char16_t c) { return c == u'\n' || c == u'\r'; }
+
+bool isSpace(char16_t c) { return c == u' ' || c == u'\u00A0'; }
+
+// "." or "-" for a dot or a dash in any of the ways people write them, else 0.
+char16_t elementOf(char16_t c) {
+    switch (c) {
+    case u'.':
+    case u'\u00B7':  // middle dot
+    case u'\u2022':  // bullet
+    case u'\u2219':  // bullet operator
+        return kDot;
+    case u'-':
+    case u'\u2212':  // minus sign
+    case u'\u2013':  // en dash
+    case u'\u2014':  // em dash
+    case u'_':
+        return kDash;
+    default:
+        return 0;
+    }
+}
+
+bool isSeparator(char16_t c) { return c == u'/' || c == u'|'; }
+
+// Where the ">" of a written code "<" elements ">" starting at `at` lies, else -1.
+qsizetype writtenCodeEnd(QStringView line, qsizetype at) {
+    if (line[at] != u'<') return -1;
+    qsizetype i = at + 1;
+    while (i < line.size() && elementOf(line[i].unicode())) ++i;
+    return (i > at + 1 && i < line.size() && line[i] == u'>') ? i : -1;
+}
+
+void appendSpacedCode(QStringView elements, QString& out) {
+    // Codes are short: written out here and appended in one go.
+    constexpr qsizetype kShort = 32;
+    if (elements.size() <= kShort) {
+        char16_t spaced[2 * kShort + 2];
+        qsizetype length = 0;
+        for (const QChar e : elements) {
+            spaced[length++] = e.unicode();
+            spaced[length++] = u' ';
+        }
+        spaced[length++] = u' ';
+        spaced[length++] = u' ';
+        out.append(reinterpret_cast<const QChar*>(spaced), length);
+        return;
+    }
+    for (qsizetype i = 0; i < elements.size(); ++i) {
+        if (i > 0) out += u' ';
+        out += elements[i];
+    }
+    out += kCharacterGap;
+}
+
+void appendWrittenCode(QStringView elements, QString& out) {
+    out += u'<';
+    for (const QChar e : elements) out += e == kDot ? kWrittenDot : kWrittenDash;
+    out += u'>';
+}
+
+// A line of Morse read into characters (codes), other text, and the spaces of the text.
+class LineParser {
+public:
+    struct Item {
+        enum Kind : uint8_t { Letter, Literal, Space };
+        Kind kind;
+        char16_t separator;  // Space: the "/" or "|" written for it, 0 for spaces
+        qsizetype from;      // Letter: into elements(); Literal: into the line
+        qsizetype length;
+    };
+
+    void parse(QStringView line, Layout ambiguousAs) {
+        line_ = line;
+        lex();
+        compact_ = readsCompact(ambiguousAs);
+        group();
+    }
+
+    // Line positions of the gaps that stand for spaces of the text (word gaps), after parse().
+    template <typename Visit>
+    void forEachGap(Visit visit) const {
+        Before before = Before::Nothing;
+        for (std::size_t t = 0; t < tokens_.size(); ++t) {
+            const Token& token = tokens_[t];
+            if (token.kind != Token::Gap) {
+                before = token.kind == Token::Literal     ? Before::Literal
+                         : token.kind == Token::Separator ? Before::Separator
+                                                          : Before::Letter;
+                continue;
+            }
+            const bool separatorNext = t + 1 < tokens_.size() && tokens_[t + 1].kind == Token::Separator;
+            const bool atEnd = t + 1 == tokens_.size();
+            visit(token.from, token.length, atEnd || spacesFor(before, token.length, separatorNext, atEnd) > 0 ||
+                                                before == Before::Separator || separatorNext);
+        }
+    }
+
+    const std::vector<Item>& items() const { return items_; }
+    QStringView text(const Item& item) const {
+        return item.kind == Item::Letter ? QStringView(elements_.data() + item.from, item.length)
+                                         : line_.mid(item.from, item.length);
+    }
+
+private:
+    struct Token {
+        enum Kind : uint8_t { Elements, WrittenCode, Literal, Separator, Gap };
+        Kind kind;
+        qsizetype from;    // into the line; WrittenCode: its first element
+        qsizetype length;  // Gap: the number of spaces
+    };
+    enum class Before { Nothing, Letter, Literal, Separator };
+
+    void lex() {
+        tokens_.clear();
+        const qsizetype n = line_.size();
+        qsizetype i = 0;
+        while (i < n) {
+            const char16_t c = line_[i].unicode();
+            qsizetype j = i + 1;
+            if (isSpace(c)) {
+                while (j < n && isSpace(line_[j].unicode())) ++j;
+                tokens_.push_back({Token::Gap, i, j - i});
+            } else if (elementOf(c)) {
+                while (j < n && elementOf(line_[j].unicode())) ++j;
+                tokens_.push_back({Token::Elements, i, j - i});
+            } else if (isSeparator(c)) {
+                tokens_.push_back({Token::Separator, i, 1});
+            } else if (const qsizetype end = writtenCodeEnd(line_, i); end >= 0) {
+                tokens_.push_back({Token::WrittenCode, i + 1, end - i - 1});
+                j = end + 1;
+            } else {
+                while (j < n && isLiteral(j)) ++j;
+                tokens_.push_back({Token::Literal, i, j - i});
+            }
+            i = j;
+        }
+    }
+
+    bool isLiteral(qsizetype at) const {
+        const char16_t c = line_[at].unicode();
+        return !isSpace(c) && !elementOf(c) && !isSeparator(c) && writtenCodeEnd(line_, at) < 0;
+    }
+
+    // Elements written together make the line compact; without them, a line is spaced unless
+    // it has separators (or is expected to be compact) and no gap of two or more spaces between
+    // two elements, the gap between characters of the spaced form.
+    bool readsCompact(Layout ambiguousAs) const {
+        bool separators = false;
+        bool spacedGap = false;
+        for (std::size_t t = 0; t < tokens_.size(); ++t) {
+            const Token& token = tokens_[t];
+            if (token.kind == Token::Elements && token.length > 1) return true;
+            if (token.kind == Token::Separator) separators = true;
+            if (token.kind == Token::Gap && token.length >= 2 && t > 0 && t + 1 < tokens_.size() &&
+                tokens_[t - 1].kind == Token::Elements && tokens_[t + 1].kind == Token::Elements) {
+                spacedGap = true;
+            }
+        }
+        if (spacedGap) return false;
+        return separators || ambiguousAs == Layout::Compact;
+    }
+
+    void group() {
+        items_.clear();
+        elements_.clear();
+        Before before = Before::Nothing;
+        bool letterOpen = false;  // the last letter may take more elements (spaced form)
+        qsizetype gap = 0;
+        for (const Token& token : tokens_) {
+            if (token.kind == Token::Gap) {
+                gap = token.length;
+                continue;
+            }
+            if (!compact_ && token.kind == Token::Elements && letterOpen && gap == 1) {
+                elements_.push_back(elementOf(line_[token.from].unicode()));
+                ++items_.back().length;
+                gap = 0;
+                continue;
+            }
+            addSpaces(before, gap, token.kind == Token::Separator, false);
+            gap = 0;
+            letterOpen = false;
+            switch (token.kind) {
+            case Token::Elements:
+                addLetter(token.from, token.length);
+                letterOpen = !compact_;
+                before = Before::Letter;
+                break;
+            case Token::WrittenCode:
+                addLetter(token.from, token.length);
+                before = Before::Letter;
+                break;
+            case Token::Literal:
+                items_.push_back({Item::Literal, 0, token.from, token.length});
+                before = Before::Literal;
+                break;
+            case Token::Separator:
+                items_.push_back({Item::Space, line_[token.from].unicode(), 0, 0});
+                before = Before::Separator;
+                break;
+            case Token::Gap:
+                break;
+            }
+        }
+        addSpaces(before, gap, false, true);
+    }
+
+    void addLetter(qsizetype from, qsizetype length) {
+        const qsizetype at = qsizetype(elements_.size());
+        for (qsizetype i = from; i < from + length; ++i) elements_.push_back(elementOf(line_[i].unicode()));
+        items_.push_back({Item::Letter, 0, at, length});
+    }
+
+    // The spaces of the text that a gap of `gap` spaces stands for, after what came before.
+    // Spaces beside a separator are only there to set it apart. In the compact form two spaces
+    // or more between characters are a word gap. In the spaced form three spaces end a
+    // character and each further four are a space, rounded to the nearest; at the start of a
+    // line each four are a space; after other text one or two spaces stay as they are.
+    void addSpaces(Before before, qsizetype gap, bool separatorNext, bool atEnd) {
+        const qsizetype spaces = spacesFor(before, gap, separatorNext, atEnd);
+        for (qsizetype i = 0; i < spaces; ++i) items_.push_back({Item::Space, 0, 0, 0});
+    }
+
+    qsizetype spacesFor(Before before, qsizetype gap, bool separatorNext, bool atEnd) const {
+        if (before == Before::Separator || separatorNext) return 0;
+        if (compact_) return (before != Before::Nothing && !atEnd && gap >= 2) ? 1 : 0;
+        if (before == Before::Nothing) return (gap + 2) / 4;
+        if (before == Before::Literal && gap <= 2) return gap;
+        return gap > 0 ? (gap - 1) / 4 : 0;
+    }
+
+    QStringView line_;
+    bool compact_ = false;
+    std::vector<Token> tokens_;
+    std::vector<Item> items_;
+    std::vector<char16_t> elements_;
+};
+
+using Item = LineParser::Item;
+
+void writeSpaced(const LineParser& parser, QString& out) {
+    for (const Item& item : parser.items()) {
+        switch (item.kind) {
+        case Item::Letter:
+            appendSpacedCode(parser.text(item), out);
+            break;
+        case Item::Literal:
+            out += parser.text(item);
+            out += kCharacterGap;
+            break;
+        case Item::Space:
+            out += kWordSpace;
+            break;
+        }
+    }
+}
+
+void writeCompact(const LineParser& parser, QString& out) {
+    bool first = true;
+    for (const Item& item : parser.items()) {
+        if (!first) out += u' ';
+        first = false;
+        if (item.kind == Item::Space) {
+            out += item.separator ? QChar(item.separator) : QChar(u'/');
+        } else {
+            out += parser.text(item);
+        }
+    }
+}
+
+// The first character of `text` (with the low half of a surrogate pair and any marks that
+// follow it), from `at`.
+qsizetype characterEnd(QStringView text, qsizetype at) {
+    qsizetype end = at + 1;
+    if (text[at].isHighSurrogate() && end < text.size() && text[end].isLowSurrogate()) ++end;
+    while (end < text.size() && text[end].isMark()) ++end;
+    return end;
+}
+
+// The writing direction's line: written codes become codes, other characters get their gap.
+void writeOut(QStringView line, QString& out) {
+    qsizetype i = 0;
+    const qsizetype n = line.size();
+    while (i < n) {
+        const char16_t c = line[i].unicode();
+        if (c == kDot || c == kDash || c == u' ') {
+            qsizetype j = i + 1;
+            while (j < n && (line[j] == kDot || line[j] == kDash || line[j] == u' ')) ++j;
+            out += line.mid(i, j - i);
+            i = j;
+        } else if (const qsizetype end = writtenCodeEnd(line, i); end >= 0) {
+            for (qsizetype k = i + 1; k < end; ++k) {
+                if (k > i + 1) out += u' ';
+                out += QChar(elementOf(line[k].unicode()));
+            }
+            out += kCharacterGap;
+            i = end + 1;
+        } else {
+            const qsizetype end2 = characterEnd(line, i);
+            out += line.mid(i, end2 - i);
+            out += kCharacterGap;
+            i = end2;
+        }
+    }
+}
+
+QString hexOf(QStringView character) {
+    QStringList codes;
+    for (const char32_t u : character.toUcs4()) {
+        codes.append(QStringLiteral("U+%1").arg(uint(u), 4, 16, QChar(u'0')).toUpper());
+    }
+    return codes.join(u' ');
+}
+
+}  // namespace
+
+QString Unknown::message() const {
+    if (kind == Kind::Code) return QStringLiteral("line %1: unknown code %2").arg(line).arg(what);
+    return QStringLiteral("line %1: unknown character \"%2\" (%3)").arg(line).arg(what, hexOf(what));
+}
+
+QString convertLines(QStringView text, const LineConversion& convert) {
+    QString out;
+    out.reserve(text.size() + text.size() / 2);
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isLineBreak(text[i].unicode())) continue;
+        convert(text.mid(start, i - start), out);
+        out += text[i];
+        start = i + 1;
+    }
+    convert(text.mid(start), out);
+    return out;
+}
+
+std::optional<Unknown> firstUnknown(QStringView text, const LineCheck& check) {
+    LineStream stream([](QStringView, QString&) {});
+    stream.setCheck(check);
+    stream.add(text);
+    stream.finish();
+    return stream.firstUnknown();
+}
+
+// --- LineStage -------------------------------------------------------------------------------
+
+LineStage::LineStage(LineConversion convert) : convert_(std::move(convert)) { reset(QString()); }
+
+QString LineStage::convertRegion(qsizetype from, qsizetype length, std::vector<Line>& lines) const {
+    QString out;
+    qsizetype start = from;
+    const qsizetype end = from + length;
+    for (qsizetype i = from; i <= end; ++i) {
+        if (i < end && !isLineBreak(input_[i].unicode())) continue;
+        const qsizetype before = out.size();
+        convert_(QStringView(input_).mid(start, i - start), out);
+        lines.push_back({i - start, out.size() - before});
+        if (i < end) out += input_[i];
+        start = i + 1;
+    }
+    return out;
+}
+
+const QString& LineStage::reset(const QString& input) {
+    input_ = input;
+    lines_.clear();
+    output_ = convertRegion(0, input_.size(), lines_);
+    return output_;
+}
+
+TextEdit LineStage::apply(const TextEdit& edit) {
+    const qsizetype position = std::clamp<qsizetype>(edit.position, 0, input_.size());
+    const qsizetype removed = std::clamp<qsizetype>(edit.removed, 0, input_.size() - position);
+
+    // The lines from the one that holds `position` to the one that holds its end, each with the
+    // line break behind it but the last.
+    std::size_t first = 0;
+    qsizetype inStart = 0;
+    qsizetype outStart = 0;
+    while (inStart + lines_[first].inLength < position) {
+        inStart += lines_[first].inLength + 1;
+        outStart += lines_[first].outLength + 1;
+        ++first;
+    }
+    std::size_t last = first;
+    qsizetype inEnd = inStart + lines_[first].inLength;
+    qsizetype outEnd = outStart + lines_[first].outLength;
+    while (inEnd < position + removed) {
+        ++last;
+        inEnd += 1 + lines_[last].inLength;
+        outEnd += 1 + lines_[last].outLength;
+    }
+
+    input_.replace(position, removed, edit.inserted);
+    std::vector<Line> lines;
+    const QString converted = convertRegion(inStart, inEnd - inStart - removed + edit.inserted.size(), lines);
+    lines_.erase(lines_.begin() + qsizetype(first), lines_.begin() + qsizetype(last) + 1);
+    lines_.insert(lines_.begin() + qsizetype(first), lines.begin(), lines.end());
+
+    // Leave out what the old and the new output share at either end.
+    const QStringView old = QStringView(output_).mid(outStart, outEnd - outStart);
+    qsizetype head = 0;
+    while (head < old.size() && head < converted.size() && old[head] == converted[head]) ++head;
+    qsizetype tail = 0;
+    while (tail < old.size() - head && tail < converted.size() - head &&
+           old[old.size() - 1 - tail] == converted[converted.size() - 1 - tail]) {
+        ++tail;
+    }
+    TextEdit out{outStart + head, old.size() - head - tail, converted.mid(head, converted.size() - head - tail)};
+    output_.replace(out.position, out.removed, out.inserted);
+    return out;
+}
+
+// --- LineStream ------------------------------------------------------------------------------
+
+LineStream::LineStream(LineConversion convert) : convert_(std::move(convert)) {}
+
+void LineStream::setCheck(LineCheck check) { check_ = std::move(check); }
+
+void LineStream::convertLine(QStringView line) {
+    if (check_ && !unknown_) {
+        if (std::optional<Unknown> found = check_(line)) {
+            found->line = lineNumber_;
+            unknown_ = std::move(found);
+        }
+    }
+    convert_(line, output_);
+}
+
+void LineStream::add(QStringView piece) {
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < piece.size(); ++i) {
+        const char16_t c = piece[i].unicode();
+        if (!isLineBreak(c)) continue;
+        if (partial_.isEmpty()) {
+            convertLine(piece.mid(start, i - start));
+        } else {
+            partial_ += piece.mid(start, i - start);
+            convertLine(partial_);
+            partial_.clear();
+        }
+        output_ += QChar(c);
+        // CR LF is one line break.
+        const bool crlfEnd = c == u'\n' && (i > 0 ? piece[i - 1] == u'\r' : afterCarriageReturn_);
+        if (!crlfEnd) ++lineNumber_;
+        start = i + 1;
+    }
+    if (!piece.isEmpty()) afterCarriageReturn_ = piece.back() == u'\r';
+    partial_ += piece.mid(start);
+}
+
+void LineStream::finish() {
+    convertLine(partial_);
+    partial_.clear();
+}
+
+QString LineStream::take() { return std::exchange(output_, QString()); }
+
+// --- Alphabet --------------------------------------------------------------------------------
+
+namespace {
+
+// ". - . -   ": elements one space apart and the character gap.
+bool isSpacedCode(QStringView side) {
+    if (side.size() < 4 || !side.endsWith(kCharacterGap)) return false;
+    const QStringView code = side.chopped(3);
+    for (qsizetype i = 0; i < code.size(); ++i) {
+        const bool element = code[i] == kDot || code[i] == kDash;
+        if (element != (i % 2 == 0)) return false;
+        if (!element && code[i] != u' ') return false;
+    }
+    return code.size() % 2 == 1;
+}
+
+bool isNotationSide(QStringView side) {
+    if (side.size() >= 3 && side.front() == u'<' && side.back() == u'>') {
+        const QStringView inner = side.mid(1, side.size() - 2);
+        return std::all_of(inner.begin(), inner.end(),
+                           [](QChar c) { return c == kWrittenDot || c == kWrittenDash; });
+    }
+    return std::all_of(side.begin(), side.end(), [](QChar c) {
+        return c == kDot || c == kDash || c == u' ' || c == u'\u00A6';
+    });
+}
+
+QString compactCode(QStringView spaced) {
+    QString code;
+    for (const QChar c : spaced) {
+        if (c == kDot || c == kDash) code += c;
+    }
+    return code;
+}
+
+}  // namespace
+
+std::shared_ptr<const Alphabet> Alphabet::of(const QStringList& sides, int16_t count) {
+    auto alphabet = std::make_shared<Alphabet>();
+    bool anyCode = false;
+    const qsizetype last = std::min<qsizetype>(count, sides.size() - 1);
+    for (qsizetype i = 1; i <= last; ++i) {
+        const QString& side = sides[i];
+        if (isSpacedCode(side)) {
+            alphabet->add(compactCode(side));
+            anyCode = true;
+        } else if (!isNotationSide(side)) {
+            return nullptr;
+        }
+    }
+    return anyCode ? alphabet : nullptr;
+}
+
+namespace {
+
+// A code of up to kTableLength elements as an index: a leading 1, then a bit per element.
+std::size_t indexOf(QStringView code) {
+    std::size_t index = 1;
+    for (const QChar e : code) index = (index << 1) | (e == kDash ? 1 : 0);
+    return index;
+}
+
+}  // namespace
+
+void Alphabet::add(QStringView code) {
+    if (code.size() <= kTableLength) {
+        table_[indexOf(code)] = true;
+    } else if (!longCodes_.contains(code)) {
+        longCodes_.append(code.toString());
+    }
+}
+
+bool Alphabet::reads(QStringView code) const {
+    if (code.isEmpty()) return false;
+    if (code.size() <= kTableLength) return table_[indexOf(code)];
+    return longCodes_.contains(code);
+}
+
+// --- Reading ---------------------------------------------------------------------------------
+
+Reading::Reading(std::shared_ptr<const Alphabet> alphabet, QStringList writtenForms)
+    : alphabet_(std::move(alphabet)), writtenForms_(std::move(writtenForms)) {
+    writtenForms_.removeAll(QString());
+}
+
+namespace {
+
+// Lines of nothing but ".", "-" and spaces, the program's own Morse and most that is pasted,
+// read in one pass without the general parser. Most of a line in the spaced form is its own
+// reading: only what differs is written out, the rest is copied in runs.
+class PlainLineReader {
+public:
+    // False when the line holds any other character; `compact` tells whether two elements
+    // stand together.
+    static bool isPlain(QStringView line, bool& compact) {
+        compact = false;
+        bool afterElement = false;
+        for (const QChar ch : line) {
+            const char16_t c = ch.unicode();
+            const bool element = c == kDot || c == kDash;
+            if (!element && c != u' ') return false;
+            if (element && afterElement) compact = true;
+            afterElement = element;
+        }
+        return true;
+    }
+
+    PlainLineReader(QStringView line, const Alphabet& alphabet, QString& out)
+        : p_(line.utf16()), n_(line.size()), alphabet_(alphabet), out_(out) {}
+
+    void readSpaced() {
+        qsizetype i = spacesFrom(0);
+        const qsizetype leading = (i + 2) / 4;
+        if (i != 4 * leading) replace(0, i, {}, leading, 0);
+        while (i < n_) {
+            const qsizetype start = i;
+            std::size_t number = 1;
+            qsizetype length = 0;
+            for (;;) {
+                number = (number << 1) | (p_[i] == kDash ? 1 : 0);
+                ++length;
+                ++i;
+                if (i + 1 < n_ && p_[i] == u' ' && p_[i + 1] != u' ') {
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            const qsizetype gapStart = i;
+            i = spacesFrom(i);
+            const qsizetype gap = i - gapStart;
+            const qsizetype spaces = gap >= 1 ? (gap - 1) / 4 : 0;
+            if (!knows(start, gapStart, length, number)) {
+                replace(start, i, writtenCode(start, gapStart), spaces, 0);
+            } else if (gap != 3 + 4 * spaces) {
+                replace(gapStart, i, {}, spaces, 3);
+            }
+        }
+        flush(n_);
+    }
+
+    void readCompact() {
+        qsizetype i = spacesFrom(0);
+        while (i < n_) {
+            const qsizetype start = i;
+            std::size_t number = 1;
+            while (i < n_ && p_[i] != u' ') {
+                number = (number << 1) | (p_[i] == kDash ? 1 : 0);
+                ++i;
+            }
+            const QStringView code(p_ + start, i - start);
+            if (knows(start, i, code.size(), number)) {
+                appendSpacedCode(code, out_);
+            } else {
+                appendWrittenCode(code, out_);
+            }
+            const qsizetype gapStart = i;
+            i = spacesFrom(i);
+            if (i < n_ && i - gapStart >= 2) out_ += kWordSpace;
+        }
+    }
+
+private:
+    qsizetype spacesFrom(qsizetype i) const {
+        while (i < n_ && p_[i] == u' ') ++i;
+        return i;
+    }
+
+    // The elements of p_[from, to), spaced or together.
+    QString elements(qsizetype from, qsizetype to) const {
+        QString code;
+        for (qsizetype i = from; i < to; ++i) {
+            if (p_[i] != u' ') code += QChar(p_[i]);
+        }
+        return code;
+    }
+
+    bool knows(qsizetype from, qsizetype to, qsizetype length, std::size_t number) const {
+        if (length <= Alphabet::TableLength) return alphabet_.readsNumbered(number);
+        return alphabet_.reads(elements(from, to));
+    }
+
+    QString writtenCode(qsizetype from, qsizetype to) const {
+        QString written;
+        appendWrittenCode(elements(from, to), written);
+        return written;
+    }
+
+    void flush(qsizetype to) {
+        if (to > copied_) out_.append(QStringView(p_ + copied_, to - copied_));
+    }
+
+    // p_[from, to) reads as `text`, the character gap when `gap` is 3, and `spaces` spaces.
+    void replace(qsizetype from, qsizetype to, const QString& text, qsizetype spaces, int gap) {
+        flush(from);
+        out_ += text;
+        for (int k = 0; k < gap; ++k) out_ += u' ';
+        for (qsizetype k = 0; k < spaces; ++k) out_ += kWordSpace;
+        copied_ = to;
+    }
+
+    const char16_t* p_;
+    qsizetype n_;
+    const Alphabet& alphabet_;
+    QString& out_;
+    qsizetype copied_ = 0;  // p_[copied_, ...) has not been handed on yet
+};
+
+}  // namespace
+
+LineConversion Reading::lines() const {
+    const LineConversion general = generalLines();
+    return [general, alphabet = alphabet_](QStringView line, QString& out) {
+        bool compact = false;
+        if (!PlainLineReader::isPlain(line, compact)) return general(line, out);
+        PlainLineReader reader(line, *alphabet, out);
+        if (compact) {
+            reader.readCompact();
+        } else {
+            reader.readSpaced();
+        }
+    };
+}
+
+LineConversion Reading::generalLines() const {
+    auto parser = std::make_shared<LineParser>();
+    return [parser, alphabet = alphabet_](QStringView line, QString& out) {
+        parser->parse(line, Layout::Spaced);
+        for (const Item& item : parser->items()) {
+            switch (item.kind) {
+            case Item::Letter:
+                if (alphabet->reads(parser->text(item))) {
+                    appendSpacedCode(parser->text(item), out);
+                } else {
+                    appendWrittenCode(parser->text(item), out);
+                }
+                break;
+            case Item::Literal:
+                out += parser->text(item);
+                break;
+            case Item::Space:
+                out += kWordSpace;
+                break;
+            }
+        }
+    };
+}
+
+LineCheck Reading::check() const {
+    auto parser = std::make_shared<LineParser>();
+    return [parser, alphabet = alphabet_, forms = writtenForms_](QStringView line) -> std::optional<Unknown> {
+        parser->parse(line, Layout::Spaced);
+        for (const Item& item : parser->items()) {
+            const QStringView text = parser->text(item);
+            if (item.kind == Item::Letter && !alphabet->reads(text)) {
+                return Unknown{Unknown::Kind::Code, 0, text.toString()};
+            }
+            if (item.kind != Item::Literal) continue;
+            // Other text is read only where it is made of written forms that a pass reads.
+            qsizetype at = 0;
+            while (at < text.size()) {
+                const auto form = std::find_if(forms.begin(), forms.end(),
+                                               [&](const QString& f) { return text.mid(at).startsWith(f); });
+                if (form == forms.end()) {
+                    return Unknown{Unknown::Kind::Character, 0, text.mid(at, characterEnd(text, at) - at).toString()};
+                }
+                at += form->size();
+            }
+        }
+        return std::nullopt;
+    };
+}
+
+// --- Writing ---------------------------------------------------------------------------------
+
+LineConversion Writing::lines() const {
+    if (layout_ == Layout::Spaced) return writeOut;
+    auto parser = std::make_shared<LineParser>();
+    auto spaced = std::make_shared<QString>();
+    return [parser, spaced](QStringView line, QString& out) {
+        spaced->clear();
+        writeOut(line, *spaced);
+        parser->parse(*spaced, Layout::Spaced);
+        writeCompact(*parser, out);
+    };
+}
+
+LineCheck Writing::check() {
+    return [](QStringView line) -> std::optional<Unknown> {
+        for (qsizetype i = 0; i < line.size();) {
+            const char16_t c = line[i].unicode();
+            if (c == kDot || c == kDash || c == u' ') {
+                ++i;
+            } else if (const qsizetype end = writtenCodeEnd(line, i); end >= 0) {
+                i = end + 1;
+            } else {
+                return Unknown{Unknown::Kind::Character, 0, line.mid(i, characterEnd(line, i) - i).toString()};
+            }
+        }
+        return std::nullopt;
+    };
+}
+
+// --- The two forms ---------------------------------------------------------------------------
+
+LineConversion compactLines(Layout ambiguousAs) {
+    auto parser = std::make_shared<LineParser>();
+    return [parser, ambiguousAs](QStringView line, QString& out) {
+        parser->parse(line, ambiguousAs);
+        writeCompact(*parser, out);
+    };
+}
+
+LineConversion spacedLines(Layout ambiguousAs) {
+    auto parser = std::make_shared<LineParser>();
+    return [parser, ambiguousAs](QStringView line, QString& out) {
+        parser->parse(line, ambiguousAs);
+        writeSpaced(*parser, out);
+    };
+}
+
+QString breakAtWordGapsOnly(QStringView morse, Layout ambiguousAs) {
+    auto parser = std::make_shared<LineParser>();
+    return convertLines(morse, [parser, ambiguousAs](QStringView line, QString& out) {
+        parser->parse(line, ambiguousAs);
+        const qsizetype at = out.size();
+        out += line;
+        parser->forEachGap([&](qsizetype from, qsizetype length, bool wordGap) {
+            if (wordGap) return;
+            for (qsizetype i = from; i < from + length; ++i) out[at + i] = QChar(u'\u00A0');
+        });
+    });
+}
+
+QString plainSpaces(QStringView text) {
+    QString plain = text.toString();
+    plain.replace(QChar(u'\u00A0'), QChar(u' '));
+    return plain;
+}
+
+QString compactForm(QStringView morse, Layout ambiguousAs) { return convertLines(morse, compactLines(ambiguousAs)); }
+
+QString spacedForm(QStringView morse, Layout ambiguousAs) { return convertLines(morse, spacedLines(ambiguousAs)); }
+
+}  // namespace morse

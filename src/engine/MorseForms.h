@@ -1,0 +1,208 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+// Morse as people write it, around the dictionary pass of a dictionary whose Morse side is in
+// the program's notation.
+//
+// The program's own form, the spaced form: the elements of a character one space apart, three
+// spaces after every character, four more for every space of the text (". -       - . . .   "
+// is "A B"). People also write the compact form: the elements of a character together,
+// characters one space apart, words apart by "/" or "|" or by a longer run of spaces
+// (".- / -..."); dots as "·" "•" "∙", dashes as "−" "–" "—" "_"; and they leave out the spaces
+// after the last character of a line.
+//
+// Every function here works line by line: what a line gives depends on that line alone (and on
+// the dictionary that reads it). Lines end at CR or LF; the line breaks themselves are copied
+// as they are.
+namespace morse {
+
+// How the Morse pane writes Morse.
+enum class Layout {
+    Spaced,   // ". . . .   . .       -   . . . .   .   . - .   .   "
+    Compact,  // ".... .. / - .... . .-. ."
+};
+
+// One change of a text: `removed` characters from `position` on give way to `inserted`.
+struct TextEdit {
+    qsizetype position = 0;
+    qsizetype removed = 0;
+    QString inserted;
+
+    friend bool operator==(const TextEdit&, const TextEdit&) = default;
+};
+
+// The first code that no pair reads, or the first character that has no code, of a text.
+struct Unknown {
+    enum class Kind { Code, Character };
+    Kind kind = Kind::Code;
+    qsizetype line = 0;  // from 1
+    QString what;        // the code with its elements together (".-.-"), or the character
+
+    // "line 3: unknown code .-.-", "line 1: unknown character "#" (U+0023)"
+    QString message() const;
+};
+
+// Converts one line (without its line break), appending the result to `out`.
+using LineConversion = std::function<void(QStringView line, QString& out)>;
+// Looks for a code or a character no pass reads in one line; the line number is left at 0.
+using LineCheck = std::function<std::optional<Unknown>(QStringView line)>;
+
+// The whole text, line by line.
+QString convertLines(QStringView text, const LineConversion& convert);
+// The first unknown of the text, with its line number.
+std::optional<Unknown> firstUnknown(QStringView text, const LineCheck& check);
+
+// A line conversion kept in step with a text that changes by edits: an edit of the input gives
+// the edit of the output, and only the lines it touches are converted again.
+class LineStage {
+public:
+    explicit LineStage(LineConversion convert);
+
+    // Converts a whole new input; returns the output.
+    const QString& reset(const QString& input);
+    // Applies `edit` to the input (its position and length are clamped to the input) and returns
+    // the edit that turns the old output into the new one, with what they share at either end
+    // left out.
+    TextEdit apply(const TextEdit& edit);
+
+    const QString& input() const { return input_; }
+    const QString& output() const { return output_; }
+
+private:
+    struct Line {
+        qsizetype inLength = 0;
+        qsizetype outLength = 0;
+    };
+    // Converts input_[from, from + length) (whole lines) and appends the lines to `lines`.
+    QString convertRegion(qsizetype from, qsizetype length, std::vector<Line>& lines) const;
+
+    LineConversion convert_;
+    QString input_;
+    QString output_;
+    std::vector<Line> lines_;  // one more than the line breaks of the input
+};
+
+// A line conversion over a text that comes in pieces: whole lines are converted as soon as
+// their line break has come, the last line at finish().
+class LineStream {
+public:
+    explicit LineStream(LineConversion convert);
+
+    // With a check, the first unknown of the lines passed so far is kept (see firstUnknown()).
+    void setCheck(LineCheck check);
+
+    void add(QStringView piece);
+    void finish();
+    // What has been converted since the last take().
+    QString take();
+    qsizetype pendingOutput() const { return output_.size(); }
+
+    const std::optional<Unknown>& firstUnknown() const { return unknown_; }
+
+private:
+    void convertLine(QStringView line);
+
+    LineConversion convert_;
+    LineCheck check_;
+    std::optional<Unknown> unknown_;
+    QString partial_;  // the beginning of a line whose break has not come yet
+    QString output_;
+    qsizetype lineNumber_ = 1;
+    bool afterCarriageReturn_ = false;
+};
+
+// The codes a dictionary in the program's notation reads: the right sides that are one code
+// in the spaced form (". - . -   ").
+class Alphabet {
+public:
+    // Nothing when the sides 1 .. count are not in the notation: every side must be empty, a
+    // code, a run of ".", "-", spaces and "¦", or a written form such as "<·–·–·–>", and one at
+    // least a code.
+    static std::shared_ptr<const Alphabet> of(const QStringList& sides, int16_t count);
+
+    // `code`: its elements together, "." and "-".
+    bool reads(QStringView code) const;
+
+    // Codes of up to TableLength elements, as a number: a 1, then a bit for each element (1 for
+    // a dash).
+    static constexpr int TableLength = 12;
+    bool readsNumbered(std::size_t number) const { return table_[number]; }
+
+private:
+    static constexpr int kTableLength = TableLength;
+    void add(QStringView code);
+
+    std::vector<bool> table_ = std::vector<bool>(std::size_t(2) << kTableLength);
+    QStringList longCodes_;
+};
+
+// The reading direction, before the dictionary pass: a text of Morse in any of the forms becomes
+// the spaced form with the gap behind every character, which the dictionary's pairs read. A
+// code that no pair reads becomes its written form ("<·–·–>"), so that it stays one unit that
+// is sent as the same code again. Anything else (letters, digits, written prosigns such as
+// "<SK>") stays as it is.
+class Reading {
+public:
+    // `writtenForms`: what the passes read besides codes, for check() (the prosign
+    // dictionary's left sides, say).
+    Reading(std::shared_ptr<const Alphabet> alphabet, QStringList writtenForms);
+
+    // A conversion with buffers of its own (one per thread).
+    LineConversion lines() const;
+    // The same without the shortcut for lines of plain dots, dashes and spaces (for tests).
+    LineConversion generalLines() const;
+    QString text(QStringView text) const { return convertLines(text, lines()); }
+
+    // The first code no pair reads or character that is not Morse nor a written form the passes read.
+    LineCheck check() const;
+
+private:
+    std::shared_ptr<const Alphabet> alphabet_;
+    QStringList writtenForms_;
+};
+
+// The writing direction, after the dictionary and prosign passes: a written form of a code left
+// in the text ("<·–·–>") is sent as its code, and a character with no code gets its own gap, so
+// that it does not stick to the next code. In the compact layout the result is then written in
+// the compact form.
+class Writing {
+public:
+    explicit Writing(Layout layout = Layout::Spaced) : layout_(layout) {}
+
+    LineConversion lines() const;
+    QString text(QStringView text) const { return convertLines(text, lines()); }
+
+    // The first character with no code (in the output of the passes).
+    static LineCheck check();
+
+private:
+    Layout layout_;
+};
+
+// The same Morse in the compact and in the spaced form, whichever form it is written in. A
+// line that fits both forms (". -" is A spaced, ET compact) is read as `ambiguousAs` says;
+// with Spaced, a line with only one-element characters is read as compact when it has a "/"
+// or "|" and no run of two or more spaces between elements. Characters that are not Morse stay,
+// apart from the codes like a character.
+QString compactForm(QStringView morse, Layout ambiguousAs = Layout::Spaced);
+QString spacedForm(QStringView morse, Layout ambiguousAs = Layout::Spaced);
+LineConversion compactLines(Layout ambiguousAs = Layout::Spaced);
+LineConversion spacedLines(Layout ambiguousAs = Layout::Spaced);
+
+// For a pane that wraps its lines at spaces: the spaces inside a word of Morse (between the
+// elements and the characters of a word) become no-break spaces (U+00A0), so that lines are
+// wrapped at word gaps only; the word gaps stay spaces. The text reads as before (a no-break
+// space is a space to the reading); plainSpaces() gives the text back with spaces.
+QString breakAtWordGapsOnly(QStringView morse, Layout ambiguousAs = Layout::Spaced);
+QString plainSpaces(QStringView text);
+
+}  // namespace morse

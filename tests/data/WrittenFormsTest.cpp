@@ -1,0 +1,253 @@
+// Morse as people write it, through the program's conversion pass with the shipped
+// dictionaries, and the steps of MorseForms on their own.
+#include "support/ShippedPass.h"
+#include "engine/LiteralConversion.h"
+#include "engine/MorseForms.h"
+#include "support/WrittenForms.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+
+using testing_support::WrittenFormCase;
+using testing_support::WrittenFormResult;
+
+namespace {
+
+struct Shipped {
+    const char* file;
+    WrittenFormResult WrittenFormCase::*result;
+};
+
+const Shipped kShipped[] = {
+    {"International.dic", &WrittenFormCase::international},
+    {"Russian.dic", &WrittenFormCase::russian},
+    {"RuEnT.dic", &WrittenFormCase::russianLatin},
+};
+
+int16_t modeOf(const WrittenFormCase& c) {
+    return c.toMorse ? DictionaryEngine::ModeLeftToRight : DictionaryEngine::ModeRightToLeft;
+}
+
+}  // namespace
+
+TEST(WrittenForms, EachFormReadsWithEachShippedDictionary) {
+    for (const Shipped& dictionary : kShipped) {
+        const ShippedPass shipped(dictionary.file);
+        for (const WrittenFormCase& c : testing_support::writtenFormCases()) {
+            SCOPED_TRACE(std::string(dictionary.file) + ", " + c.name);
+            const WrittenFormResult& expected = c.*dictionary.result;
+            const ConversionPass pass = shipped.pass(modeOf(c));
+            EXPECT_TRUE(pass.takesWrittenForms());
+            EXPECT_EQ(pass.run(c.input), expected.text);
+            const std::optional<morse::Unknown> unknown = pass.firstUnknown(c.input);
+            EXPECT_EQ(unknown ? unknown->message() : QString(), expected.unknown);
+        }
+    }
+}
+
+// While a character is keyed, it is read as it stands at every moment.
+TEST(WrittenForms, ACharacterBeingKeyedIsReadAsItGrows) {
+    const ShippedPass pass("International.dic");
+    const std::pair<const char*, const char*> steps[] = {
+        {"-", "T"},          {"- .", "N"},          {"- . -", "K"},         {"- . - .", "C"},
+        {"- . - . ", "C"},   {"- . - .  ", "C"},    {"- . - .   -", "CT"},  {"- . - .   - -", "CM"},
+        {"- . - .   - - . -", "CQ"}, {"- . - .   - - . -    ", "CQ"}, {"- . - .   - - . -      ", "CQ "},
+        {"- . - .   - - . -       .", "CQ E"},
+        {"-.-", "K"},        {"-.-.", "C"},         {"-.-. ", "C"},         {"-.-. --", "CM"},
+    };
+    for (const auto& [typed, read] : steps) EXPECT_EQ(pass.toText(typed), read) << '"' << typed << '"';
+}
+
+TEST(WrittenForms, TheCompactFormWritesAndReadsTheSameMorse) {
+    const ShippedPass international("International.dic");
+    const QString spaced = international.toMorse("hi there");
+    EXPECT_EQ(morse::compactForm(spaced), ".... .. / - .... . .-. .");
+    EXPECT_EQ(international.toMorse("hi there", morse::Layout::Compact), ".... .. / - .... . .-. .");
+    EXPECT_EQ(morse::spacedForm(u".... .. / - .... . .-. ."), spaced);
+    EXPECT_EQ(international.toMorse(" a  b#\r\n\r\nsos ", morse::Layout::Compact), "/ .- / / -... #\r\n\r\n... --- ... /");
+
+    // Every text of the shipped dictionaries comes back from the compact form as from the spaced one.
+    const std::pair<const char*, QString> texts[] = {
+        {"International.dic", "  cq cq de ru3abc: <BT> hello,  world. it's 5/9 - \"ok\"?\r\n\r\n <SK> "},
+        {"Russian.dic", "Съешь же еще этих мягких булок; да выпей чаю!\nКод 1234-567890. <AR>"},
+        {"RuEnT.dic", "Широкая электрификация южных губерний, quick brown fox. <SOS>"},
+    };
+    for (const auto& [file, text] : texts) {
+        SCOPED_TRACE(file);
+        const ShippedPass pass(file);
+        const QString compact = pass.toMorse(text, morse::Layout::Compact);
+        EXPECT_EQ(pass.toText(compact), pass.toText(pass.toMorse(text)));
+        EXPECT_EQ(morse::spacedForm(compact), pass.toMorse(text));
+        EXPECT_EQ(morse::compactForm(pass.toMorse(text)), compact);
+    }
+
+    // A line of one-element characters only is read spaced unless it is known to be compact.
+    EXPECT_EQ(international.toText(". -"), "A");
+    EXPECT_EQ(morse::spacedForm(u". -", morse::Layout::Compact), ".   -   ");
+    EXPECT_EQ(morse::spacedForm(u". - / -"), ".   -       -   ") << "a slash makes it compact";
+    EXPECT_EQ(morse::spacedForm(u". -   -", morse::Layout::Compact), ". -   -   ") << "the gap makes it spaced";
+}
+
+namespace {
+
+// A small generator of dictionaries and texts over characters that Morse uses.
+class Generator {
+public:
+    explicit Generator(unsigned seed) : random_(seed) {}
+    int number(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+    QString word(const QString& alphabet, int low, int high) {
+        QString s;
+        for (int n = number(low, high); n > 0; --n) s += alphabet[number(0, int(alphabet.size()) - 1)];
+        return s;
+    }
+
+private:
+    std::mt19937 random_;
+};
+
+}  // namespace
+
+// Only dictionaries in the notation take the written forms; every other converts by its pairs
+// alone, one replace-all per pair, in both directions.
+TEST(WrittenForms, OtherDictionariesConvertByTheirPairsAlone) {
+    const QString alphabet = QStringLiteral(".- A/·\n");
+    int others = 0;
+    for (unsigned seed = 1; seed <= 1500; ++seed) {
+        Generator g(seed);
+        DictionaryEngine engine;
+        engine.leftSides = engine.rightSides = QStringList{QString()};
+        const int pairs = g.number(1, 8);
+        for (int i = 0; i < pairs; ++i) {
+            engine.leftSides.append(g.word(alphabet, 1, 3));
+            QString right = g.word(alphabet, 0, 4);
+            if (g.number(0, 2) == 0) right = g.word(QStringLiteral(".-"), 1, 3).split("").join(" ").trimmed() + "   ";
+            engine.rightSides.append(right);
+        }
+        engine.pairCount = int16_t(pairs);
+        const QString text = g.word(alphabet + "   ", 0, 60);
+        for (const int16_t mode : {DictionaryEngine::ModeLeftToRight, DictionaryEngine::ModeRightToLeft}) {
+            const ConversionPass pass(engine, nullptr, mode);
+            const bool inNotation = morse::Alphabet::of(engine.rightSides, engine.pairCount) != nullptr;
+            ASSERT_EQ(pass.takesWrittenForms(), inNotation);
+            if (inNotation) continue;
+            ++others;
+            const QStringList& from = mode == 1 ? engine.leftSides : engine.rightSides;
+            const QStringList& to = mode == 1 ? engine.rightSides : engine.leftSides;
+            ASSERT_EQ(pass.run(text), convertLiterally(from, to, engine.pairCount, text)) << "seed " << seed;
+            ASSERT_EQ(pass.firstUnknown(text), std::nullopt);
+        }
+    }
+    EXPECT_GT(others, 1500);
+
+    DictionaryEngine compactPairs;
+    compactPairs.leftSides = QStringList{QString(), "A"};
+    compactPairs.rightSides = QStringList{QString(), ".-"};
+    compactPairs.pairCount = 1;
+    EXPECT_EQ(ConversionPass(compactPairs, nullptr, DictionaryEngine::ModeRightToLeft).run(".- .- . -"), "A A . -");
+}
+
+namespace {
+
+// The steps of the pass as whole-text functions and as line conversions that follow edits.
+struct Step {
+    const char* name;
+    morse::LineConversion lines;
+};
+
+std::vector<Step> steps() {
+    const ShippedPass international("International.dic");
+    return {
+        {"reading", international.pass(DictionaryEngine::ModeRightToLeft).before()},
+        {"writing", international.pass(DictionaryEngine::ModeLeftToRight).after()},
+        {"writing compact", international.pass(DictionaryEngine::ModeLeftToRight, morse::Layout::Compact).after()},
+        {"compact form", morse::compactLines()},
+        {"spaced form", morse::spacedLines(morse::Layout::Compact)},
+    };
+}
+
+}  // namespace
+
+TEST(WrittenForms, EditsAndPiecesGiveWhatTheWholeTextGives) {
+    const QString alphabet = QStringLiteral(".-  ·–/<>#\r\nЯ");
+    for (const Step& step : steps()) {
+        SCOPED_TRACE(step.name);
+        ASSERT_TRUE(step.lines);
+        morse::LineStage stage(step.lines);
+        Generator g(7);
+        QString output = stage.reset(g.word(alphabet, 0, 40));
+        for (int i = 0; i < 400; ++i) {
+            const qsizetype at = g.number(0, int(stage.input().size()));
+            const morse::TextEdit edit{at, g.number(0, 4), g.word(alphabet, 0, 5)};
+            const morse::TextEdit change = stage.apply(edit);
+            output.replace(change.position, change.removed, change.inserted);
+            ASSERT_EQ(stage.output(), morse::convertLines(stage.input(), step.lines)) << i;
+            ASSERT_EQ(output, stage.output()) << i;
+        }
+
+        // The same text in pieces cut anywhere.
+        const QString text = stage.input().repeated(20);
+        morse::LineStream stream(step.lines);
+        QString pieced;
+        for (qsizetype at = 0; at < text.size();) {
+            const qsizetype length = g.number(0, 30);
+            stream.add(QStringView(text).mid(at, length));
+            pieced += stream.take();
+            at += length;
+        }
+        stream.finish();
+        pieced += stream.take();
+        EXPECT_EQ(pieced, morse::convertLines(text, step.lines));
+    }
+}
+
+TEST(WrittenForms, TheFirstUnknownIsFoundOnItsLine) {
+    const ShippedPass international("International.dic");
+    const ConversionPass reading = international.pass(DictionaryEngine::ModeRightToLeft);
+    const QString text = "... ---\r\n\r\n<SK> .-\n.-.- #\n";
+    const std::optional<morse::Unknown> unknown = reading.firstUnknown(text);
+    ASSERT_TRUE(unknown);
+    EXPECT_EQ(unknown->kind, morse::Unknown::Kind::Code);
+    EXPECT_EQ(unknown->message(), "line 4: unknown code .-.-") << "a written prosign is read";
+    EXPECT_EQ(reading.firstUnknown("<SK><XY>")->message(), "line 1: unknown character \"<\" (U+003C)");
+    EXPECT_EQ(international.pass(DictionaryEngine::ModeLeftToRight).firstUnknown("sos\r\nok😀")->message(),
+              "line 2: unknown character \"😀\" (U+1F600)");
+    EXPECT_EQ(international.pass(DictionaryEngine::ModeLeftToRight).firstUnknown("<sk> <ar>"), std::nullopt);
+}
+
+// Lines of plain dots, dashes and spaces take a shortcut; it reads as the general reader does.
+TEST(WrittenForms, PlainLinesReadAsTheGeneralReaderReadsThem) {
+    DictionaryEngine engine;
+    engine.clear();
+    ASSERT_EQ(engine.load(shippedDataFile("International.dic")), std::nullopt);
+    const morse::Reading reading(morse::Alphabet::of(engine.rightSides, engine.pairCount), {});
+    const morse::LineConversion shortcut = reading.lines();
+    const morse::LineConversion general = reading.generalLines();
+    Generator g(11);
+    for (int i = 0; i < 3000; ++i) {
+        // Mostly single spaces and elements, so that both forms and long codes come up.
+        const QString text = g.word(i % 2 ? QStringLiteral(".-.- .-  \n") : QStringLiteral(". - . -  \n"), 0, 40) +
+                             (i % 7 == 0 ? QString(14, u'.') : QString());
+        ASSERT_EQ(morse::convertLines(text, shortcut), morse::convertLines(text, general)) << '"' << text.toStdString() << '"';
+    }
+}
+
+// A pane that wraps at spaces wraps Morse at word gaps only, and reads the same.
+TEST(WrittenForms, OnlyWordGapsStayBreakableSpaces) {
+    const ShippedPass pass("International.dic");
+    const QString nb(QChar(0x00A0));
+    const std::pair<QString, QString> cases[] = {
+        {pass.toMorse("hi there\nsos"),
+         "." + nb + "." + nb + "." + nb + "." + nb.repeated(3) + "." + nb + ".       -" + nb.repeated(3) + "." + nb + "." +
+             nb + "." + nb + "." + nb.repeated(3) + "." + nb.repeated(3) + "." + nb + "-" + nb + "." + nb.repeated(3) +
+             "." + "   \n." + nb + "." + nb + "." + nb.repeated(3) + "-" + nb + "-" + nb + "-" + nb.repeated(3) + "." +
+             nb + "." + nb + "." + "   "},
+        {".... .. / - .... . .-. .", "...." + nb + ".. / -" + nb + "...." + nb + "." + nb + ".-." + nb + "."},
+        {"-.-. --.-   -.. .", "-.-." + nb + "--.-   -.." + nb + "."},
+    };
+    for (const auto& [morse, wrappable] : cases) {
+        EXPECT_EQ(morse::breakAtWordGapsOnly(morse), wrappable);
+        EXPECT_EQ(pass.toText(wrappable), pass.toText(morse));
+        EXPECT_EQ(morse::plainSpaces(wrappable), morse);
+    }
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "engine/ConversionPass.h"
+#include "engine/DictionaryEngine.h"
+#include "support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+
+inline QString shippedDataFile(const QString& name) {
+    return QDir(testing_support::sourceDir()).filePath("data/" + name);
+}
+
+// The program's conversion pass with a shipped dictionary and, unless left out, pros.dic.
+class ShippedPass {
+public:
+    explicit ShippedPass(const QString& dictionary, bool prosigns = true) {
+        load(dictionary_, shippedDataFile(dictionary));
+        if (prosigns) load(prosigns_, shippedDataFile("pros.dic"));
+        withProsigns_ = prosigns;
+    }
+
+    QString toMorse(const QString& text, morse::Layout layout = morse::Layout::Spaced) const {
+        return pass(DictionaryEngine::ModeLeftToRight, layout).run(text);
+    }
+    QString toText(const QString& morse) const { return pass(DictionaryEngine::ModeRightToLeft).run(morse); }
+
+    ConversionPass pass(int16_t mode, morse::Layout layout = morse::Layout::Spaced) const {
+        return ConversionPass(dictionary_, withProsigns_ ? &prosigns_ : nullptr, mode, layout);
+    }
+
+private:
+    static void load(DictionaryEngine& engine, const QString& path) {
+        engine.clear();
+        const std::optional<ErrorInfo> error = engine.load(path);
+        EXPECT_FALSE(error.has_value()) << path.toStdString() << ": " << error->description.toStdString();
+    }
+
+    DictionaryEngine dictionary_;
+    DictionaryEngine prosigns_;
+    bool withProsigns_ = true;
+};
