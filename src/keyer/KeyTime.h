@@ -22,11 +22,6 @@ inline constexpr double wpmForDot(double dotMicroseconds) { return 1'200'000.0 /
 // The two elements of Morse.
 enum class Element { Dot, Dash };
 
-// How the notation is written: spaced as the dictionaries hold it (elements one space apart,
-// three spaces after a letter, seven between words), or compact (the elements of a letter written
-// together, letters one space apart, words parted by " / ").
-enum class MorseLayout { Spaced, Compact };
-
 // The key going down or coming up at a time: what the sidetone and the key's button follow.
 struct KeyTransition {
     KeyTime at;

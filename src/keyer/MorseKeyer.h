@@ -36,8 +36,8 @@ public:
     void setSpeed(double wpm);
     void setSpeedFollowing(bool on);
     bool speedFollowing() const { return following_; }
-    void setLayout(MorseLayout layout) { classifier_.setLayout(layout); }
-    MorseLayout layout() const { return classifier_.layout(); }
+    void setLayout(morse::Layout layout) { classifier_.setLayout(layout); }
+    morse::Layout layout() const { return classifier_.layout(); }
 
     // The straight key.
     void pressKey(KeyTime at);

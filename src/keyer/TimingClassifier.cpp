@@ -165,16 +165,16 @@ int TimingClassifier::shownSpeed() const {
 }
 
 QString TimingClassifier::elementGap() const {
-    return layout_ == MorseLayout::Spaced ? QStringLiteral(" ") : QString();
+    return layout_ == morse::Layout::Spaced ? QStringLiteral(" ") : QString();
 }
 
 QString TimingClassifier::letterEnd() const {
-    return layout_ == MorseLayout::Spaced ? QStringLiteral("   ") : QStringLiteral(" ");
+    return layout_ == morse::Layout::Spaced ? QStringLiteral("   ") : QStringLiteral(" ");
 }
 
 // Written after the letter end, so that the whole word gap is seven spaces, or " / ".
 QString TimingClassifier::wordEnd() const {
-    return layout_ == MorseLayout::Spaced ? QStringLiteral("    ") : QStringLiteral("/ ");
+    return layout_ == morse::Layout::Spaced ? QStringLiteral("    ") : QStringLiteral("/ ");
 }
 
 }  // namespace keyer

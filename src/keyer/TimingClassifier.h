@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/MorseForms.h"
 #include "keyer/KeyTime.h"
 
 #include <QString>
@@ -13,7 +14,9 @@ namespace keyer {
 // Every mark and every gap is timed from its own start and end and classified with thresholds
 // midway between the ideal lengths: a mark shorter than two dots is a dot, else a dash; a gap
 // shorter than two dots joins elements, shorter than five dots ends a letter, longer ends a word.
-// Each decision is written as soon as it is made: an element when the key comes up, a letter end
+// The notation is the Morse pane's, in either layout: spaced (elements one space apart, three
+// spaces after a letter, seven between words) or compact (a letter's elements together, letters
+// one space apart, words parted by " / "). Each decision is written as soon as it is made: an element when the key comes up, a letter end
 // once the key has rested two dots, a word end once it has rested five. A resting key writes one
 // word end and then nothing more, and nothing is written before the first mark.
 //
@@ -33,8 +36,8 @@ class TimingClassifier {
 public:
     explicit TimingClassifier(double wpm = 20);
 
-    void setLayout(MorseLayout layout) { layout_ = layout; }
-    MorseLayout layout() const { return layout_; }
+    void setLayout(morse::Layout layout) { layout_ = layout; }
+    morse::Layout layout() const { return layout_; }
 
     // The set speed. The followed dot lengths start again from it, except when following is on
     // and `wpm` is the followed speed as shown (rounded): then it is the speed box showing the
@@ -96,7 +99,7 @@ private:
     QString letterEnd() const;
     QString wordEnd() const;
 
-    MorseLayout layout_ = MorseLayout::Spaced;
+    morse::Layout layout_ = morse::Layout::Spaced;
     bool following_ = true;
     double setWpm_;
     double shortestDot_;  // at the fastest speed, in microseconds

@@ -97,6 +97,23 @@ TEST(HandKeyingTest, SentencesDecodeDespiteRandomErrorsInEveryMarkAndGap) {
     RecordProperty("successRates", table.toStdString());
 }
 
+// The compact form the keyer writes reads back through the same conversion.
+TEST(HandKeyingTest, CompactFormDecodesLikeTheSpacedOne) {
+    for (const Sentence& sentence : sentences()) {
+        const ShippedMorse morse(sentence.dictionary);
+        const std::vector<Stretch> rhythm = rhythmOf(morse.toMorse(sentence.text));
+        for (std::uint32_t seed = 1; seed <= 50; ++seed) {
+            SCOPED_TRACE(testing::Message() << sentence.name << ", seed " << seed);
+            MorseKeyer keyer(20);
+            keyer.setLayout(morse::Layout::Compact);
+            const QString keyed = keyStraight(keyer, keyedBy(rhythm, Hand{20, 20, 0.2, seed}));
+            EXPECT_FALSE(keyed.contains("  "));
+            EXPECT_EQ(trimmedEnd(morse.toText(keyed)), sentence.text) << keyed.toStdString();
+            if (HasFailure()) return;
+        }
+    }
+}
+
 // One sentence keyed from 15 WPM at its start to 30 WPM at its end, the speed box at 15.
 TEST(HandKeyingTest, FollowedSpeedKeepsUpWithAnOperatorWhoSpeedsUp) {
     const ShippedMorse morse("Russian.dic");

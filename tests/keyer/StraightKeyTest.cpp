@@ -8,7 +8,6 @@ using keyer::Element;
 using keyer::KeyTime;
 using keyer::KeyTransition;
 using keyer::MorseKeyer;
-using keyer::MorseLayout;
 using namespace std::chrono_literals;
 
 namespace {
@@ -92,7 +91,7 @@ TEST(StraightKeyTest, AnIdleKeyWritesOneWordEndOnly) {
 
 TEST(StraightKeyTest, CompactLayoutWritesLettersTogetherAndWordsWithASlash) {
     MorseKeyer keyer(20);
-    keyer.setLayout(MorseLayout::Compact);
+    keyer.setLayout(morse::Layout::Compact);
     KeyTime now = 1s;
     QString written;
     // "AN E", with letter and word rests decided by the timer.

@@ -73,7 +73,7 @@ QString RecordingResult::reason() const {
     return {};
 }
 
-RecordingDecoder::RecordingDecoder(double sampleRate, keyer::MorseLayout layout)
+RecordingDecoder::RecordingDecoder(double sampleRate, morse::Layout layout)
     : rate_(std::isfinite(sampleRate) && sampleRate > 0 ? sampleRate : 1), layout_(layout), search_(rate_) {}
 
 RecordingDecoder::~RecordingDecoder() = default;
@@ -234,7 +234,7 @@ RecordingResult RecordingDecoder::finish() {
     return result;
 }
 
-RecordingResult decodeSamples(std::span<const float> samples, double sampleRate, keyer::MorseLayout layout) {
+RecordingResult decodeSamples(std::span<const float> samples, double sampleRate, morse::Layout layout) {
     RecordingDecoder decoder(sampleRate, layout);
     decoder.feed(samples);
     return decoder.finish();

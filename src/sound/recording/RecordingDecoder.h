@@ -50,7 +50,7 @@ struct RecordingResult {
 // being looked for, and the notation.
 class RecordingDecoder {
 public:
-    explicit RecordingDecoder(double sampleRate, keyer::MorseLayout layout = keyer::MorseLayout::Spaced);
+    explicit RecordingDecoder(double sampleRate, morse::Layout layout = morse::Layout::Spaced);
     ~RecordingDecoder();
     RecordingDecoder(const RecordingDecoder&) = delete;
     RecordingDecoder& operator=(const RecordingDecoder&) = delete;
@@ -77,7 +77,7 @@ private:
     keyer::KeyTime timeOf(double sample) const;
 
     double rate_;
-    keyer::MorseLayout layout_;
+    morse::Layout layout_;
     std::int64_t samples_ = 0;
     double energy_ = 0;
 
@@ -98,6 +98,6 @@ private:
 
 // The whole of a recording in one call.
 RecordingResult decodeSamples(std::span<const float> samples, double sampleRate,
-                              keyer::MorseLayout layout = keyer::MorseLayout::Spaced);
+                              morse::Layout layout = morse::Layout::Spaced);
 
 }  // namespace recording
