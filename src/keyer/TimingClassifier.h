@@ -16,9 +16,10 @@ namespace keyer {
 // shorter than two dots joins elements, shorter than five dots ends a letter, longer ends a word.
 // The notation is the Morse pane's, in either layout: spaced (elements one space apart, three
 // spaces after a letter, seven between words) or compact (a letter's elements together, letters
-// one space apart, words parted by " / "). Each decision is written as soon as it is made: an element when the key comes up, a letter end
-// once the key has rested two dots, a word end once it has rested five. A resting key writes one
-// word end and then nothing more, and nothing is written before the first mark.
+// one space apart, words parted by " / "). Each decision is written as soon as it is made: an
+// element when the key comes up, a letter end once the key has rested two dots, a word end once
+// it has rested five. A resting key writes one word end and then nothing more, and nothing is
+// written before the first mark.
 //
 // With speed following on, the dot length is followed from the operator's own marks and gaps:
 // each dot and each dash / 3 moves a running average of the marks' dot length, each gap inside a
