@@ -1,9 +1,12 @@
-// tappograph-convert [-r] [--no-prosigns] [--compact] [--strict] [-d FILE] [FILE]: one conversion
-// pass of the main window on a file or standard input, written to standard output.
+// tappograph-convert [-r] [--no-prosigns] [--compact] [--strict] [-d FILE] [--audio FILE ...] [FILE]:
+// one conversion pass of the main window on a file or standard input, written to standard output
+// (or as sound).
+#include "convert/SoundOutput.h"
 #include "dictionaries/DicList.h"
 #include "engine/ConversionPass.h"
 #include "engine/DictionaryEngine.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/text/TextPieces.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -24,7 +27,8 @@ constexpr int kFailed = 1;
 constexpr int kWrongUsage = 2;
 
 const char* const kUsage =
-    "Usage: tappograph-convert [-r] [--no-prosigns] [--compact] [--strict] [-d FILE] [FILE]\n"
+    "Usage: tappograph-convert [-r] [--no-prosigns] [--compact] [--strict] [-d FILE]\n"
+    "                          [--audio FILE [SOUND OPTIONS]] [FILE]\n"
     "\n"
     "Converts FILE, or standard input when FILE is missing or \"-\", the way the main window\n"
     "converts its active pane, and writes the result to standard output in UTF-8:\n"
@@ -44,14 +48,17 @@ const char* const kUsage =
     "                         has no code, naming it and its line\n"
     "  -h, --help             show this text\n"
     "\n"
+    "Sound:\n"
+    "%s"
+    "\n"
     "Files are read as the program reads them: UTF-8, or Windows-1251 when not valid UTF-8.\n"
     "With a dictionary whose Morse is in the program's notation (the shipped ones), Morse is\n"
     "also read in the compact form, with the dots and dashes written as \"\u00B7 \u2022 \u2219\" and\n"
     "\"\u2212 \u2013 \u2014 _\", and without the spaces after the last character of a line. A code\n"
     "that no pair reads is written as \"<\u00B7\u2013\u00B7\u2013>\"; a character with no code gets its own\n"
     "gap in the Morse.\n"
-    "Exit status: 0 done, 1 a file or a dictionary could not be used, or with --strict an\n"
-    "unknown code or character (nothing is written), 2 wrong usage.\n";
+    "Exit status: 0 done, 1 a file, a dictionary or the sound file could not be used, or with\n"
+    "--strict an unknown code or character (nothing is written), 2 wrong usage.\n";
 
 void say(const QString& message) {
     std::fprintf(stderr, "tappograph-convert: %s\n", message.toLocal8Bit().constData());
@@ -70,6 +77,7 @@ struct Options {
     bool compact = false;
     bool strict = false;
     std::optional<QString> input;  // nothing or "-": standard input
+    convert::SoundRequest sound;
 };
 
 // Nothing when the arguments are wrong (the reason has been said), else the options.
@@ -96,6 +104,12 @@ std::optional<Options> parse(const QStringList& arguments, bool& help) {
             options.dictionary = arguments[i];
         } else if (!optionsEnded && a.startsWith("--dictionary=")) {
             options.dictionary = a.mid(qsizetype(sizeof "--dictionary=") - 1);
+        } else if (QString error; !optionsEnded && convert::takeSoundOption(arguments, i, options.sound, error) !=
+                                                         convert::OptionTaken::No) {
+            if (!error.isEmpty()) {
+                wrongUsage(error);
+                return std::nullopt;
+            }
         } else if (!optionsEnded && a == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && a.startsWith('-') && a != "-") {
@@ -110,6 +124,10 @@ std::optional<Options> parse(const QStringList& arguments, bool& help) {
     }
     if (options.compact && options.reverse) {
         wrongUsage(QStringLiteral("--compact writes Morse: it does not go with -r"));
+        return std::nullopt;
+    }
+    if (const std::optional<QString> error = convert::checkSoundRequest(options.sound)) {
+        wrongUsage(*error);
         return std::nullopt;
     }
     return options;
@@ -211,7 +229,7 @@ int main(int argc, char** argv) {
     const std::optional<Options> options = parse(QCoreApplication::arguments(), help);
     if (!options) return kWrongUsage;
     if (help) {
-        std::fputs(kUsage, stdout);
+        std::printf(kUsage, convert::kSoundUsage);
         return kDone;
     }
 
@@ -230,24 +248,42 @@ int main(int argc, char** argv) {
     // A long text keeps several processors busy: each of the first scans gets a thread.
     const std::size_t threads =
         bytes->size() > (qsizetype(1) << 20) ? std::clamp(std::thread::hardware_concurrency(), 1u, 4u) : 1;
-    Output output(options->strict);
     std::optional<morse::Unknown> unknown;
-    try {
-        const ConversionPass::Sink sink = [&](QStringView piece) { output.write(piece); };
-        if (options->strict) {
-            pass.stream(*bytes, sink, threads, unknown);
-        } else {
-            pass.stream(*bytes, sink, threads);
+    // The whole pass into `sink`; false when it failed (it has been said why).
+    const auto runPass = [&](const ConversionPass::Sink& sink) {
+        try {
+            if (options->strict) {
+                pass.stream(*bytes, sink, threads, unknown);
+            } else {
+                pass.stream(*bytes, sink, threads);
+            }
+        } catch (const RaisedError& error) {
+            // The dictionary's replacements keep feeding each other: the text would grow without end.
+            say(error.info().description);
+            return false;
         }
-    } catch (const RaisedError& error) {
-        // The dictionary's replacements keep feeding each other: the text would grow without end.
-        say(error.info().description);
-        return kFailed;
+        if (options->strict && unknown) {
+            say(unknown->message());
+            return false;
+        }
+        return true;
+    };
+    if (options->sound.wanted()) {
+        // The sound of the Morse: the pass's result, or with -r the Morse read.
+        const convert::MorseStream morse = [&](const ConversionPass::Sink& sink) {
+            if (!options->reverse) return runPass(sink);
+            text::PieceDecoder decoder(*bytes);
+            for (bool more = true; more;) {
+                QString piece;
+                more = decoder.next(piece);
+                sink(piece);
+            }
+            return true;
+        };
+        return convert::writeSound(options->sound, morse);
     }
-    if (options->strict && unknown) {
-        say(unknown->message());
-        return kFailed;
-    }
+    Output output(options->strict);
+    if (!runPass([&](QStringView piece) { output.write(piece); })) return kFailed;
     if (!output.finish()) {
         say(QStringLiteral("cannot write standard output"));
         return kFailed;

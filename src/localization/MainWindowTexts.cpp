@@ -16,7 +16,7 @@ namespace {
 constexpr auto C = TextProperty::Caption;
 constexpr auto T = TextProperty::ToolTip;
 
-constexpr std::array<MainWindowText, 38> kTexts = {{
+constexpr std::array<MainWindowText, 40> kTexts = {{
     {"lblDic", C, "lblDic"},
     {"", C, "Title"},
     {"cmdDic", T, "cmdDic"},
@@ -55,6 +55,8 @@ constexpr std::array<MainWindowText, 38> kTexts = {{
     {"sbWPM", T, "sbWPM"},
     {"optA", T, "optA"},
     {"optB", T, "optB"},
+    {"mnuCompactMorse", C, "mnuCompactMorse"},
+    {"chkCompact", T, "chkCompact"},
 }};
 
 void setCaption(QObject* target, const QString& text) {

@@ -20,6 +20,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
+#include <QTextDocumentFragment>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -35,8 +37,22 @@ QFont paneDesignFont() {
     return font;
 }
 
+// A pane whose copies to the clipboard and drags carry plain spaces: the Morse pane keeps its
+// lines from breaking inside a word with no-break spaces, which are the program's own.
+class Pane : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    QMimeData* createMimeDataFromSelection() const override {
+        auto* mime = new QMimeData;
+        mime->setText(morse::plainSpaces(textCursor().selection().toPlainText()));
+        return mime;
+    }
+};
+
 QPlainTextEdit* makePane(QWidget* parent, const char* name) {
-    auto* pane = new QPlainTextEdit(parent);
+    auto* pane = new Pane(parent);
     pane->setObjectName(QString::fromLatin1(name));
     pane->setLineWrapMode(QPlainTextEdit::NoWrap);
     pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -111,6 +127,19 @@ void MainWindow::createPanes() {
         pane->installEventFilter(this);
         connect(pane, &QPlainTextEdit::textChanged, this, &MainWindow::paneChanged);
     }
+    // Small captions in the panes' upper right corners: which one is the text, which the Morse.
+    auto caption = [](QPlainTextEdit* pane, const char* name) {
+        auto* label = new QLabel(pane);
+        label->setObjectName(QString::fromLatin1(name));
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
+        QFont font = ui::dialogFont(7.5);
+        font.setItalic(true);
+        label->setFont(font);
+        label->setForegroundRole(QPalette::PlaceholderText);
+        return label;
+    };
+    topCaption_ = caption(topPane_, "lblTopPane");
+    bottomCaption_ = caption(bottomPane_, "lblBottomPane");
     activePane_ = topPane_;
     passivePane_ = bottomPane_;
     central->installEventFilter(this);
@@ -130,7 +159,10 @@ void MainWindow::createStrip() {
     });
 
     reverseButton_ = makePictureButton(lowerHalf_, "chkRevert", true);
-    connect(reverseButton_, &QToolButton::clicked, this, [this] { convertPanes(); });
+    connect(reverseButton_, &QToolButton::clicked, this, [this] {
+        updatePaneRoles();
+        convertPanes();
+    });
 
     dictionariesButton_ = makePictureButton(lowerHalf_, "cmdDic", false);
     dictionariesButton_->setToolTip(QStringLiteral("Edit or manage dictionaries"));
@@ -138,6 +170,12 @@ void MainWindow::createStrip() {
     prosignButton_ = makePictureButton(lowerHalf_, "chkPros", true);
     prosignButton_->setChecked(true);
     connect(prosignButton_, &QToolButton::toggled, this, &MainWindow::prosignCheckClicked);
+
+    compactButton_ = new QToolButton(lowerHalf_);
+    compactButton_->setObjectName(QStringLiteral("chkCompact"));
+    compactButton_->setCheckable(true);
+    compactButton_->setText(QStringLiteral(".-/"));
+    connect(compactButton_, &QToolButton::clicked, this, &MainWindow::morseLayoutChosen);
 
     stripSeparator_ = new QFrame(lowerHalf_);
     stripSeparator_->setObjectName(QStringLiteral("Line1"));
@@ -191,9 +229,10 @@ void MainWindow::layOutStrip() {
     };
     const Place places[] = {
         {dictionaryLabel_, 0, 975, 255},    {dictionarySelector_, 960, 2175, 360}, {reverseButton_, 3120, 375, 375},
-        {dictionariesButton_, 3480, 375, 375}, {prosignButton_, 3840, 375, 375},   {stripSeparator_, 4320, 0, 360},
-        {keyEnabledBox_, 4440, 255, 375},   {keyButton_, 4800, 735, 375},          {speedBox_, 5520, 375, 360},
-        {speedScrollBar_, 5880, 255, 375},  {speedLabel_, 6240, 0, 375},
+        {dictionariesButton_, 3480, 375, 375}, {prosignButton_, 3840, 375, 375},
+        {compactButton_, 4200, 375, 375},   {stripSeparator_, 4680, 0, 360},
+        {keyEnabledBox_, 4920, 255, 375},   {keyButton_, 5280, 735, 375},          {speedBox_, 6000, 375, 360},
+        {speedScrollBar_, 6360, 255, 375},  {speedLabel_, 6720, 0, 375},
     };
     int end = 0;            // where the control before ends, in pixels
     int designEnd = 0;      // where it ends by design
@@ -239,6 +278,8 @@ void MainWindow::createActions() {
     make(prosignAction_, "mnuProsigns", QStringLiteral("&Специальные коды (prosigns)"), QKeySequence(Qt::CTRL | Qt::Key_U));
     prosignAction_->setCheckable(true);
     prosignAction_->setChecked(true);
+    make(compactAction_, "mnuCompactMorse", QStringLiteral("С&жатая запись Морзе"));
+    compactAction_->setCheckable(true);
     make(dictionaryManagerAction_, "mnuDicMan", QStringLiteral("Dicman"));
     make(fontAction_, "mnuViewSetFont", QStringLiteral("Выбор &шрифта..."));
     make(helpAction_, "mnuHelpHelp", QStringLiteral("&Справка"), QKeySequence(Qt::Key_F1));
@@ -258,6 +299,7 @@ void MainWindow::createActions() {
     connect(selectAllAction_, &QAction::triggered, this, &MainWindow::selectAll);
     connect(insertDateTimeAction_, &QAction::triggered, this, &MainWindow::insertDateTime);
     connect(prosignAction_, &QAction::triggered, this, &MainWindow::prosignMenuTriggered);
+    connect(compactAction_, &QAction::triggered, this, &MainWindow::morseLayoutChosen);
     connect(dictionariesButton_, &QToolButton::clicked, this, [this] { DictionaryManager(*this).exec(); });
     connect(dictionaryManagerAction_, &QAction::triggered, this, [this] { DictionaryManager(*this).exec(); });
     connect(optionsAction_, &QAction::triggered, this, [this] { LanguageDialog(*this).exec(); });
@@ -281,7 +323,7 @@ void MainWindow::createMenus() {
     editMenu_->addAction(optionsAction_);
 
     menu(viewMenu_, "mnuView", QStringLiteral("&Вид"));
-    viewMenu_->addActions({prosignAction_, dictionaryManagerAction_, fontAction_});
+    viewMenu_->addActions({prosignAction_, compactAction_, dictionaryManagerAction_, fontAction_});
 
     menu(helpMenu_, "mnuHelp", QStringLiteral("&Справка"));
     helpMenu_->addActions({helpAction_, forumAction_, bugReportAction_, aboutAction_});
@@ -365,6 +407,12 @@ void MainWindow::layOutPanes() {
     topActiveMark_->move(W - bottomActiveMark_->width(), 0);
     const int stripHeight = twipsToPixels(360, this);
     bottomPane_->setGeometry(0, stripHeight, lowerHalf_->width(), std::max(0, lowerHalf_->height() - stripHeight));
+    for (QLabel* caption : {topCaption_, bottomCaption_}) {
+        auto* pane = static_cast<QPlainTextEdit*>(caption->parentWidget());
+        caption->adjustSize();
+        caption->move(pane->viewport()->geometry().right() - caption->width() - 4, pane->viewport()->y() + 1);
+        caption->raise();
+    }
 }
 
 SplashScreen* MainWindow::splash() {

@@ -3,6 +3,7 @@
 #include "dictionaries/DicList.h"
 #include "documents/Document.h"
 #include "engine/DictionaryEngine.h"
+#include "engine/MorseForms.h"
 #include "localization/UiStrings.h"
 #include "mainwin/Keyer.h"
 #include "platform/settings/SettingsStore.h"
@@ -103,6 +104,12 @@ private:
     void paneFocused(QPlainTextEdit* pane);
     void prosignCheckClicked();
     void prosignMenuTriggered();
+    // The Morse pane (the lower one, or the upper one while the direction is reversed) wraps at
+    // word gaps and writes the chosen form of Morse; the text pane keeps the user's lines.
+    QPlainTextEdit* morsePane() const;
+    bool morseIsPassive() const { return passivePane_ == morsePane(); }
+    void updatePaneRoles();
+    void morseLayoutChosen(bool compact);
     void applyLanguage();
 
     // The dictionary list in the selector. False when no list is stored (the message has been
@@ -120,6 +127,7 @@ private:
     void newDocument();
     void openDocumentWithDialog();
     void showDocument(documents::OpenResult opened);
+    QString paneTextForSaving(QPlainTextEdit* pane) const;
     void showFileError(const QString& description);
     void emptyPanes();
 
@@ -179,6 +187,7 @@ private:
     bool syncingProsignControls_ = false;
     QString dictionaryFolder_;
     int16_t dotTime_ = 0;
+    morse::Layout morseLayout_ = morse::Layout::Spaced;
 
     // Controls.
     QPlainTextEdit* topPane_ = nullptr;
@@ -189,6 +198,9 @@ private:
     QToolButton* reverseButton_ = nullptr;
     QToolButton* dictionariesButton_ = nullptr;
     QToolButton* prosignButton_ = nullptr;
+    QToolButton* compactButton_ = nullptr;
+    QLabel* topCaption_ = nullptr;
+    QLabel* bottomCaption_ = nullptr;
     QFrame* stripSeparator_ = nullptr;
     QCheckBox* keyEnabledBox_ = nullptr;
     QToolButton* keyButton_ = nullptr;
@@ -219,6 +231,7 @@ private:
     QAction* selectAllAction_ = nullptr;
     QAction* optionsAction_ = nullptr;
     QAction* prosignAction_ = nullptr;
+    QAction* compactAction_ = nullptr;
     QAction* dictionaryManagerAction_ = nullptr;
     QAction* fontAction_ = nullptr;
     QAction* helpAction_ = nullptr;

@@ -5,10 +5,12 @@
 
 #include "documents/DocumentFiles.h"
 #include "engine/ConversionPass.h"
+#include "platform/settings/SettingsKeys.h"
 #include "platform/ui/PaneText.h"
 #include "platform/text/TextCase.h"
 
 #include <QAction>
+#include <QLabel>
 #include <QComboBox>
 #include <QDir>
 #include <QPlainTextEdit>
@@ -50,7 +52,8 @@ void MainWindow::convertPanes() {
         const int caret = activePane_->textCursor().selectionStart();
         pane::rewriteAsPartOfLastEdit(activePane_, text::upperCased(pane::rawText(activePane_)));
         const ConversionPass pass = preparePass(pending);
-        pane::rewriteAsUndoStep(passivePane_, pass.run(pane::plainText(activePane_)));
+        const QString converted = pass.run(pane::plainText(activePane_));
+        pane::rewriteAsUndoStep(passivePane_, morseIsPassive() ? morse::breakAtWordGapsOnly(converted, morseLayout_) : converted);
         pane::placeCaret(activePane_, caret);
     } catch (const RaisedError& error) {
         pending = error.info();
@@ -90,7 +93,7 @@ ConversionPass MainWindow::preparePass(std::optional<ErrorInfo>& pending) {
             services_.messages->inform(this, textOf("CantFindProsDic"), ui::MsgIcon::Warning);
         }
     }
-    ConversionPass pass(engine_, prosigns, conversionMode());
+    ConversionPass pass(engine_, prosigns, conversionMode(), morseLayout_);
     pass.setReadBackBetweenPasses(pane::readBack);
     return pass;
 }
@@ -122,4 +125,38 @@ void MainWindow::prosignMenuTriggered() {
     prosignButton_->setChecked(prosignAction_->isChecked());
     convertPanes();
     syncingProsignControls_ = false;
+}
+
+QPlainTextEdit* MainWindow::morsePane() const { return reverseButton_->isChecked() ? topPane_ : bottomPane_; }
+
+void MainWindow::updatePaneRoles() {
+    for (QPlainTextEdit* pane : {topPane_, bottomPane_}) {
+        const bool morse = pane == morsePane();
+        pane->setLineWrapMode(morse ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        pane->setWordWrapMode(QTextOption::WordWrap);
+        pane->setHorizontalScrollBarPolicy(morse ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn);
+    }
+    const QString text = textOf("TextPane");
+    const QString morse = textOf("MorsePane");
+    topCaption_->setText(morsePane() == topPane_ ? morse : text);
+    bottomCaption_->setText(morsePane() == bottomPane_ ? morse : text);
+    layOutPanes();
+}
+
+// The menu item and the strip button choose the form together. A Morse pane the user types in
+// is rewritten in the new form (one undo step); otherwise the pass writes it anew.
+void MainWindow::morseLayoutChosen(bool compact) {
+    compactAction_->setChecked(compact);
+    compactButton_->setChecked(compact);
+    morseLayout_ = compact ? morse::Layout::Compact : morse::Layout::Spaced;
+    if (!settings_.write(keys::section::Options, keys::CompactMorse, compact ? QStringLiteral("1") : QStringLiteral("0"))) {
+        services_.messages->inform(this, settings_.error(), ui::MsgIcon::Critical);
+    }
+    if (morseIsPassive()) {
+        convertPanes();
+        return;
+    }
+    const QString morse = pane::plainText(morsePane());
+    const morse::Layout before = compact ? morse::Layout::Spaced : morse::Layout::Compact;
+    pane::rewriteAsUndoStep(morsePane(), compact ? morse::compactForm(morse, before) : morse::spacedForm(morse, before));
 }

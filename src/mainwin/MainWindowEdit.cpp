@@ -12,9 +12,18 @@
 
 void MainWindow::undo() { activePane_->undo(); }
 
+namespace {
+
+// The selection with line breaks as "\n" and, as the pane would copy it, plain spaces.
+QString selectionForClipboard(const QTextCursor& cursor) {
+    return morse::plainSpaces(cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n'));
+}
+
+}  // namespace
+
 void MainWindow::cut() {
     QTextCursor cursor = activePane_->textCursor();
-    QGuiApplication::clipboard()->setText(cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n'));
+    QGuiApplication::clipboard()->setText(selectionForClipboard(cursor));
     if (cursor.hasSelection()) {
         cursor.removeSelectedText();
         activePane_->setTextCursor(cursor);
@@ -22,8 +31,7 @@ void MainWindow::cut() {
 }
 
 void MainWindow::copy() {
-    QGuiApplication::clipboard()->setText(
-        activePane_->textCursor().selectedText().replace(QChar::ParagraphSeparator, u'\n'));
+    QGuiApplication::clipboard()->setText(selectionForClipboard(activePane_->textCursor()));
 }
 
 void MainWindow::paste() {

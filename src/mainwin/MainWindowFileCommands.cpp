@@ -3,6 +3,7 @@
 #include "mainwin/MainWindow.h"
 
 #include "documents/Document.h"
+#include "platform/ui/PaneText.h"
 #include "platform/ui/BusyCursor.h"
 
 #include <QCloseEvent>
@@ -11,16 +12,16 @@
 
 namespace {
 
+}  // namespace
+
 // The pane's text as the document stores it. toPlainText() would give a no-break space as a
 // plain space and a line separator as a line break, which a save would then write in their
-// place; the raw text keeps them and marks only the pane's own line breaks.
-QString paneTextForSaving(const QPlainTextEdit* pane) {
-    QString text = pane->document()->toRawText();
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    return text;
+// place; the raw text keeps them. In the Morse pane the no-break spaces are the program's own
+// (they keep its lines from breaking inside a word): it is saved with plain spaces.
+QString MainWindow::paneTextForSaving(QPlainTextEdit* pane) const {
+    const QString text = pane::rawText(pane);
+    return pane == morsePane() ? morse::plainSpaces(text) : text;
 }
-
-}  // namespace
 
 void MainWindow::showFileError(const QString& description) {
     services_.messages->inform(this, textOf("Error", "StartupSteps") + u' ' + description, ui::MsgIcon::Warning);
@@ -63,7 +64,7 @@ void MainWindow::openDocumentWithDialog() {
     const std::optional<QString> chosen = services_.fileDialogs->openFile(
         this, {textOf("OpenTitle"), textOf("OpenMask"), lastDialogFolder_});
     if (!chosen) return;
-    documents::OpenResult opened = documents::Document::open(*chosen, ui::busyCursorHook());
+    documents::OpenResult opened = documents::Document::open(*chosen, ui::busyCursorHook(), morseLayout_);
     if (opened.status != documents::ReadStatus::Read) {
         showFileError(opened.error);
         return;
@@ -80,7 +81,7 @@ bool MainWindow::saveDocument(bool saveAs) {
         if (!chosen) return false;
         target = *chosen;
     }
-    const documents::SaveResult saved = document_.saveAs(target, paneTextForSaving(activePane_), ui::busyCursorHook());
+    const documents::SaveResult saved = document_.saveAs(target, paneTextForSaving(activePane_), ui::busyCursorHook(), morseLayout_);
     if (!saved.ok) {
         showFileError(saved.error);
         return false;

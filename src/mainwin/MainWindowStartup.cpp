@@ -156,6 +156,12 @@ bool MainWindow::checkLanguageFile() {
 void MainWindow::readStoredOptions() {
     speedBox_->setText(settings_.read(keys::section::Options, keys::WPM, keys::DefaultWPM));
 
+    const bool compact = settings_.read(keys::section::Options, keys::CompactMorse, keys::DefaultCompactMorse) ==
+                         QStringLiteral("1");
+    morseLayout_ = compact ? morse::Layout::Compact : morse::Layout::Spaced;
+    compactAction_->setChecked(compact);
+    compactButton_->setChecked(compact);
+
     QFont font = topPane_->font();
     font.setFamily(settings_.read(keys::section::Options, keys::FontN, keys::DefaultFontN));
     if (const std::optional<double> size = text::userNumber(settings_.read(keys::section::Options, keys::FontS, keys::DefaultFontS));
@@ -195,7 +201,7 @@ void MainWindow::openCommandLineDocument(const QString& commandLine) {
     path.remove(u'"');
     if (documents::formForOpening(path) == documents::DocumentForm::OnOff) step(QStringLiteral("Загружаю MRC..."));
     else step(QStringLiteral("Загружаю ") + commandLine + QStringLiteral(" ..."));
-    documents::OpenResult opened = documents::Document::open(path, ui::busyCursorHook());
+    documents::OpenResult opened = documents::Document::open(path, ui::busyCursorHook(), morseLayout_);
     if (opened.status == documents::ReadStatus::Missing) {
         services_.messages->inform(this, uiStrings_.text(QStringLiteral("FNF"), QStringLiteral("frmMain")) + u'\n' + commandLine,
                                    ui::MsgIcon::Warning);
@@ -235,5 +241,6 @@ void MainWindow::applyLanguage() {
     localization::applyMainWindowTexts(this, [this](const QString& key, const QString& section) {
         return uiStrings_.text(key, section);
     });
+    updatePaneRoles();
     layOutStrip();
 }

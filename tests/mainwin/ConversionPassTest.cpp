@@ -1,16 +1,17 @@
 #include "support/MainWindowFixture.h"
 
-#include <QApplication>
-
-#include <functional>
-
 #include "platform/settings/SettingsStore.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
+
+#include <functional>
 
 using ui::MsgIcon;
 
@@ -195,4 +196,37 @@ TEST_F(MainWindowTest, CaptionHasTheTitleAndTheName) {
     EXPECT_EQ(win().windowTitle(), title + " - []");
     win().setCaption("/tmp/a.txt");
     EXPECT_EQ(win().windowTitle(), title + " - [/tmp/a.txt]");
+}
+
+// The written forms with the shipped International dictionary: the compact form read as typed,
+// the spaced form written by default and the compact one on request, kept through .mrc.
+TEST_F(MainWindowTest, TheMorsePaneReadsAndWritesTheCompactForm) {
+    const QDir data(QDir(testing_support::sourceDir()).filePath("data"));
+    for (const char* name : {"International.dic", "pros.dic"}) {
+        QFile::remove(folder.file(name));
+        ASSERT_TRUE(QFile::copy(data.filePath(name), folder.file(name)));
+    }
+    storeList({{folder.file("International.dic"), "International"}});
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    typeInto(bottom(), ".... .. / - .... . .-. .");
+    EXPECT_EQ(top()->toPlainText(), "HI THERE");
+
+    bottom()->clear();
+    typeInto(top(), "hi there");
+    EXPECT_EQ(bottom()->toPlainText(), ". . . .   . .       -   . . . .   .   . - .   .   ");
+    QTest::mouseClick(widget<QToolButton>("chkCompact"), Qt::LeftButton);
+    EXPECT_TRUE(action("mnuCompactMorse")->isChecked());
+    EXPECT_EQ(bottom()->toPlainText(), ".... .. / - .... . .-. .");
+    EXPECT_EQ(SettingsStore().read("options", "CompactMorse", ""), "1");
+
+    bottom()->setFocus();
+    QApplication::processEvents();
+    saveAs(folder.file("hi.mrc"));
+    action("mnuFileNew")->trigger();
+    bottom()->setFocus();
+    QApplication::processEvents();
+    openFile(folder.file("hi.mrc"));
+    EXPECT_EQ(bottom()->toPlainText(), ".... .. / - .... . .-. .");
+    EXPECT_EQ(top()->toPlainText(), "HI THERE");
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
 }

@@ -46,7 +46,7 @@ TEST_F(MainWindowTest, TheStripFitsItsTextsInEitherLanguage) {
         SCOPED_TRACE(language);
         SettingsStore().write("Settings", "UIlanguage", language);
         ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
-        const char* order[] = {"lblDic", "cmbDic", "chkRevert", "cmdDic", "chkPros", "Line1",
+        const char* order[] = {"lblDic", "cmbDic", "chkRevert", "cmdDic", "chkPros", "chkCompact", "Line1",
                                "chkEnableKey", "Key", "txtWPM", "sbWPM", "lblWPM"};
         int end = 0;
         for (const char* name : order) {
@@ -59,7 +59,7 @@ TEST_F(MainWindowTest, TheStripFitsItsTextsInEitherLanguage) {
             end = control->geometry().right();
         }
         EXPECT_TRUE(widget<QLabel>("lblDic")->text().endsWith(':'));
-        for (const char* name : {"cmbDic", "txtWPM", "sbWPM", "optA", "optB", "chkEnableKey"}) {
+        for (const char* name : {"cmbDic", "chkCompact", "txtWPM", "sbWPM", "optA", "optB", "chkEnableKey"}) {
             EXPECT_FALSE(widget<QWidget>(name)->toolTip().isEmpty()) << name;
         }
         window->hide();

@@ -26,6 +26,9 @@ inline const QString LanguageNotStored = QStringLiteral("<no language stored>");
 // Section "options"
 inline const QString WPM = QStringLiteral("WPM");
 inline const QString DefaultWPM = QStringLiteral("5");
+// "1": the Morse pane writes the compact form (".- / -..."); "0", the default: the spaced form.
+inline const QString CompactMorse = QStringLiteral("CompactMorse");
+inline const QString DefaultCompactMorse = QStringLiteral("0");
 inline const QString FontN = QStringLiteral("FontN");
 inline const QString DefaultFontN = QStringLiteral("courier new cyr");
 inline const QString ResetFontN = QStringLiteral("Courier New CYR");  // written by /reset

@@ -1,0 +1,112 @@
+#include "sound/MorseNotation.h"
+
+#include <algorithm>
+
+namespace sound {
+namespace {
+
+bool isLineBreak(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); }
+bool isWordSeparator(QChar c) { return isLineBreak(c) || c == u'/' || c == u'|'; }
+
+constexpr std::int64_t kCharacterGap = 3;
+constexpr std::int64_t kWordGap = 7;
+
+}  // namespace
+
+bool isDot(QChar c) {
+    return c == u'.' || c == QChar(0x00B7) || c == QChar(0x2022) || c == QChar(0x2219);
+}
+
+bool isDash(QChar c) {
+    return c == u'-' || c == QChar(0x2212) || c == QChar(0x2013) || c == QChar(0x2014) || c == u'_';
+}
+
+void MorseFormDetector::read(QStringView piece) {
+    for (const QChar c : piece) {
+        if (compact_) return;
+        if (isDot(c) || isDash(c)) {
+            if (afterElement_ && !inWrittenForm_) compact_ = true;
+            afterElement_ = true;
+            continue;
+        }
+        afterElement_ = false;
+        // A written form is a bracket, what it writes, and ">", with no space in between.
+        if (c == QChar(0x2039) || c == u'<') {
+            inWrittenForm_ = true;
+        } else if (c == u'>' || c == u' ' || isLineBreak(c)) {
+            inWrittenForm_ = false;
+        }
+    }
+}
+
+MorseForm MorseFormDetector::detect(QStringView text) {
+    MorseFormDetector detector;
+    detector.read(text);
+    return detector.form();
+}
+
+MorseReader::MorseReader(MorseForm form, qsizetype firstPosition) : form_(form), position_(firstPosition) {}
+
+void MorseReader::read(QStringView piece, const Emit& deliver) {
+    for (const QChar c : piece) {
+        const qsizetype at = position_++;
+        const bool dot = isDot(c);
+        if (dot || isDash(c)) {
+            gapBefore(at, deliver);
+            deliver({dot ? MorseSymbol::Kind::Dot : MorseSymbol::Kind::Dash, dot ? 1 : 3, at});
+            afterElement_ = true;
+            continue;
+        }
+        if (breakStart_ < 0) breakStart_ = at;
+        if (c == u' ') {
+            ++breakSpaces_;
+        } else if (isWordSeparator(c)) {
+            breakHasWordSeparator_ = true;
+        } else {
+            breakHasOther_ = true;
+        }
+    }
+}
+
+void MorseReader::finish(const Emit& deliver) {
+    // The silence after the last element, as if another character followed.
+    if (breakStart_ >= 0) gapBefore(position_, deliver);
+}
+
+// The gap that the break read since the last element makes before the element at
+// `elementPosition`.
+void MorseReader::gapBefore(qsizetype elementPosition, const Emit& deliver) {
+    if (breakStart_ < 0) {
+        if (afterElement_) deliver({MorseSymbol::Kind::ElementGap, 1, elementPosition});
+        return;
+    }
+    const std::int64_t spaces = breakSpaces_;
+    MorseSymbol gap{MorseSymbol::Kind::Spacing, 0, breakStart_};
+    if (form_ == MorseForm::Spaced) {
+        // Every space is a unit of key-up; one space alone is the gap inside a character.
+        if (breakHasWordSeparator_) {
+            gap.units = std::max(spaces, kWordGap);
+        } else if (breakHasOther_) {
+            gap.units = std::max(spaces, kCharacterGap);
+        } else if (spaces == 1) {
+            gap = {MorseSymbol::Kind::ElementGap, 1, breakStart_};
+        } else {
+            gap.units = spaces;
+        }
+    } else {
+        // One space between characters, anything longer between words.
+        const bool word = breakHasWordSeparator_ || spaces >= 2;
+        gap.units = word ? kWordGap : kCharacterGap;
+    }
+    deliver(gap);
+    clearBreak();
+}
+
+void MorseReader::clearBreak() {
+    breakStart_ = -1;
+    breakSpaces_ = 0;
+    breakHasWordSeparator_ = false;
+    breakHasOther_ = false;
+}
+
+}  // namespace sound

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <sndfile.h>
+
+class QIODevice;
+
+// libsndfile reading and writing through a QIODevice (a QFile, a QSaveFile's temporary file),
+// so that file names and failures are handled the program's way on every platform.
+namespace sound::detail {
+
+SF_VIRTUAL_IO& deviceIo();
+// Opens a libsndfile handle on `device` (not owned; it must outlive the handle).
+SNDFILE* openOnDevice(QIODevice& device, int mode, SF_INFO& info);
+
+}  // namespace sound::detail

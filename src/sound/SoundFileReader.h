@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class QFile;
+struct sf_private_tag;
+
+namespace sound {
+
+// Reads a recording (WAV, FLAC, Ogg Vorbis, MP3, or whatever else the installed libsndfile
+// reads) as mono samples in [-1, 1], block by block; the channels of a stereo or multichannel
+// file are mixed down to their mean. Use:
+//
+//     sound::SoundFileReader reader;
+//     if (!reader.open(path)) report(reader.errorString());
+//     std::vector<float> block(4096);
+//     while (const qsizetype n = reader.read(block.data(), block.size())) { ... n samples at reader.sampleRate() ... }
+//     if (reader.failed()) report(reader.errorString());
+class SoundFileReader {
+public:
+    SoundFileReader();
+    ~SoundFileReader();
+    SoundFileReader(const SoundFileReader&) = delete;
+    SoundFileReader& operator=(const SoundFileReader&) = delete;
+
+    // False with errorString() when the file is missing, a folder, unreadable or no sound file.
+    bool open(const QString& path);
+    void close();
+
+    int sampleRate() const { return sampleRate_; }
+    int channels() const { return channels_; }       // of the file
+    std::int64_t frames() const { return frames_; }  // as the file's header says
+    QString formatName() const { return formatName_; }
+
+    // Reads up to `frames` mono samples into `out` and returns how many; 0 at the end of the
+    // file, and from a failure on (then failed() is true).
+    qsizetype read(float* out, qsizetype frames);
+    bool failed() const { return failed_; }
+
+    QString errorString() const { return error_; }
+
+private:
+    std::unique_ptr<QFile> device_;
+    sf_private_tag* file_ = nullptr;
+    int sampleRate_ = 0;
+    int channels_ = 0;
+    std::int64_t frames_ = 0;
+    QString formatName_;
+    std::vector<float> interleaved_;
+    bool failed_ = false;
+    QString error_;
+};
+
+}  // namespace sound

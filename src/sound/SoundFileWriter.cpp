@@ -1,0 +1,329 @@
+#include "sound/SoundFileWriter.h"
+
+#include "sound/SoundFileIo.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QtEndian>
+
+#include <sndfile.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#ifdef Q_OS_UNIX
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace sound {
+namespace {
+
+// The most sample bytes a WAV file holds with room for its header.
+constexpr std::int64_t kWavDataLimit = 0xFFFFFFFFll - 1024;
+
+constexpr SoundFileFormat kAllFormats[] = {SoundFileFormat::Wav, SoundFileFormat::Flac, SoundFileFormat::OggVorbis,
+                                           SoundFileFormat::Mp3};
+
+// What libsndfile is asked to write.
+int sndfileFormatOf(SoundFileFormat format) {
+    switch (format) {
+    case SoundFileFormat::Wav: return SF_FORMAT_WAV | SF_FORMAT_PCM_16;
+    case SoundFileFormat::Flac: return SF_FORMAT_FLAC | SF_FORMAT_PCM_16;
+    case SoundFileFormat::OggVorbis: return SF_FORMAT_OGG | SF_FORMAT_VORBIS;
+    case SoundFileFormat::Mp3: return SF_FORMAT_MPEG | SF_FORMAT_MPEG_LAYER_III;
+    }
+    return 0;
+}
+
+bool libraryHasMajorFormat(int major) {
+    int count = 0;
+    sf_command(nullptr, SFC_GET_FORMAT_MAJOR_COUNT, &count, sizeof count);
+    for (int i = 0; i < count; ++i) {
+        SF_FORMAT_INFO info{};
+        info.format = i;
+        if (sf_command(nullptr, SFC_GET_FORMAT_MAJOR, &info, sizeof info) == 0 && info.format == major) return true;
+    }
+    return false;
+}
+
+QString libraryError(SNDFILE* file) { return QString::fromLocal8Bit(sf_strerror(file)); }
+
+bool isStandardOutput(const QString& path) { return path == QStringLiteral("-"); }
+
+// Whether standard output is a file that libsndfile can go back in to finish the header.
+bool standardOutputIsSeekableFile() {
+#ifdef Q_OS_UNIX
+    struct stat status {};
+    return fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode) && lseek(STDOUT_FILENO, 0, SEEK_CUR) == 0;
+#else
+    return false;
+#endif
+}
+
+}  // namespace
+
+QString soundFormatName(SoundFileFormat format) {
+    switch (format) {
+    case SoundFileFormat::Wav: return QStringLiteral("WAV");
+    case SoundFileFormat::Flac: return QStringLiteral("FLAC");
+    case SoundFileFormat::OggVorbis: return QStringLiteral("Ogg Vorbis");
+    case SoundFileFormat::Mp3: return QStringLiteral("MP3");
+    }
+    return {};
+}
+
+QStringList soundFormatExtensions(SoundFileFormat format) {
+    switch (format) {
+    case SoundFileFormat::Wav: return {QStringLiteral("wav")};
+    case SoundFileFormat::Flac: return {QStringLiteral("flac")};
+    case SoundFileFormat::OggVorbis: return {QStringLiteral("ogg"), QStringLiteral("oga")};
+    case SoundFileFormat::Mp3: return {QStringLiteral("mp3")};
+    }
+    return {};
+}
+
+bool canWriteSoundFormat(SoundFileFormat format) {
+    static const std::array<bool, std::size(kAllFormats)> writable = [] {
+        std::array<bool, std::size(kAllFormats)> result{};
+        for (std::size_t i = 0; i < result.size(); ++i) {
+            const int wanted = sndfileFormatOf(kAllFormats[i]);
+            SF_INFO info{};
+            info.samplerate = 44100;
+            info.channels = 1;
+            info.format = wanted;
+            result[i] = libraryHasMajorFormat(wanted & SF_FORMAT_TYPEMASK) && sf_format_check(&info);
+        }
+        return result;
+    }();
+    return writable[std::size_t(format)];
+}
+
+QList<SoundFileFormat> writableSoundFormats() {
+    QList<SoundFileFormat> formats;
+    for (const SoundFileFormat format : kAllFormats) {
+        if (canWriteSoundFormat(format)) formats.append(format);
+    }
+    return formats;
+}
+
+std::optional<SoundFileFormat> soundFormatForFileName(const QString& fileName) {
+    if (isStandardOutput(fileName)) return SoundFileFormat::Wav;
+    const QString extension = QFileInfo(fileName).suffix().toLower();
+    for (const SoundFileFormat format : kAllFormats) {
+        if (soundFormatExtensions(format).contains(extension)) return format;
+    }
+    return std::nullopt;
+}
+
+// WAV to a pipe, which libsndfile does not write: a header made beforehand, then the samples.
+struct SoundFileWriter::PipeOutput {
+    std::optional<std::int64_t> expectedFrames;
+    std::vector<std::int16_t> buffer;
+    bool ok = true;
+
+    bool put(const void* data, std::size_t bytes) {
+        ok = ok && std::fwrite(data, 1, bytes, stdout) == bytes;
+        return ok;
+    }
+
+    template <typename T>
+    void append(QByteArray& header, T value) {
+        const T little = qToLittleEndian(value);
+        header.append(reinterpret_cast<const char*>(&little), sizeof little);
+    }
+
+    // A plain WAV header, RF64 when the samples pass 4 GB, and sizes of "unknown" (all ones)
+    // when their number is not known.
+    bool writeHeader(int sampleRate) {
+        const std::uint64_t dataBytes = expectedFrames ? std::uint64_t(*expectedFrames) * 2 : 0xFFFFFFFFu;
+        const bool large = dataBytes + 36 > 0xFFFFFFFFu && expectedFrames;
+        QByteArray header;
+        header.append(large ? "RF64" : "RIFF");
+        append<std::uint32_t>(header, large || !expectedFrames ? 0xFFFFFFFFu : std::uint32_t(dataBytes + 36));
+        header.append("WAVE");
+        if (large) {
+            header.append("ds64");
+            append<std::uint32_t>(header, 28);
+            append<std::uint64_t>(header, dataBytes + 72);  // the file's size less 8
+            append<std::uint64_t>(header, dataBytes);
+            append<std::uint64_t>(header, std::uint64_t(*expectedFrames));
+            append<std::uint32_t>(header, 0);
+        }
+        header.append("fmt ");
+        append<std::uint32_t>(header, 16);
+        append<std::uint16_t>(header, 1);  // PCM
+        append<std::uint16_t>(header, 1);  // mono
+        append<std::uint32_t>(header, std::uint32_t(sampleRate));
+        append<std::uint32_t>(header, std::uint32_t(sampleRate) * 2);
+        append<std::uint16_t>(header, 2);
+        append<std::uint16_t>(header, 16);
+        header.append("data");
+        append<std::uint32_t>(header, large ? 0xFFFFFFFFu : std::uint32_t(std::min<std::uint64_t>(dataBytes, 0xFFFFFFFFu)));
+        return put(header.constData(), std::size_t(header.size()));
+    }
+
+    bool write(const std::int16_t* samples, qsizetype frames) {
+        if constexpr (Q_BYTE_ORDER == Q_LITTLE_ENDIAN) return put(samples, std::size_t(frames) * 2);
+        buffer.resize(std::size_t(frames));
+        for (qsizetype i = 0; i < frames; ++i) buffer[std::size_t(i)] = qToLittleEndian(samples[i]);
+        return put(buffer.data(), buffer.size() * 2);
+    }
+};
+
+SoundFileWriter::SoundFileWriter() = default;
+
+SoundFileWriter::~SoundFileWriter() { cancel(); }
+
+bool SoundFileWriter::fail(const QString& reason) {
+    if (error_.isEmpty()) error_ = reason;
+    close();
+    if (auto* save = qobject_cast<QSaveFile*>(device_.get())) save->cancelWriting();
+    device_.reset();
+    pipe_.reset();
+    return false;
+}
+
+void SoundFileWriter::close() {
+    if (file_) sf_close(file_);
+    file_ = nullptr;
+}
+
+bool SoundFileWriter::open(const QString& path, int sampleRate, std::optional<std::int64_t> expectedFrames) {
+    cancel();
+    error_.clear();
+    frames_ = 0;
+    path_ = path;
+    const std::optional<SoundFileFormat> format = soundFormatForFileName(path);
+    if (!format) {
+        const QString extension = QFileInfo(path).suffix();
+        return fail(QStringLiteral("%1: unknown kind of sound file \"%2\" (the name must end in .wav, .flac, .ogg or .mp3)")
+                        .arg(path, extension.isEmpty() ? QString() : QStringLiteral(".") + extension));
+    }
+    format_ = *format;
+    if (!canWriteSoundFormat(format_)) {
+        return fail(QStringLiteral("%1: the installed libsndfile cannot write %2").arg(path, soundFormatName(format_)));
+    }
+
+    if (isStandardOutput(path)) {
+        if (!standardOutputIsSeekableFile()) {
+            pipe_ = std::make_unique<PipeOutput>();
+            pipe_->expectedFrames = expectedFrames;
+            if (!pipe_->writeHeader(sampleRate)) return fail(QStringLiteral("cannot write standard output"));
+            return true;
+        }
+        auto out = std::make_unique<QFile>();
+        if (!out->open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            return fail(QStringLiteral("cannot write standard output: %1").arg(out->errorString()));
+        }
+        device_ = std::move(out);
+    } else {
+        if (QFileInfo(path).isDir()) return fail(QStringLiteral("%1 is a folder, not a file").arg(path));
+        auto save = std::make_unique<QSaveFile>(path);
+        // Unbuffered: libsndfile's writes and seeks go straight to the temporary file.
+        if (!save->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
+            return fail(QStringLiteral("Cannot write %1: %2").arg(path, save->errorString()));
+        }
+        device_ = std::move(save);
+    }
+
+    SF_INFO info{};
+    info.samplerate = sampleRate;
+    info.channels = 1;
+    info.format = sndfileFormatOf(format_);
+    // WAV holds up to 4 GB; a longer sound, or one of unknown length, goes as RF64, which
+    // libsndfile turns into WAV at the end when it stays below that.
+    const bool mayPassWavLimit = !expectedFrames || *expectedFrames * 2 > kWavDataLimit;
+    if (format_ == SoundFileFormat::Wav && mayPassWavLimit) info.format = SF_FORMAT_RF64 | SF_FORMAT_PCM_16;
+    file_ = detail::openOnDevice(*device_, SFM_WRITE, info);
+    if (!file_) return fail(QStringLiteral("Cannot write %1: %2").arg(path, libraryError(nullptr)));
+    if (format_ == SoundFileFormat::Wav && mayPassWavLimit) {
+        sf_command(file_, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
+    }
+    int clip = SF_TRUE;
+    sf_command(file_, SFC_SET_CLIPPING, nullptr, clip);
+    return true;
+}
+
+bool SoundFileWriter::write(const float* samples, qsizetype frames) {
+    if (takesInt16()) {
+        // Made 16 bits here, the same way for a file and a pipe.
+        converted_.resize(std::size_t(frames));
+        for (qsizetype i = 0; i < frames; ++i) {
+            converted_[std::size_t(i)] = std::int16_t(std::lrint(std::clamp(samples[i], -1.0f, 1.0f) * 32767.0f));
+        }
+        return write(converted_.data(), frames);
+    }
+    if (!file_) return false;
+    // The encoders get a few thousand samples at a time: libvorbis moves all the samples it
+    // holds after every block it encodes, so one big write would cost copying without end.
+    constexpr qsizetype kEncoderBlock = 4096;
+    for (qsizetype done = 0; done < frames;) {
+        const qsizetype n = std::min(kEncoderBlock, frames - done);
+        if (sf_writef_float(file_, samples + done, n) != n) {
+            return fail(QStringLiteral("Cannot write %1: %2").arg(path_, device_->errorString().isEmpty()
+                                                                              ? libraryError(file_)
+                                                                              : device_->errorString()));
+        }
+        done += n;
+        frames_ += n;
+    }
+    return true;
+}
+
+bool SoundFileWriter::write(const std::int16_t* samples, qsizetype frames) {
+    if (pipe_) {
+        if (!pipe_->write(samples, frames)) return fail(QStringLiteral("cannot write standard output"));
+        frames_ += frames;
+        return true;
+    }
+    if (!file_) return false;
+    if (sf_writef_short(file_, samples, frames) != frames) {
+        return fail(QStringLiteral("Cannot write %1: %2").arg(path_, device_->errorString().isEmpty()
+                                                                          ? libraryError(file_)
+                                                                          : device_->errorString()));
+    }
+    frames_ += frames;
+    return true;
+}
+
+bool SoundFileWriter::commit() {
+    if (pipe_) {
+        if (pipe_->expectedFrames && *pipe_->expectedFrames != frames_) {
+            return fail(QStringLiteral("standard output: %1 samples were written, the header said %2")
+                            .arg(frames_)
+                            .arg(*pipe_->expectedFrames));
+        }
+        const bool ok = std::fflush(stdout) == 0 && pipe_->ok;
+        pipe_.reset();
+        return ok || fail(QStringLiteral("cannot write standard output"));
+    }
+    if (!file_) return false;
+    // Closing writes what the encoder still holds and the header's final sizes.
+    const int closed = sf_close(file_);
+    file_ = nullptr;
+    if (closed != 0) {
+        return fail(QStringLiteral("Cannot write %1: %2").arg(path_, QString::fromLocal8Bit(sf_error_number(closed))));
+    }
+    if (auto* save = qobject_cast<QSaveFile*>(device_.get())) {
+        if (!save->commit()) return fail(QStringLiteral("Cannot write %1: %2").arg(path_, save->errorString()));
+    } else if (device_) {
+        device_->close();
+    }
+    device_.reset();
+    return true;
+}
+
+void SoundFileWriter::cancel() {
+    close();
+    if (auto* save = qobject_cast<QSaveFile*>(device_.get())) save->cancelWriting();
+    device_.reset();
+    if (pipe_) std::fflush(stdout);
+    pipe_.reset();
+}
+
+}  // namespace sound

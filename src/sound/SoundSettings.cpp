@@ -1,0 +1,105 @@
+#include "sound/SoundSettings.h"
+
+#include "platform/settings/SettingsStore.h"
+#include "platform/text/UserNumber.h"
+#include "sound/SoundSettingsKeys.h"
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+namespace sound {
+namespace {
+
+// A stored number: nothing when it is missing or not a number.
+std::optional<double> storedNumber(const SettingsStore& store, const QString& section, const QString& key) {
+    const QString missing = QStringLiteral("<none>");
+    const QString text = store.read(section, key, missing);
+    if (text == missing) return std::nullopt;
+    return text::userNumber(text);
+}
+
+// A whole number in [low, high], or `fallback` when nothing usable is stored.
+int storedWhole(const SettingsStore& store, const QString& key, int low, int high, int fallback) {
+    const std::optional<double> value = storedNumber(store, keys::section::Sound, key);
+    if (!value) return fallback;
+    return int(std::clamp(std::round(*value), double(low), double(high)));
+}
+
+double storedPercent(const SettingsStore& store, const QString& key, double fallback) {
+    const std::optional<double> value = storedNumber(store, keys::section::Sound, key);
+    if (!value) return fallback;
+    return std::clamp(*value, 0.0, 100.0) / 100;
+}
+
+QString percent(double fraction) { return QString::number(std::lround(std::clamp(fraction, 0.0, 1.0) * 100)); }
+
+}  // namespace
+
+SoundSettings SoundSettings::read(const SettingsStore& store) {
+    SoundSettings s;
+    // Without a sound speed of its own, the sound goes at the manual key's speed.
+    const std::optional<double> keyerSpeed = storedNumber(store, keys::KeyerSection, keys::KeyerWPM);
+    const int keyerWpm = keyerSpeed ? int(std::clamp(std::round(*keyerSpeed), double(ToneSettings::MinWpm),
+                                                      double(ToneSettings::MaxWpm)))
+                                    : keys::DefaultKeyerWPM.toInt();
+    s.pitch = storedWhole(store, keys::SoundPitch, ToneSettings::MinPitch, ToneSettings::MaxPitch, s.pitch);
+    s.wpm = storedWhole(store, keys::SoundWPM, ToneSettings::MinWpm, ToneSettings::MaxWpm, keyerWpm);
+    s.farnsworthWpm = storedWhole(store, keys::SoundFarnsworthWPM, 0, ToneSettings::MaxWpm, 0);
+    if (s.farnsworthWpm > 0) s.farnsworthWpm = std::max(s.farnsworthWpm, ToneSettings::MinWpm);
+    s.volume = storedPercent(store, keys::SoundVolume, s.volume);
+    const std::optional<double> rise = storedNumber(store, keys::section::Sound, keys::SoundRiseTime);
+    if (rise) s.riseMs = std::clamp(*rise, ToneSettings::MinRiseMs, ToneSettings::MaxRiseMs);
+    if (const std::optional<double> on = storedNumber(store, keys::section::Sound, keys::Sidetone)) s.sidetone = *on != 0;
+    s.sidetonePitch =
+        storedWhole(store, keys::SidetonePitch, ToneSettings::MinPitch, ToneSettings::MaxPitch, s.sidetonePitch);
+    s.sidetoneVolume = storedPercent(store, keys::SidetoneVolume, s.sidetoneVolume);
+    return s;
+}
+
+bool SoundSettings::write(SettingsStore& store) const {
+    const SoundSettings s = clamped();
+    const QString& section = keys::section::Sound;
+    return store.write(section, keys::SoundPitch, QString::number(s.pitch)) &&
+           store.write(section, keys::SoundWPM, QString::number(s.wpm)) &&
+           store.write(section, keys::SoundFarnsworthWPM, QString::number(s.farnsworthWpm)) &&
+           store.write(section, keys::SoundVolume, percent(s.volume)) &&
+           store.write(section, keys::SoundRiseTime, QString::number(std::lround(s.riseMs))) &&
+           store.write(section, keys::Sidetone, s.sidetone ? QStringLiteral("1") : QStringLiteral("0")) &&
+           store.write(section, keys::SidetonePitch, QString::number(s.sidetonePitch)) &&
+           store.write(section, keys::SidetoneVolume, percent(s.sidetoneVolume));
+}
+
+SoundSettings SoundSettings::clamped() const {
+    SoundSettings s = *this;
+    s.pitch = std::clamp(pitch, ToneSettings::MinPitch, ToneSettings::MaxPitch);
+    s.wpm = std::clamp(wpm, ToneSettings::MinWpm, ToneSettings::MaxWpm);
+    s.farnsworthWpm = farnsworthWpm <= 0 ? 0 : std::clamp(farnsworthWpm, ToneSettings::MinWpm, ToneSettings::MaxWpm);
+    s.volume = std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : 0.0;
+    s.riseMs = std::isfinite(riseMs) ? std::clamp(riseMs, ToneSettings::MinRiseMs, ToneSettings::MaxRiseMs)
+                                     : ToneSettings::DefaultRiseMs;
+    s.sidetonePitch = std::clamp(sidetonePitch, ToneSettings::MinPitch, ToneSettings::MaxPitch);
+    s.sidetoneVolume = std::isfinite(sidetoneVolume) ? std::clamp(sidetoneVolume, 0.0, 1.0) : 0.0;
+    return s;
+}
+
+ToneSettings SoundSettings::tone(int sampleRate) const {
+    const SoundSettings s = clamped();
+    ToneSettings t;
+    t.sampleRate = sampleRate;
+    t.pitch = s.pitch;
+    t.wpm = s.wpm;
+    t.farnsworthWpm = s.farnsworthWpm;
+    t.volume = s.volume;
+    t.riseMs = s.riseMs;
+    return t.clamped();
+}
+
+ToneSettings SoundSettings::sidetoneTone(int sampleRate) const {
+    ToneSettings t = tone(sampleRate);
+    t.pitch = clamped().sidetonePitch;
+    t.volume = clamped().sidetoneVolume;
+    return t;
+}
+
+}  // namespace sound

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+
+// The settings store's section and keys of the sound, with the defaults their readers use
+// (beside the program's other keys in platform/settings/SettingsKeys.h). Numbers are whole numbers in
+// decimal; volumes are percentages.
+namespace keys {
+
+namespace section {
+inline const QString Sound = QStringLiteral("Sound");
+}  // namespace section
+
+// Section "Sound"
+inline const QString SoundPitch = QStringLiteral("Pitch");            // Hz, 300..1500
+inline const QString DefaultSoundPitch = QStringLiteral("600");
+// Character speed in words per minute, 5..60; when nothing is stored, the manual key's speed
+// ("options" / "WPM") is used.
+inline const QString SoundWPM = QStringLiteral("WPM");
+inline const QString SoundFarnsworthWPM = QStringLiteral("FarnsworthWPM");  // 0: none
+inline const QString DefaultSoundFarnsworthWPM = QStringLiteral("0");
+inline const QString SoundVolume = QStringLiteral("Volume");          // percent, 0..100
+inline const QString DefaultSoundVolume = QStringLiteral("80");
+inline const QString SoundRiseTime = QStringLiteral("RiseTime");      // ms, 1..20
+inline const QString DefaultSoundRiseTime = QStringLiteral("5");
+inline const QString Sidetone = QStringLiteral("Sidetone");           // 1 on, 0 off
+inline const QString DefaultSidetone = QStringLiteral("1");
+inline const QString SidetonePitch = QStringLiteral("SidetonePitch");  // Hz, 300..1500
+inline const QString DefaultSidetonePitch = QStringLiteral("600");
+inline const QString SidetoneVolume = QStringLiteral("SidetoneVolume");  // percent, 0..100
+inline const QString DefaultSidetoneVolume = QStringLiteral("50");
+
+// The manual key's speed, read when no sound speed is stored (section "options"; the same
+// key and default as in platform/settings/SettingsKeys.h).
+inline const QString KeyerSection = QStringLiteral("options");
+inline const QString KeyerWPM = QStringLiteral("WPM");
+inline const QString DefaultKeyerWPM = QStringLiteral("5");
+
+}  // namespace keys
