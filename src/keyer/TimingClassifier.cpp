@@ -18,6 +18,13 @@ constexpr double HeaviestWeight = 0.3;
 constexpr double FirstScatter = 0.01;
 constexpr double ScatterWeight = 0.05;
 
+// The letter and word gaps are followed as so many gap dots, so that they keep up with a change
+// of speed learnt from the many gaps inside letters; each is kept at least one and a half times
+// the one before, and at most this many gap dots (Farnsworth spacing stretches the gaps of fast
+// letters many times over).
+constexpr double LeastStep = 1.5;
+constexpr double LongestGapInDots = 60;
+
 bool usableSpeed(double wpm) { return std::isfinite(wpm) && wpm > 0; }
 
 }  // namespace
@@ -27,7 +34,9 @@ TimingClassifier::TimingClassifier(double wpm)
       shortestDot_(dotMicrosecondsAt(FastestWpm)),
       longestDot_(dotMicrosecondsAt(SlowestWpm)),
       markDot_(),
-      gapDot_() {
+      gapDot_(),
+      letterGap_(),
+      wordGap_() {
     setWpm_ = std::clamp(setWpm_, SlowestWpm, FastestWpm);
     restartFromSetSpeed();
 }
@@ -52,10 +61,31 @@ void TimingClassifier::setSpeedRange(double slowestWpm, double fastestWpm) {
     setWpm_ = std::clamp(setWpm_, slowestWpm, fastestWpm);
     markDot_.length = std::clamp(markDot_.length, shortestDot_, longestDot_);
     gapDot_.length = std::clamp(gapDot_.length, shortestDot_, longestDot_);
+    keepInOrder();
 }
 
 void TimingClassifier::restartFromSetSpeed() {
-    markDot_ = gapDot_ = FollowedDot{dotMicrosecondsAt(setWpm_), FirstScatter};
+    const double dot = dotMicrosecondsAt(setWpm_);
+    startFrom({dot, dot, 3 * dot, 7 * dot});
+}
+
+TimingClassifier::Rhythm TimingClassifier::rhythm() const {
+    return {markDot_.length, gapDot_.length, letterGap_.length * gapDot_.length, wordGap_.length * gapDot_.length};
+}
+
+void TimingClassifier::startFrom(const Rhythm& rhythm) {
+    auto usable = [](double length, double otherwise) { return std::isfinite(length) && length > 0 ? length : otherwise; };
+    const double dot = dotMicrosecondsAt(setWpm_);
+    markDot_ = {std::clamp(usable(rhythm.markDot, dot), shortestDot_, longestDot_), FirstScatter};
+    gapDot_ = {std::clamp(usable(rhythm.gapDot, markDot_.length), shortestDot_, longestDot_), FirstScatter};
+    letterGap_ = {usable(rhythm.letterGap, 3 * gapDot_.length) / gapDot_.length, FirstScatter};
+    wordGap_ = {usable(rhythm.wordGap, 7 * gapDot_.length) / gapDot_.length, FirstScatter};
+    keepInOrder();
+}
+
+void TimingClassifier::keepInOrder() {
+    letterGap_.length = std::clamp(letterGap_.length, LeastStep, LongestGapInDots / LeastStep);
+    wordGap_.length = std::clamp(wordGap_.length, LeastStep * letterGap_.length, LongestGapInDots);
 }
 
 KeyTime TimingClassifier::clamped(KeyTime at) {
@@ -66,17 +96,20 @@ KeyTime TimingClassifier::clamped(KeyTime at) {
 // Each threshold is rounded up to a whole microsecond, so that the time nextDecision() names is
 // the first at which the decision is made.
 KeyTime TimingClassifier::dashFrom() const { return KeyTime(std::llround(std::ceil(2 * markDot_.length))); }
-KeyTime TimingClassifier::letterEndFrom() const { return KeyTime(std::llround(std::ceil(2 * gapDot_.length))); }
-KeyTime TimingClassifier::wordEndFrom() const { return KeyTime(std::llround(std::ceil(5 * gapDot_.length))); }
+KeyTime TimingClassifier::letterEndFrom() const {
+    return KeyTime(std::llround(std::ceil((1 + letterGap_.length) * gapDot_.length / 2)));
+}
+KeyTime TimingClassifier::wordEndFrom() const {
+    return KeyTime(std::llround(std::ceil((letterGap_.length + wordGap_.length) * gapDot_.length / 2)));
+}
 
-void TimingClassifier::learn(FollowedDot& dot, KeyTime length, int dots) const {
+void TimingClassifier::learn(FollowedDot& dot, double said, double shortest, double longest) const {
     if (!following_) return;
-    const double said = double(length.count()) / dots;
     if (said < dot.length / 2 || said > dot.length * 2) return;
     const double deviation = (said - dot.length) / dot.length;
     dot.scatter += ScatterWeight * (deviation * deviation - dot.scatter);
     const double weight = std::clamp(std::sqrt(ExpectedChange / dot.scatter), LightestWeight, HeaviestWeight);
-    dot.length = std::clamp(dot.length + weight * (said - dot.length), shortestDot_, longestDot_);
+    dot.length = std::clamp(dot.length + weight * (said - dot.length), shortest, longest);
 }
 
 void TimingClassifier::keyDown(KeyTime at) {
@@ -87,14 +120,20 @@ void TimingClassifier::keyDown(KeyTime at) {
     switch (rest_) {
     case Rest::ElementEnded:  // shorter than a letter end, or advance() would have ended it
         write(elementGap());
-        learn(gapDot_, rest, 1);
+        learn(gapDot_, double(rest.count()), shortestDot_, longestDot_);
         break;
     case Rest::LetterEnded:
-        learn(gapDot_, rest, 3);
+        // A letter gap says how long a gap dot is now, and how many of them the spacing leaves.
+        learn(gapDot_, double(rest.count()) / letterGap_.length, shortestDot_, longestDot_);
+        if (spacingFollowed_) learn(letterGap_, double(rest.count()) / gapDot_.length, LeastStep, LongestGapInDots);
         break;
-    case Rest::WordEnded:  // word gaps are too free to learn the speed from
+    case Rest::WordEnded:  // a pause longer than twice the word gap teaches nothing (see learn)
+        if (spacingFollowed_ && afterMark_) {
+            learn(wordGap_, double(rest.count()) / gapDot_.length, LeastStep, LongestGapInDots);
+        }
         break;
     }
+    keepInOrder();
     down_ = true;
     downAt_ = at;
 }
@@ -105,8 +144,9 @@ void TimingClassifier::keyUp(KeyTime at) {
     const KeyTime mark = at - downAt_;
     const bool dash = mark >= dashFrom();
     write(dash ? QStringLiteral("-") : QStringLiteral("."));
-    learn(markDot_, mark, dash ? 3 : 1);
+    learn(markDot_, double(mark.count()) / (dash ? 3 : 1), shortestDot_, longestDot_);
     down_ = false;
+    afterMark_ = true;
     upAt_ = at;
     rest_ = Rest::ElementEnded;
 }
@@ -129,6 +169,7 @@ void TimingClassifier::finish(KeyTime now) {
     advance(now);
     if (rest_ == Rest::ElementEnded) write(letterEnd());
     rest_ = Rest::WordEnded;
+    afterMark_ = false;
 }
 
 std::optional<KeyTime> TimingClassifier::nextDecision() const {

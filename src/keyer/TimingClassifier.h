@@ -14,6 +14,9 @@ namespace keyer {
 // Every mark and every gap is timed from its own start and end and classified with thresholds
 // midway between the ideal lengths: a mark shorter than two dots is a dot, else a dash; a gap
 // shorter than two dots joins elements, shorter than five dots ends a letter, longer ends a word.
+// (Exactly: a dash from two dots of the marks; a letter end midway between the gap inside a
+// letter and the letter gap, a word end midway between the letter gap and the word gap; at the
+// ideal lengths of one, three and seven dots, two and five.)
 // The notation is the Morse pane's, in either layout: spaced (elements one space apart, three
 // spaces after a letter, seven between words) or compact (a letter's elements together, letters
 // one space apart, words parted by " / "). Each decision is written as soon as it is made: an
@@ -21,11 +24,13 @@ namespace keyer {
 // it has rested five. A resting key writes one word end and then nothing more, and nothing is
 // written before the first mark.
 //
-// With speed following on, the dot length is followed from the operator's own marks and gaps:
+// With speed following on, the lengths are followed from the operator's own marks and gaps:
 // each dot and each dash / 3 moves a running average of the marks' dot length, each gap inside a
 // letter and each letter gap / 3 one of the gaps' dot length (kept apart, since many hands key
-// marks longer and gaps shorter than the ideal, or leave long letter gaps). How far one element
-// moves an average depends on how widely the hand scatters: a steady hand is followed within a
+// marks longer and gaps shorter than the ideal, or leave long letter gaps). With the spacing
+// followed too (for recordings, which may have Farnsworth spacing), the letter gap and the word
+// gap are followed as their own numbers of gap dots, so that they keep up with the speed. How
+// far one element moves an average depends on how widely the hand scatters: a steady hand is followed within a
 // few letters, a ragged one more slowly, so that its scatter does not move the thresholds. A
 // mark or gap that says less than half or more than twice the present dot length (a key held
 // down, a stumble) is not learned from. Both stay within the speed range. With following off,
@@ -49,6 +54,9 @@ public:
     // Switching following on or off starts again from the set speed.
     void setSpeedFollowing(bool on);
     bool speedFollowing() const { return following_; }
+    // Whether the letter and word gaps are followed as their own lengths; off, they stay at
+    // three and seven gap dots (or at what startFrom() gave).
+    void setSpacingFollowed(bool on) { spacingFollowed_ = on; }
     // The range the followed speed is kept in (SlowestWpm .. FastestWpm unless set).
     void setSpeedRange(double slowestWpm, double fastestWpm);
 
@@ -78,6 +86,19 @@ public:
     double markDotMicroseconds() const { return markDot_.length; }
     double gapDotMicroseconds() const { return gapDot_.length; }
 
+    // The lengths the thresholds lie between, in microseconds.
+    struct Rhythm {
+        double markDot;    // a dot (a dash is three)
+        double gapDot;     // the gap inside a letter
+        double letterGap;  // three gap dots at an even rhythm
+        double wordGap;    // seven
+    };
+    Rhythm rhythm() const;
+    // Starts from lengths measured elsewhere (a recording's first marks and gaps), brought into
+    // the speed range and into order (each gap at least one and a half times the one before, the
+    // word gap at most 60 gap dots).
+    void startFrom(const Rhythm& rhythm);
+
 private:
     // A dot length followed from what the marks or the gaps say, with how widely they scatter
     // around it (the mean square of their relative deviation).
@@ -93,7 +114,9 @@ private:
     KeyTime dashFrom() const;        // a mark held this long is a dash
     KeyTime letterEndFrom() const;   // a rest this long ends a letter
     KeyTime wordEndFrom() const;     // a rest this long ends a word
-    void learn(FollowedDot& dot, KeyTime length, int dots) const;
+    // Moves `dot` towards what one mark or gap `said` (in its own unit), within bounds.
+    void learn(FollowedDot& dot, double said, double shortest, double longest) const;
+    void keepInOrder();
     void restartFromSetSpeed();
     void write(const QString& text) { notation_ += text; }
     QString elementGap() const;
@@ -102,17 +125,21 @@ private:
 
     morse::Layout layout_ = morse::Layout::Spaced;
     bool following_ = true;
+    bool spacingFollowed_ = false;
     double setWpm_;
     double shortestDot_;  // at the fastest speed, in microseconds
     double longestDot_;   // at the slowest speed
     FollowedDot markDot_;
     FollowedDot gapDot_;
+    FollowedDot letterGap_;  // in gap dots
+    FollowedDot wordGap_;    // in gap dots
 
     bool down_ = false;
     KeyTime downAt_{0};
     KeyTime upAt_{0};
     KeyTime latest_{0};
     Rest rest_ = Rest::WordEnded;
+    bool afterMark_ = false;  // the present rest follows a mark (not the start, nor a finish)
     QString notation_;
 };
 

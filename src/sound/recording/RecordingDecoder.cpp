@@ -15,6 +15,10 @@ constexpr std::size_t FirstMarks = 40;
 constexpr double ShortestPart = 1.0 / 3;
 // And before the speed is known, marks and gaps shorter than a third of a dot at 60 WPM.
 constexpr double ShortestMarkSeconds = 0.020 / 3;
+// Two groups of the longer gaps are letter and word gaps when the longer group is at least this
+// many times the shorter (an even rhythm has 7 / 3, and ±20 % scatter within one group stays
+// well below).
+constexpr double FarApart = 1.8;
 // A recording quieter than this (root mean square, full scale 1) holds no sound: -90 dBFS.
 constexpr double SilentBelow = 3.2e-5;
 constexpr double ShortestSeconds = 0.1;
@@ -127,8 +131,11 @@ void RecordingDecoder::addMark(const Mark& mark) {
     else if (queued_.size() >= FirstMarks) startClassifying();
 }
 
-// The first dot length, from the first marks: two kinds of marks, dots and dashes, give it at
-// once; marks of one kind are dots when they are no longer than twice the shortest gaps.
+// The first lengths, from the first marks and gaps. Two kinds of marks, dots and dashes, give
+// the dot at once; marks of one kind are dots when they are no longer than twice the shortest
+// gaps. The gaps shorter than two dots are the gaps inside letters; the longer ones are letter
+// gaps, or letter and word gaps when they fall into two groups well apart (as with Farnsworth
+// spacing, whose letter and word gaps can be many dots long).
 void RecordingDecoder::startClassifying() {
     dropCrackles(ShortestMarkSeconds * rate_, ShortestMarkSeconds * rate_);
     std::vector<double> marks, gaps;
@@ -146,9 +153,26 @@ void RecordingDecoder::startClassifying() {
         const double m = median(marks);
         dot = gaps.empty() || m < 2 * oneDotGap ? m : m / 3;
     }
-    const double wpm = keyer::wpmForDot(std::max(dot, 1.0) * 1e6 / rate_);
-    classifier_ = std::make_unique<keyer::TimingClassifier>(std::clamp(wpm, keyer::SlowestWpm, keyer::FastestWpm));
+    dot = std::max(dot, 1.0);
+    std::vector<double> inside, between;
+    for (const double gap : gaps) (gap < 2 * dot ? inside : between).push_back(gap);
+    const double gapDot = inside.empty() ? dot : median(inside);
+    double letterGap = 3 * gapDot, wordGap = 7 * gapDot;
+    if (!between.empty()) {
+        const auto [letters, words] = shortAndLong(between);
+        if (words >= FarApart * letters) {
+            letterGap = letters;
+            wordGap = words;
+        } else {
+            letterGap = median(between);
+            wordGap = letterGap * 7 / 3;
+        }
+    }
+    const double microseconds = 1e6 / rate_;
+    classifier_ = std::make_unique<keyer::TimingClassifier>(keyer::wpmForDot(dot * microseconds));
     classifier_->setLayout(layout_);
+    classifier_->setSpacingFollowed(true);
+    classifier_->startFrom({dot * microseconds, gapDot * microseconds, letterGap * microseconds, wordGap * microseconds});
     firstWpm_ = classifier_->speed();
     classifyQueued(false);
 }

@@ -41,10 +41,11 @@ struct RecordingResult {
 
 // Reads Morse from the samples of a recording (mono, as floats, in blocks of any size): finds the
 // strongest tone between 300 and 1500 Hz, follows it on and off, and classifies its marks and gaps
-// as the manual key does, with speed following on. The first speed is measured from the first
-// marks and gaps (the short marks are dots, the long ones dashes; the shortest gaps one dot). A
-// mark shorter than a third of a dot (a crackle) is dropped, a gap shorter than a third of a dot
-// within a mark (a fade) is closed.
+// as the manual key does, with speed following on and the spacing followed too (Farnsworth
+// spacing is read as such). The first lengths are measured from the first 40 marks and their
+// gaps (the short marks are dots, the long ones dashes; the gaps in groups). A mark shorter than
+// a third of a dot (a crackle) is dropped, a gap shorter than a third of a dot within a mark (a
+// fade) is closed.
 //
 // Memory stays small however long the recording is: up to 30 s of samples while the tone is
 // being looked for, and the notation.

@@ -1,9 +1,12 @@
 // Morse read from synthetic recordings: noisy, jittered, at drifting speeds, and recordings that
 // hold no Morse at all.
 #include "sound/recording/KeyedTone.h"
+#include "sound/ToneGenerator.h"
 #include "sound/recording/RecordingDecoder.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 using keying_test::Hand;
 using keying_test::ShippedMorse;
@@ -55,6 +58,33 @@ TEST(RecordingDecoderTest, NoisyJitteredRecordingsAtDriftingSpeedsDecodeToTheirT
             EXPECT_NEAR(result.lastWpm, c.endWpm, c.endWpm * 0.15);
             EXPECT_TRUE(result.reason().isEmpty());
         }
+    }
+}
+
+// What the program's own tone generator makes, Farnsworth spacing too, in white noise.
+TEST(RecordingDecoderTest, SoundOfTheToneGeneratorDecodes) {
+    const QString text = "CQ CQ DE PARIS PARIS 73 K";
+    const ShippedMorse morse("International.dic");
+    struct Case {
+        int wpm, farnsworth, pitch, rate;
+    };
+    for (const Case c : {Case{20, 0, 600, 44100}, Case{25, 15, 800, 8000}, Case{12, 5, 1200, 22050}, Case{40, 0, 450, 48000}}) {
+        SCOPED_TRACE(testing::Message() << c.wpm << " WPM, Farnsworth " << c.farnsworth);
+        sound::ToneSettings settings;
+        settings.wpm = c.wpm;
+        settings.farnsworthWpm = c.farnsworth;
+        settings.pitch = c.pitch;
+        settings.sampleRate = c.rate;
+        sound::MorseSound generated(morse.toMorse(text), settings);
+        std::vector<float> samples(std::size_t(generated.totalSamples()));
+        samples.resize(std::size_t(generated.read(samples.data(), qsizetype(samples.size()))));
+        const std::vector<float> noise = recording_test::whiteNoise(
+            double(samples.size()) / c.rate, c.rate, settings.volume / std::sqrt(2.0 * 10), std::uint32_t(c.wpm));
+        for (std::size_t i = 0; i < std::min(samples.size(), noise.size()); ++i) samples[i] += noise[i];
+        const RecordingResult result = recording::decodeSamples(samples, c.rate);
+        ASSERT_TRUE(result.decoded()) << result.reason().toStdString();
+        EXPECT_EQ(trimmedEnd(morse.toText(result.morse)), text);
+        EXPECT_NEAR(result.toneHz, c.pitch, 10);
     }
 }
 
