@@ -1,11 +1,14 @@
 // Morse read from synthetic recordings: noisy, jittered, at drifting speeds, and recordings that
 // hold no Morse at all.
 #include "sound/recording/KeyedTone.h"
+#include "sound/SoundFileWriter.h"
 #include "sound/ToneGenerator.h"
+#include "sound/recording/RecordingFile.h"
 #include "sound/recording/RecordingDecoder.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 using keying_test::Hand;
@@ -173,4 +176,44 @@ TEST(RecordingDecoderTest, RecordingsWithoutMorseGiveNothingAndSayWhy) {
         EXPECT_TRUE(result.morse.isEmpty()) << result.morse.toStdString();
         EXPECT_TRUE(result.reason().contains(c.saying)) << result.reason().toStdString();
     }
+}
+
+// A sound file read block by block, with its progress, a stop halfway, and a file that is none.
+TEST(RecordingDecoderTest, SoundFileIsReadWithProgressAndCanBeStopped) {
+    const testing_support::TempDir folder;
+    const ShippedMorse morse("International.dic");
+    KeyedTone::Sound sound;
+    sound.rate = 16000;
+    sound.snrDb = 10;
+    const std::vector<float> samples = recordingOf(morse, "CQ CQ DE PARIS K", Hand{20, 20, 0.2, 9}, sound).all();
+    sound::SoundFileWriter writer;
+    const QString path = folder.file("cq.flac");
+    ASSERT_TRUE(writer.open(path, int(sound.rate)) && writer.write(samples.data(), qsizetype(samples.size())) && writer.commit())
+        << writer.errorString().toStdString();
+
+    std::vector<double> progress;
+    const recording::RecordingFileResult read = recording::readMorseFromFile(path, morse::Layout::Compact, [&](double done) {
+        progress.push_back(done);
+        return true;
+    });
+    ASSERT_TRUE(read.error.isEmpty()) << read.error.toStdString();
+    EXPECT_TRUE(read.opened);
+    EXPECT_EQ(read.sampleRate, 16000);
+    EXPECT_NEAR(read.seconds, double(samples.size()) / sound.rate, 0.01);
+    EXPECT_EQ(morse.toText(read.recording.morse).trimmed(), "CQ CQ DE PARIS K");
+    EXPECT_TRUE(read.recording.morse.contains(" / ")) << "in the layout asked for";
+    ASSERT_GT(progress.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(progress.begin(), progress.end()));
+    EXPECT_DOUBLE_EQ(progress.back(), 1.0);
+
+    int calls = 0;
+    const recording::RecordingFileResult stopped =
+        recording::readMorseFromFile(path, morse::Layout::Spaced, [&](double) { return ++calls < 2; });
+    EXPECT_TRUE(stopped.cancelled);
+    EXPECT_EQ(calls, 2);
+    EXPECT_FALSE(stopped.recording.decoded());
+
+    const recording::RecordingFileResult none = recording::readMorseFromFile(folder.write("none.wav", "text, not sound"));
+    EXPECT_FALSE(none.opened);
+    EXPECT_FALSE(none.error.isEmpty());
 }
