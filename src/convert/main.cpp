@@ -1,6 +1,7 @@
 // tappograph-convert [-r] [--no-prosigns] [--compact] [--strict] [-d FILE] [--audio FILE ...] [FILE]:
 // one conversion pass of the main window on a file or standard input, written to standard output
 // (or as sound).
+#include "convert/RecordingInput.h"
 #include "convert/SoundOutput.h"
 #include "dictionaries/DicList.h"
 #include "engine/ConversionPass.h"
@@ -28,7 +29,7 @@ constexpr int kWrongUsage = 2;
 
 const char* const kUsage =
     "Usage: tappograph-convert [-r] [--no-prosigns] [--compact] [--strict] [-d FILE]\n"
-    "                          [--audio FILE [SOUND OPTIONS]] [FILE]\n"
+    "                          [--audio FILE [SOUND OPTIONS]] [FILE | --from-audio FILE]\n"
     "\n"
     "Converts FILE, or standard input when FILE is missing or \"-\", the way the main window\n"
     "converts its active pane, and writes the result to standard output in UTF-8:\n"
@@ -44,6 +45,9 @@ const char* const kUsage =
     "      --no-prosigns      leave out the prosign pass\n"
     "      --compact          write the Morse in the compact form: \".... .. / - .... . .-. .\"\n"
     "                         (not with -r)\n"
+    "      --from-audio FILE  read the Morse code of a recording (WAV, FLAC, Ogg Vorbis, ...):\n"
+    "                         the strongest tone between 300 and 1500 Hz, at the speed it is\n"
+    "                         keyed; its text is written, as with -r\n"
     "      --strict           fail on the first code that no pair reads or character that\n"
     "                         has no code, naming it and its line\n"
     "  -h, --help             show this text\n"
@@ -77,6 +81,7 @@ struct Options {
     bool compact = false;
     bool strict = false;
     std::optional<QString> input;  // nothing or "-": standard input
+    std::optional<QString> recording;  // --from-audio FILE
     convert::SoundRequest sound;
 };
 
@@ -102,6 +107,12 @@ std::optional<Options> parse(const QStringList& arguments, bool& help) {
                 return std::nullopt;
             }
             options.dictionary = arguments[i];
+        } else if (!optionsEnded && a == "--from-audio") {
+            if (++i == arguments.size()) {
+                wrongUsage(QStringLiteral("%1 needs a file name").arg(a));
+                return std::nullopt;
+            }
+            options.recording = arguments[i];
         } else if (!optionsEnded && a.startsWith("--dictionary=")) {
             options.dictionary = a.mid(qsizetype(sizeof "--dictionary=") - 1);
         } else if (QString error; !optionsEnded && convert::takeSoundOption(arguments, i, options.sound, error) !=
@@ -121,6 +132,13 @@ std::optional<Options> parse(const QStringList& arguments, bool& help) {
         } else {
             options.input = a;
         }
+    }
+    if (options.recording) {
+        if (options.input) {
+            wrongUsage(QStringLiteral("one file at a time (%1 and %2)").arg(*options.recording, *options.input));
+            return std::nullopt;
+        }
+        options.reverse = true;  // the recording's Morse is read back into text
     }
     if (options.compact && options.reverse) {
         wrongUsage(QStringLiteral("--compact writes Morse: it does not go with -r"));
@@ -239,7 +257,8 @@ int main(int argc, char** argv) {
     DictionaryEngine prosigns;
     if (options->prosigns && !load(prosigns, programFolder.filePath(QStringLiteral("pros.dic")))) return kFailed;
 
-    const std::optional<QByteArray> bytes = readInput(options->input);
+    const std::optional<QByteArray> bytes =
+        options->recording ? convert::morseOfRecording(*options->recording, say) : readInput(options->input);
     if (!bytes) return kFailed;
 
     const int16_t mode = options->reverse ? DictionaryEngine::ModeRightToLeft : DictionaryEngine::ModeLeftToRight;

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+// tappograph-convert --from-audio FILE: the Morse read from a recording stands in for the input.
+namespace convert {
+
+// The Morse of the recording as UTF-8, ending with a line break, for the pass to read back;
+// nothing when the file cannot be read as sound or holds no Morse (`say` has been told why).
+std::optional<QByteArray> morseOfRecording(const QString& path, const std::function<void(const QString&)>& say);
+
+}  // namespace convert

@@ -1,0 +1,104 @@
+#pragma once
+
+#include "keyer/KeyTime.h"
+#include "keyer/TimingClassifier.h"
+#include "sound/recording/ToneFollower.h"
+#include "sound/recording/ToneSearch.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+namespace recording {
+
+// What reading a recording gave.
+struct RecordingResult {
+    enum class Outcome {
+        Decoded,   // Morse was read
+        TooShort,  // less sound than one look at the spectrum takes (about 0.1 s)
+        Silent,    // no sound at all
+        NoTone,    // sound, but no tone between 300 and 1500 Hz stands out of it
+        NotKeyed,  // a tone, but not keyed on and off
+    };
+
+    Outcome outcome = Outcome::TooShort;
+    QString morse;           // the notation; empty unless Decoded
+    double toneHz = 0;       // the tone followed; 0 when none was found
+    double firstWpm = 0;     // the speed the first marks were read at, and the followed speed at the end
+    double lastWpm = 0;
+    std::int64_t marks = 0;  // marks read
+
+    bool decoded() const { return outcome == Outcome::Decoded; }
+    // What went wrong, in English for the command line (the window has its own texts for the
+    // outcomes); empty when decoded.
+    QString reason() const;
+};
+
+// Reads Morse from the samples of a recording (mono, as floats, in blocks of any size): finds the
+// strongest tone between 300 and 1500 Hz, follows it on and off, and classifies its marks and gaps
+// as the manual key does, with speed following on and the spacing followed too (Farnsworth
+// spacing is read as such). The first lengths are measured from the first 40 marks and their
+// gaps (the short marks are dots, the long ones dashes; the gaps in groups). A mark shorter than
+// a third of a dot (a crackle) is dropped, a gap shorter than a third of a dot within a mark (a
+// fade) is closed.
+//
+// Memory stays small however long the recording is: up to 30 s of samples while the tone is
+// being looked for, and the notation.
+class RecordingDecoder {
+public:
+    explicit RecordingDecoder(double sampleRate, morse::Layout layout = morse::Layout::Spaced);
+    ~RecordingDecoder();
+    RecordingDecoder(const RecordingDecoder&) = delete;
+    RecordingDecoder& operator=(const RecordingDecoder&) = delete;
+
+    void feed(std::span<const float> samples);
+    // The notation read so far since the last call (the end of a recording may still change
+    // what its last letter is, so only what is certain is handed out).
+    QString takeMorse();
+    // The end of the recording, called once: the result, with all of the notation not yet taken.
+    RecordingResult finish();
+
+private:
+    struct Mark {
+        double from;  // in samples
+        double to;
+    };
+
+    void lockOnto(double toneHz);
+    void takeEdges();
+    void addMark(const Mark& mark);
+    void startClassifying();
+    void dropCrackles(double shortestMark, double shortestGap);
+    void classifyQueued(bool toTheEnd);
+    keyer::KeyTime timeOf(double sample) const;
+
+    double rate_;
+    morse::Layout layout_;
+    std::int64_t samples_ = 0;
+    double energy_ = 0;
+
+    ToneSearch search_;
+    std::vector<float> searched_;       // the samples the search has seen and the follower not yet
+    std::int64_t searchedFrom_ = 0;     // the number of the first of them
+    std::unique_ptr<ToneFollower> follower_;
+    double toneHz_ = 0;
+
+    std::optional<double> markFrom_;    // an on edge waiting for its off edge
+    std::deque<Mark> queued_;           // marks not yet given to the classifier
+    std::unique_ptr<keyer::TimingClassifier> classifier_;
+    double firstWpm_ = 0;
+    std::int64_t marks_ = 0;
+    double lastMarkEnd_ = 0;
+    QString morse_;
+};
+
+// The whole of a recording in one call.
+RecordingResult decodeSamples(std::span<const float> samples, double sampleRate,
+                              morse::Layout layout = morse::Layout::Spaced);
+
+}  // namespace recording

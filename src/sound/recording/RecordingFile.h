@@ -1,0 +1,29 @@
+#pragma once
+
+#include "engine/MorseForms.h"
+#include "sound/recording/RecordingDecoder.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace recording {
+
+// What reading the Morse of a sound file gave.
+struct RecordingFileResult {
+    bool opened = false;      // the file could be read as sound
+    bool cancelled = false;   // the progress callback asked to stop
+    QString error;            // why the file could not be read (the sound file reader's text)
+    int sampleRate = 0;
+    double seconds = 0;       // of sound read
+    RecordingResult recording;
+};
+
+// Reads the Morse of a sound file (WAV, FLAC, Ogg Vorbis, … as the sound file reader reads them;
+// several channels are mixed down), block by block, in a quarter of a second at a time. `progress`, when given, is called after each block
+// with the part of the file read so far (0 .. 1, by the length its header gives) and stops the
+// reading when it returns false.
+RecordingFileResult readMorseFromFile(const QString& path, morse::Layout layout = morse::Layout::Spaced,
+                                      const std::function<bool(double done)>& progress = {});
+
+}  // namespace recording

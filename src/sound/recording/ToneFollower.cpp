@@ -1,0 +1,170 @@
+#include "sound/recording/ToneFollower.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace recording {
+namespace {
+
+constexpr double WindowSeconds = 0.012;
+constexpr double ReadingSeconds = 0.001;
+constexpr double OnFraction = 0.6;
+constexpr double OffFraction = 0.4;
+constexpr std::size_t HoldReadings = 3;
+// How fast the levels follow (per reading of 1 ms: a time constant of about 0.3 s), and the
+// least contrast between them that counts as keying (12 dB): a steady tone or plain noise, whose
+// envelope only wavers, never crosses the thresholds then.
+constexpr double LevelWeight = 1.0 / 300;
+constexpr double LeastContrast = 4;
+constexpr std::size_t HistogramBins = 200;
+
+}  // namespace
+
+ToneFollower::ToneFollower(double sampleRate, double toneHz, std::int64_t firstSample)
+    : nextSample_(firstSample),
+      window_(std::max<std::size_t>(4, std::size_t(std::lround(WindowSeconds * sampleRate)))),
+      step_(std::max<std::size_t>(1, std::size_t(std::lround(ReadingSeconds * sampleRate)))),
+      turn_(std::polar(1.0, -2 * std::numbers::pi * toneHz / sampleRate)),
+      ring_(window_),
+      warmupReadings_(3000) {}
+
+void ToneFollower::setWarmupMilliseconds(std::int64_t ms) {
+    warmupReadings_ = std::max(warmupReadings_, std::size_t(std::max<std::int64_t>(ms, 1)));
+}
+
+void ToneFollower::feed(std::span<const float> samples) {
+    for (const float x : samples) {
+        const double value = std::isfinite(x) ? double(x) : 0.0;
+        const std::complex<double> mixed = value * phasor_;
+        phasor_ *= turn_;
+        if (++sinceRenormalised_ == 4096) {
+            phasor_ /= std::abs(phasor_);
+            sinceRenormalised_ = 0;
+        }
+        sum_ += mixed - ring_[ringAt_];
+        ring_[ringAt_] = mixed;
+        ringAt_ = (ringAt_ + 1) % window_;
+        ++nextSample_;
+        if (filled_ < window_) {
+            ++filled_;
+            continue;
+        }
+        if (++sinceReading_ < step_) continue;
+        sinceReading_ = 0;
+        const double centre = double(nextSample_) - double(window_) / 2;
+        read({centre, 2 * std::abs(sum_) / double(window_)});
+    }
+}
+
+void ToneFollower::read(const Reading& reading) {
+    if (measured_) {
+        follow(reading);
+        return;
+    }
+    warmup_.push_back(reading);
+    if (warmup_.size() >= warmupReadings_) measureLevels();
+}
+
+void ToneFollower::finish() {
+    if (!measured_) measureLevels();
+    if (changing_) {
+        // A change that was still being held when the stream ended counts.
+        on_ = !on_;
+        edges_.push_back({changeFrom_, on_});
+        changing_ = false;
+    }
+}
+
+// Otsu's split of the envelope's histogram in decibels; each level is the median of its side.
+void ToneFollower::measureLevels() {
+    measured_ = true;
+    std::vector<Reading> readings;
+    readings.swap(warmup_);
+    if (readings.empty()) return;
+    std::vector<double> decibels(readings.size());
+    for (std::size_t i = 0; i < readings.size(); ++i) decibels[i] = 20 * std::log10(readings[i].amplitude + 1e-12);
+    const auto [lowest, highest] = std::minmax_element(decibels.begin(), decibels.end());
+    const double low = *lowest, span = std::max(*highest - low, 1e-9);
+    std::vector<double> histogram(HistogramBins, 0.0);
+    for (const double d : decibels) {
+        histogram[std::min(HistogramBins - 1, std::size_t((d - low) / span * HistogramBins))] += 1;
+    }
+    double total = 0, weighted = 0;
+    for (std::size_t i = 0; i < HistogramBins; ++i) {
+        total += histogram[i];
+        weighted += double(i) * histogram[i];
+    }
+    double below = 0, belowWeighted = 0, best = -1;
+    std::size_t split = HistogramBins / 2;
+    for (std::size_t i = 0; i + 1 < HistogramBins; ++i) {
+        below += histogram[i];
+        belowWeighted += double(i) * histogram[i];
+        const double above = total - below;
+        if (below == 0 || above == 0) continue;
+        const double difference = belowWeighted / below - (weighted - belowWeighted) / above;
+        const double between = below * above * difference * difference;
+        if (between > best) {
+            best = between;
+            split = i + 1;
+        }
+    }
+    const double splitDecibels = low + span * double(split) / HistogramBins;
+    std::vector<double> quiet, loud;
+    for (const Reading& r : readings) {
+        (20 * std::log10(r.amplitude + 1e-12) < splitDecibels ? quiet : loud).push_back(r.amplitude);
+    }
+    auto median = [](std::vector<double>& v) {
+        std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+        return v[v.size() / 2];
+    };
+    floor_ = quiet.empty() ? 0 : median(quiet);
+    level_ = loud.empty() ? floor_ : median(loud);
+    previous_ = readings.front();
+    for (const Reading& r : readings) follow(r);
+}
+
+void ToneFollower::follow(const Reading& reading) {
+    const double top = std::max(level_, floor_ * LeastContrast);
+    const double onAt = floor_ + OnFraction * (top - floor_);
+    const double offAt = floor_ + OffFraction * (top - floor_);
+    const double a = reading.amplitude;
+    const double threshold = on_ ? offAt : onAt;
+    const bool crossing = on_ ? a < offAt : a > onAt;
+    // Still on the way to the new state: above the off threshold for an on-going change, below
+    // the on threshold for an off-going one.
+    const bool holding = on_ ? a < onAt : a > offAt;
+    if (changing_) {
+        if (!holding) {
+            changing_ = false;
+        } else if (++changeHeld_ >= HoldReadings) {
+            on_ = !on_;
+            edges_.push_back({changeFrom_, on_});
+            changing_ = false;
+        }
+    } else if (crossing) {
+        const double rise = a - previous_.amplitude;
+        const double part = rise != 0 ? std::clamp((threshold - previous_.amplitude) / rise, 0.0, 1.0) : 1.0;
+        changeFrom_ = previous_.sample + part * (reading.sample - previous_.sample);
+        changeHeld_ = 1;
+        changing_ = true;
+        if (changeHeld_ >= HoldReadings) {
+            on_ = !on_;
+            edges_.push_back({changeFrom_, on_});
+            changing_ = false;
+        }
+    }
+    if (!changing_) {
+        if (on_) level_ += LevelWeight * (a - level_);
+        else floor_ += LevelWeight * (a - floor_);
+    }
+    previous_ = reading;
+}
+
+std::vector<ToneEdge> ToneFollower::takeEdges() {
+    std::vector<ToneEdge> taken;
+    taken.swap(edges_);
+    return taken;
+}
+
+}  // namespace recording

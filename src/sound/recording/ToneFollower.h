@@ -1,0 +1,79 @@
+#pragma once
+
+#include <complex>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace recording {
+
+// A change of a followed tone: on or off from a sample on (fractional: placed between the
+// envelope's readings).
+struct ToneEdge {
+    double sample;
+    bool on;
+};
+
+// Follows one tone on and off. The samples are mixed down by the tone's frequency and summed over
+// a sliding window of 12 ms (a sliding single-bin DFT, a Goertzel filter read at every step),
+// giving the tone's envelope once a millisecond. Its two levels, the noise floor and the tone,
+// are first measured over a warm-up (the split of the envelope's histogram in decibels that
+// parts them best), and then followed: the floor while the tone is off, the tone's level while it
+// is on. The tone counts as on above 60 % of the way from the floor to the tone's level and as off
+// again below 40 % (hysteresis), each change only once it has held for 3 ms; the edges are placed
+// where the envelope crossed the threshold, which keeps marks and gaps at their lengths.
+class ToneFollower {
+public:
+    // `firstSample` is the number of the first sample fed, counted from the start of the stream.
+    ToneFollower(double sampleRate, double toneHz, std::int64_t firstSample = 0);
+
+    // The envelope readings collected before the levels are measured (at least the number of
+    // milliseconds of the warm-up; more when set later).
+    void setWarmupMilliseconds(std::int64_t ms);
+    void feed(std::span<const float> samples);
+    // End of the stream: a warm-up not yet complete is measured on what there is.
+    void finish();
+
+    // The edges found since the last call, in order. They begin with an on edge and alternate.
+    std::vector<ToneEdge> takeEdges();
+    bool isOn() const { return on_; }
+    double noiseLevel() const { return floor_; }
+    double toneLevel() const { return level_; }
+
+private:
+    struct Reading {
+        double sample;  // where the reading's window is centred
+        double amplitude;
+    };
+
+    void read(const Reading& reading);
+    void measureLevels();
+    void follow(const Reading& reading);
+
+    std::int64_t nextSample_;
+    std::size_t window_;
+    std::size_t step_;
+    std::complex<double> phasor_{1, 0};
+    std::complex<double> turn_;
+    std::vector<std::complex<double>> ring_;
+    std::size_t ringAt_ = 0;
+    std::complex<double> sum_{0, 0};
+    std::size_t filled_ = 0;
+    std::size_t sinceReading_ = 0;
+    std::size_t sinceRenormalised_ = 0;
+
+    std::size_t warmupReadings_;
+    bool measured_ = false;
+    std::vector<Reading> warmup_;
+
+    double floor_ = 0;
+    double level_ = 0;
+    bool on_ = false;
+    bool changing_ = false;        // a change under way, not yet held long enough
+    double changeFrom_ = 0;        // where it crossed
+    std::size_t changeHeld_ = 0;   // readings since
+    Reading previous_{0, 0};
+    std::vector<ToneEdge> edges_;
+};
+
+}  // namespace recording

@@ -1,0 +1,125 @@
+#include "sound/recording/ToneSearch.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace recording {
+namespace {
+
+// How many seconds the search looks at together, how many it needs, and how far above the
+// median band the strongest one must stand (power ratio): a tone keyed on a third of the time
+// at an in-band signal-to-noise ratio of 10 dB gives more than 4, white noise summed over two
+// seconds rarely more than 1.6.
+constexpr std::size_t SecondsLookedAt = 4;
+constexpr std::size_t SecondsNeeded = 2;
+constexpr double ClearPeakRatio = 4;
+
+// In-place radix-2 FFT; the size is a power of two.
+void fft(std::vector<std::complex<double>>& a) {
+    const std::size_t n = a.size();
+    for (std::size_t i = 1, j = 0; i < n; ++i) {
+        std::size_t bit = n >> 1;
+        for (; j & bit; bit >>= 1) j ^= bit;
+        j ^= bit;
+        if (i < j) std::swap(a[i], a[j]);
+    }
+    for (std::size_t length = 2; length <= n; length <<= 1) {
+        const double angle = -2 * std::numbers::pi / double(length);
+        const std::complex<double> step(std::cos(angle), std::sin(angle));
+        for (std::size_t start = 0; start < n; start += length) {
+            std::complex<double> w(1);
+            for (std::size_t k = 0; k < length / 2; ++k) {
+                const std::complex<double> even = a[start + k];
+                const std::complex<double> odd = a[start + k + length / 2] * w;
+                a[start + k] = even + odd;
+                a[start + k + length / 2] = even - odd;
+                w *= step;
+            }
+        }
+    }
+}
+
+}  // namespace
+
+ToneSearch::ToneSearch(double sampleRate) : rate_(sampleRate) {
+    frameLength_ = 64;
+    while (double(frameLength_) < 0.1 * rate_ && frameLength_ < (std::size_t(1) << 16)) frameLength_ <<= 1;
+    const double binHz = rate_ / double(frameLength_);
+    const double highest = std::min(HighestHz, 0.45 * rate_);
+    firstBin_ = std::size_t(std::ceil(LowestHz / binHz));
+    lastBin_ = highest > LowestHz ? std::size_t(std::floor(highest / binHz)) + 1 : firstBin_;
+    framesPerSecond_ = std::max<std::size_t>(1, std::size_t(std::lround(rate_ / double(frameLength_))));
+    window_.resize(frameLength_);
+    for (std::size_t i = 0; i < frameLength_; ++i) {
+        window_[i] = float(0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(frameLength_)));
+    }
+    frame_.reserve(frameLength_);
+    spectrum_.resize(frameLength_);
+    second_.assign(lastBin_ - firstBin_, 0.0);
+}
+
+void ToneSearch::feed(std::span<const float> samples) {
+    if (tone_ || !canSearch()) return;
+    while (!samples.empty() && !tone_) {
+        const std::size_t take = std::min(samples.size(), frameLength_ - frame_.size());
+        frame_.insert(frame_.end(), samples.begin(), samples.begin() + std::ptrdiff_t(take));
+        samples = samples.subspan(take);
+        if (frame_.size() == frameLength_) analyseFrame();
+    }
+}
+
+void ToneSearch::analyseFrame() {
+    for (std::size_t i = 0; i < frameLength_; ++i) spectrum_[i] = double(frame_[i] * window_[i]);
+    frame_.clear();
+    fft(spectrum_);
+    for (std::size_t bin = firstBin_; bin < lastBin_; ++bin) second_[bin - firstBin_] += std::norm(spectrum_[bin]);
+    if (++framesThisSecond_ == framesPerSecond_) endSecond();
+}
+
+void ToneSearch::endSecond() {
+    seconds_.push_back(second_);
+    std::fill(second_.begin(), second_.end(), 0.0);
+    framesThisSecond_ = 0;
+    if (seconds_.size() > SecondsLookedAt) seconds_.pop_front();
+    if (seconds_.size() < SecondsNeeded) return;
+    std::vector<double> power(second_.size(), 0.0);
+    for (const std::vector<double>& s : seconds_) {
+        for (std::size_t i = 0; i < power.size(); ++i) power[i] += s[i];
+    }
+    tone_ = clearPeak(power);
+}
+
+std::optional<double> ToneSearch::finish() {
+    if (tone_ || !canSearch()) return tone_;
+    if (framesThisSecond_ == 0 && seconds_.empty()) return std::nullopt;
+    std::vector<double> power = second_;
+    for (const std::vector<double>& s : seconds_) {
+        for (std::size_t i = 0; i < power.size(); ++i) power[i] += s[i];
+    }
+    tone_ = clearPeak(power);
+    return tone_;
+}
+
+// The strongest band, placed between FFT bins by the parabola through it and its neighbours,
+// when it stands clear of the median band.
+std::optional<double> ToneSearch::clearPeak(const std::vector<double>& power) const {
+    if (power.size() < 3) return std::nullopt;
+    const auto peak = std::max_element(power.begin(), power.end());
+    std::vector<double> sorted = power;
+    std::nth_element(sorted.begin(), sorted.begin() + std::ptrdiff_t(sorted.size() / 2), sorted.end());
+    const double median = sorted[sorted.size() / 2];
+    if (!(*peak > 0) || *peak < ClearPeakRatio * median) return std::nullopt;
+    const std::size_t at = std::size_t(peak - power.begin());
+    double offset = 0;
+    if (at > 0 && at + 1 < power.size()) {
+        const double left = std::log(power[at - 1] + 1e-300);
+        const double middle = std::log(power[at] + 1e-300);
+        const double right = std::log(power[at + 1] + 1e-300);
+        const double curve = left - 2 * middle + right;
+        if (curve < 0) offset = std::clamp(0.5 * (left - right) / curve, -0.5, 0.5);
+    }
+    return (double(firstBin_ + at) + offset) * rate_ / double(frameLength_);
+}
+
+}  // namespace recording
