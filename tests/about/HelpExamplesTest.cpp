@@ -1,5 +1,8 @@
 // The Morse examples of the help pages, marked class="morse", read as the page says with the
 // program's conversion pass; the whole examples in <pre> are also what the program writes.
+// An example's attributes: data-reads (required) what the Morse reads back as; data-dic the
+// dictionary (International.dic when left out); data-from the text that is sent as this Morse,
+// where it is not what the Morse reads back as; data-prosigns="off" with the prosign pass off.
 #include "support/ShippedPass.h"
 #include "support/TestSupport.h"
 
@@ -8,6 +11,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <optional>
+
 namespace {
 
 QString unescaped(QString html) {
@@ -15,10 +20,11 @@ QString unescaped(QString html) {
     return html.replace("&amp;", "&");
 }
 
-QString attribute(const QString& attributes, const QString& name) {
-    const QRegularExpression pattern(name + QStringLiteral("=\"([^\"]*)\""));
+std::optional<QString> attribute(const QString& attributes, const QString& name) {
+    const QRegularExpression pattern(QStringLiteral("\\b") + name + QStringLiteral("=\"([^\"]*)\""));
     const QRegularExpressionMatch match = pattern.match(attributes);
-    return match.hasMatch() ? unescaped(match.captured(1)) : QString();
+    if (!match.hasMatch()) return std::nullopt;
+    return unescaped(match.captured(1));
 }
 
 }  // namespace
@@ -27,24 +33,29 @@ TEST(HelpExamples, MorseExamplesReadAsThePagesSay) {
     static const QRegularExpression example(QStringLiteral("<(code|pre) class=\"morse\"([^>]*)>(.*?)</\\1>"),
                                             QRegularExpression::DotMatchesEverythingOption);
     for (const char* language : {"en", "ru"}) {
-        const QString page = QDir(testing_support::sourceDir()).filePath(QStringLiteral("src/about/help/%1/morse.html").arg(language));
-        const QString html = QString::fromUtf8(testing_support::readAll(page));
+        const QDir pages(QDir(testing_support::sourceDir()).filePath(QStringLiteral("src/about/help/%1").arg(language)));
         int examples = 0;
-        for (auto it = example.globalMatch(html); it.hasNext();) {
-            const QRegularExpressionMatch m = it.next();
-            const QString morse = unescaped(m.captured(3));
-            const QString text = attribute(m.captured(2), "data-reads");
-            const QString dictionary = attribute(m.captured(2), "data-dic");
-            SCOPED_TRACE(std::string(language) + ": " + morse.toStdString());
-            ASSERT_FALSE(text.isEmpty()) << "an example without data-reads";
-            const ShippedPass pass(dictionary.isEmpty() ? QStringLiteral("International.dic") : dictionary);
-            EXPECT_EQ(pass.toText(morse), text);
-            if (m.captured(1) == "pre") {
-                const morse::Layout layout = morse.endsWith("   ") ? morse::Layout::Spaced : morse::Layout::Compact;
-                EXPECT_EQ(pass.toMorse(text, layout), morse);
+        for (const QString& name : pages.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name)) {
+            const QString html = QString::fromUtf8(testing_support::readAll(pages.filePath(name)));
+            for (auto it = example.globalMatch(html); it.hasNext();) {
+                const QRegularExpressionMatch m = it.next();
+                const QString morse = unescaped(m.captured(3));
+                const QString attributes = m.captured(2);
+                const QString text = attribute(attributes, "data-reads").value_or(QString());
+                const QString dictionary = attribute(attributes, "data-dic").value_or(QStringLiteral("International.dic"));
+                const std::optional<QString> sent = attribute(attributes, "data-from");
+                const bool prosigns = attribute(attributes, "data-prosigns") != QStringLiteral("off");
+                SCOPED_TRACE(std::string(language) + "/" + name.toStdString() + ": " + morse.toStdString());
+                ASSERT_FALSE(text.isEmpty()) << "an example without data-reads";
+                const ShippedPass pass(dictionary, prosigns);
+                EXPECT_EQ(pass.toText(morse), text);
+                if (m.captured(1) == "pre" || sent) {
+                    const morse::Layout layout = morse.endsWith("   ") ? morse::Layout::Spaced : morse::Layout::Compact;
+                    EXPECT_EQ(pass.toMorse(sent.value_or(text), layout), morse);
+                }
+                ++examples;
             }
-            ++examples;
         }
-        EXPECT_GE(examples, 8) << language;
+        EXPECT_GE(examples, 30) << language;
     }
 }
