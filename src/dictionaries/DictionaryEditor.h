@@ -53,7 +53,7 @@ public:
     QPushButton* cmdCancel = nullptr;
 
 private:
-    void readFile();
+    bool readFile();
     bool rowExists(int row) const;
     // The editor's texts of the language file, or the program's own words where it has none.
     QString text(const char* key, const QString& builtIn);
@@ -64,4 +64,6 @@ private:
     bool syncing_ = false;
     // What Save writes in: the encoding the file was read in (UTF-8 for a new file).
     text::Encoding encoding_ = text::Encoding::Utf8;
+    // The file is there but could not be read: Save never replaces it.
+    bool fileUnread_ = false;
 };
