@@ -133,6 +133,8 @@ bool DictionaryEditor::Load() {
     txtTitle->setText(store.read(keys::section::Dics, keys::DicNameKey(dicID), keys::EditorNameDefault));
     txtFiNa->setText(store.read(keys::section::Dics, keys::DicFileKey(dicID), keys::EditorFileDefault));
     txtFiNa->setCursorPosition(0);
+    listed_ = {store.read(keys::section::Dics, keys::DicFileKey(dicID), keys::NoData),
+               store.read(keys::section::Dics, keys::DicNameKey(dicID), keys::NoData)};
     if (txtFiNa->text() == keys::EditorFileDefault) {
         ui::MessageService& messages = *host_.services().messages;
         messages.inform(this, text("NoEntry", QStringLiteral("Ошибка в реестре. Словарь №$ неизвестен.")).replace(u'$', QString::number(dicID)),
@@ -273,9 +275,12 @@ void DictionaryEditor::Save() {
         return;
     }
     if (dicID != 0) {
-        if (const diclist::Outcome failed = diclist::RewriteDic(host_.settings(), dicID, txtFiNa->text(), txtTitle->text())) {
+        const diclist::Outcome failed =
+            diclist::RewriteDic(host_.settings(), listed_, dicID, {txtFiNa->text(), txtTitle->text()});
+        if (failed) {
             messages.inform(this, diclist::FailureText(host_, *failed, QStringLiteral("frmEditDic")), ui::MsgIcon::None);
-            return;
+            // The file is saved; an entry that has left the list cannot be renamed by trying again.
+            if (failed->problem != diclist::Problem::EntryGone) return;
         }
     }
     accept();
