@@ -33,8 +33,9 @@ public:
     // Keeps the other instances of the program out while several values change together (the
     // dictionary list): a lock file beside the settings file, taken for the object's lifetime.
     // Writes that do not take it (a single setting) go on meanwhile. Not recursive: a second
-    // Lock in the same process waits like another instance. What `read` gives while it is held
-    // is what the file holds now.
+    // Lock in the same process waits like another instance. As `read` re-reads the file, a
+    // change made under the lock starts from what another instance left. A lock left behind by
+    // an instance that was killed is taken over.
     class Lock {
     public:
         explicit Lock(const SettingsStore& store, std::chrono::milliseconds timeout = LockTimeout);
