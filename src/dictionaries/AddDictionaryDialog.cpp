@@ -7,7 +7,6 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogLook.h"
 #include "platform/ui/LinkLabel.h"
-#include "platform/settings/SettingsKeys.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowHost.h"
 
@@ -94,7 +93,6 @@ int AddDictionaryDialog::exec() {
 }
 
 void AddDictionaryDialog::Load() {
-    dicCount = diclist::ReadDicCount(host_.settings(), keys::DCountEmpty);
     if (auto t = host_.uiText("Title", "frmadddic")) setWindowTitle(*t);
     if (auto t = host_.uiText("lblSetDic", "frmadddic")) lblSetDic->setText(*t);
     if (auto t = host_.uiText("txtFiNa", "frmadddic")) {
@@ -133,7 +131,11 @@ void AddDictionaryDialog::Install() {
         txtFiNa->setFocus(Qt::OtherFocusReason);
         return;
     }
-    if (const diclist::Outcome refused = diclist::AppendDic(host_.settings(), dicCount, txtFiNa->text(), txtTitle->text())) {
+    const diclist::Outcome refused = [&] {
+        const ui::BusyCursor busy;  // while another instance holds the list
+        return diclist::AppendDic(host_.settings(), txtFiNa->text(), txtTitle->text());
+    }();
+    if (refused) {
         messages.inform(this, diclist::FailureText(host_, *refused, QStringLiteral("frmAddDic")), ui::MsgIcon::Warning);
         return;
     }

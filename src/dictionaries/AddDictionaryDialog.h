@@ -2,8 +2,6 @@
 
 #include <QDialog>
 
-#include <optional>
-
 namespace ui {
 class WindowHost;
 }
@@ -13,7 +11,8 @@ class QLineEdit;
 class QPushButton;
 
 // The add-dictionary dialog: a file (typed or browsed for) and a display name become the next
-// entry of the dictionary list. The file itself is neither checked nor copied.
+// entry of the dictionary list as it is stored at Install, after any entries another instance
+// of the program added meanwhile. The file itself is neither checked nor copied.
 class AddDictionaryDialog : public QDialog {
     Q_OBJECT
 public:
@@ -25,9 +24,6 @@ public:
     void Browse();
     void OpenCatalogue();
     void Install();
-
-    // The list's count when the dialog loaded; nothing when the stored count is not a number.
-    std::optional<qint16> dicCount;
 
     QLabel* lblSetDic = nullptr;
     QLineEdit* txtFiNa = nullptr;

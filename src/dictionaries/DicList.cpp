@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <variant>
 
 namespace diclist {
 
@@ -25,11 +26,6 @@ Failure countNotANumber() {
                    Problem::CountNotANumber);
 }
 
-Failure noSuchEntry(int n) {
-    return failure(SubscriptOutOfRange, QStringLiteral("There is no dictionary number %1 in the list.").arg(n),
-                   Problem::NoSuchEntry, QString::number(n));
-}
-
 Failure listFull() {
     return failure(SubscriptOutOfRange,
                    QStringLiteral("The dictionary list is full: it holds at most %1 dictionaries.").arg(Capacity),
@@ -38,6 +34,28 @@ Failure listFull() {
 
 Failure notWritten(const SettingsStore& store) {
     return failure(FileAccessError, store.error(), Problem::NotWritten, store.fileName());
+}
+
+Failure notLocked(const SettingsStore& store, const SettingsStore::Lock& lock) {
+    if (lock.heldElsewhere()) {
+        return failure(FileAccessError,
+                       QStringLiteral("The dictionary list is being changed in another Tappograph window (the lock "
+                                      "file %1 is taken). Try again in a moment.")
+                           .arg(lock.fileName()),
+                       Problem::ListBusy, lock.fileName());
+    }
+    return failure(FileAccessError,
+                   QStringLiteral("The settings file %1 cannot be written: its lock file %2 cannot be created.")
+                       .arg(store.fileName(), lock.fileName()),
+                   Problem::NotWritten, store.fileName());
+}
+
+// Runs `change` while this instance holds the store's lock; nothing is written without it.
+template <class Change>
+Outcome underLock(SettingsStore& store, Change change) {
+    const SettingsStore::Lock lock(store);
+    if (!lock.isHeld()) return notLocked(store, lock);
+    return change();
 }
 
 QString readDics(const SettingsStore& store, const QString& key, const QString& defaultValue) {
@@ -60,6 +78,34 @@ Outcome writeEntry(SettingsStore& store, int n, const QString& file, const QStri
 }
 
 Outcome writeCount(SettingsStore& store, int count) { return writeDics(store, keys::DCount, QString::number(count)); }
+
+Entry storedEntry(const SettingsStore& store, int n) {
+    return {readDics(store, keys::DicFileKey(n), keys::NoData), readDics(store, keys::DicNameKey(n), keys::NoData)};
+}
+
+// Where `entry` is among entries 1..count (see FindDic).
+int numberOf(const SettingsStore& store, int count, const Entry& entry, int shownAs) {
+    if (shownAs >= 1 && shownAs <= count && storedEntry(store, shownAs) == entry) return shownAs;
+    for (int n = 1; n <= count; ++n) {
+        if (n != shownAs && storedEntry(store, n) == entry) return n;
+    }
+    return 0;
+}
+
+// The number of `entry` in the list as stored now, and the stored count.
+struct Located {
+    int number;
+    int count;
+};
+
+// Where `entry` is, for a change of it: CountNotANumber or EntryGone when it cannot be found.
+std::variant<Located, Failure> locate(const SettingsStore& store, const Entry& entry, int shownAs) {
+    const std::optional<qint16> count = ReadDicCount(store, keys::DCountNotStored);
+    if (!count) return countNotANumber();
+    const int n = numberOf(store, *count, entry, shownAs);
+    if (n == 0) return EntryGone(entry);
+    return Located{n, *count};
+}
 
 // Entry m takes number m - 1 with the values it has now; its own keys go.
 Outcome moveEntryDown(SettingsStore& store, int m) {
@@ -126,42 +172,68 @@ std::optional<qint16> ReadDicCount(const SettingsStore& store, const QString& de
     return ok ? std::optional<qint16>(count) : std::nullopt;
 }
 
-Outcome AppendDic(SettingsStore& store, std::optional<qint16> dicCount, const QString& file, const QString& name) {
-    if (!dicCount || *dicCount < 0) return countNotANumber();
-    if (*dicCount >= Capacity) return listFull();
-    const int n = *dicCount + 1;
-    if (auto failed = writeEntry(store, n, file, name)) return failed;
-    return writeCount(store, n);
+QList<Entry> ReadEntries(const SettingsStore& store) {
+    QList<Entry> entries;
+    const int count = ReadDicCount(store, keys::DCountNotStored).value_or(0);
+    for (int n = 1; n <= count; ++n) entries.append(storedEntry(store, n));
+    return entries;
 }
 
-Outcome DeleteDic(SettingsStore& store, int k) {
-    const std::optional<qint16> count = ReadDicCount(store, keys::DCountNotStored);
-    if (!count) return countNotANumber();
-    if (k < 1 || k > *count) return noSuchEntry(k);
-    for (int m = k + 1; m <= *count; ++m) {
-        if (auto failed = moveEntryDown(store, m)) return failed;
-    }
-    return writeCount(store, *count - 1);
+Failure EntryGone(const Entry& entry) {
+    return failure(SubscriptOutOfRange,
+                   QStringLiteral("The dictionary “%1” is no longer in the list: it was changed in another "
+                                  "Tappograph window.")
+                       .arg(entry.name),
+                   Problem::EntryGone, entry.name);
 }
 
-Outcome SwapDics(SettingsStore& store, int k, int m) {
-    const std::optional<qint16> count = ReadDicCount(store, keys::DCountNotStored);
-    if (!count) return countNotANumber();
-    for (const int n : {k, m}) {
-        if (n < 1 || n > *count) return noSuchEntry(n);
-    }
-    const QString kFile = readDics(store, keys::DicFileKey(k), keys::NoData);
-    const QString kName = readDics(store, keys::DicNameKey(k), keys::NoData);
-    if (auto failed = writeEntry(store, k, readDics(store, keys::DicFileKey(m), keys::NoData),
-                                 readDics(store, keys::DicNameKey(m), keys::NoData))) {
-        return failed;
-    }
-    return writeEntry(store, m, kFile, kName);
+int FindDic(const SettingsStore& store, const Entry& entry, int shownAs) {
+    const int count = ReadDicCount(store, keys::DCountNotStored).value_or(0);
+    return numberOf(store, count, entry, shownAs);
 }
 
-Outcome RewriteDic(SettingsStore& store, int n, const QString& file, const QString& name) {
-    if (n < 1) return noSuchEntry(n);
-    return writeEntry(store, n, file, name);
+Outcome AppendDic(SettingsStore& store, const QString& file, const QString& name) {
+    return underLock(store, [&]() -> Outcome {
+        const std::optional<qint16> count = ReadDicCount(store, keys::DCountEmpty);
+        if (!count || *count < 0) return countNotANumber();
+        if (*count >= Capacity) return listFull();
+        const int n = *count + 1;
+        if (auto failed = writeEntry(store, n, file, name)) return failed;
+        return writeCount(store, n);
+    });
+}
+
+Outcome DeleteDic(SettingsStore& store, const Entry& entry, int shownAs) {
+    return underLock(store, [&]() -> Outcome {
+        const auto found = locate(store, entry, shownAs);
+        if (const Failure* refused = std::get_if<Failure>(&found)) return *refused;
+        const auto [k, count] = std::get<Located>(found);
+        for (int m = k + 1; m <= count; ++m) {
+            if (auto failed = moveEntryDown(store, m)) return failed;
+        }
+        return writeCount(store, count - 1);
+    });
+}
+
+Outcome MoveDic(SettingsStore& store, const Entry& entry, int shownAs, int step) {
+    return underLock(store, [&]() -> Outcome {
+        const auto found = locate(store, entry, shownAs);
+        if (const Failure* refused = std::get_if<Failure>(&found)) return *refused;
+        const auto [k, count] = std::get<Located>(found);
+        const int m = k + step;
+        if (m < 1 || m > count) return std::nullopt;
+        const Entry neighbour = storedEntry(store, m);
+        if (auto failed = writeEntry(store, k, neighbour.file, neighbour.name)) return failed;
+        return writeEntry(store, m, entry.file, entry.name);
+    });
+}
+
+Outcome RewriteDic(SettingsStore& store, const Entry& entry, int shownAs, const Entry& changed) {
+    return underLock(store, [&]() -> Outcome {
+        const auto found = locate(store, entry, shownAs);
+        if (const Failure* refused = std::get_if<Failure>(&found)) return *refused;
+        return writeEntry(store, std::get<Located>(found).number, changed.file, changed.name);
+    });
 }
 
 QList<ShippedDic> DefaultDics(const QString& languageCode) {
@@ -182,16 +254,22 @@ QList<ShippedDic> DefaultList(const SettingsStore& store, const QString& program
 }
 
 Outcome WriteFailSafeList(SettingsStore& store, const QString& programFolder) {
-    QList<ShippedDic> list = DefaultList(store, programFolder);
-    // A count that is not a number is a broken list, which is what the fail-safe list repairs.
-    list += otherEntries(store, list);
-    if (list.size() > Capacity) list.resize(Capacity);
-    return writeList(store, list);
+    return underLock(store, [&] {
+        QList<ShippedDic> list = DefaultList(store, programFolder);
+        // A count that is not a number is a broken list, which is what the fail-safe list repairs.
+        list += otherEntries(store, list);
+        if (list.size() > Capacity) list.resize(Capacity);
+        return writeList(store, list);
+    });
 }
 
 Outcome WriteDefaultListIfMissing(SettingsStore& store, const QString& programFolder) {
-    if (ReadDicCount(store, keys::DCountNotStored) != qint16(-1)) return std::nullopt;
-    return writeList(store, DefaultList(store, programFolder));
+    const auto listStored = [&] { return ReadDicCount(store, keys::DCountNotStored) != qint16(-1); };
+    if (listStored()) return std::nullopt;  // the usual start: no lock needed
+    return underLock(store, [&]() -> Outcome {
+        if (listStored()) return std::nullopt;
+        return writeList(store, DefaultList(store, programFolder));
+    });
 }
 
 QString DicTables::GetDic(int dn) const { return entryAt(DicFiles, dn); }

@@ -21,14 +21,15 @@ inline constexpr int Capacity = 50;
 // Error numbers, with the run time's meanings.
 inline constexpr int SubscriptOutOfRange = 9;
 inline constexpr int TypeMismatch = 13;
-inline constexpr int FileAccessError = 75;  // the settings store could not be written
+inline constexpr int FileAccessError = 75;  // the settings store could not be written or locked
 
 // Why a change of the list did not go through.
 enum class Problem {
     CountNotANumber,  // the stored count is not a valid number
-    NoSuchEntry,      // `detail` is the number asked for
+    EntryGone,        // the entry a window showed is no longer in the list; `detail` is its name
     ListFull,         // `detail` is the capacity
-    NotWritten,       // the settings store could not be written; `detail` is its file
+    NotWritten,       // the settings store (or its lock file) could not be written; `detail` is its file
+    ListBusy,         // another instance of the program kept the list locked; `detail` is the lock file
 };
 
 struct Failure : ErrorInfo {
@@ -40,25 +41,51 @@ struct Failure : ErrorInfo {
 // failure to show the user. A change stops at its first failed step.
 using Outcome = std::optional<Failure>;
 
+// An entry of the list as a window shows it: its file and its display name ("Нет данных" for
+// a key that is not stored).
+struct Entry {
+    QString file;
+    QString name;
+    friend bool operator==(const Entry&, const Entry&) = default;
+};
+
 // "DCount" as a 16-bit whole number, `defaultText` standing in when nothing is stored.
 // Nothing when the text is not a whole number (surrounding spaces allowed) or does not fit.
 std::optional<qint16> ReadDicCount(const SettingsStore& store, const QString& defaultText);
 
-// The add dialog's Install: entry dicCount + 1 gets `file` and `name`, then the count grows.
-// `dicCount` is what ReadDicCount gave with the default "0" when the dialog opened. Refused
-// (nothing written) when that was not a valid count (13) or the list is full (9).
-Outcome AppendDic(SettingsStore& store, std::optional<qint16> dicCount, const QString& file, const QString& name);
+// Entries 1..count as stored now; nothing when the count is not a number or not stored.
+QList<Entry> ReadEntries(const SettingsStore& store);
 
-// The manager's delete of entry k: later entries move down one number, the count drops by
-// one. Refused (nothing written) when the count is not a number (13) or k is not in 1..count (9).
-Outcome DeleteDic(SettingsStore& store, int k);
+// Where `entry`, which a window showed as number `shownAs`, is in the list now: `shownAs`
+// while it still holds that entry, else the first number that does; 0 when none does.
+int FindDic(const SettingsStore& store, const Entry& entry, int shownAs);
 
-// The manager's move: entries k and m change places. Refused (nothing written) when the count
-// is not a number (13) or k or m is not in 1..count (9).
-Outcome SwapDics(SettingsStore& store, int k, int m);
+// What a window says when the entry it showed is no longer in the list (9, EntryGone).
+Failure EntryGone(const Entry& entry);
 
-// The editor's save: overwrites file and name of entry n; the count stays. Refused for n < 1 (9).
-Outcome RewriteDic(SettingsStore& store, int n, const QString& file, const QString& name);
+// Each change below is made under the settings store's lock (SettingsStore::Lock) on the list
+// as stored at that moment, so that another instance of the program changing the list at the
+// same time neither loses its entries nor has them overwritten. An entry a window showed is
+// found again by its file and name, wherever it has moved. Nothing is written when the lock is
+// not taken in time (ListBusy) or its file cannot be created (NotWritten).
+
+// The add dialog's Install: the entry after the last gets `file` and `name`, then the count
+// grows. Refused (nothing written) when the count is not a valid number (13) or the list is
+// full (9); no count stored counts as 0.
+Outcome AppendDic(SettingsStore& store, const QString& file, const QString& name);
+
+// The manager's delete of `entry`: later entries move down one number, the count drops by one.
+// Refused (nothing written) when the count is not a number (13) or the entry is gone (9).
+Outcome DeleteDic(SettingsStore& store, const Entry& entry, int shownAs);
+
+// The manager's move: `entry` changes places with its neighbour above (step -1) or below (+1)
+// as the list is now; at the top or the bottom nothing changes. Refused (nothing written) when
+// the count is not a number (13) or the entry is gone (9).
+Outcome MoveDic(SettingsStore& store, const Entry& entry, int shownAs, int step);
+
+// The editor's save: `entry` takes the file and name of `changed`; the count stays. Refused
+// (nothing written) when the count is not a number (13) or the entry is gone (9).
+Outcome RewriteDic(SettingsStore& store, const Entry& entry, int shownAs, const Entry& changed);
 
 // A dictionary that comes with the program: its file in the program folder and the name the
 // list shows.
@@ -75,13 +102,13 @@ QList<ShippedDic> DefaultDics(const QString& languageCode);
 // stored): the files as full paths in `programFolder`.
 QList<ShippedDic> DefaultList(const SettingsStore& store, const QString& programFolder);
 
-// /fixdic: the list becomes the default list, followed by the entries of the stored list that
-// are not in it (in their order, up to the capacity; entries without a stored file are left
-// out). A count that is 0, not stored or not a number leaves only the default list.
+// /fixdic (under the lock): the list becomes the default list, followed by the entries of the
+// stored list that are not in it (in their order, up to the capacity; entries without a stored
+// file are left out). A count that is 0, not stored or not a number leaves only the default list.
 Outcome WriteFailSafeList(SettingsStore& store, const QString& programFolder);
 
-// A first start: with no count stored, the default list is written; a stored list is left as
-// it is.
+// A first start: with no count stored, the default list is written (under the lock); a
+// stored list is left as it is.
 Outcome WriteDefaultListIfMissing(SettingsStore& store, const QString& programFolder);
 
 // What the main window's cmbDic shows after a refill.

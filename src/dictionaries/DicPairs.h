@@ -16,8 +16,17 @@ struct Pairs {
     QStringList right;  // row i: line 2i + 1, or "" after an odd last line
 };
 
+// Why a dictionary file gave no pairs.
+enum class ReadProblem {
+    None,
+    Missing,     // nothing has that name: the editor may start a new file there
+    NotAFile,    // a pipe, a socket or a device: it is never opened (reading could wait for ever)
+    Unreadable,  // it is there but cannot be read (a folder, no permission, a failed read)
+};
+
 struct PairsRead {
     bool ok = false;
+    ReadProblem problem = ReadProblem::None;
     QString error;   // why the file could not be read, when !ok
     QString reason;  // the system's own words for it, when it gave any
     Pairs pairs;
@@ -26,6 +35,7 @@ struct PairsRead {
 
 // Lines end at CR or CR LF, as in every dictionary file; the last line needs no line end.
 Pairs PairsFromLines(const QStringList& lines);
+// The file of exactly this name, whatever its name looks like (one starting with a dot too).
 PairsRead ReadPairs(const QString& path);
 
 // Every left side and every right side, each followed by CR LF: two lines a row, and nothing

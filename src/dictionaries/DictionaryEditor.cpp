@@ -6,7 +6,6 @@
 #include "platform/ui/HelpKey.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogLook.h"
-#include "documents/DocumentFiles.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowHost.h"
@@ -134,6 +133,8 @@ bool DictionaryEditor::Load() {
     txtTitle->setText(store.read(keys::section::Dics, keys::DicNameKey(dicID), keys::EditorNameDefault));
     txtFiNa->setText(store.read(keys::section::Dics, keys::DicFileKey(dicID), keys::EditorFileDefault));
     txtFiNa->setCursorPosition(0);
+    listed_ = {store.read(keys::section::Dics, keys::DicFileKey(dicID), keys::NoData),
+               store.read(keys::section::Dics, keys::DicNameKey(dicID), keys::NoData)};
     if (txtFiNa->text() == keys::EditorFileDefault) {
         ui::MessageService& messages = *host_.services().messages;
         messages.inform(this, text("NoEntry", QStringLiteral("Ошибка в реестре. Словарь №$ неизвестен.")).replace(u'$', QString::number(dicID)),
@@ -156,33 +157,41 @@ bool DictionaryEditor::Load() {
     cmdDelete->setEnabled(false);
     cmdEdit->setEnabled(false);
 
-    if (!documents::IsFile(txtFiNa->text())) {
+    if (!readFile()) {
         // The editor opens empty; Save creates the file under the stored name.
         host_.services().messages->inform(this, text("FileNotFound", QStringLiteral("Файл словаря не найден.")), ui::MsgIcon::Warning);
         return true;
     }
-    readFile();
     txtFiNa->setReadOnly(true);
     cmdSelectF->hide();  // the file box takes its place in the row
     return true;
 }
 
-void DictionaryEditor::readFile() {
-    const ui::BusyCursor busy;
-    const dicedit::PairsRead read = dicedit::ReadPairs(txtFiNa->text());
+// False when there is no file of that name yet. A file that is there but gives no pairs is
+// never replaced: Save stays off, as an empty list would overwrite what could not be read.
+bool DictionaryEditor::readFile() {
+    const dicedit::PairsRead read = [&] {
+        const ui::BusyCursor busy;
+        return dicedit::ReadPairs(txtFiNa->text());
+    }();
+    if (read.problem == dicedit::ReadProblem::Missing) return false;
     if (!read.ok) {
-        // Nothing was read, so a Save would replace the file by an empty list: Save stays off.
+        fileUnread_ = true;
         cmdSave->setEnabled(false);
+        const QString reason = read.problem == dicedit::ReadProblem::NotAFile
+                                   ? text("NotAFile", QStringLiteral("Это не обычный файл, а канал, сокет или устройство."))
+                                   : read.reason;
         host_.services().messages->inform(
-            this, fileProblem(text("CantRead", QStringLiteral("Не удалось прочитать файл словаря $.")), read.reason),
+            this, fileProblem(text("CantRead", QStringLiteral("Не удалось прочитать файл словаря $.")), reason),
             ui::MsgIcon::Warning);
-        return;
+        return true;
     }
     encoding_ = read.encoding;
     const QSignalBlocker quietLeft(lstDic[0]);
     const QSignalBlocker quietRight(lstDic[1]);
     lstDic[0]->addItems(read.pairs.left);
     lstDic[1]->addItems(read.pairs.right);
+    return true;
 }
 
 QString DictionaryEditor::text(const char* key, const QString& builtIn) {
@@ -244,6 +253,7 @@ void DictionaryEditor::Delete() {
 }
 
 void DictionaryEditor::Save() {
+    if (fileUnread_) return;
     const ui::BusyCursor busy;
     dicedit::Pairs pairs;
     for (int row = 0; row < lstDic[0]->count(); ++row) {
@@ -265,9 +275,12 @@ void DictionaryEditor::Save() {
         return;
     }
     if (dicID != 0) {
-        if (const diclist::Outcome failed = diclist::RewriteDic(host_.settings(), dicID, txtFiNa->text(), txtTitle->text())) {
+        const diclist::Outcome failed =
+            diclist::RewriteDic(host_.settings(), listed_, dicID, {txtFiNa->text(), txtTitle->text()});
+        if (failed) {
             messages.inform(this, diclist::FailureText(host_, *failed, QStringLiteral("frmEditDic")), ui::MsgIcon::None);
-            return;
+            // The file is saved; an entry that has left the list cannot be renamed by trying again.
+            if (failed->problem != diclist::Problem::EntryGone) return;
         }
     }
     accept();

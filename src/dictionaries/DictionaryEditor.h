@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dictionaries/DicList.h"
 #include "platform/text/TextCodec.h"
 
 #include <QDialog>
@@ -16,7 +17,7 @@ class QPushButton;
 
 // The dictionary editor: the pairs of one dictionary file as two row-aligned lists (left and
 // right sides, as stored, no upper-casing) and the entry's display name. Save rewrites the
-// whole file and the list entry.
+// whole file and the list entry. A file that is there but cannot be read is never rewritten.
 class DictionaryEditor : public QDialog {
     Q_OBJECT
 public:
@@ -53,7 +54,7 @@ public:
     QPushButton* cmdCancel = nullptr;
 
 private:
-    void readFile();
+    bool readFile();
     bool rowExists(int row) const;
     // The editor's texts of the language file, or the program's own words where it has none.
     QString text(const char* key, const QString& builtIn);
@@ -64,4 +65,8 @@ private:
     bool syncing_ = false;
     // What Save writes in: the encoding the file was read in (UTF-8 for a new file).
     text::Encoding encoding_ = text::Encoding::Utf8;
+    // Entry dicID as Load read it: Save renames that entry wherever it is in the list by then.
+    diclist::Entry listed_;
+    // The file is there but could not be read: Save never replaces it.
+    bool fileUnread_ = false;
 };

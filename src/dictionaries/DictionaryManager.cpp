@@ -27,6 +27,8 @@
 #include <QStyle>
 #include <QToolButton>
 
+#include <algorithm>
+
 
 namespace {
 
@@ -160,11 +162,16 @@ bool DictionaryManager::Load() {
 // Entries 1..count by display name; a count that is not a number lists nothing.
 void DictionaryManager::fillList() {
     lstDics->clear();
-    const int count = diclist::ReadDicCount(host_.settings(), keys::DCountNotStored).value_or(0);
-    for (int n = 1; n <= count; ++n) {
-        lstDics->addItem(host_.settings().read(keys::section::Dics, keys::DicNameKey(n), keys::NoData));
-    }
+    entries_ = diclist::ReadEntries(host_.settings());
+    for (const diclist::Entry& entry : entries_) lstDics->addItem(entry.name);
     lstDics->setCurrentRow(-1);
+}
+
+void DictionaryManager::selectEntry(const diclist::Entry& entry, int preferred) {
+    const int row = preferred >= 0 && preferred < entries_.size() && entries_[preferred] == entry
+                        ? preferred
+                        : int(entries_.indexOf(entry));
+    lstDics->setCurrentRow(row);
 }
 
 int DictionaryManager::selectedIndex() const {
@@ -173,6 +180,11 @@ int DictionaryManager::selectedIndex() const {
 }
 
 void DictionaryManager::warn(const QString& text) { host_.services().messages->inform(this, text, ui::MsgIcon::Warning); }
+
+void DictionaryManager::reportFailure(const diclist::Failure& failure) {
+    host_.services().messages->inform(this, diclist::FailureText(host_, failure, QStringLiteral("frmDicMan")),
+                                      ui::MsgIcon::Critical);
+}
 
 void DictionaryManager::Add() {
     {
@@ -188,30 +200,38 @@ void DictionaryManager::Edit() {
         warn(host_.uiText("YouMustSelect", "frmDicMan").value_or(QString()));
         return;
     }
+    const diclist::Entry chosen = entries_.value(index);
+    const int number = diclist::FindDic(host_.settings(), chosen, index + 1);
+    if (number == 0) {
+        reportFailure(diclist::EntryGone(chosen));
+        fillList();
+        return;
+    }
     {
         DictionaryEditor editor(host_, this);
         editor.calledFromLexiport = true;
-        editor.dicID = qint16(index + 1);
+        editor.dicID = qint16(number);
         editor.exec();
     }
     // A name changed in the editor shows at once.
     fillList();
-    lstDics->setCurrentRow(index);
+    lstDics->setCurrentRow(std::min(number, int(lstDics->count())) - 1);
 }
 
-// The selected entry changes places with its neighbour above (-1) or below (+1) and stays
+// The chosen entry changes places with its neighbour above (-1) or below (+1) and stays
 // selected; at the top or the bottom nothing moves.
 void DictionaryManager::Move(int step) {
     const int index = selectedIndex();
     const int target = index + step;
     if (index < 0 || target < 0 || target >= lstDics->count()) return;
-    const diclist::Outcome failed = diclist::SwapDics(host_.settings(), index + 1, target + 1);
-    if (failed) {
-        host_.services().messages->inform(this, diclist::FailureText(host_, *failed, QStringLiteral("frmDicMan")),
-                                          ui::MsgIcon::Critical);
-    }
+    const diclist::Entry chosen = entries_.value(index);
+    const diclist::Outcome failed = [&] {
+        const ui::BusyCursor busy;  // while another instance holds the list
+        return diclist::MoveDic(host_.settings(), chosen, index + 1, step);
+    }();
+    if (failed) reportFailure(*failed);
     fillList();
-    lstDics->setCurrentRow(failed ? index : target);
+    selectEntry(chosen, target);
 }
 
 void DictionaryManager::Delete() {
@@ -220,16 +240,17 @@ void DictionaryManager::Delete() {
         warn(host_.uiText("NothingToDel", "frmDicMan").value_or(QString()));
         return;
     }
-    const QString question =
-        host_.uiText("DelAsk", "frmDicMan").value_or(QString()).replace(u'$', lstDics->item(index)->text());
+    const diclist::Entry chosen = entries_.value(index);
+    const QString question = host_.uiText("DelAsk", "frmDicMan").value_or(QString()).replace(u'$', chosen.name);
     if (host_.services().messages->show(this, {question, ui::MsgIcon::Warning, ui::MsgButtons::YesNo, {}}) !=
         ui::MsgAnswer::Yes) {
         return;
     }
-    if (const diclist::Outcome failed = diclist::DeleteDic(host_.settings(), index + 1)) {
-        host_.services().messages->inform(this, diclist::FailureText(host_, *failed, QStringLiteral("frmDicMan")),
-                                          ui::MsgIcon::Critical);
-    }
+    const diclist::Outcome failed = [&] {
+        const ui::BusyCursor busy;
+        return diclist::DeleteDic(host_.settings(), chosen, index + 1);
+    }();
+    if (failed) reportFailure(*failed);
     host_.dictionaryListChanged();
     fillList();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "dictionaries/DicList.h"
+
 #include <QDialog>
+#include <QList>
 
 namespace ui {
 class WindowHost;
@@ -15,7 +18,9 @@ class QToolButton;
 
 // The dictionary manager: the dictionary list by display name, with Add (the add dialog), Edit
 // (the editor) and Delete (the entry only; the file stays). Exit rebuilds the main window's
-// selector; the title-bar close button leaves it as it was.
+// selector; the title-bar close button leaves it as it was. Edit, Delete and the moves act on
+// the entry the user chose as the list is stored at that moment (another instance of the
+// program may have changed it), and the list shows the stored one again after each of them.
 class DictionaryManager : public QDialog {
     Q_OBJECT
 public:
@@ -56,7 +61,13 @@ protected:
 
 private:
     void fillList();
+    // Selects the row of `entry`: `preferred` when it shows that entry, else the first that does.
+    void selectEntry(const diclist::Entry& entry, int preferred);
     void warn(const QString& text);
+    void reportFailure(const diclist::Failure& failure);
+
+    // What each row of lstDics shows, as the last fill read it.
+    QList<diclist::Entry> entries_;
 
     ui::WindowHost& host_;
 };

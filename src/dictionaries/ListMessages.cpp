@@ -9,9 +9,10 @@ namespace {
 QString keyOf(Problem problem) {
     switch (problem) {
     case Problem::CountNotANumber: return QStringLiteral("ListCountInvalid");
-    case Problem::NoSuchEntry: return QStringLiteral("NoSuchEntry");
+    case Problem::EntryGone: return QStringLiteral("EntryGone");
     case Problem::ListFull: return QStringLiteral("ListFull");
     case Problem::NotWritten: return QStringLiteral("SettingsNotWritten");
+    case Problem::ListBusy: return QStringLiteral("ListBusy");
     }
     return {};
 }

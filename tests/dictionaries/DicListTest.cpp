@@ -25,6 +25,8 @@ const QString ProgramFolder = QStringLiteral("/opt/tappograph");
 QString fileOf(int n) { return QStringLiteral("/dics/%1.dic").arg(n); }
 QString nameOf(int n) { return QStringLiteral("Dictionary %1").arg(n); }
 
+Entry entryOf(int n) { return {fileOf(n), nameOf(n)}; }
+
 QStringList namesUpTo(int count) {
     QStringList names;
     for (int n = 1; n <= count; ++n) names.append(nameOf(n));
@@ -167,7 +169,7 @@ TEST_F(DicListTest, TablesGiveWhatTheLastRefillRead) {
     apply({{keys::DicFileKey(2), std::nullopt}});
     DicTables tables;
     tables.Refill(store);
-    ASSERT_FALSE(RewriteDic(store, 1, "/elsewhere.dic", "Elsewhere"));
+    ASSERT_FALSE(RewriteDic(store, entryOf(1), 1, {"/elsewhere.dic", "Elsewhere"}));
 
     EXPECT_EQ(tables.GetDic(1), fileOf(1));
     EXPECT_EQ(tables.GetDn(1), nameOf(1));
@@ -283,7 +285,8 @@ TEST_F(DicListTest, FailSafeOnAnEmptyOrBrokenCountGivesTheDefaultList) {
 struct DeleteCase {
     const char* label;
     int count;
-    int k;
+    int k;        // the entry deleted
+    int shownAs;  // the number the window showed it as
     // Entry n afterwards holds what entry origin[n - 1] held before; 0: its keys are gone.
     std::vector<int> origin;
 };
@@ -295,7 +298,7 @@ TEST_P(DicListDelete, MovesLaterEntriesDownAndLowersTheCount) {
     storeEntries(c.count);
     storeCount(QString::number(c.count));
 
-    ASSERT_FALSE(DeleteDic(store, c.k));
+    ASSERT_FALSE(DeleteDic(store, entryOf(c.k), c.shownAs));
 
     for (int n = 1; n <= c.count; ++n) {
         SCOPED_TRACE(n);
@@ -312,15 +315,17 @@ TEST_P(DicListDelete, MovesLaterEntriesDownAndLowersTheCount) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DicListDelete,
-                         ::testing::Values(DeleteCase{"SecondOfFour", 4, 2, {1, 3, 4, 0}},
-                                           DeleteCase{"OnlyEntryKeepsItsKeys", 1, 1, {1}},
-                                           DeleteCase{"LastKeepsItsKeysBeyondTheCount", 4, 4, {1, 2, 3, 4}}),
+                         ::testing::Values(DeleteCase{"SecondOfFour", 4, 2, 2, {1, 3, 4, 0}},
+                                           DeleteCase{"OnlyEntryKeepsItsKeys", 1, 1, 1, {1}},
+                                           DeleteCase{"LastKeepsItsKeysBeyondTheCount", 4, 4, 4, {1, 2, 3, 4}},
+                                           DeleteCase{"MovedDownIsFoundWhereItIsNow", 4, 3, 2, {1, 2, 4, 0}},
+                                           DeleteCase{"MovedUpIsFoundWhereItIsNow", 4, 1, 3, {2, 3, 4, 0}}),
                          ByLabel());
 
 struct RefusedDeleteCase {
     const char* label;
     std::optional<QString> count;
-    int k;
+    int k;  // entry k of the fixture is asked for, as number k
     int error;
 };
 
@@ -331,7 +336,7 @@ TEST_P(DicListRefusedDelete, ChangesNothing) {
     storeEntries(2);
     storeCount(c.count);
 
-    const Outcome outcome = DeleteDic(store, c.k);
+    const Outcome outcome = DeleteDic(store, entryOf(c.k), c.k);
 
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->number, c.error);
@@ -341,38 +346,42 @@ TEST_P(DicListRefusedDelete, ChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DicListRefusedDelete,
-                         ::testing::Values(RefusedDeleteCase{"BeyondTheCount", "2", 3, 9},
-                                           RefusedDeleteCase{"NumberZero", "2", 0, 9},
+                         ::testing::Values(RefusedDeleteCase{"NotInTheList", "2", 3, 9},
+                                           RefusedDeleteCase{"StoredBeyondTheCount", "1", 2, 9},
                                            RefusedDeleteCase{"NoList", std::nullopt, 1, 9},
                                            RefusedDeleteCase{"CountNotANumber", "two", 1, 13}),
                          ByLabel());
 
-// --- Swap -------------------------------------------------------------------------------------
+// --- Move -------------------------------------------------------------------------------------
 
-TEST_F(DicListTest, SwapExchangesTwoEntriesAndKeepsTheCount) {
+TEST_F(DicListTest, MoveExchangesTheEntryWithItsNeighbourWhereItIsNow) {
     storeEntries(3);
     storeCount("3");
-    ASSERT_FALSE(SwapDics(store, 3, 1));
-    EXPECT_EQ(storedFile(1), fileOf(3));
-    EXPECT_EQ(storedName(1), nameOf(3));
-    EXPECT_EQ(storedFile(3), fileOf(1));
-    EXPECT_EQ(storedName(3), nameOf(1));
-    EXPECT_EQ(storedName(2), nameOf(2));
+    const auto storedNames = [&] { return QStringList{storedName(1), storedName(2), storedName(3)}; };
+    ASSERT_FALSE(MoveDic(store, entryOf(1), 1, +1));
+    EXPECT_EQ(storedNames(), (QStringList{nameOf(2), nameOf(1), nameOf(3)}));
+    EXPECT_EQ(storedFile(2), fileOf(1));
+    EXPECT_EQ(storedFile(1), fileOf(2));
+    ASSERT_FALSE(MoveDic(store, entryOf(1), 1, +1)) << "shown as 1, found as 2";
+    EXPECT_EQ(storedNames(), (QStringList{nameOf(2), nameOf(3), nameOf(1)}));
+    ASSERT_FALSE(MoveDic(store, entryOf(1), 2, +1));
+    ASSERT_FALSE(MoveDic(store, entryOf(2), 2, -1));
+    EXPECT_EQ(storedNames(), (QStringList{nameOf(2), nameOf(3), nameOf(1)})) << "nothing moves past the ends";
     EXPECT_EQ(stored(keys::DCount), QStringLiteral("3"));
 
-    for (const auto& [count, k, m, error] : {std::tuple{"3", 0, 1, 9}, std::tuple{"3", 3, 4, 9}, std::tuple{"x", 1, 2, 13}}) {
+    for (const auto& [count, entry, error] : {std::tuple{"3", 4, 9}, std::tuple{"x", 1, 13}}) {
         storeCount(QString::fromLatin1(count));
-        const Outcome refused = SwapDics(store, k, m);
-        ASSERT_TRUE(refused) << k << m;
+        const Outcome refused = MoveDic(store, entryOf(entry), entry, -1);
+        ASSERT_TRUE(refused) << count << entry;
         EXPECT_EQ(refused->number, error);
-        EXPECT_EQ(storedName(1), nameOf(3)) << "nothing written";
+        EXPECT_EQ(storedNames(), (QStringList{nameOf(2), nameOf(3), nameOf(1)})) << "nothing written";
     }
 }
 
 // --- Append and rewrite ----------------------------------------------------------------------
 
 TEST_F(DicListTest, AppendToAnEmptyStoreWritesEntryOne) {
-    ASSERT_FALSE(AppendDic(store, ReadDicCount(store, keys::DCountEmpty), "/new.dic", "New"));
+    ASSERT_FALSE(AppendDic(store, "/new.dic", "New"));
 
     EXPECT_EQ(storedFile(1), QStringLiteral("/new.dic"));
     EXPECT_EQ(storedName(1), QStringLiteral("New"));
@@ -384,7 +393,7 @@ TEST_F(DicListTest, AppendToThreeOverwritesEntryFourAndRaisesTheCount) {
     storeEntries(4);
     storeCount("3");
 
-    ASSERT_FALSE(AppendDic(store, ReadDicCount(store, keys::DCountEmpty), "/new.dic", "New"));
+    ASSERT_FALSE(AppendDic(store, "/new.dic", "New"));
 
     EXPECT_EQ(storedFile(4), QStringLiteral("/new.dic"));
     EXPECT_EQ(storedName(4), QStringLiteral("New"));
@@ -404,7 +413,7 @@ TEST_P(DicListRefusedAppend, WritesNothing) {
     const RefusedAppendCase& c = GetParam();
     storeCount(c.count);
 
-    const Outcome outcome = AppendDic(store, ReadDicCount(store, keys::DCountEmpty), "/new.dic", "New");
+    const Outcome outcome = AppendDic(store, "/new.dic", "New");
 
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->number, c.error);
@@ -423,13 +432,20 @@ TEST_F(DicListTest, RewriteChangesOnlyThatEntry) {
     storeEntries(3);
     storeCount("3");
 
-    ASSERT_FALSE(RewriteDic(store, 2, "/edited.dic", "Edited"));
+    ASSERT_FALSE(RewriteDic(store, entryOf(2), 2, {"/edited.dic", "Edited"}));
+    ASSERT_FALSE(RewriteDic(store, entryOf(3), 1, {fileOf(3), "Renamed"})) << "found where it is";
 
     EXPECT_EQ(storedFile(2), QStringLiteral("/edited.dic"));
     EXPECT_EQ(storedName(2), QStringLiteral("Edited"));
     EXPECT_EQ(storedName(1), nameOf(1));
-    EXPECT_EQ(storedName(3), nameOf(3));
+    EXPECT_EQ(storedName(3), QStringLiteral("Renamed"));
     EXPECT_EQ(stored(keys::DCount), QStringLiteral("3"));
+
+    const Outcome gone = RewriteDic(store, entryOf(2), 2, {"/x.dic", "X"});
+    ASSERT_TRUE(gone);
+    EXPECT_EQ(gone->problem, Problem::EntryGone);
+    EXPECT_EQ(gone->detail, nameOf(2));
+    EXPECT_EQ(storedName(2), QStringLiteral("Edited"));
 }
 
 // --- A store that cannot be written ----------------------------------------------------------
@@ -440,7 +456,7 @@ TEST_F(DicListTest, AFailedWriteIsReportedWithTheStoresError) {
     ASSERT_TRUE(QFile::remove(store.fileName()));
     ASSERT_TRUE(QDir().mkpath(store.fileName()));
 
-    const Outcome outcome = AppendDic(store, 3, "/new.dic", "New");
+    const Outcome outcome = AppendDic(store, "/new.dic", "New");
 
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->number, FileAccessError);

@@ -5,9 +5,18 @@
 #include "engine/DictionaryEngine.h"
 #include "platform/settings/SettingsStore.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
 
 using ui::MsgButtons;
 using ui::MsgIcon;
@@ -169,6 +178,85 @@ TEST_F(EditDicTest, UnreadableFileIsReportedAndCannotBeOverwritten) {
         << scripted.messages->shown[0].text.toStdString();
     EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Warning);
     EXPECT_FALSE(child<QPushButton>(editor.get(), "cmdSave")->isEnabled());
+}
+
+// A name that starts with a dot is an ordinary file to the editor when the list names it.
+TEST_F(EditDicTest, AFileWithAHiddenNameOpensAndSavesLikeAnyOther) {
+    QByteArray lines;
+    for (char c = 'a'; c <= 'z'; ++c) lines += QByteArray(1, c) + "\r\n.-.-\r\n";
+    const QString file = writeDictionary(".hidden.dic", lines);
+    listAsEntryOne(file);
+    const auto editor = open(1);
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(messages(), QStringList());
+    ASSERT_EQ(list(*editor, 0)->count(), 26);
+    EXPECT_EQ(list(*editor, 1)->item(25)->text(), ".-.-");
+
+    QTest::mouseClick(child<QPushButton>(editor.get(), "cmdSave"), Qt::LeftButton);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(testing_support::readAll(file), lines);
+}
+
+namespace {
+
+bool isFifo(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 && S_ISFIFO(info.st_mode);
+}
+
+QString systemText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+}  // namespace
+
+// What cannot be read is not replaced: the message says why, and Save, by button or by Enter,
+// leaves the file alone.
+TEST_F(EditDicTest, AFileThatCannotBeReadIsReportedWithTheReasonAndLeftAlone) {
+    struct Case {
+        const char* label;
+        QString path;
+        QString reason;                 // the last line of the message
+        std::function<bool()> intact;   // the file is still what it was
+    };
+    const QByteArray locked = "a\r\n.-\r\n";
+    const QString folderPath = folder.file("folder.dic");
+    ASSERT_TRUE(QDir().mkdir(folderPath));
+    const QString fifoPath = folder.file("pipe.dic");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifoPath).constData(), 0600), 0);
+    const QString lockedPath = writeDictionary("locked.dic", locked);
+    ASSERT_EQ(::chmod(QFile::encodeName(lockedPath).constData(), 0), 0);
+    std::vector<Case> cases = {
+        {"folder", folderPath, systemText(EISDIR), [&] { return QFileInfo(folderPath).isDir(); }},
+        {"pipe", fifoPath, text("NotAFile"), [&] { return isFifo(fifoPath); }},
+    };
+    // Root reads a file without permissions all the same.
+    if (::geteuid() != 0) {
+        cases.push_back({"no permission", lockedPath, systemText(EACCES), [&] {
+                             ::chmod(QFile::encodeName(lockedPath).constData(), 0600);
+                             return testing_support::readAll(lockedPath) == locked;
+                         }});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        scripted.messages->shown.clear();
+        listAsEntryOne(c.path);
+        const auto editor = open(1);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(messages(), QStringList{text("CantRead").replace('$', c.path) + '\n' + c.reason});
+        EXPECT_EQ(scripted.messages->shown.value(0).icon, MsgIcon::Warning);
+        EXPECT_FALSE(child<QPushButton>(editor.get(), "cmdSave")->isEnabled());
+
+        box(*editor, 0)->setText("e");
+        box(*editor, 1)->setText(".");
+        QTest::mouseClick(child<QPushButton>(editor.get(), "cmdAdd"), Qt::LeftButton);
+        child<QLineEdit>(editor.get(), "txtTitle")->setText("Renamed");
+        QTest::mouseClick(child<QPushButton>(editor.get(), "cmdSave"), Qt::LeftButton);
+        QTest::mouseClick(box(*editor, 0), Qt::LeftButton);
+        QTest::keyClick(box(*editor, 0), Qt::Key_Return);
+        editor->Save();
+        EXPECT_TRUE(editor->isVisible());
+        EXPECT_TRUE(c.intact());
+        EXPECT_EQ(storedName(1), "Mine");
+    }
 }
 
 TEST_F(EditDicTest, EveryClickLoadsTheClickedRowAlsoWhenItIsSelectedAlready) {

@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLockFile>
 #include <QSaveFile>
 #include <QSettings>
@@ -95,6 +96,18 @@ QString SettingsStore::storedAddress(const QString& section, const QString& key)
 }
 
 QString SettingsStore::fileName() const { return settings_->fileName(); }
+
+// Not the name QSettings locks for its own writes, which happen while this lock is held.
+SettingsStore::Lock::Lock(const SettingsStore& store, std::chrono::milliseconds timeout)
+    : file_(std::make_unique<QLockFile>(store.fileName() + QStringLiteral(".change.lock"))) {
+    QDir().mkpath(QFileInfo(store.fileName()).path());  // before the first write of a new user
+    held_ = file_->tryLock(timeout);
+    heldElsewhere_ = !held_ && file_->error() == QLockFile::LockFailedError;
+}
+
+SettingsStore::Lock::~Lock() = default;  // QLockFile unlocks and removes the file
+
+QString SettingsStore::Lock::fileName() const { return file_->fileName(); }
 
 bool SettingsStore::flush() {
     const QString path = settings_->fileName();

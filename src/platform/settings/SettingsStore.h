@@ -2,8 +2,10 @@
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
 
+class QLockFile;
 class QSettings;
 
 // The per-user settings store: string values addressed by section and key, filed under the
@@ -24,6 +26,34 @@ public:
 
     QString fileName() const;
     QString error() const { return error_; }
+
+    // How long a change under the lock waits for another instance of the program to finish.
+    static constexpr std::chrono::milliseconds LockTimeout{5000};
+
+    // Keeps the other instances of the program out while several values change together (the
+    // dictionary list): a lock file beside the settings file, taken for the object's lifetime.
+    // Writes that do not take it (a single setting) go on meanwhile. Not recursive: a second
+    // Lock in the same process waits like another instance. As `read` re-reads the file, a
+    // change made under the lock starts from what another instance left. A lock left behind by
+    // an instance that was killed is taken over.
+    class Lock {
+    public:
+        explicit Lock(const SettingsStore& store, std::chrono::milliseconds timeout = LockTimeout);
+        ~Lock();
+        Lock(const Lock&) = delete;
+        Lock& operator=(const Lock&) = delete;
+
+        bool isHeld() const { return held_; }
+        // When it is not held: true when another instance held it for the whole timeout, false
+        // when the lock file could not be created at all (a folder that cannot be written).
+        bool heldElsewhere() const { return heldElsewhere_; }
+        QString fileName() const;
+
+    private:
+        std::unique_ptr<QLockFile> file_;
+        bool held_ = false;
+        bool heldElsewhere_ = false;
+    };
 
 private:
     QString storedAddress(const QString& section, const QString& key) const;
