@@ -239,7 +239,7 @@ void MainWindow::layOutStrip() {
         {compactButton_, 4200, 375, 375},   {stripSeparator_, 4680, 0, 360},
         {keyEnabledBox_, 4920, 255, 375},   {keyButton_, 5280, 735, 375},          {speedBox_, 6000, 375, 360},
         {speedScrollBar_, 6360, 255, 375},  {speedLabel_, 6720, 0, 375},
-        {playButton_, 7200, 375, 375},      {pauseButton_, 7560, 375, 375},        {stopButton_, 7920, 375, 375},
+        {playButton_, 7200, 375, 375},      {pauseButton_, 7605, 375, 375},        {stopButton_, 8010, 375, 375},
     };
     int end = 0;            // where the control before ends, in pixels
     int designEnd = 0;      // where it ends by design

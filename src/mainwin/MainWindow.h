@@ -174,6 +174,7 @@ private:
     void showSounding(qsizetype position);
     void highlightInPane(sound::TextSpan span);
     void paneEditedWhilePlaying(QPlainTextEdit* pane, int position);
+    void checkPlayedText();
     void endPlaying(bool restoreSelection);
     void playerFailed(sound::AudioError error, const QString& detail);
     void updateSidetone();
@@ -298,6 +299,8 @@ private:
         bool paneHoldsMorse = false;  // `morse` is the pane's text: its positions are the pane's
         sound::MorseForm form = sound::MorseForm::Spaced;
         QTextCursor selection;  // the pane's selection, given back when the playing ends
+        QString paneText;       // the pane's text up to paneTo, as it was (with plain spaces)
+        bool checkPending = false;
     };
     sound::AudioOutputFactory audioOutputs_;
     std::unique_ptr<sound::MorsePlayer> player_;

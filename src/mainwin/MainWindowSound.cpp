@@ -185,6 +185,7 @@ std::optional<MainWindow::PlayedMorse> MainWindow::morseToPlay() {
     }
     if (!holdsElements(QStringView(played.morse).sliced(played.from, played.to - played.from))) return std::nullopt;
     played.form = formOfMorse(played.morse, played.from, played.to);
+    played.paneText = morse::plainSpaces(pane::rawText(played.pane).left(played.paneTo));
     return played;
 }
 
@@ -276,11 +277,21 @@ void MainWindow::highlightInPane(sound::TextSpan span) {
     scrollToShow(pane, mark.cursor);
 }
 
-// An edit before the end of what is playing moves what it plays under the mark: the playing
-// stops. An edit after it (the key writing on at the end) lets it go on.
+// An edit that changes the pane before the end of what is playing stops it: the mark would
+// no longer be on what sounds. An edit after it (typing or keying on at the end) lets it go
+// on. The pane is compared once the edit, and the pass that follows it, are over.
 void MainWindow::paneEditedWhilePlaying(QPlainTextEdit* pane, int position) {
-    if (!played_ || pane != played_->pane || position >= played_->paneTo) return;
-    endPlaying(false);
+    if (!played_ || pane != played_->pane || position >= played_->paneTo || played_->checkPending) return;
+    played_->checkPending = true;
+    QMetaObject::invokeMethod(this, &MainWindow::checkPlayedText, Qt::QueuedConnection);
+}
+
+void MainWindow::checkPlayedText() {
+    if (!played_) return;
+    played_->checkPending = false;
+    // The Morse pane writes the spaces inside a word as no-break spaces, so a word that grows
+    // at the end rewrites the spaces before: they read the same.
+    if (morse::plainSpaces(pane::rawText(played_->pane).left(played_->paneTo)) != played_->paneText) endPlaying(false);
 }
 
 void MainWindow::playerFailed(sound::AudioError error, const QString& detail) {
