@@ -13,6 +13,7 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -112,6 +113,11 @@ SoundSettingsDialog::SoundSettingsDialog(ui::WindowHost& host) : QDialog(host.wi
 
     translate();
     display(sound::SoundSettings::read(host_.settings()));
+    // The boxes of both groups line up: one width, that of the widest.
+    const QList<QSpinBox*> boxes = findChildren<QSpinBox*>();
+    int width = 0;
+    for (const QSpinBox* box : boxes) width = std::max(width, box->sizeHint().width());
+    for (QSpinBox* box : boxes) box->setFixedWidth(width);
     setFixedSize(sizeHint());
 }
 
