@@ -301,6 +301,7 @@ private:
         QTextCursor selection;  // the pane's selection, given back when the playing ends
         QString paneText;       // the pane's text up to paneTo, as it was (with plain spaces)
         bool checkPending = false;
+        QString status;         // what the status bar says of the character sounding
     };
     sound::AudioOutputFactory audioOutputs_;
     std::unique_ptr<sound::MorsePlayer> player_;

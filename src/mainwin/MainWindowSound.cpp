@@ -60,16 +60,18 @@ QTextEdit::ExtraSelection soundingMark(QPlainTextEdit* pane, sound::TextSpan spa
     return mark;
 }
 
-// Scrolls the pane, a line at a time, until `cursor` is in view.
+// Brings the line of `cursor` to the top of the pane when it is out of view (the pane's scroll
+// bar counts lines), so that a long text is followed a page at a time.
 void scrollToShow(QPlainTextEdit* pane, const QTextCursor& cursor) {
-    QScrollBar* bar = pane->verticalScrollBar();
-    const int height = pane->viewport()->height();
-    for (int guard = 0; guard < 100000; ++guard) {
-        const QRect at = pane->cursorRect(cursor);
-        if (at.bottom() > height && bar->value() < bar->maximum()) bar->setValue(bar->value() + 1);
-        else if (at.top() < 0 && bar->value() > bar->minimum()) bar->setValue(bar->value() - 1);
-        else return;
+    const QRect at = pane->cursorRect(cursor);
+    if (at.top() >= 0 && at.bottom() <= pane->viewport()->height()) return;
+    const QTextBlock block = cursor.block();
+    int line = block.firstLineNumber();
+    if (const QTextLayout* layout = block.layout()) {
+        const QTextLine inBlock = layout->lineForTextPosition(cursor.position() - block.position());
+        if (inBlock.isValid()) line += inBlock.lineNumber();
     }
+    pane->verticalScrollBar()->setValue(line);
 }
 
 }  // namespace
@@ -256,7 +258,8 @@ void MainWindow::playerStateChanged() {
     }
     statusBar()->show();
     if (state == State::Paused) statusBar()->showMessage(textOf("SoundPaused"));
-    else if (statusBar()->currentMessage().isEmpty()) statusBar()->showMessage(textOf("SoundPlaying"));
+    else if (played_ && !played_->status.isEmpty()) statusBar()->showMessage(played_->status);
+    else statusBar()->showMessage(textOf("SoundPlaying"));
 }
 
 // The character of the dot or dash at `position` of the Morse: marked in the pane when the
@@ -267,7 +270,8 @@ void MainWindow::showSounding(qsizetype position) {
     // A selection may begin or end inside a character: only what is sounded is shown.
     span = {std::max(span.from, played_->from), std::min(span.to, played_->to)};
     if (played_->paneHoldsMorse) highlightInPane(span);
-    statusBar()->showMessage(textOf("SoundPlaying") + QStringLiteral(": ") + elementsOf(played_->morse, span));
+    played_->status = textOf("SoundPlaying") + QStringLiteral(": ") + elementsOf(played_->morse, span);
+    if (player_->state() == sound::MorsePlayer::State::Playing) statusBar()->showMessage(played_->status);
 }
 
 void MainWindow::highlightInPane(sound::TextSpan span) {

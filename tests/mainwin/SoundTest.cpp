@@ -22,6 +22,7 @@
 #include <QAudioDevice>
 #include <QMediaDevices>
 #include <QProgressDialog>
+#include <QScrollBar>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTest>
@@ -137,6 +138,7 @@ TEST_F(SoundTest, PlayMarksTheSoundingCharacterPausesResumesAndStops) {
     EXPECT_EQ(audio.made.size(), outputs);
     EXPECT_EQ(device()->state(), sound::AudioOutput::State::Active);
     EXPECT_FALSE(action("mnuSoundPause")->isChecked());
+    EXPECT_EQ(status(), text("SoundPlaying") + ": ---");
 
     QTest::keyClick(&win(), Qt::Key_F7);
     EXPECT_TRUE(audio.made.last().isNull()) << "the device is let go";
@@ -185,6 +187,21 @@ TEST_F(SoundTest, PlaysTheSelectionOfEitherPane) {
     ASSERT_EQ(bottom()->toPlainText(), ". -");
     action("mnuSoundPlay")->trigger();
     EXPECT_EQ(playToTheEnd(), 7 * Unit * 2) << "dot, character gap, dash";
+}
+
+// A long Morse pane is followed: the character sounding is scrolled into view.
+TEST_F(SoundTest, TheMarkIsKeptInView) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    top()->setPlainText(QString("E\n").repeated(300) + "T");
+    const QString morse = bottom()->toPlainText();
+    ASSERT_EQ(morse.right(4), "-   ");
+    select(bottom(), int(morse.size()) - 4, int(morse.size()));
+    action("mnuSoundPlay")->trigger();
+    bottom()->verticalScrollBar()->setValue(0);  // the user looks elsewhere
+    sound(1);
+    ASSERT_EQ(marked(bottom()), (sound::TextSpan{morse.size() - 4, morse.size() - 3}));
+    const QRect at = bottom()->cursorRect(bottom()->extraSelections().first().cursor);
+    EXPECT_TRUE(bottom()->viewport()->rect().contains(at)) << at.y() << " of " << bottom()->viewport()->height();
 }
 
 // An edit before the end of what plays stops it; the key or the typing going on at the end
