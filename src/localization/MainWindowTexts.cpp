@@ -16,7 +16,7 @@ namespace {
 constexpr auto C = TextProperty::Caption;
 constexpr auto T = TextProperty::ToolTip;
 
-constexpr std::array<MainWindowText, 40> kTexts = {{
+constexpr std::array<MainWindowText, 49> kTexts = {{
     {"lblDic", C, "lblDic"},
     {"", C, "Title"},
     {"cmdDic", T, "cmdDic"},
@@ -57,6 +57,15 @@ constexpr std::array<MainWindowText, 40> kTexts = {{
     {"optB", T, "optB"},
     {"mnuCompactMorse", C, "mnuCompactMorse"},
     {"chkCompact", T, "chkCompact"},
+    {"mnuFileExportSound", C, "mnuFileExportSound"},
+    {"mnuSound", C, "mnuSound"},
+    {"mnuSoundPlay", C, "mnuSoundPlay"},
+    {"mnuSoundPause", C, "mnuSoundPause"},
+    {"mnuSoundStop", C, "mnuSoundStop"},
+    {"mnuSoundOptions", C, "mnuSoundOptions"},
+    {"cmdPlay", T, "cmdPlay"},
+    {"cmdPause", T, "cmdPause"},
+    {"cmdStop", T, "cmdStop"},
 }};
 
 void setCaption(QObject* target, const QString& text) {

@@ -7,6 +7,8 @@
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/Twips.h"
 #include "mainwin/SplashScreen.h"
+#include "sound/MorsePlayer.h"
+#include "sound/Sidetone.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -86,12 +88,14 @@ QToolButton* makePictureButton(QWidget* parent, const char* name, bool checkable
 
 }  // namespace
 
-MainWindow::MainWindow(QString programFolder, ui::Services services, QWidget* parent)
+MainWindow::MainWindow(QString programFolder, ui::Services services, sound::AudioOutputFactory audioOutputs,
+                       QWidget* parent)
     : QMainWindow(parent),
       programFolder_(std::move(programFolder)),
       services_(std::move(services)),
       settings_(keys::Application),
-      uiStrings_(programFolder_, settings_) {
+      uiStrings_(programFolder_, settings_),
+      audioOutputs_(std::move(audioOutputs)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tappograph - [Untitled]"));
     setFont(ui::dialogFont(9.75));
@@ -100,10 +104,12 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, QWidget* pa
     createStrip();
     createActions();
     createMenus();
+    createSoundControls();
     createTimers();
     applyPictures();
     connectKeyer();
     connectDialogCommands();
+    connectSound();
 
     engine_.setBusyHook(ui::busyCursorHook());
     prosignEngine_.setBusyHook(ui::busyCursorHook());
@@ -233,10 +239,12 @@ void MainWindow::layOutStrip() {
         {compactButton_, 4200, 375, 375},   {stripSeparator_, 4680, 0, 360},
         {keyEnabledBox_, 4920, 255, 375},   {keyButton_, 5280, 735, 375},          {speedBox_, 6000, 375, 360},
         {speedScrollBar_, 6360, 255, 375},  {speedLabel_, 6720, 0, 375},
+        {playButton_, 7200, 375, 375},      {pauseButton_, 7605, 375, 375},        {stopButton_, 8010, 375, 375},
     };
     int end = 0;            // where the control before ends, in pixels
     int designEnd = 0;      // where it ends by design
     for (const Place& place : places) {
+        if (!place.control) continue;  // not made yet
         const int designLeft = twipsToPixels(place.left, this);
         const int left = std::max(designLeft, end + (designLeft - designEnd));
         int width = twipsToPixels(place.width, this);

@@ -9,8 +9,11 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/WindowHost.h"
+#include "sound/AudioOutput.h"
+#include "sound/MorseNotation.h"
 
 #include <QMainWindow>
+#include <QTextCursor>
 
 #include <memory>
 #include <optional>
@@ -28,6 +31,10 @@ class QTimer;
 class QToolButton;
 class ConversionPass;
 class SplashScreen;
+namespace sound {
+class MorsePlayer;
+class Sidetone;
+}
 
 // The main window: two panes converted into each other live, the strip of dictionary and
 // keyer controls between them, and the menu bar. Its controls carry the object names the
@@ -36,8 +43,10 @@ class SplashScreen;
 class MainWindow : public QMainWindow, public ui::WindowHost {
     Q_OBJECT
 public:
-    // `programFolder` holds pros.dic, the default dictionary and the language files.
-    MainWindow(QString programFolder, ui::Services services, QWidget* parent = nullptr);
+    // `programFolder` holds pros.dic, the default dictionary and the language files; the Morse
+    // is played and the manual key sounded on the outputs `audioOutputs` makes.
+    MainWindow(QString programFolder, ui::Services services,
+               sound::AudioOutputFactory audioOutputs = sound::qtAudioOutputFactory(), QWidget* parent = nullptr);
     ~MainWindow() override;
 
     enum class StartOutcome { Show, Quit, Failed };
@@ -155,6 +164,36 @@ private:
     void enableKeyClicked();
     void updateKeyerTimer();
 
+    // Sound (MainWindowSound.cpp): playing the Morse, the manual key's sidetone, the sound
+    // options and File > Export Sound.
+    struct PlayedMorse;
+    void createSoundControls();
+    void connectSound();
+    void playMorse();
+    void pauseClicked(bool pause);
+    void stopMorse();
+    std::optional<PlayedMorse> morseToPlay();
+    sound::MorseForm formOfMorse(const QString& morse, qsizetype from, qsizetype to) const;
+    void playerStateChanged();
+    void showSounding(qsizetype position);
+    void highlightInPane(sound::TextSpan span);
+    void paneEditedWhilePlaying(QPlainTextEdit* pane, int position);
+    void checkPlayedText();
+    void endPlaying(bool restoreSelection);
+    void playerFailed(sound::AudioError error, const QString& detail);
+    void updateSidetone();
+    // The manual key went down (true) or up: the sidetone follows it.
+    void sidetoneKey(bool down);
+    void sidetoneFailed(sound::AudioError error, const QString& detail);
+    void showSidetoneProblem();
+    void openSoundOptions();
+    void exportSound();
+    QString soundFileFilter();
+    // The text of `key` in [frmMain], or `fallback` when the language file has none.
+    QString textOr(const char* key, const char* fallback);
+    QString soundProblem(sound::AudioError error, const QString& detail, const char* noDeviceKey,
+                         const char* failedKey);
+
     // Start-up steps.
     SplashScreen* splash();  // loads (and so shows) the splash when it is not loaded
     void closeSplash();
@@ -213,12 +252,16 @@ private:
     QLabel* speedLabel_ = nullptr;
     QToolButton* bottomActiveMark_ = nullptr;
     QToolButton* topActiveMark_ = nullptr;
+    QToolButton* playButton_ = nullptr;
+    QToolButton* pauseButton_ = nullptr;
+    QToolButton* stopButton_ = nullptr;
     QTimer* cacheCleanTimer_ = nullptr;
     QTimer* keyerTimer_ = nullptr;
 
     QMenu* fileMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
+    QMenu* soundMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
     QAction* newAction_ = nullptr;
     QAction* openAction_ = nullptr;
@@ -242,4 +285,33 @@ private:
     QAction* forumAction_ = nullptr;
     QAction* bugReportAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
+    QAction* exportSoundAction_ = nullptr;
+    QAction* playAction_ = nullptr;
+    QAction* pauseAction_ = nullptr;
+    QAction* stopAction_ = nullptr;
+    QAction* soundOptionsAction_ = nullptr;
+
+    // Sound.
+    // What is playing: the pane it comes from and the part of it (the selection, or all of the
+    // Morse pane), and the Morse sounded: the Morse pane's own text, or the Morse of the text
+    // pane's selection.
+    struct PlayedMorse {
+        QPlainTextEdit* pane = nullptr;
+        qsizetype paneFrom = 0, paneTo = 0;
+        QString morse;
+        qsizetype from = 0, to = 0;  // in `morse`
+        bool paneHoldsMorse = false;  // `morse` is the pane's text: its positions are the pane's
+        sound::MorseForm form = sound::MorseForm::Spaced;
+        QTextCursor selection;  // the pane's selection, given back when the playing ends
+        QString paneText;       // the pane's text up to paneTo, as it was (with plain spaces)
+        bool checkPending = false;
+        QString status;         // what the status bar says of the character sounding
+    };
+    sound::AudioOutputFactory audioOutputs_;
+    std::unique_ptr<sound::MorsePlayer> player_;
+    std::unique_ptr<sound::Sidetone> sidetone_;
+    std::optional<PlayedMorse> played_;
+    QString sidetoneProblem_;  // waits to be shown until the key is up
+    bool sidetoneProblemShown_ = false;
+    QString lastSoundFile_;
 };

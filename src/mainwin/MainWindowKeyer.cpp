@@ -58,11 +58,13 @@ int MainWindow::scrollSpeed() const { return 301 - speedScrollBar_->value(); }
 void MainWindow::setScrollSpeed(int speed) { speedScrollBar_->setValue(301 - speed); }
 
 void MainWindow::pressKey() {
+    sidetoneKey(true);
     keyButton_->setChecked(true);
     keyer_.press();
 }
 
 void MainWindow::releaseKey() {
+    sidetoneKey(false);
     keyButton_->setChecked(false);
     const QString typed = keyer_.release();
     if (!typed.isEmpty()) typeIntoActivePane(typed);

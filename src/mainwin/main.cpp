@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     application::setWindowIdentity();
     const QString commandLine = application::commandLine(QApplication::arguments());
 
-    MainWindow window(QApplication::applicationDirPath(), ui::Services::real());
+    MainWindow window(QApplication::applicationDirPath(), ui::Services::real(), sound::qtAudioOutputFactory());
     switch (window.start(commandLine)) {
     case MainWindow::StartOutcome::Quit:
         return 0;

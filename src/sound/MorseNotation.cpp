@@ -45,6 +45,35 @@ MorseForm MorseFormDetector::detect(QStringView text) {
     return detector.form();
 }
 
+namespace {
+
+bool isElement(QChar c) { return isDot(c) || isDash(c); }
+
+// Whether the element at `at` sounds in one character with the element `step` (+1 or -1)
+// beyond it, or the one beyond a single space in the spaced form; gives where that one is.
+qsizetype nextElementOfCharacter(QStringView morse, qsizetype at, qsizetype step, MorseForm form) {
+    const qsizetype next = at + step;
+    if (next < 0 || next >= morse.size()) return -1;
+    if (isElement(morse[next])) return next;
+    const qsizetype beyond = next + step;
+    if (form == MorseForm::Spaced && morse[next] == u' ' && beyond >= 0 && beyond < morse.size() &&
+        isElement(morse[beyond])) {
+        return beyond;
+    }
+    return -1;
+}
+
+}  // namespace
+
+TextSpan morseCharacterAt(QStringView morse, qsizetype position, MorseForm form) {
+    if (position < 0 || position >= morse.size() || !isElement(morse[position])) return {position, position};
+    qsizetype first = position;
+    for (qsizetype before; (before = nextElementOfCharacter(morse, first, -1, form)) >= 0;) first = before;
+    qsizetype last = position;
+    for (qsizetype after; (after = nextElementOfCharacter(morse, last, +1, form)) >= 0;) last = after;
+    return {first, last + 1};
+}
+
 MorseReader::MorseReader(MorseForm form, qsizetype firstPosition) : form_(form), position_(firstPosition) {}
 
 void MorseReader::read(QStringView piece, const Emit& deliver) {

@@ -64,6 +64,19 @@ private:
 // character it writes. Prosigns are written run together (SK as ". . . - . -" or "...-.-")
 // and so sound as one character, as written. Silence before the first element and after the
 // last is sounded as written too.
+// Where a piece of a text lies: the characters from .. to (exclusive).
+struct TextSpan {
+    qsizetype from = 0;
+    qsizetype to = 0;
+    friend bool operator==(const TextSpan&, const TextSpan&) = default;
+};
+
+// The Morse character that the element (dot or dash) at `position` of `morse` belongs to: from
+// its first element to the end of its last, as the reader sounds them together (in the spaced
+// form elements one space apart, in the compact form elements written together). An empty
+// span at `position` when no element is there.
+TextSpan morseCharacterAt(QStringView morse, qsizetype position, MorseForm form);
+
 class MorseReader {
 public:
     using Emit = std::function<void(const MorseSymbol&)>;

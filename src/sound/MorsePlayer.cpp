@@ -48,7 +48,7 @@ bool MorsePlayer::play(const QString& morse, qsizetype from, qsizetype to) {
 
     ToneSettings settings = settings_;
     settings.sampleRate = output_->format().sampleRate();
-    sound_ = std::make_unique<MorseSound>(morse, settings, from, to);
+    sound_ = std::make_unique<MorseSound>(morse, settings, from, to, form_);
     sound_->setSymbolStarted([this](const MorseSymbol& symbol, std::int64_t firstSample) {
         if (symbol.isMark()) marks_.push_back({firstSample, symbol.position});
     });

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <deque>
 #include <memory>
+#include <optional>
 
 namespace sound {
 
@@ -32,6 +33,8 @@ public:
     // The tone and timing of the next play() (the sample rate is the device's).
     void setSettings(const ToneSettings& settings) { settings_ = settings; }
     const ToneSettings& settings() const { return settings_; }
+    // The form the next play() reads the text in; nothing: the form the text is written in.
+    void setForm(std::optional<MorseForm> form) { form_ = form; }
 
     // Plays the characters `from` .. `to` (exclusive; -1 the end) of `morse`, after stopping
     // what was playing. False, with error() and errorOccurred, when there is no device or it
@@ -73,6 +76,7 @@ private:
 
     AudioOutputFactory outputs_;
     ToneSettings settings_;
+    std::optional<MorseForm> form_;
     std::unique_ptr<AudioOutput> output_;
     std::unique_ptr<MorseSound> sound_;
     std::unique_ptr<SampleSourceDevice> device_;

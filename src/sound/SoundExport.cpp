@@ -49,14 +49,21 @@ SoundExportResult writeSoundFile(SampleSource& source, const QString& path, std:
 }
 
 SoundExportResult exportMorseSound(const QString& morse, const ToneSettings& settings, const QString& path,
-                                   const ExportProgress& progress, qsizetype from, qsizetype to) {
-    MorseSound sound(morse, settings, from, to);
+                                   const ExportProgress& progress, qsizetype from, qsizetype to,
+                                   std::optional<MorseForm> form) {
+    MorseSound sound(morse, settings, from, to, form);
     return writeSoundFile(sound, path, sound.totalSamples(), progress);
 }
 
 SoundExportJob::SoundExportJob(QString morse, const ToneSettings& settings, QString path, qsizetype from,
-                               qsizetype to, QObject* parent)
-    : QObject(parent), morse_(std::move(morse)), settings_(settings), path_(std::move(path)), from_(from), to_(to) {
+                               qsizetype to, std::optional<MorseForm> form, QObject* parent)
+    : QObject(parent),
+      morse_(std::move(morse)),
+      settings_(settings),
+      path_(std::move(path)),
+      from_(from),
+      to_(to),
+      form_(form) {
     qRegisterMetaType<sound::SoundExportResult>();
 }
 
@@ -77,7 +84,7 @@ void SoundExportJob::start() {
             }
             return !cancelled_.load();
         };
-        result_ = exportMorseSound(morse_, settings_, path_, progress, from_, to_);
+        result_ = exportMorseSound(morse_, settings_, path_, progress, from_, to_, form_);
         emit finished(result_);
     }));
     thread_->start();

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QThread;
 
@@ -32,9 +33,11 @@ using ExportProgress = std::function<bool(double done)>;
 SoundExportResult writeSoundFile(SampleSource& source, const QString& path, std::int64_t totalFrames = 0,
                                  const ExportProgress& progress = {});
 
-// The sound of the characters `from` .. `to` (-1: the end) of a Morse text, written to `path`.
+// The sound of the characters `from` .. `to` (-1: the end) of a Morse text, written to `path`,
+// read in `form` (nothing: the form the text is written in).
 SoundExportResult exportMorseSound(const QString& morse, const ToneSettings& settings, const QString& path,
-                                   const ExportProgress& progress = {}, qsizetype from = 0, qsizetype to = -1);
+                                   const ExportProgress& progress = {}, qsizetype from = 0, qsizetype to = -1,
+                                   std::optional<MorseForm> form = std::nullopt);
 
 // exportMorseSound on a thread of its own, for a window that shows the progress and offers
 // Cancel. The signals come to the thread the job lives in.
@@ -42,7 +45,7 @@ class SoundExportJob : public QObject {
     Q_OBJECT
 public:
     SoundExportJob(QString morse, const ToneSettings& settings, QString path, qsizetype from = 0, qsizetype to = -1,
-                   QObject* parent = nullptr);
+                   std::optional<MorseForm> form = std::nullopt, QObject* parent = nullptr);
     ~SoundExportJob() override;  // cancels a running export and waits for it
 
     void start();
@@ -62,6 +65,7 @@ private:
     ToneSettings settings_;
     QString path_;
     qsizetype from_, to_;
+    std::optional<MorseForm> form_;
     std::atomic<bool> cancelled_{false};
     std::unique_ptr<QThread> thread_;
     SoundExportResult result_;

@@ -21,6 +21,8 @@ struct SoundSettings {
     int sidetonePitch = ToneSettings::DefaultPitch;
     double sidetoneVolume = 0.5;
 
+    friend bool operator==(const SoundSettings&, const SoundSettings&) = default;
+
     static SoundSettings read(const SettingsStore& store);
     // Writes every value; false, with the store's error, when the store could not be written.
     bool write(SettingsStore& store) const;

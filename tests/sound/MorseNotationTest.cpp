@@ -115,3 +115,34 @@ TEST(MorseFormDetector, TakesATextForCompactOnlyWhenElementsAreWrittenTogether) 
     };
     for (const Case& c : cases) EXPECT_EQ(sound::MorseFormDetector::detect(c.text), c.expected) << c.text.toStdString();
 }
+
+namespace sound {
+void PrintTo(const TextSpan& span, std::ostream* out) { *out << span.from << ".." << span.to; }
+}  // namespace sound
+
+// What the window highlights while an element sounds: the whole character it belongs to.
+TEST(MorseCharacterAt, SpansTheElementsSoundedTogether) {
+    struct Case {
+        const char* name;
+        QString text;
+        MorseForm form;
+        qsizetype position;
+        sound::TextSpan expected;
+    };
+    const Case cases[] = {
+        {"spaced, first element", ". . .   - - -", MorseForm::Spaced, 0, {0, 5}},
+        {"spaced, last element", ". . .   - - -", MorseForm::Spaced, 12, {8, 13}},
+        {"spaced, a prosign runs together", ". . . - . -   .", MorseForm::Spaced, 6, {0, 11}},
+        {"spaced, a line break ends the character", ". .\n. .", MorseForm::Spaced, 4, {4, 7}},
+        {"spaced, letters between", ".x.", MorseForm::Spaced, 0, {0, 1}},
+        {"compact, one space between characters", "... ---", MorseForm::Compact, 5, {4, 7}},
+        {"compact, one-element characters", ". -", MorseForm::Compact, 2, {2, 3}},
+        {"written form", QString::fromUtf8("‹·–·> ."), MorseForm::Spaced, 2, {1, 4}},
+        {"not an element", ". .   -", MorseForm::Spaced, 4, {4, 4}},
+        {"past the end", ".", MorseForm::Spaced, 5, {5, 5}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(sound::morseCharacterAt(c.text, c.position, c.form), c.expected);
+    }
+}

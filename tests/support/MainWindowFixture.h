@@ -2,6 +2,7 @@
 
 #include "mainwin/MainWindow.h"
 #include "platform/ui/test/ScriptedServices.h"
+#include "sound/test/FakeAudioOutput.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,8 @@
 
 // A real main window on a temporary program folder: the English language file, a prosign
 // dictionary, a one-pair dictionary "a" = ".-" listed as the only entry, the Ini library
-// registered in the test's own configuration folder, and scripted message boxes and file dialogs.
+// registered in the test's own configuration folder, scripted message boxes and file dialogs, and
+// fake audio devices (a test may set `audioOutputs` to other ones before start()).
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -54,6 +56,8 @@ protected:
 
     testing_support::TempDir folder;
     ui::test::ScriptedServices scripted;
+    sound::test::FakeAudioDevices audio;
+    sound::AudioOutputFactory audioOutputs = audio.factory();
     std::unique_ptr<MainWindow> window;
 };
 

@@ -1,0 +1,209 @@
+#include "soundsettings/SoundSettingsDialog.h"
+
+#include "platform/ui/DialogLook.h"
+#include "platform/ui/WindowHost.h"
+#include "sound/MorseTiming.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+const QString Section = QStringLiteral("frmSound");
+
+using sound::ToneSettings;
+
+// The Farnsworth box's lowest value stands for "none"; the speeds above it are those below
+// the character speed (a Farnsworth speed is slower than the characters).
+constexpr int NoFarnsworth = ToneSettings::MinWpm - 1;
+
+QSpinBox* spinBox(QWidget* parent, const char* name, int low, int high, int step = 1) {
+    auto* box = new QSpinBox(parent);
+    box->setObjectName(QString::fromLatin1(name));
+    box->setRange(low, high);
+    box->setSingleStep(step);
+    box->setAccelerated(true);
+    box->setAlignment(Qt::AlignRight);
+    return box;
+}
+
+QLabel* label(QWidget* parent, const char* name, const QString& caption, QWidget* buddy) {
+    auto* label = new QLabel(caption, parent);
+    label->setObjectName(QString::fromLatin1(name));
+    label->setBuddy(buddy);
+    return label;
+}
+
+int percent(double fraction) { return int(std::lround(fraction * 100)); }
+
+}  // namespace
+
+SoundSettingsDialog::SoundSettingsDialog(ui::WindowHost& host) : QDialog(host.window()), host_(host) {
+    setObjectName(Section);
+    setWindowFlags(ui::dialogWindowFlags());
+    setWindowTitle(QStringLiteral("Sound Options"));
+    setFont(ui::dialogFont(8.25));
+
+    fraPlay = new QGroupBox(QStringLiteral("Playing and export"), this);
+    fraPlay->setObjectName(QStringLiteral("fraPlay"));
+    spnPitch = spinBox(fraPlay, "spnPitch", ToneSettings::MinPitch, ToneSettings::MaxPitch, 10);
+    spnWPM = spinBox(fraPlay, "spnWPM", ToneSettings::MinWpm, ToneSettings::MaxWpm);
+    spnFarnsworth = spinBox(fraPlay, "spnFarnsworth", NoFarnsworth, ToneSettings::MaxWpm - 1);
+    spnVolume = spinBox(fraPlay, "spnVolume", 0, 100, 5);
+    spnRise = spinBox(fraPlay, "spnRise", int(ToneSettings::MinRiseMs), int(ToneSettings::MaxRiseMs));
+    lblPitch = label(fraPlay, "lblPitch", QStringLiteral("&Pitch:"), spnPitch);
+    lblWPM = label(fraPlay, "lblWPM", QStringLiteral("&Speed:"), spnWPM);
+    lblFarnsworth = label(fraPlay, "lblFarnsworth", QStringLiteral("&Farnsworth speed:"), spnFarnsworth);
+    lblVolume = label(fraPlay, "lblVolume", QStringLiteral("&Volume:"), spnVolume);
+    lblRise = label(fraPlay, "lblRise", QStringLiteral("&Rise and fall:"), spnRise);
+    auto* playGrid = new QGridLayout(fraPlay);
+    int row = 0;
+    for (auto [caption, box] : {std::pair{lblPitch, spnPitch}, {lblWPM, spnWPM}, {lblFarnsworth, spnFarnsworth},
+                                {lblVolume, spnVolume}, {lblRise, spnRise}}) {
+        playGrid->addWidget(caption, row, 0);
+        playGrid->addWidget(box, row++, 1);
+    }
+    playGrid->setColumnStretch(0, 1);
+
+    fraSidetone = new QGroupBox(QStringLiteral("Sidetone of the manual key"), this);
+    fraSidetone->setObjectName(QStringLiteral("fraSidetone"));
+    chkSidetone = new QCheckBox(QStringLiteral("&Tone while the key is down"), fraSidetone);
+    chkSidetone->setObjectName(QStringLiteral("chkSidetone"));
+    spnSidetonePitch = spinBox(fraSidetone, "spnSidetonePitch", ToneSettings::MinPitch, ToneSettings::MaxPitch, 10);
+    spnSidetoneVolume = spinBox(fraSidetone, "spnSidetoneVolume", 0, 100, 5);
+    lblSidetonePitch = label(fraSidetone, "lblSidetonePitch", QStringLiteral("P&itch:"), spnSidetonePitch);
+    lblSidetoneVolume = label(fraSidetone, "lblSidetoneVolume", QStringLiteral("Vo&lume:"), spnSidetoneVolume);
+    auto* sidetoneGrid = new QGridLayout(fraSidetone);
+    sidetoneGrid->addWidget(chkSidetone, 0, 0, 1, 2);
+    sidetoneGrid->addWidget(lblSidetonePitch, 1, 0);
+    sidetoneGrid->addWidget(spnSidetonePitch, 1, 1);
+    sidetoneGrid->addWidget(lblSidetoneVolume, 2, 0);
+    sidetoneGrid->addWidget(spnSidetoneVolume, 2, 1);
+    sidetoneGrid->setColumnStretch(0, 1);
+
+    cmdOk = new QPushButton(QStringLiteral("&OK"), this);
+    cmdOk->setObjectName(QStringLiteral("cmdOk"));
+    cmdOk->setDefault(true);
+    cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
+    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
+    cmdCancel->setAutoDefault(false);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(fraPlay);
+    layout->addWidget(fraSidetone);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(cmdOk);
+    buttons->addWidget(cmdCancel);
+    layout->addLayout(buttons);
+
+    connect(spnWPM, &QSpinBox::valueChanged, this, &SoundSettingsDialog::speedChanged);
+    connect(chkSidetone, &QCheckBox::toggled, this, &SoundSettingsDialog::sidetoneToggled);
+    connect(cmdOk, &QPushButton::clicked, this, &SoundSettingsDialog::okClicked);
+    connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+
+    translate();
+    display(sound::SoundSettings::read(host_.settings()));
+    // The boxes of both groups line up: one width, that of the widest.
+    const QList<QSpinBox*> boxes = findChildren<QSpinBox*>();
+    int width = 0;
+    for (const QSpinBox* box : boxes) width = std::max(width, box->sizeHint().width());
+    for (QSpinBox* box : boxes) box->setFixedWidth(width);
+    setFixedSize(sizeHint());
+}
+
+std::optional<QString> SoundSettingsDialog::text(const char* key) {
+    std::optional<QString> found = host_.uiText(QString::fromLatin1(key), Section);
+    if (found && found->isEmpty()) return std::nullopt;
+    return found;
+}
+
+// A text the language file does not have leaves the English caption.
+void SoundSettingsDialog::translate() {
+    if (const auto title = text("Title")) setWindowTitle(*title);
+    const std::pair<QGroupBox*, const char*> frames[] = {{fraPlay, "fraPlay"}, {fraSidetone, "fraSidetone"}};
+    for (const auto& [frame, key] : frames) {
+        if (const auto caption = text(key)) frame->setTitle(*caption);
+    }
+    const std::pair<QLabel*, const char*> labels[] = {
+        {lblPitch, "lblPitch"}, {lblWPM, "lblWPM"},   {lblFarnsworth, "lblFarnsworth"},
+        {lblVolume, "lblVolume"}, {lblRise, "lblRise"}, {lblSidetonePitch, "lblSidetonePitch"},
+        {lblSidetoneVolume, "lblSidetoneVolume"},
+    };
+    for (const auto& [caption, key] : labels) {
+        if (const auto translated = text(key)) caption->setText(*translated);
+    }
+    const std::pair<QAbstractButton*, const char*> buttons[] = {
+        {chkSidetone, "chkSidetone"}, {cmdOk, "cmdOk"}, {cmdCancel, "cmdCancel"}};
+    for (const auto& [button, key] : buttons) {
+        if (const auto translated = text(key)) button->setText(*translated);
+    }
+    const QString hertz = u' ' + text("Hz").value_or(QStringLiteral("Hz"));
+    const QString wpm = u' ' + text("wpm").value_or(QStringLiteral("wpm"));
+    const QString ms = u' ' + text("ms").value_or(QStringLiteral("ms"));
+    spnPitch->setSuffix(hertz);
+    spnSidetonePitch->setSuffix(hertz);
+    spnWPM->setSuffix(wpm);
+    spnFarnsworth->setSuffix(wpm);
+    spnFarnsworth->setSpecialValueText(text("Off").value_or(QStringLiteral("Off")));
+    spnRise->setSuffix(ms);
+    spnVolume->setSuffix(QStringLiteral(" %"));
+    spnSidetoneVolume->setSuffix(QStringLiteral(" %"));
+}
+
+void SoundSettingsDialog::display(const sound::SoundSettings& stored) {
+    const sound::SoundSettings s = stored.clamped();
+    spnPitch->setValue(s.pitch);
+    spnWPM->setValue(s.wpm);
+    speedChanged();
+    spnFarnsworth->setValue(s.farnsworthWpm > 0 && s.farnsworthWpm < s.wpm ? s.farnsworthWpm : NoFarnsworth);
+    spnVolume->setValue(percent(s.volume));
+    spnRise->setValue(int(std::lround(s.riseMs)));
+    chkSidetone->setChecked(s.sidetone);
+    sidetoneToggled(s.sidetone);
+    spnSidetonePitch->setValue(s.sidetonePitch);
+    spnSidetoneVolume->setValue(percent(s.sidetoneVolume));
+}
+
+// Farnsworth spacing slows the words below the character speed: the box offers only the
+// speeds below it (a value above it is brought down by the box itself).
+void SoundSettingsDialog::speedChanged() {
+    spnFarnsworth->setMaximum(std::max(NoFarnsworth, spnWPM->value() - 1));
+}
+
+// The sidetone's pitch and volume are for a sidetone that is on.
+void SoundSettingsDialog::sidetoneToggled(bool on) {
+    const QList<QWidget*> controls = {lblSidetonePitch, spnSidetonePitch, lblSidetoneVolume, spnSidetoneVolume};
+    for (QWidget* control : controls) control->setEnabled(on);
+}
+
+sound::SoundSettings SoundSettingsDialog::shownSettings() const {
+    sound::SoundSettings s;
+    s.pitch = spnPitch->value();
+    s.wpm = spnWPM->value();
+    s.farnsworthWpm = spnFarnsworth->value() == NoFarnsworth ? 0 : spnFarnsworth->value();
+    s.volume = spnVolume->value() / 100.0;
+    s.riseMs = spnRise->value();
+    s.sidetone = chkSidetone->isChecked();
+    s.sidetonePitch = spnSidetonePitch->value();
+    s.sidetoneVolume = spnSidetoneVolume->value() / 100.0;
+    return s;
+}
+
+void SoundSettingsDialog::okClicked() {
+    SettingsStore& store = host_.settings();
+    if (!shownSettings().write(store)) {
+        host_.services().messages->inform(this, store.error(), ui::MsgIcon::Critical);
+        return;
+    }
+    accept();
+}

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "sound/SoundSettings.h"
+
+#include <QDialog>
+#include <QString>
+
+#include <optional>
+
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QPushButton;
+class QSpinBox;
+namespace ui {
+class WindowHost;
+}
+
+// The sound options: pitch, speed, Farnsworth speed, volume and rise time of played and
+// exported Morse, and the manual key's sidetone (on or off, its pitch and volume). It shows
+// what the settings store holds; OK stores what it shows and closes, and a store that cannot
+// be written is reported with the dialog left open.
+class SoundSettingsDialog : public QDialog {
+    Q_OBJECT
+public:
+    explicit SoundSettingsDialog(ui::WindowHost& host);
+
+    // The settings as the dialog shows them.
+    sound::SoundSettings shownSettings() const;
+
+    QGroupBox* fraPlay = nullptr;
+    QLabel* lblPitch = nullptr;
+    QSpinBox* spnPitch = nullptr;
+    QLabel* lblWPM = nullptr;
+    QSpinBox* spnWPM = nullptr;
+    QLabel* lblFarnsworth = nullptr;
+    QSpinBox* spnFarnsworth = nullptr;
+    QLabel* lblVolume = nullptr;
+    QSpinBox* spnVolume = nullptr;
+    QLabel* lblRise = nullptr;
+    QSpinBox* spnRise = nullptr;
+    QGroupBox* fraSidetone = nullptr;
+    QCheckBox* chkSidetone = nullptr;
+    QLabel* lblSidetonePitch = nullptr;
+    QSpinBox* spnSidetonePitch = nullptr;
+    QLabel* lblSidetoneVolume = nullptr;
+    QSpinBox* spnSidetoneVolume = nullptr;
+    QPushButton* cmdOk = nullptr;
+    QPushButton* cmdCancel = nullptr;
+
+private:
+    void translate();
+    void display(const sound::SoundSettings& settings);
+    void speedChanged();
+    void sidetoneToggled(bool on);
+    void okClicked();
+    // The text of `key` in the dialog's section; nothing when the language file has none.
+    std::optional<QString> text(const char* key);
+
+    ui::WindowHost& host_;
+};
