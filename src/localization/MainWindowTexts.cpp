@@ -16,7 +16,7 @@ namespace {
 constexpr auto C = TextProperty::Caption;
 constexpr auto T = TextProperty::ToolTip;
 
-constexpr std::array<MainWindowText, 40> kTexts = {{
+constexpr std::array<MainWindowText, 48> kTexts = {{
     {"lblDic", C, "lblDic"},
     {"", C, "Title"},
     {"cmdDic", T, "cmdDic"},
@@ -57,6 +57,14 @@ constexpr std::array<MainWindowText, 40> kTexts = {{
     {"optB", T, "optB"},
     {"mnuCompactMorse", C, "mnuCompactMorse"},
     {"chkCompact", T, "chkCompact"},
+    {"Key", T, "cmdkeyTT"},
+    {"mnuKey", C, "mnuKey"},
+    {"mnuKeyStraight", C, "mnuKeyStraight"},
+    {"mnuKeyPaddles", C, "mnuKeyPaddles"},
+    {"mnuIambicA", C, "mnuIambicA"},
+    {"mnuIambicB", C, "mnuIambicB"},
+    {"mnuFollowSpeed", C, "mnuFollowSpeed"},
+    {"mnuFileOpenRecording", C, "mnuFileOpenRecording"},
 }};
 
 void setCaption(QObject* target, const QString& text) {

@@ -103,6 +103,7 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, QWidget* pa
     createTimers();
     applyPictures();
     connectKeyer();
+    createRecordingCommand();
     connectDialogCommands();
 
     engine_.setBusyHook(ui::busyCursorHook());
