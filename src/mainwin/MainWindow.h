@@ -222,6 +222,8 @@ private:
     std::array<KeyHold, 3> keyHolds_{};             // by KeyPart
     std::optional<keyer::Element> shownElement_;    // on the key's button; nothing: its caption
     int shownSpeed_ = 0;                            // the keyer's speed the speed box was last given
+    QPlainTextEdit* keyedPane_ = nullptr;           // where the key last wrote, and the length
+    qsizetype keyedLength_ = -1;                    // of that pane's text just after
     QString reportedWhileKeying_;  // the problem of the pass last shown while the key was on
     QString lastDialogFolder_;
     bool started_ = false;

@@ -164,11 +164,13 @@ std::optional<MainWindow::KeyPart> MainWindow::keyPartForKeyboard(const QKeyEven
     return event.nativeVirtualKey() == RightControlKeysym ? KeyPart::DashPaddle : KeyPart::DotPaddle;
 }
 
+// The keyer writes the form of Morse the pane writes, as chosen when it is given an event.
 void MainWindow::holdKey(KeyPart part, bool byMouse, bool down) {
     KeyHold& hold = keyHolds_[std::size_t(part)];
     const bool wasDown = hold.down();
     (byMouse ? hold.mouse : hold.keyboard) = down;
     if (hold.down() == wasDown) return;
+    keyer_.setLayout(morseLayout_);
     switch (part) {
     case KeyPart::StraightKey:
         if (hold.down()) pressKey();
@@ -219,6 +221,7 @@ void MainWindow::releasePaddle(keyer::Paddle paddle) {
 }
 
 void MainWindow::keyerDue() {
+    keyer_.setLayout(morseLayout_);
     keyer_.advance(keyNow());
     takeKeyerOutput();
 }
@@ -253,21 +256,24 @@ void MainWindow::showKeyElement(std::optional<keyer::Element> element) {
 }
 
 // At the end of the Morse pane, which becomes the active pane so that the pass reads the Morse
-// and rewrites the text pane. Morse keyed after text that does not end in a gap starts a word of
-// its own.
+// and rewrites the text pane. Morse keyed after a text that the key did not write and that does
+// not end in a gap starts a word of its own.
 void MainWindow::writeKeyedMorse(const QString& notation) {
     if (notation.isEmpty()) return;
     QPlainTextEdit* pane = morsePane();
     if (activePane_ != pane) paneFocused(pane);
     QString text = notation;
     const QString before = pane::plainText(pane);
-    if (!before.isEmpty() && !before.back().isSpace() && !text.front().isSpace()) {
+    const bool keyedBefore = pane == keyedPane_ && before.size() == keyedLength_;
+    if (!keyedBefore && !before.isEmpty() && !before.back().isSpace() && !text.front().isSpace()) {
         text.prepend(morseLayout_ == morse::Layout::Compact ? QStringLiteral(" / ") : QString(7, u' '));
     }
     const bool caretAtEnd = pane->textCursor().atEnd();
     QTextCursor end(pane->document());
     end.movePosition(QTextCursor::End);
     end.insertText(text);
+    keyedPane_ = pane;
+    keyedLength_ = pane::plainText(pane).size();
     if (caretAtEnd) pane->ensureCursorVisible();
 }
 
@@ -287,6 +293,7 @@ void MainWindow::enableKeyClicked() {
     const bool on = keyEnabledBox_->isChecked();
     if (!on) {
         releaseAllHolds();
+        keyer_.setLayout(morseLayout_);
         keyer_.stop(keyNow());
         takeKeyerOutput();
     }

@@ -25,32 +25,45 @@ const QString WordGap(7, u' ');
 
 }  // namespace
 
+// Keyed after Morse the user typed, a dot starts a word of its own.
 TEST_F(KeyerTest, SwitchTurnsTheKeyOnAndOffAndOffEndsTheLetterUnderWay) {
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     EXPECT_FALSE(key()->isEnabled()) << "off at start-up";
     switchKeyOn(12);
-    bottom()->setFocus();
+    typeInto(bottom(), ". -");
     press(key(), With::MouseLeft);
     release(key(), With::MouseLeft);
-    EXPECT_EQ(bottom()->toPlainText(), ".");
+    EXPECT_EQ(bottom()->toPlainText(), ". -" + WordGap + ".");
     EXPECT_TRUE(widget<QTimer>("tmrUnderstand")->isActive()) << "waiting to end the letter";
 
     QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
     EXPECT_FALSE(key()->isEnabled());
     EXPECT_FALSE(widget<QTimer>("tmrUnderstand")->isActive());
-    EXPECT_EQ(bottom()->toPlainText(), ".   ") << "the letter ended, and no word gap follows";
-    EXPECT_EQ(top()->toPlainText(), "E");
+    EXPECT_EQ(bottom()->toPlainText(), ". -" + WordGap + ".   ") << "the letter ended, and no word gap follows";
+    EXPECT_EQ(top()->toPlainText(), "A E");
 }
 
-// Keyed with the mouse, "N" goes into the Morse pane, lower or upper, while the text pane has
-// the focus; the key's button shows the element while it is held; a resting key ends the word
-// once and then writes nothing more.
+// Keyed with the mouse, "N" goes into the Morse pane, lower or upper, in its form of Morse, while
+// the text pane has the focus; the key's button shows the element while it is held; a resting key
+// ends the word once and then writes nothing more.
 TEST_F(KeyerTest, KeyWritesIntoTheMorsePaneWhicheverPaneHasTheFocus) {
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     switchKeyOn(12);  // a dot of 100 ms
-    for (const bool reversed : {false, true}) {
-        SCOPED_TRACE(reversed ? "Morse in the upper pane" : "Morse in the lower pane");
+    struct Case {
+        const char* what;
+        bool reversed, compact;
+        QString keyed;
+    };
+    const Case cases[] = {
+        {"Morse in the lower pane", false, false, "- ." + WordGap},
+        {"Morse in the upper pane", true, false, "- ." + WordGap},
+        {"compact Morse", false, true, "-. / "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool reversed = c.reversed;
         if (widget<QToolButton>("chkRevert")->isChecked() != reversed) widget<QToolButton>("chkRevert")->click();
+        if (action("mnuCompactMorse")->isChecked() != c.compact) action("mnuCompactMorse")->trigger();
         QPlainTextEdit* morse = reversed ? top() : bottom();
         QPlainTextEdit* text = reversed ? bottom() : top();
         text->clear();
@@ -71,12 +84,12 @@ TEST_F(KeyerTest, KeyWritesIntoTheMorsePaneWhicheverPaneHasTheFocus) {
         release(key(), With::MouseLeft);
         waitMs(800);  // the word ends five dots after the last mark
 
-        EXPECT_EQ(morse->toPlainText(), "- ." + WordGap);
+        EXPECT_EQ(morse->toPlainText(), c.keyed);
         EXPECT_EQ(text->toPlainText().trimmed(), "N");
         EXPECT_EQ(win().activePane(), morse) << "the pass reads the Morse";
         EXPECT_FALSE(widget<QTimer>("tmrUnderstand")->isActive()) << "nothing more is due";
         waitMs(300);
-        EXPECT_EQ(morse->toPlainText(), "- ." + WordGap);
+        EXPECT_EQ(morse->toPlainText(), c.keyed);
     }
 }
 
