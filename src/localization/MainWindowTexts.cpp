@@ -16,7 +16,7 @@ namespace {
 constexpr auto C = TextProperty::Caption;
 constexpr auto T = TextProperty::ToolTip;
 
-constexpr std::array<MainWindowText, 49> kTexts = {{
+constexpr std::array<MainWindowText, 57> kTexts = {{
     {"lblDic", C, "lblDic"},
     {"", C, "Title"},
     {"cmdDic", T, "cmdDic"},
@@ -66,6 +66,14 @@ constexpr std::array<MainWindowText, 49> kTexts = {{
     {"cmdPlay", T, "cmdPlay"},
     {"cmdPause", T, "cmdPause"},
     {"cmdStop", T, "cmdStop"},
+    {"Key", T, "cmdkeyTT"},
+    {"mnuKey", C, "mnuKey"},
+    {"mnuKeyStraight", C, "mnuKeyStraight"},
+    {"mnuKeyPaddles", C, "mnuKeyPaddles"},
+    {"mnuIambicA", C, "mnuIambicA"},
+    {"mnuIambicB", C, "mnuIambicB"},
+    {"mnuFollowSpeed", C, "mnuFollowSpeed"},
+    {"mnuFileOpenRecording", C, "mnuFileOpenRecording"},
 }};
 
 void setCaption(QObject* target, const QString& text) {

@@ -108,6 +108,7 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
     createTimers();
     applyPictures();
     connectKeyer();
+    createRecordingCommand();
     connectDialogCommands();
     connectSound();
 

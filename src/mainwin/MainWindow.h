@@ -4,17 +4,19 @@
 #include "documents/Document.h"
 #include "engine/DictionaryEngine.h"
 #include "engine/MorseForms.h"
+#include "keyer/MorseKeyer.h"
 #include "localization/UiStrings.h"
-#include "mainwin/Keyer.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/WindowHost.h"
 #include "sound/AudioOutput.h"
 #include "sound/MorseNotation.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTextCursor>
 
+#include <array>
 #include <memory>
 #include <optional>
 
@@ -22,9 +24,11 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QMouseEvent;
 class QPlainTextEdit;
 class QScrollBar;
 class QTimer;
@@ -34,6 +38,12 @@ class SplashScreen;
 namespace sound {
 class MorsePlayer;
 class Sidetone;
+}
+namespace keyer {
+struct KeyerSettings;
+}
+namespace recording {
+struct RecordingResult;
 }
 
 // The main window: two panes converted into each other live, the strip of dictionary and
@@ -74,15 +84,12 @@ public:
     void convertPanes();
     // The title: the program's name and `cap`, the document's name or "Untitled".
     void setCaption(const QString& cap);
-    // One dot of the manual key's timer: what the key types while it is held or up.
-    void keyerTick();
     int scrollSpeed() const;  // the speed the speed scroll bar shows
 
     // Whether the document has changes that are not saved.
     bool isDocumentChanged() const { return document_.isChanged(); }
-    // The speed of the manual key: one dot in milliseconds, 0 until a valid speed was set.
-    int16_t dotTime() const { return dotTime_; }
-    const keyer::Keyer& keyerState() const { return keyer_; }
+    // The manual key's timing: its input, speed and choices.
+    const keyer::MorseKeyer& keyer() const { return keyer_; }
     // The splash of the start-up, while it is loaded.
     SplashScreen* splashScreen() const { return splash_.get(); }
 
@@ -154,15 +161,47 @@ private:
     // Replaces the active pane's selection by `text` (inserts it at the caret without one).
     void typeIntoActivePane(const QString& text);
 
-    // The manual key and its speed.
+    // The manual key and its speed (MainWindowKeyer.cpp). The key's button passes its events
+    // to the keyer with the times of keyClock_; the keyer's notation goes into the Morse pane.
+    enum class KeyPart { StraightKey, DotPaddle, DashPaddle };
+    // What holds the straight key or a paddle down: the mouse on the key's button, a keyboard
+    // key, or both; it comes up when neither does.
+    struct KeyHold {
+        bool mouse = false;
+        bool keyboard = false;
+        bool down() const { return mouse || keyboard; }
+    };
     void connectKeyer();
+    void createKeyerMenu();
     bool keyEventForKey(QEvent* event);
+    bool mouseOnKey(QMouseEvent* event);
+    bool keyboardOnKey(QKeyEvent* event);
+    std::optional<KeyPart> keyPartForMouse(Qt::MouseButton button) const;
+    std::optional<KeyPart> keyPartForKeyboard(const QKeyEvent& event) const;
+    void holdKey(KeyPart part, bool byMouse, bool down);
+    void releaseAllHolds();
     void pressKey();
     void releaseKey();
+    void pressPaddle(keyer::Paddle paddle);
+    void releasePaddle(keyer::Paddle paddle);
+    keyer::KeyTime keyNow() const;
+    void keyerDue();
+    void takeKeyerOutput();
+    void keyToneChanged(bool down);
+    void showKeyElement(std::optional<keyer::Element> element);
+    void writeKeyedMorse(const QString& notation);
+    void showFollowedSpeed();
     void speedChanged();
     void setScrollSpeed(int speed);
     void enableKeyClicked();
     void updateKeyerTimer();
+    void keyerChoiceMade();
+    void showKeyerChoices(const keyer::KeyerSettings& choices);
+
+    // File > Open recording (MainWindowRecording.cpp): the Morse of a sound file.
+    void createRecordingCommand();
+    void openRecordingWithDialog();
+    void showRecordingProblem(const recording::RecordingResult& result);
 
     // Sound (MainWindowSound.cpp): playing the Morse, the manual key's sidetone, the sound
     // options and File > Export Sound.
@@ -216,8 +255,14 @@ private:
     DictionaryEngine prosignEngine_;
     diclist::DicTables dictionaries_;
     std::unique_ptr<SplashScreen> splash_;
-    keyer::Keyer keyer_;
+    keyer::MorseKeyer keyer_;
+    QElapsedTimer keyClock_;  // the one clock of the key's events and of its timer
     bool keyerRunning_ = false;
+    std::array<KeyHold, 3> keyHolds_{};             // by KeyPart
+    std::optional<keyer::Element> shownElement_;    // on the key's button; nothing: its caption
+    int shownSpeed_ = 0;                            // the keyer's speed the speed box was last given
+    QPlainTextEdit* keyedPane_ = nullptr;           // where the key last wrote, and the length
+    qsizetype keyedLength_ = -1;                    // of that pane's text just after
     QString reportedWhileKeying_;  // the problem of the pass last shown while the key was on
     QString lastDialogFolder_;
     bool started_ = false;
@@ -229,7 +274,6 @@ private:
     bool converting_ = false;
     bool syncingProsignControls_ = false;
     QString dictionaryFolder_;
-    int16_t dotTime_ = 0;
     morse::Layout morseLayout_ = morse::Layout::Spaced;
 
     // Controls.
@@ -314,4 +358,11 @@ private:
     QString sidetoneProblem_;  // waits to be shown until the key is up
     bool sidetoneProblemShown_ = false;
     QString lastSoundFile_;
+    QAction* openRecordingAction_ = nullptr;
+    QMenu* keyMenu_ = nullptr;
+    QAction* straightKeyAction_ = nullptr;
+    QAction* paddlesAction_ = nullptr;
+    QAction* iambicAAction_ = nullptr;
+    QAction* iambicBAction_ = nullptr;
+    QAction* followSpeedAction_ = nullptr;
 };

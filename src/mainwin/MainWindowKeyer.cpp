@@ -1,21 +1,45 @@
-// The manual key: a button held down types dots and dashes into the active pane, timed by a
-// dot-length timer from the speed in words per minute, and every tick with the key up types a
-// space.
+// The manual key: the key's button and the keys chosen for keying pass their presses and
+// releases to the keyer, timed by one monotonic clock; a single-shot timer wakes the keyer when
+// its next decision falls due; what it writes goes to the end of the Morse pane, whichever pane
+// has the focus, and the text pane follows by the pass.
 #include "mainwin/MainWindow.h"
 
+#include "keyer/KeyerSettings.h"
+#include "keyer/SpeedText.h"
 #include "platform/settings/SettingsKeys.h"
+#include "platform/ui/PaneText.h"
 
+#include <QAction>
+#include <QActionGroup>
 #include <QCheckBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextCursor>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace {
+
+// The keysym of the right Ctrl key, which X11 and Wayland give as a key event's native virtual
+// key; every other Ctrl key is the dot paddle.
+constexpr quint32 RightControlKeysym = 0xffe4;
+
+}  // namespace
+
 void MainWindow::connectKeyer() {
+    keyClock_.start();
     keyButton_->setFocusPolicy(Qt::StrongFocus);
     keyButton_->installEventFilter(this);
+    keyerTimer_->setSingleShot(true);
+    connect(keyerTimer_, &QTimer::timeout, this, &MainWindow::keyerDue);
     connect(keyEnabledBox_, &QCheckBox::clicked, this, &MainWindow::enableKeyClicked);
     // The box is written only when it says something else, so the caret stays where the user
     // is editing.
@@ -24,30 +48,149 @@ void MainWindow::connectKeyer() {
         if (speedBox_->text() != speed) speedBox_->setText(speed);
     });
     connect(speedBox_, &QLineEdit::textChanged, this, &MainWindow::speedChanged);
-    connect(keyerTimer_, &QTimer::timeout, this, &MainWindow::keyerTick);
+    createKeyerMenu();
 }
+
+// View > Manual key: straight key or paddles, the iambic mode, speed following; as stored.
+void MainWindow::createKeyerMenu() {
+    keyMenu_ = new QMenu(QStringLiteral("&Ручной ключ"), this);
+    keyMenu_->setObjectName(QStringLiteral("mnuKey"));
+    auto choice = [this](QAction*& action, const char* name, const QString& caption, QActionGroup* group) {
+        action = keyMenu_->addAction(caption);
+        action->setObjectName(QString::fromLatin1(name));
+        action->setCheckable(true);
+        if (group) group->addAction(action);
+        connect(action, &QAction::triggered, this, &MainWindow::keyerChoiceMade);
+    };
+    auto* inputs = new QActionGroup(keyMenu_);
+    choice(straightKeyAction_, "mnuKeyStraight", QStringLiteral("&Вертикальный ключ"), inputs);
+    choice(paddlesAction_, "mnuKeyPaddles", QStringLiteral("&Ямбический манипулятор"), inputs);
+    keyMenu_->addSeparator();
+    auto* modes = new QActionGroup(keyMenu_);
+    choice(iambicAAction_, "mnuIambicA", QStringLiteral("Ямбический режим &A"), modes);
+    choice(iambicBAction_, "mnuIambicB", QStringLiteral("Ямбический режим &B"), modes);
+    keyMenu_->addSeparator();
+    choice(followSpeedAction_, "mnuFollowSpeed", QStringLiteral("&Следовать за моей скоростью"), nullptr);
+    viewMenu_->addMenu(keyMenu_);
+
+    const keyer::KeyerSettings stored = keyer::KeyerSettings::read(settings_);
+    stored.applyTo(keyer_, keyNow());
+    showKeyerChoices(stored);
+}
+
+void MainWindow::showKeyerChoices(const keyer::KeyerSettings& choices) {
+    const bool paddles = choices.input == keyer::KeyInput::Paddles;
+    (paddles ? paddlesAction_ : straightKeyAction_)->setChecked(true);
+    (choices.iambicMode == keyer::IambicMode::B ? iambicBAction_ : iambicAAction_)->setChecked(true);
+    followSpeedAction_->setChecked(choices.followSpeed);
+    // The paddles send at the set speed; only the straight key follows the operator's.
+    iambicAAction_->setEnabled(paddles);
+    iambicBAction_->setEnabled(paddles);
+    followSpeedAction_->setEnabled(!paddles);
+}
+
+void MainWindow::keyerChoiceMade() {
+    keyer::KeyerSettings choices;
+    choices.input = paddlesAction_->isChecked() ? keyer::KeyInput::Paddles : keyer::KeyInput::StraightKey;
+    choices.iambicMode = iambicBAction_->isChecked() ? keyer::IambicMode::B : keyer::IambicMode::A;
+    choices.followSpeed = followSpeedAction_->isChecked();
+    releaseAllHolds();
+    choices.applyTo(keyer_, keyNow());
+    showKeyerChoices(choices);
+    takeKeyerOutput();
+    if (!choices.write(settings_)) services_.messages->inform(this, settings_.error(), ui::MsgIcon::Critical);
+}
+
+keyer::KeyTime MainWindow::keyNow() const { return keyer::KeyTime(keyClock_.nsecsElapsed() / 1000); }
 
 bool MainWindow::keyEventForKey(QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
-        pressKey();
-        return true;
     case QEvent::MouseButtonRelease:
-        releaseKey();
-        return true;
+        return mouseOnKey(static_cast<QMouseEvent*>(event));
     case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
-        // A held keyboard key repeats; only its first press and its real release key.
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (!key->isAutoRepeat()) {
-            if (event->type() == QEvent::KeyPress) pressKey();
-            else releaseKey();
-        }
-        return true;
-    }
+    case QEvent::KeyRelease:
+        return keyboardOnKey(static_cast<QKeyEvent*>(event));
+    case QEvent::FocusOut:
+        // Its release would go elsewhere: Tab, another window, a message box.
+        releaseAllHolds();
+        return false;
+    case QEvent::ContextMenu:
+        return true;  // the right mouse button keys
     default:
         return false;
+    }
+}
+
+// Every mouse event of the key is its own: the button never toggles by itself.
+bool MainWindow::mouseOnKey(QMouseEvent* event) {
+    const std::optional<KeyPart> part = keyPartForMouse(event->button());
+    if (!part) return true;
+    if (*part == KeyPart::StraightKey) {
+        holdKey(*part, true, event->buttons() != Qt::NoButton);  // down while any button is
+    } else {
+        holdKey(*part, true, event->type() != QEvent::MouseButtonRelease);
+    }
+    return true;
+}
+
+// Only the keys chosen for keying key; every other key does what it does anywhere (Tab moves
+// the focus on, the shortcuts work). A held key repeats: only its first press and its real
+// release count.
+bool MainWindow::keyboardOnKey(QKeyEvent* event) {
+    const std::optional<KeyPart> part = keyPartForKeyboard(*event);
+    if (!part) return event->key() == Qt::Key_Space || event->key() == Qt::Key_Select;  // no toggling
+    if (!event->isAutoRepeat()) holdKey(*part, false, event->type() == QEvent::KeyPress);
+    return true;
+}
+
+// The straight key: any mouse button. The paddles: the left one dots, the right one dashes.
+std::optional<MainWindow::KeyPart> MainWindow::keyPartForMouse(Qt::MouseButton button) const {
+    if (keyer_.input() == keyer::KeyInput::StraightKey) return KeyPart::StraightKey;
+    if (button == Qt::LeftButton) return KeyPart::DotPaddle;
+    if (button == Qt::RightButton) return KeyPart::DashPaddle;
+    return std::nullopt;
+}
+
+// The straight key: Space (whatever modifiers come and go while it is held). The paddles: the
+// left Ctrl key dots, the right one dashes; no shortcut is Ctrl alone.
+std::optional<MainWindow::KeyPart> MainWindow::keyPartForKeyboard(const QKeyEvent& event) const {
+    if (keyer_.input() == keyer::KeyInput::StraightKey) {
+        if (event.key() == Qt::Key_Space) return KeyPart::StraightKey;
+        return std::nullopt;
+    }
+    if (event.key() != Qt::Key_Control) return std::nullopt;
+    return event.nativeVirtualKey() == RightControlKeysym ? KeyPart::DashPaddle : KeyPart::DotPaddle;
+}
+
+// The keyer writes the form of Morse the pane writes, as chosen when it is given an event.
+void MainWindow::holdKey(KeyPart part, bool byMouse, bool down) {
+    KeyHold& hold = keyHolds_[std::size_t(part)];
+    const bool wasDown = hold.down();
+    (byMouse ? hold.mouse : hold.keyboard) = down;
+    if (hold.down() == wasDown) return;
+    keyer_.setLayout(morseLayout_);
+    switch (part) {
+    case KeyPart::StraightKey:
+        if (hold.down()) pressKey();
+        else releaseKey();
+        break;
+    case KeyPart::DotPaddle:
+        if (hold.down()) pressPaddle(keyer::Paddle::Dot);
+        else releasePaddle(keyer::Paddle::Dot);
+        break;
+    case KeyPart::DashPaddle:
+        if (hold.down()) pressPaddle(keyer::Paddle::Dash);
+        else releasePaddle(keyer::Paddle::Dash);
+        break;
+    }
+}
+
+void MainWindow::releaseAllHolds() {
+    for (const KeyPart part : {KeyPart::StraightKey, KeyPart::DotPaddle, KeyPart::DashPaddle}) {
+        holdKey(part, true, false);
+        holdKey(part, false, false);
     }
 }
 
@@ -58,46 +201,125 @@ int MainWindow::scrollSpeed() const { return 301 - speedScrollBar_->value(); }
 void MainWindow::setScrollSpeed(int speed) { speedScrollBar_->setValue(301 - speed); }
 
 void MainWindow::pressKey() {
-    sidetoneKey(true);
-    keyButton_->setChecked(true);
-    keyer_.press();
+    keyer_.pressKey(keyNow());
+    takeKeyerOutput();
 }
 
 void MainWindow::releaseKey() {
-    sidetoneKey(false);
-    keyButton_->setChecked(false);
-    const QString typed = keyer_.release();
-    if (!typed.isEmpty()) typeIntoActivePane(typed);
-    keyButton_->setText(textOf("cmdkey"));
+    keyer_.releaseKey(keyNow());
+    takeKeyerOutput();
 }
 
-void MainWindow::keyerTick() {
-    const keyer::TickOutcome outcome = keyer_.tick();
-    if (outcome.caption) keyButton_->setText(*outcome.caption);
-    if (!outcome.typed.isEmpty()) typeIntoActivePane(outcome.typed);
+void MainWindow::pressPaddle(keyer::Paddle paddle) {
+    keyer_.pressPaddle(paddle, keyNow());
+    takeKeyerOutput();
 }
 
-void MainWindow::enableKeyClicked() {
-    reportedWhileKeying_.clear();
-    const bool on = keyEnabledBox_->isChecked();
-    keyButton_->setEnabled(on);
-    keyerRunning_ = on;
+void MainWindow::releasePaddle(keyer::Paddle paddle) {
+    keyer_.releasePaddle(paddle, keyNow());
+    takeKeyerOutput();
+}
+
+void MainWindow::keyerDue() {
+    keyer_.setLayout(morseLayout_);
+    keyer_.advance(keyNow());
+    takeKeyerOutput();
+}
+
+// What the keyer did since the last call: the key's moves, the element on the button, the
+// followed speed, and the Morse written. Writing runs the pass, which may show a message (and so
+// run events) before it returns: everything is taken from the keyer first.
+void MainWindow::takeKeyerOutput() {
+    for (const keyer::KeyTransition& transition : keyer_.takeTransitions()) keyToneChanged(transition.down);
+    keyButton_->setChecked(keyer_.isKeyDown());
+    showKeyElement(keyer_.currentElement(keyNow()));
+    showFollowedSpeed();
+    writeKeyedMorse(keyer_.takeNotation());
     updateKeyerTimer();
 }
 
-// A timer with no interval does not tick.
+// Called for every time the key goes down or comes up, straight key and paddles alike.
+// The sidetone follows the key, straight key and paddles alike.
+void MainWindow::keyToneChanged(bool down) { sidetoneKey(down); }
+
+// The element under way on the key's button: "." or "-", and its caption at rest.
+void MainWindow::showKeyElement(std::optional<keyer::Element> element) {
+    if (element == shownElement_) return;
+    shownElement_ = element;
+    if (!element) {
+        const QString caption = textOf("cmdkey");
+        keyButton_->setText(caption.isEmpty() ? QStringLiteral(".-") : caption);
+    } else {
+        keyButton_->setText(*element == keyer::Element::Dot ? QStringLiteral(".") : QStringLiteral("-"));
+    }
+}
+
+// At the end of the Morse pane, which becomes the active pane so that the pass reads the Morse
+// and rewrites the text pane. Morse keyed after a text that the key did not write and that does
+// not end in a gap starts a word of its own.
+void MainWindow::writeKeyedMorse(const QString& notation) {
+    if (notation.isEmpty()) return;
+    QPlainTextEdit* pane = morsePane();
+    if (activePane_ != pane) paneFocused(pane);
+    QString text = notation;
+    const QString before = pane::plainText(pane);
+    const bool keyedBefore = pane == keyedPane_ && before.size() == keyedLength_;
+    if (!keyedBefore && !before.isEmpty() && !before.back().isSpace() && !text.front().isSpace()) {
+        text.prepend(morseLayout_ == morse::Layout::Compact ? QStringLiteral(" / ") : QString(7, u' '));
+    }
+    const bool caretAtEnd = pane->textCursor().atEnd();
+    QTextCursor end(pane->document());
+    end.movePosition(QTextCursor::End);
+    end.insertText(text);
+    keyedPane_ = pane;
+    keyedLength_ = pane::plainText(pane).size();
+    if (caretAtEnd) pane->ensureCursorVisible();
+}
+
+// The speed the keyer follows, in the speed box as it changes. The box's change handler gives
+// it back to the keyer, which takes it as its own estimate and goes on following.
+void MainWindow::showFollowedSpeed() {
+    const int speed = keyer_.shownSpeed();
+    if (speed == shownSpeed_) return;
+    shownSpeed_ = speed;
+    speedBox_->setText(QString::number(speed));
+}
+
+// Switched off, the key ends the letter under way while it still counts as on, so that its pass
+// does not show again what keying has shown; switched on or off, a problem of the pass is
+// shown anew.
+void MainWindow::enableKeyClicked() {
+    const bool on = keyEnabledBox_->isChecked();
+    if (!on) {
+        releaseAllHolds();
+        keyer_.setLayout(morseLayout_);
+        keyer_.stop(keyNow());
+        takeKeyerOutput();
+    }
+    reportedWhileKeying_.clear();
+    keyerRunning_ = on;
+    keyButton_->setEnabled(on);
+    updateKeyerTimer();
+}
+
+// A single shot at the keyer's next decision; none while the key is off or has nothing due.
 void MainWindow::updateKeyerTimer() {
-    if (keyerRunning_ && keyerTimer_->interval() > 0) keyerTimer_->start();
-    else keyerTimer_->stop();
+    const std::optional<keyer::KeyTime> due = keyerRunning_ ? keyer_.nextDue() : std::nullopt;
+    if (!due) {
+        keyerTimer_->stop();
+        return;
+    }
+    const double wait = std::ceil(double((*due - keyNow()).count()) / 1000);
+    keyerTimer_->start(int(std::clamp(wait, 0.0, double(INT_MAX))));
 }
 
 // Each step reads the box afresh: moving the scroll bar in step one writes the whole number
 // back into the box, which runs this update again with it.
 void MainWindow::speedChanged() {
     if (const std::optional<int> value = keyer::scrollValueFor(speedBox_->text())) setScrollSpeed(*value);
-    if (const std::optional<int16_t> dot = keyer::dotTimeFor(speedBox_->text())) dotTime_ = *dot;
-    if (dotTime_ >= 0) {
-        keyerTimer_->setInterval(dotTime_);
+    if (const std::optional<double> speed = keyer::keyingSpeed(speedBox_->text())) {
+        keyer_.setSpeed(*speed);
+        shownSpeed_ = keyer_.shownSpeed();
         updateKeyerTimer();
     }
     if (const std::optional<int16_t> speed = keyer::wholeSpeed(speedBox_->text())) {

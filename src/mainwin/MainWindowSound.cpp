@@ -343,7 +343,7 @@ void MainWindow::sidetoneFailed(sound::AudioError error, const QString& detail) 
 // A message box that came up while the key is held would take its release: it waits until the
 // key is up, and the key's timer waits while it is read.
 void MainWindow::showSidetoneProblem() {
-    if (keyer_.isDown()) {
+    if (keyer_.isKeyDown()) {
         QTimer::singleShot(KeyUpPollMs, this, &MainWindow::showSidetoneProblem);
         return;
     }

@@ -1,96 +1,205 @@
-#include "support/MainWindowFixture.h"
+// The manual key in the main window: its switch, keying with the mouse and the keyboard in real
+// time, the paddles, the choices of the View menu, the speed box and the stored speed.
+#include "HandOnTheKey.h"
+#include "KeyingWindowTest.h"
 
+#include "keyer/KeyerSettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
 
 #include <QApplication>
-#include <QCheckBox>
-#include <QComboBox>
-#include <QDir>
-#include <QFile>
 #include <QKeyEvent>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QScrollBar>
-#include <QTest>
-#include <QTimer>
-#include <QToolButton>
+
+using window_keying::press;
+using window_keying::release;
+using window_keying::waitMs;
+using window_keying::With;
 
 namespace {
 
-// A keyer switched on with the lower pane active, on a dictionary that leaves Morse alone.
-class KeyerTest : public MainWindowTest {
+class KeyerTest : public KeyingWindowTest {
 protected:
-    void startKeyer() {
-        storeList({{writeDictionary("none.dic", "\r\n\r\n"), "Nothing"}});
-        ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
-        bottom()->setFocus();
-        QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
-        ASSERT_TRUE(widget<QToolButton>("Key")->isEnabled());
-        ASSERT_TRUE(widget<QTimer>("tmrUnderstand")->isActive());
-    }
-    void ticks(int n) {
-        for (int i = 0; i < n; ++i) win().keyerTick();
-    }
-    QString keyed() { return bottom()->toPlainText(); }
+    QString readSetting(const QString& key) { return SettingsStore().read("options", key, "none"); }
 };
+
+const QString WordGap(7, u' ');
 
 }  // namespace
 
-TEST_F(KeyerTest, PressLengthsGiveDotsAndDashesAndKeyUpGivesSpaces) {
-    startKeyer();
+// Keyed after Morse the user typed, a dot starts a word of its own.
+TEST_F(KeyerTest, SwitchTurnsTheKeyOnAndOffAndOffEndsTheLetterUnderWay) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    EXPECT_FALSE(key()->isEnabled()) << "off at start-up";
+    switchKeyOn(12);
+    typeInto(bottom(), ". -");
+    press(key(), With::MouseLeft);
+    release(key(), With::MouseLeft);
+    EXPECT_EQ(bottom()->toPlainText(), ". -" + WordGap + ".");
+    EXPECT_TRUE(widget<QTimer>("tmrUnderstand")->isActive()) << "waiting to end the letter";
+
+    QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
+    EXPECT_FALSE(key()->isEnabled());
+    EXPECT_FALSE(widget<QTimer>("tmrUnderstand")->isActive());
+    EXPECT_EQ(bottom()->toPlainText(), ". -" + WordGap + ".   ") << "the letter ended, and no word gap follows";
+    EXPECT_EQ(top()->toPlainText(), "A E");
+}
+
+// Keyed with the mouse, "N" goes into the Morse pane, lower or upper, in its form of Morse, while
+// the text pane has the focus; the key's button shows the element while it is held; a resting key
+// ends the word once and then writes nothing more.
+TEST_F(KeyerTest, KeyWritesIntoTheMorsePaneWhicheverPaneHasTheFocus) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    switchKeyOn(12);  // a dot of 100 ms
     struct Case {
-        int ticksHeld;
-        const char* typed;
+        const char* what;
+        bool reversed, compact;
+        QString keyed;
     };
-    for (const Case c : {Case{0, "."}, Case{2, "."}, Case{3, "-"}, Case{5, "---"}}) {
-        SCOPED_TRACE(c.ticksHeld);
-        bottom()->clear();
-        QTest::mousePress(widget<QToolButton>("Key"), Qt::LeftButton);
-        EXPECT_TRUE(widget<QToolButton>("Key")->isChecked()) << "drawn pressed";
-        ticks(c.ticksHeld);
-        QTest::mouseRelease(widget<QToolButton>("Key"), Qt::LeftButton);
-        EXPECT_FALSE(widget<QToolButton>("Key")->isChecked());
-        EXPECT_EQ(keyed(), c.typed);
-        EXPECT_EQ(widget<QToolButton>("Key")->text(), ui::textOrEmpty(win(), "cmdkey", "frmMain"));
+    const Case cases[] = {
+        {"Morse in the lower pane", false, false, "- ." + WordGap},
+        {"Morse in the upper pane", true, false, "- ." + WordGap},
+        {"compact Morse", false, true, "-. / "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const bool reversed = c.reversed;
+        if (widget<QToolButton>("chkRevert")->isChecked() != reversed) widget<QToolButton>("chkRevert")->click();
+        if (action("mnuCompactMorse")->isChecked() != c.compact) action("mnuCompactMorse")->trigger();
+        QPlainTextEdit* morse = reversed ? top() : bottom();
+        QPlainTextEdit* text = reversed ? bottom() : top();
+        text->clear();
+        morse->clear();
+        clickInto(text);
+
+        press(key(), With::MouseLeft);
+        EXPECT_TRUE(key()->isChecked()) << "drawn pressed";
+        EXPECT_EQ(key()->text(), ".");
+        waitMs(300);
+        EXPECT_EQ(key()->text(), "-") << "a dash once held two dots";
+        release(key(), With::MouseLeft);
+        EXPECT_FALSE(key()->isChecked());
+        EXPECT_EQ(key()->text(), ".-");
+        waitMs(100);
+        press(key(), With::MouseLeft);
+        waitMs(80);
+        release(key(), With::MouseLeft);
+        waitMs(800);  // the word ends five dots after the last mark
+
+        EXPECT_EQ(morse->toPlainText(), c.keyed);
+        EXPECT_EQ(text->toPlainText().trimmed(), "N");
+        EXPECT_EQ(win().activePane(), morse) << "the pass reads the Morse";
+        EXPECT_FALSE(widget<QTimer>("tmrUnderstand")->isActive()) << "nothing more is due";
+        waitMs(300);
+        EXPECT_EQ(morse->toPlainText(), c.keyed);
     }
-    bottom()->clear();
-    ticks(3);
-    EXPECT_EQ(keyed(), "   ") << "a space for every tick with the key up";
-    EXPECT_EQ(top()->toPlainText(), "   ") << "and each one converted";
 }
 
-TEST_F(KeyerTest, CaptionShowsTheElementWhileHeld) {
-    startKeyer();
-    QTest::mousePress(widget<QToolButton>("Key"), Qt::LeftButton);
-    ticks(2);
-    EXPECT_EQ(widget<QToolButton>("Key")->text(), ".");
-    ticks(1);
-    EXPECT_EQ(widget<QToolButton>("Key")->text(), "-");
-    QTest::mouseRelease(widget<QToolButton>("Key"), Qt::LeftButton);
-}
+// Space keys the straight key (its repeats do not restart the mark); other keys do what they do
+// anywhere: a letter types nothing, a shortcut runs its command, Tab moves the focus on.
+TEST_F(KeyerTest, OnlyTheChosenKeyKeysAndTheOtherKeysWorkAsAnywhere) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    switchKeyOn(12);
+    key()->setFocus();
+    ASSERT_TRUE(key()->hasFocus());
 
-TEST_F(KeyerTest, KeyboardKeyHeldOnTheKeyActsLikeTheMouseButton) {
-    startKeyer();
-    widget<QToolButton>("Key")->setFocus();
-    bottom()->clear();
-    QTest::keyPress(widget<QToolButton>("Key"), Qt::Key_Space);
-    ticks(1);
-    // The keyboard repeats a held key; the repeats do not restart the element.
+    QTest::keyPress(key(), Qt::Key_Space);
+    waitMs(100);
     QKeyEvent repeatRelease(QEvent::KeyRelease, Qt::Key_Space, Qt::NoModifier, " ", true);
     QKeyEvent repeatPress(QEvent::KeyPress, Qt::Key_Space, Qt::NoModifier, " ", true);
-    QApplication::sendEvent(widget<QToolButton>("Key"), &repeatRelease);
-    QApplication::sendEvent(widget<QToolButton>("Key"), &repeatPress);
-    ticks(2);
-    QTest::keyRelease(widget<QToolButton>("Key"), Qt::Key_Space);
-    EXPECT_EQ(keyed(), "-");
-    EXPECT_EQ(win().activePane(), bottom()) << "keying types into the pane that last had the focus";
+    QApplication::sendEvent(key(), &repeatRelease);
+    QApplication::sendEvent(key(), &repeatPress);
+    waitMs(200);
+    QTest::keyRelease(key(), Qt::Key_Space);
+    EXPECT_EQ(bottom()->toPlainText(), "-");
+    EXPECT_FALSE(key()->isChecked()) << "Space does not toggle the button";
+
+    QTest::keyClick(key(), Qt::Key_E);
+    EXPECT_EQ(bottom()->toPlainText(), "-");
+    EXPECT_EQ(top()->toPlainText(), "T");
+    ASSERT_TRUE(action("mnuProsigns")->isChecked());
+    QTest::keyClick(key(), Qt::Key_U, Qt::ControlModifier);
+    EXPECT_FALSE(action("mnuProsigns")->isChecked()) << "Ctrl+U with the focus on the key";
+    QTest::keyClick(key(), Qt::Key_Tab);
+    EXPECT_FALSE(key()->hasFocus());
 }
 
-TEST_F(KeyerTest, SwitchingOffStopsTheTicks) {
-    startKeyer();
-    QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
-    EXPECT_FALSE(widget<QToolButton>("Key")->isEnabled());
-    EXPECT_FALSE(widget<QTimer>("tmrUnderstand")->isActive());
+// Both paddles squeezed for seven dots and let go: mode A ends with the element under way, mode B
+// sends one more. The mouse buttons and the Ctrl keys are the same paddles.
+TEST_F(KeyerTest, SqueezedPaddlesAlternateInTheChosenIambicMode) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    switchKeyOn(10);  // a dot of 120 ms
+    action("mnuKeyPaddles")->trigger();
+    struct Case {
+        const char* mode;
+        With dot, dash;
+        QString morse;
+    };
+    const Case cases[] = {
+        {"mnuIambicA", With::MouseLeft, With::MouseRight, ". - ." + WordGap},
+        {"mnuIambicB", With::LeftCtrl, With::RightCtrl, ". - . -" + WordGap},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.mode);
+        action(c.mode)->trigger();
+        bottom()->clear();
+        key()->setFocus();
+        press(key(), c.dot);
+        press(key(), c.dash);
+        waitMs(7 * 120);
+        release(key(), c.dot);
+        release(key(), c.dash);
+        waitMs(12 * 120);
+        EXPECT_EQ(bottom()->toPlainText(), c.morse);
+    }
+}
+
+TEST_F(KeyerTest, KeyerChoicesAreStoredAndReadAtStartUp) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    EXPECT_TRUE(action("mnuKeyStraight")->isChecked());
+    EXPECT_TRUE(action("mnuIambicA")->isChecked());
+    EXPECT_TRUE(action("mnuFollowSpeed")->isChecked());
+    EXPECT_FALSE(action("mnuIambicA")->isEnabled()) << "the modes are the paddles'";
+
+    action("mnuFollowSpeed")->trigger();
+    action("mnuKeyPaddles")->trigger();
+    action("mnuIambicB")->trigger();
+    EXPECT_FALSE(action("mnuFollowSpeed")->isEnabled()) << "the paddles send at the set speed";
+    EXPECT_EQ(readSetting(keyer::settingskeys::KeyInput), "paddles");
+    EXPECT_EQ(readSetting(keyer::settingskeys::IambicMode), "B");
+    EXPECT_EQ(readSetting(keyer::settingskeys::FollowSpeed), "0");
+
+    window.reset();
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    EXPECT_TRUE(action("mnuKeyPaddles")->isChecked());
+    EXPECT_TRUE(action("mnuIambicB")->isChecked());
+    EXPECT_TRUE(action("mnuIambicB")->isEnabled());
+    EXPECT_FALSE(action("mnuFollowSpeed")->isChecked());
+    EXPECT_EQ(win().keyer().input(), keyer::KeyInput::Paddles);
+    EXPECT_EQ(win().keyer().iambicMode(), keyer::IambicMode::B);
+    EXPECT_FALSE(win().keyer().speedFollowing());
+}
+
+// "PARIS" keyed at 20 WPM with the speed box at 15: with following on the box ends near 20 (and
+// so does the stored speed), with it off the box keeps 15; the word reads right either way.
+TEST_F(KeyerTest, FollowedSpeedIsShownInTheSpeedBoxAndStored) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    const QString paris = keying_test::ShippedMorse("International.dic").toMorse("PARIS");
+    for (const bool following : {true, false}) {
+        SCOPED_TRACE(following ? "following" : "not following");
+        if (action("mnuFollowSpeed")->isChecked() != following) action("mnuFollowSpeed")->trigger();
+        if (!key()->isEnabled()) switchKeyOn(15);
+        widget<QLineEdit>("txtWPM")->setText("15");
+        bottom()->clear();
+        window_keying::keyInRealTime(key(), window_keying::handKeying(paris, 20, 0.05, 3), With::MouseLeft);
+        waitMs(600);
+        EXPECT_EQ(top()->toPlainText().trimmed(), "PARIS");
+        const int shown = widget<QLineEdit>("txtWPM")->text().toInt();
+        if (following) {
+            EXPECT_NEAR(shown, 20, 2);
+        } else {
+            EXPECT_EQ(shown, 15);
+        }
+        EXPECT_EQ(readSetting("WPM"), QString::number(shown));
+    }
 }
 
 // With the key on, every element it writes runs a pass: a missing dictionary is reported once,
@@ -98,47 +207,54 @@ TEST_F(KeyerTest, SwitchingOffStopsTheTicks) {
 TEST_F(MainWindowTest, AMissingDictionaryIsReportedOnceWhileKeying) {
     storeList({{folder.file("gone.dic"), "Gone"}, {folder.file("gone too.dic"), "Gone too"}});
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
-    bottom()->setFocus();
+    QToolButton* key = widget<QToolButton>("Key");
+    auto keyDots = [key] {
+        for (int i = 0; i < 3; ++i) {
+            press(key, With::MouseLeft);
+            waitMs(20);
+            release(key, With::MouseLeft);
+            waitMs(40);
+        }
+    };
     QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
-    for (int i = 0; i < 10; ++i) win().keyerTick();
+    keyDots();
     EXPECT_EQ(messages(), QStringList{"The dictionary file is not found."});
-    EXPECT_TRUE(widget<QTimer>("tmrUnderstand")->isActive()) << "the key goes on after the message";
+    EXPECT_EQ(bottom()->toPlainText(), ". . .") << "the key goes on after the message";
 
     QComboBox* selector = widget<QComboBox>("cmbDic");
     selector->setCurrentIndex(1);
     Q_EMIT selector->activated(1);
-    for (int i = 0; i < 10; ++i) win().keyerTick();
+    keyDots();
     EXPECT_EQ(messages().size(), 2) << "another choice is reported again, once";
 
     QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
     QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
-    for (int i = 0; i < 10; ++i) win().keyerTick();
+    keyDots();
     EXPECT_EQ(messages().size(), 3) << "and so is the key switched off and on";
 }
 
-TEST_F(MainWindowTest, SpeedBoxSetsDotTimeScrollBarAndStoredSpeed) {
+TEST_F(MainWindowTest, SpeedBoxSetsTheKeyersSpeedTheScrollBarAndTheStoredSpeed) {
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
-    ASSERT_EQ(win().dotTime(), 240) << "set at start-up from the default speed";
+    ASSERT_DOUBLE_EQ(win().keyer().speed(), 5) << "set at start-up from the default speed";
     struct Case {
         const char* text;
-        int dotTime;
+        double speed;
         int scroll;
         const char* stored;
     };
     const Case cases[] = {
-        {"10", 120, 10, "10"},
-        {"16", 75, 16, "16"},
-        {"32", 38, 32, "32"},
-        {"500", 2, 32, "500"},   // beyond the scroll bar: it stays
-        {"abc", 2, 32, "500"},   // not a number: nothing changes
-        {"0", 2, 32, "0"},       // stored, the dot length stays
-        {"300", 4, 300, "300"},
+        {"10", 10, 10, "10"},
+        {"16", 16, 16, "16"},
+        {"32", 32, 32, "32"},
+        {"500", 300, 32, "500"},  // beyond the scroll bar: it stays; the keyer keys at its fastest
+        {"abc", 300, 32, "500"},  // not a number: nothing changes
+        {"0", 300, 32, "0"},      // stored, the speed stays
+        {"300", 300, 300, "300"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         widget<QLineEdit>("txtWPM")->setText(c.text);
-        EXPECT_EQ(win().dotTime(), c.dotTime);
-        EXPECT_EQ(widget<QTimer>("tmrUnderstand")->interval(), c.dotTime);
+        EXPECT_NEAR(win().keyer().speed(), c.speed, 1e-9);
         EXPECT_EQ(win().scrollSpeed(), c.scroll);
         EXPECT_EQ(SettingsStore().read("options", "WPM", "none"), c.stored);
     }
@@ -160,38 +276,14 @@ TEST_F(MainWindowTest, UpperArrowOfTheScrollBarRaisesTheSpeed) {
     ASSERT_EQ(win().scrollSpeed(), 5);
     QTest::mouseClick(widget<QScrollBar>("sbWPM"), Qt::LeftButton, {}, QPoint(widget<QScrollBar>("sbWPM")->width() / 2, 2));
     EXPECT_EQ(widget<QLineEdit>("txtWPM")->text(), "6");
-    EXPECT_EQ(win().dotTime(), 200);
+    EXPECT_DOUBLE_EQ(win().keyer().speed(), 6);
 }
 
 TEST_F(MainWindowTest, StoredSpeedIsReadAtStartUp) {
     SettingsStore().write("options", "WPM", "20");
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     EXPECT_EQ(widget<QLineEdit>("txtWPM")->text(), "20");
-    EXPECT_EQ(win().dotTime(), 60);
-    EXPECT_FALSE(widget<QTimer>("tmrUnderstand")->isActive()) << "the keyer starts switched off";
-}
-
-TEST_F(KeyerTest, WordKeyedAtAnEvenRhythmDecodesWithTheDefaultDictionary) {
-    const QString data = QDir(testing_support::sourceDir()).filePath("data");
-    for (const char* name : {"RuEnT.dic", "pros.dic"}) {
-        QFile::remove(folder.file(name));
-        ASSERT_TRUE(QFile::copy(QDir(data).filePath(name), folder.file(name)));
-    }
-    storeList({{folder.file("RuEnT.dic"), "Русско-латинский словарь"}});
-    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
-    bottom()->setFocus();
-    QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
-
-    // One tick of key-up between elements, three between characters.
-    auto key = [this](const QString& code) {
-        for (qsizetype i = 0; i < code.size(); ++i) {
-            QTest::mousePress(widget<QToolButton>("Key"), Qt::LeftButton);
-            ticks(code[i] == u'-' ? 3 : 1);
-            QTest::mouseRelease(widget<QToolButton>("Key"), Qt::LeftButton);
-            ticks(i + 1 < code.size() ? 1 : 3);
-        }
-    };
-    for (const char* code : {"--", "..", ".-."}) key(code);  // М И Р
-    EXPECT_EQ(keyed(), "- -   . .   . - .   ");
-    EXPECT_EQ(top()->toPlainText(), "МИР");
+    EXPECT_DOUBLE_EQ(win().keyer().speed(), 20);
+    EXPECT_FALSE(widget<QToolButton>("Key")->isEnabled()) << "the key starts switched off";
+    EXPECT_FALSE(widget<QTimer>("tmrUnderstand")->isActive());
 }

@@ -1,0 +1,88 @@
+// File > Open recording: the Morse code of a sound file read into the Morse pane, as a new
+// document; the text pane follows by the pass.
+#include "mainwin/MainWindow.h"
+
+#include "sound/recording/RecordingFile.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressDialog>
+
+#include <cmath>
+
+void MainWindow::createRecordingCommand() {
+    openRecordingAction_ = new QAction(QStringLiteral("Открыть &запись..."), this);
+    openRecordingAction_->setObjectName(QStringLiteral("mnuFileOpenRecording"));
+    fileMenu_->insertAction(saveAction_, openRecordingAction_);
+    connect(openRecordingAction_, &QAction::triggered, this, &MainWindow::openRecordingWithDialog);
+}
+
+// As File > Open: unsaved changes are asked about first, and Cancel anywhere, a file that is
+// not sound and a recording without Morse leave the panes and the document as they were. A
+// long recording is read with its progress shown, and can be cancelled.
+void MainWindow::openRecordingWithDialog() {
+    if (askToSave()) return;
+    const std::optional<QString> chosen = services_.fileDialogs->openFile(
+        this, {textOf("RecordingTitle"), textOf("RecordingMask"), lastDialogFolder_});
+    if (!chosen) return;
+
+    QProgressDialog progress(this);
+    progress.setObjectName(QStringLiteral("dlgReadRecording"));
+    progress.setWindowTitle(textOf("RecordingTitle"));
+    progress.setLabelText(textOf("ReadingRecording"));
+    progress.setRange(0, 1000);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    const recording::RecordingFileResult read =
+        recording::readMorseFromFile(*chosen, morseLayout_, [&progress](double done) {
+            progress.setValue(int(std::lround(done * 1000)));
+            // Until the dialog shows (and blocks the window), the window takes no input.
+            QCoreApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents
+                                                                 : QEventLoop::ExcludeUserInputEvents);
+            return !progress.wasCanceled();
+        });
+    progress.reset();
+    if (read.cancelled) return;
+    if (!read.error.isEmpty()) {
+        showFileError(read.error);
+        return;
+    }
+    if (!read.recording.decoded()) {
+        showRecordingProblem(read.recording);
+        return;
+    }
+    lastDialogFolder_ = *chosen;
+
+    emptyPanes();
+    document_ = documents::Document();
+    QPlainTextEdit* pane = morsePane();
+    pane->setFocus();
+    paneFocused(pane);
+    // A change: the new document holds what only the recording had.
+    pane->setPlainText(read.recording.morse);
+    setCaption(textOf("UntitledFile"));
+}
+
+void MainWindow::showRecordingProblem(const recording::RecordingResult& result) {
+    QString text;
+    switch (result.outcome) {
+    case recording::RecordingResult::Outcome::Decoded:
+        return;
+    case recording::RecordingResult::Outcome::TooShort:
+        text = textOf("RecordingTooShort");
+        break;
+    case recording::RecordingResult::Outcome::Silent:
+        text = textOf("RecordingSilent");
+        break;
+    case recording::RecordingResult::Outcome::NoTone:
+        text = textOf("RecordingNoTone");
+        break;
+    case recording::RecordingResult::Outcome::NotKeyed:
+        text = textOf("RecordingNotKeyed").replace(u'$', QString::number(std::lround(result.toneHz)));
+        break;
+    }
+    if (text.isEmpty()) text = result.reason();
+    services_.messages->inform(this, text, ui::MsgIcon::Warning);
+}

@@ -1,0 +1,114 @@
+// File > Open recording: sound files made by the program's tone generator, read through the
+// file dialog into the Morse pane, and the recordings and files that hold no Morse.
+#include "KeyingWindowTest.h"
+
+#include "keyer/HandKeying.h"
+#include "sound/SoundExport.h"
+#include "sound/SoundFileWriter.h"
+
+#include <QProgressDialog>
+
+#include <cmath>
+#include <numbers>
+#include <vector>
+
+namespace {
+
+class RecordingTest : public KeyingWindowTest {
+protected:
+    // The tone generator's sound of `text` in International Morse, at 20 WPM and 700 Hz.
+    QString soundOf(const QString& name, const QString& text) {
+        sound::ToneSettings settings;
+        settings.sampleRate = 8000;
+        settings.pitch = 700;
+        const QString path = folder.file(name);
+        const sound::SoundExportResult written =
+            sound::exportMorseSound(keying_test::ShippedMorse("International.dic").toMorse(text), settings, path);
+        EXPECT_TRUE(written.ok) << written.error.toStdString();
+        return path;
+    }
+    QString soundFile(const QString& name, const std::vector<float>& samples) {
+        const QString path = folder.file(name);
+        sound::SoundFileWriter writer;
+        EXPECT_TRUE(writer.open(path, 8000) && writer.write(samples.data(), qsizetype(samples.size())) && writer.commit())
+            << writer.errorString().toStdString();
+        return path;
+    }
+    void openRecording(const QString& path) {
+        scripted.fileDialogs->setNextFileName(path);
+        action("mnuFileOpenRecording")->trigger();
+    }
+};
+
+std::vector<float> steadyTone(double hz, double seconds) {
+    std::vector<float> samples(std::size_t(seconds * 8000));
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = float(0.5 * std::sin(2 * std::numbers::pi * hz * double(i) / 8000));
+    return samples;
+}
+
+}  // namespace
+
+TEST_F(RecordingTest, RecordingOpensAsANewDocumentWithItsMorseAndText) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    typeInto(top(), "OLD");
+    scripted.messages->setNextAnswer(ui::MsgAnswer::No);  // not saved
+    openRecording(soundOf("cq.wav", "CQ DE PARIS"));
+
+    ASSERT_EQ(scripted.fileDialogs->opened.size(), 1);
+    for (const char* pattern : {"*.wav", "*.flac", "*.ogg"}) {
+        EXPECT_TRUE(scripted.fileDialogs->opened.last().filter.contains(pattern)) << pattern;
+    }
+    EXPECT_EQ(messages(), QStringList{"The document has been changed. Do you want to save the changes?"});
+    EXPECT_EQ(top()->toPlainText().trimmed(), "CQ DE PARIS");
+    EXPECT_TRUE(bottom()->toPlainText().startsWith("- . - .   - - . -       - . .   .       . - - ."));
+    EXPECT_EQ(win().activePane(), bottom());
+    EXPECT_TRUE(win().isDocumentChanged()) << "closing asks to save what only the recording held";
+    EXPECT_TRUE(win().windowTitle().contains("Untitled"));
+}
+
+// Each says why, and the panes keep what they held.
+TEST_F(RecordingTest, RecordingsWithoutMorseAndFilesThatAreNotSoundChangeNothingAndSayWhy) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    typeInto(top(), "E");
+    saveAs(folder.file("e.mrs"));
+    ASSERT_FALSE(win().isDocumentChanged());
+    struct Case {
+        QString file;
+        QString message;
+    };
+    const Case cases[] = {
+        {soundFile("silence.wav", std::vector<float>(3 * 8000, 0.0f)), "The recording is silent: it holds no Morse code."},
+        {soundFile("hum.flac", steadyTone(600, 4)),
+         "The tone at 600 Hz in the recording is not keyed on and off: it holds no Morse code."},
+        {soundFile("click.wav", std::vector<float>(100, 0.3f)), "The recording is too short to hold Morse code."},
+        {folder.write("notes.wav", "CQ CQ\r\n"), "Error: " + folder.file("notes.wav") + " is not a sound file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString());
+        scripted.messages->shown.clear();
+        openRecording(c.file);
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages().first().startsWith(c.message)) << messages().first().toStdString();
+        EXPECT_EQ(top()->toPlainText(), "E");
+        EXPECT_EQ(bottom()->toPlainText(), ".   ");
+        EXPECT_FALSE(win().isDocumentChanged());
+    }
+}
+
+TEST_F(RecordingTest, ReadingCanBeCancelledAndChangesNothing) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    const QString path = soundOf("long.flac", QString("PARIS ").repeated(10));
+    QString label;
+    QTimer::singleShot(0, &win(), [this, &label] {
+        auto* progress = win().findChild<QProgressDialog*>();
+        ASSERT_NE(progress, nullptr);
+        label = progress->labelText();
+        progress->cancel();
+    });
+    openRecording(path);
+    EXPECT_EQ(label, "Reading the Morse code of the recording...");
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(top()->toPlainText(), "");
+    EXPECT_EQ(bottom()->toPlainText(), "");
+    EXPECT_EQ(win().findChild<QProgressDialog*>(), nullptr) << "the dialog is gone";
+}
