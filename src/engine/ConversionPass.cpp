@@ -1,19 +1,18 @@
 #include "engine/ConversionPass.h"
 
 #include "engine/DictionaryEngine.h"
+#include "engine/EngineErrors.h"
 #include "platform/ErrorInfo.h"
 #include "platform/text/TextCase.h"
 #include "platform/text/TextPieces.h"
 
 #include <array>
 #include <cstring>
-#include <stdexcept>
 
 namespace {
 
-[[noreturn]] void throwOutOfStringSpace() {
-    throw RaisedError({14, QStringLiteral("Lexiport"), QStringLiteral("Out of string space")});
-}
+using engine::outOfMemoryIsAnError;
+using engine::throwOutOfStringSpace;
 
 bool isAscii(const QByteArray& bytes) {
     const char* p = bytes.constData();
@@ -69,37 +68,43 @@ private:
 
 }  // namespace
 
-ConversionPass::ConversionPass(const DictionaryEngine& dictionary, const DictionaryEngine* prosigns, int16_t mode)
-    : dictionary_(dictionary.plan(mode)),
-      prosigns_(prosigns ? prosigns->plan(DictionaryEngine::ModeLeftToRight) : nullptr) {}
-
-std::vector<const ConversionPlan*> ConversionPass::plans() const {
-    std::vector<const ConversionPlan*> plans{dictionary_.get()};
-    if (prosigns_) plans.push_back(prosigns_.get());
-    return plans;
+ConversionPass::ConversionPass(const DictionaryEngine& dictionary, const DictionaryEngine* prosigns, int16_t mode) {
+    outOfMemoryIsAnError([&] {
+        dictionary_ = dictionary.plan(mode);
+        if (prosigns) prosigns_ = prosigns->plan(DictionaryEngine::ModeLeftToRight);
+        std::vector<std::shared_ptr<const ConversionPlan>> plans{dictionary_};
+        if (prosigns_) plans.push_back(prosigns_);
+        chain_ = ConversionChain::of(std::move(plans));
+        return 0;
+    });
 }
 
 QString ConversionPass::run(const QString& text) const {
-    try {
-        QString result = dictionary_->convert(text::upperCased(text));
-        return prosigns_ ? prosigns_->convert(result) : result;
-    } catch (const std::length_error&) {
-        throwOutOfStringSpace();
-    }
+    return outOfMemoryIsAnError(
+        [&] { return chain_->convert(text::upperCased(text), ConversionPlan::longestResult(text.size())); });
 }
 
 void ConversionPass::stream(const QByteArray& bytes, const Sink& sink, std::size_t threads) const {
     text::PieceDecoder decoder(bytes);
+    qsizetype textLength = 0;
     const ConversionStream::Source source = [&](QString& piece) {
         const bool more = decoder.next(piece);
+        textLength += piece.size();
         piece = text::upperCased(std::move(piece));
         return more;
     };
     ConversionStream::Holds holds = [](char16_t) { return true; };
     if (isAscii(bytes)) holds = AsciiHolds(bytes);
-    try {
-        ConversionStream::run(plans(), holds, source, sink, threads);
-    } catch (const std::length_error&) {
-        throwOutOfStringSpace();
-    }
+    // The text is no longer than its bytes: the limit of the bytes holds on the way, the
+    // limit of the text is checked at the end.
+    qsizetype handed = 0;
+    const Sink counted = [&](QStringView piece) {
+        handed += piece.size();
+        sink(piece);
+    };
+    outOfMemoryIsAnError([&] {
+        chain_->stream(holds, source, counted, threads, ConversionPlan::longestResult(bytes.size()));
+        return 0;
+    });
+    if (handed > ConversionPlan::longestResult(textLength)) throwOutOfStringSpace();
 }

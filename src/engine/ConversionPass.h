@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ConversionChain.h"
 #include "engine/ConversionPlan.h"
 
 #include <QByteArray>
@@ -22,8 +23,8 @@ public:
     // any other throws RaisedError 10003 "Invalid translation mode".
     ConversionPass(const DictionaryEngine& dictionary, const DictionaryEngine* prosigns, int16_t mode);
 
-    // The converted text. A result that would grow without end throws RaisedError 14 "Out of
-    // string space".
+    // The converted text. A result longer than ConversionPlan::longestResult of the text's
+    // length, or one that finds no memory, throws RaisedError 14 "Out of string space".
     QString run(const QString& text) const;
 
     // The same for the bytes of a text file (decoded by the program's code-page rule), handed to
@@ -33,9 +34,11 @@ public:
     using Sink = std::function<void(QStringView)>;
     void stream(const QByteArray& bytes, const Sink& sink, std::size_t threads = 1) const;
 
-private:
-    std::vector<const ConversionPlan*> plans() const;
+    // The pass's plans in a row, after the upper-casing (for the incremental conversion).
+    const std::shared_ptr<ConversionChain>& chain() const { return chain_; }
 
+private:
     std::shared_ptr<const ConversionPlan> dictionary_;
     std::shared_ptr<const ConversionPlan> prosigns_;
+    std::shared_ptr<ConversionChain> chain_;
 };
