@@ -19,6 +19,11 @@ constexpr qsizetype kFeedLength = qsizetype(1) << 16;
 }  // namespace
 
 namespace conversion {
+
+// States where a scan waits deeper than this inside its trie are left to the scans: they are
+// many and each costs as much to work out as it is deep.
+constexpr qsizetype kMaxDepth = 256;
+
 namespace {
 
 // What the automaton may grow to: states, moves (a state has one per class of characters) and
@@ -28,26 +33,31 @@ constexpr std::size_t kMaxMoves = std::size_t(1) << 20;
 constexpr std::size_t kMaxOutput = std::size_t(1) << 22;
 // A move that gives more than this many characters is not kept.
 constexpr qsizetype kMaxMoveOutput = qsizetype(1) << 14;
-// States where a scan waits deeper than this inside its trie are left to the scans: they are
-// many and each costs as much to work out as it is deep.
-constexpr qsizetype kMaxDepth = 256;
 }  // namespace
 
-// Runs the scans of a chain from a state: what the chain does, by definition.
+// Runs the scans of a chain from a state: what the chain does, by definition. It holds what
+// each scan has still to read, so that a scan waiting deep inside a long search side goes on
+// from where it waits when more text comes.
 class ScanRunner {
 public:
-    explicit ScanRunner(const std::vector<const Scan*>& scans) : scans_(scans), buffers_(scans.size()) {}
+    ScanRunner(const std::vector<const Scan*>& scans, qsizetype limit)
+        : scans_(scans), buffers_(scans.size()), state_(scans.size(), 0) {
+        for (CharBuffer& buffer : buffers_) buffer.setLimit(limit);
+    }
 
-    // Converts `piece` from `state`; returns how many characters the deepest waiting scan holds.
-    qsizetype run(ConversionChain::State& state, QStringView piece, bool atEnd, CharBuffer& out, qsizetype limit) {
-        if (scans_.empty()) {
-            out.append(piece);
-            return 0;
-        }
+    void load(const ConversionChain::State& state) {
+        state_ = state;
         for (std::size_t k = 0; k < scans_.size(); ++k) {
             buffers_[k].clear();
-            buffers_[k].setLimit(limit);
             scans_[k]->appendPath(state[k], buffers_[k]);
+        }
+    }
+
+    // Converts `piece` (the end of the input when atEnd), appending to `out`.
+    void feed(QStringView piece, bool atEnd, CharBuffer& out) {
+        if (scans_.empty()) {
+            out.append(piece);
+            return;
         }
         qsizetype fed = 0;
         do {
@@ -57,24 +67,31 @@ public:
             const bool last = atEnd && fed == piece.size();
             for (std::size_t k = 0; k < scans_.size(); ++k) {
                 CharBuffer& to = k + 1 < scans_.size() ? buffers_[k + 1] : out;
-                state[k] = scans_[k]->run(buffers_[k], last, to);
+                state_[k] = scans_[k]->run(buffers_[k], state_[k], last, to);
             }
         } while (fed < piece.size());
-        qsizetype deepest = 0;
-        for (const CharBuffer& waiting : buffers_) deepest = std::max(deepest, waiting.size());
-        return deepest;
+    }
+
+    const ConversionChain::State& state() const { return state_; }
+
+    // How many characters the scan that waits deepest holds.
+    qsizetype deepest() const {
+        qsizetype most = 0;
+        for (const CharBuffer& waiting : buffers_) most = std::max(most, waiting.size());
+        return most;
     }
 
 private:
     const std::vector<const Scan*>& scans_;
     std::vector<CharBuffer> buffers_;  // buffers_[k]: what scan k has still to read
+    ConversionChain::State state_;     // where each scan waits
 };
 
 // The chain as one automaton, learnt as texts go through it (see ConversionChain).
 class ChainAutomaton {
 public:
     explicit ChainAutomaton(const std::vector<const Scan*>& scans)
-        : scans_(scans), runner_(scans), classOf_(0x10000, 0), scratch_(std::numeric_limits<qsizetype>::max()) {
+        : scans_(scans), classOf_(0x10000, 0), scratch_(std::numeric_limits<qsizetype>::max()) {
         // One class per character of any search side; class 0 for all others, which every scan
         // passes on as they are once what waits is decided. Column 0 of a state holds its end.
         for (const Scan* scan : scans) {
@@ -135,6 +152,8 @@ public:
         return true;
     }
 
+    std::size_t stateCount() const { return tuples_.size() / scans_.size(); }
+
 private:
     static constexpr int32_t kUnknown = -1;
     struct Move {
@@ -168,12 +187,14 @@ private:
     bool learnEnd(int32_t s, qsizetype limit) { return keep(s, 0, QStringView(), true, limit); }
 
     bool keep(int32_t s, uint16_t cls, QStringView input, bool atEnd, qsizetype limit) {
-        ConversionChain::State next(tuple(s), tuple(s) + scans_.size());
+        ScanRunner runner(scans_, limit);
+        runner.load(ConversionChain::State(tuple(s), tuple(s) + scans_.size()));
         scratch_.clear();
         scratch_.setLimit(limit);
-        if (runner_.run(next, input, atEnd, scratch_, limit) > kMaxDepth) return false;
+        runner.feed(input, atEnd, scratch_);
+        if (runner.deepest() > kMaxDepth) return false;
         if (scratch_.size() > kMaxMoveOutput || output_.size() + std::size_t(scratch_.size()) > kMaxOutput) return false;
-        const int32_t to = intern(next);
+        const int32_t to = intern(runner.state());
         if (to < 0) return false;
         const auto from = uint32_t(output_.size());
         output_.insert(output_.end(), scratch_.data(), scratch_.data() + scratch_.size());
@@ -182,7 +203,6 @@ private:
     }
 
     const std::vector<const Scan*>& scans_;
-    ScanRunner runner_;
     std::vector<uint16_t> classOf_;
     std::size_t classCount_ = 0;
     std::vector<uint32_t> tuples_;  // the states, one after another
@@ -232,36 +252,57 @@ bool ConversionChain::usesAutomaton() const {
     return automatonUse_ == Automaton::Automatic && !scans_.empty() && scans_.size() <= kMaxAutomatonScans;
 }
 
+std::size_t ConversionChain::automatonStates() const {
+    if (!automaton_) return 0;
+    const std::lock_guard lock(automatonMutex_);
+    return automaton_->stateCount();
+}
+
 ConversionChain::State ConversionChain::start() const { return State(scans_.size(), 0); }
 
-void ConversionChain::feedScans(State& state, QStringView piece, bool atEnd, CharBuffer& out, qsizetype limit) const {
-    conversion::ScanRunner(scans_).run(state, piece, atEnd, out, limit);
-}
+ConversionChain::Cursor::Cursor(const ConversionChain& chain, State state, qsizetype limit)
+    : chain_(chain), limit_(limit), state_(std::move(state)),
+      scans_(std::make_unique<conversion::ScanRunner>(chain.scans_, limit)) {}
 
-void ConversionChain::feed(State& state, QStringView piece, CharBuffer& out, qsizetype limit) const {
+ConversionChain::Cursor::~Cursor() = default;
+
+ConversionChain::State ConversionChain::Cursor::state() const { return scansHoldState_ ? scans_->state() : state_; }
+
+void ConversionChain::Cursor::feed(QStringView piece, CharBuffer& out) {
     qsizetype done = 0;
-    if (automaton_) {
-        const std::unique_lock lock(automatonMutex_, std::try_to_lock);
-        if (lock.owns_lock()) done = automaton_->run(state, piece, out, limit);
+    // The automaton takes over again unless a scan waits too deep for it.
+    if (chain_.automaton_ && !(scansHoldState_ && scans_->deepest() > conversion::kMaxDepth)) {
+        const std::unique_lock lock(chain_.automatonMutex_, std::try_to_lock);
+        if (lock.owns_lock()) {
+            if (scansHoldState_) state_ = scans_->state();
+            scansHoldState_ = false;
+            done = chain_.automaton_->run(state_, piece, out, limit_);
+        }
     }
-    if (done < piece.size()) feedScans(state, piece.sliced(done), false, out, limit);
+    if (done == piece.size()) return;
+    if (!scansHoldState_) scans_->load(state_);
+    scansHoldState_ = true;
+    scans_->feed(piece.sliced(done), false, out);
 }
 
-void ConversionChain::finish(State& state, CharBuffer& out, qsizetype limit) const {
-    if (automaton_) {
-        const std::unique_lock lock(automatonMutex_, std::try_to_lock);
-        if (lock.owns_lock() && automaton_->finish(state, out, limit)) return;
+void ConversionChain::Cursor::finish(CharBuffer& out) {
+    if (chain_.automaton_ && !scansHoldState_) {
+        const std::unique_lock lock(chain_.automatonMutex_, std::try_to_lock);
+        if (lock.owns_lock() && chain_.automaton_->finish(state_, out, limit_)) return;
     }
-    feedScans(state, QStringView(), true, out, limit);
+    if (!scansHoldState_) scans_->load(state_);
+    scans_->feed(QStringView(), true, out);
+    state_ = scans_->state();
+    scansHoldState_ = false;
 }
 
 QString ConversionChain::convert(QStringView text, qsizetype limit) const {
     CharBuffer out(limit);
-    State state = start();
+    Cursor cursor(*this, start(), limit);
     for (qsizetype at = 0; at < text.size(); at += kFeedLength) {
-        feed(state, text.sliced(at, std::min(kFeedLength, text.size() - at)), out, limit);
+        cursor.feed(text.sliced(at, std::min(kFeedLength, text.size() - at)), out);
     }
-    finish(state, out, limit);
+    cursor.finish(out);
     return out.view().toString();
 }
 
@@ -279,15 +320,15 @@ void ConversionChain::stream(const ConversionStream::Holds& holds, const Convers
         ConversionStream::runWithLimit(plans, holds, source, counted, threads, limit);
         return;
     }
-    State state = start();
+    Cursor cursor(*this, start(), limit);
     CharBuffer out(limit);
     QString piece;
     for (bool more = true; more;) {
         more = source(piece);
         for (qsizetype at = 0; at < piece.size(); at += kFeedLength) {
-            feed(state, QStringView(piece).sliced(at, std::min(kFeedLength, piece.size() - at)), out, limit);
+            cursor.feed(QStringView(piece).sliced(at, std::min(kFeedLength, piece.size() - at)), out);
         }
-        if (!more) finish(state, out, limit);
+        if (!more) cursor.finish(out);
         if (!out.empty()) counted(out.view());
         out.clear();
     }

@@ -14,6 +14,7 @@
 namespace conversion {
 class CharBuffer;
 class ChainAutomaton;
+class ScanRunner;
 }  // namespace conversion
 
 // The scans of one or more plans in a row, run as one conversion: the output of each plan is the
@@ -54,13 +55,32 @@ public:
     // The state before any input: no scan waits.
     State start() const;
     std::size_t scanCount() const { return scans_.size(); }
+    // How many states the automaton has learnt so far (0 without one), for the benchmarks.
+    std::size_t automatonStates() const;
 
-    // Converts `piece`, the next part of the input, from `state`: appends to `out` what it
-    // decides and leaves in `state` where the scans wait. No text on its way through the scans
-    // grows past `limit` characters (else std::length_error, with `state` and `out` undefined).
-    void feed(State& state, QStringView piece, conversion::CharBuffer& out, qsizetype limit) const;
-    // Ends the input: appends what the waiting characters give; `state` becomes start().
-    void finish(State& state, conversion::CharBuffer& out, qsizetype limit) const;
+    // Converts an input piece by piece from a state. No text on its way through the scans may
+    // grow past `limit` characters (else std::length_error, after which the cursor is spent).
+    class Cursor {
+    public:
+        Cursor(const ConversionChain& chain, State state, qsizetype limit);
+        ~Cursor();
+        Cursor(const Cursor&) = delete;
+        Cursor& operator=(const Cursor&) = delete;
+
+        // Converts `piece`, the next part of the input: appends to `out` what it decides.
+        void feed(QStringView piece, conversion::CharBuffer& out);
+        // Ends the input: appends what the waiting characters give; the state becomes start().
+        void finish(conversion::CharBuffer& out);
+        // Where the scans wait now.
+        State state() const;
+
+    private:
+        const ConversionChain& chain_;
+        qsizetype limit_;
+        State state_;  // when the scans do not hold it themselves
+        std::unique_ptr<conversion::ScanRunner> scans_;
+        bool scansHoldState_ = false;
+    };
 
     // The whole conversion of `text`; past `limit` characters, std::length_error.
     QString convert(QStringView text, qsizetype limit) const;
@@ -73,7 +93,6 @@ public:
                 const ConversionStream::Sink& sink, std::size_t threads, qsizetype limit) const;
 
 private:
-    void feedScans(State& state, QStringView piece, bool atEnd, conversion::CharBuffer& out, qsizetype limit) const;
     bool usesAutomaton() const;
 
     std::vector<std::shared_ptr<const ConversionPlan>> plans_;

@@ -31,6 +31,9 @@ constexpr std::size_t kMaxDensePositions = std::size_t(1) << 16;
 constexpr std::size_t kMaxClasses = 255;
 constexpr std::size_t kMaxMoves = std::size_t(1) << 20;
 constexpr std::size_t kCharCount = 0x10000;
+// A search side longer than this gets a scan of its own, found in one pass by its prefix table;
+// the other scans read at most this many characters ahead of each place.
+constexpr qsizetype kLongSide = 256;
 // Character comparisons a plan may spend on deciding which steps share a scan: enough for
 // dictionaries of thousands of pairs and for sides of millions of characters. Past it every
 // step gets a scan of its own: the conversion stays exact, only slower.
@@ -60,7 +63,7 @@ public:
     bool empty() const { return scan_->steps.empty(); }
 
     bool fits(QStringView search) {
-        if (closed_) return false;                                                    // (b)
+        if (closed_ || search.size() > kLongSide) return false;  // (b), and long sides stay alone
         if (sharesReplacementChar(search) && meetsReplacement(search)) return false;  // (a)
         // (c): no search side of the scan may start at an offset d > 0 of `search`, whether it
         // ends inside it or runs past its end.
@@ -84,7 +87,7 @@ public:
         step.replacementCharCount = appendDistinct(replacement);
         scan_->steps.push_back(step);
         for (const QChar c : replacement) replacementMark_[c.unicode()] = generation_;
-        if (replacement.isEmpty()) closed_ = true;  // (b)
+        if (replacement.isEmpty() || search.size() > kLongSide) closed_ = true;  // (b), and long sides stay alone
         scan_->longestSearch = std::max(scan_->longestSearch, search.size());
         scan_->shortestSearch = scan_->shortestSearch == 0 ? search.size() : std::min(scan_->shortestSearch, search.size());
     }
@@ -93,7 +96,8 @@ public:
         ConversionPlan::Scan& scan = *scan_;
         layOut(scan);
         makeRootTable(scan);
-        makeDense(scan);
+        if (scan.longestSearch > kLongSide) makePrefixTable(scan);
+        else makeDense(scan);
         std::unique_ptr<ConversionPlan::Scan> done = std::move(scan_);
         reset();
         return done;
@@ -276,9 +280,17 @@ private:
             }
         }
         uint64_t next = scan.nodes.size();
+        scan.nodes.front().bestOnPath = scan.nodes.front().step;
+        // Edges come grouped by their parents in breadth-first order, so a parent is done
+        // before its children.
         for (std::size_t e = 0; e < scan.edges.size(); ++e) {
             auto& edge = scan.edges[e];
-            scan.nodes[std::size_t(edge.node)].parentEdge = int32_t(e);
+            const auto& parent = scan.nodes[std::size_t(edge.parent)];
+            auto& child = scan.nodes[std::size_t(edge.node)];
+            child.parentEdge = int32_t(e);
+            child.depth = checkedLength(qsizetype(parent.depth) + edge.length);
+            child.bestOnPath = std::min(parent.bestOnPath, child.step);
+            child.bestLength = child.step < parent.bestOnPath ? child.depth : parent.bestLength;
             edge.firstPosition = uint32_t(next);
             next += uint64_t(edge.length - 1);
             if (next > std::numeric_limits<uint32_t>::max()) conversion::throwTooLong();
@@ -310,6 +322,16 @@ private:
         scan.rootTable.assign(span, kNoNode);
         for (int32_t e = root.firstEdge; e < root.firstEdge + root.edgeCount; ++e) {
             scan.rootTable[std::size_t(scan.edges[std::size_t(e)].label[0] - low)] = e;
+        }
+    }
+
+    static void makePrefixTable(ConversionPlan::Scan& scan) {
+        const auto& edge = scan.edges.front();
+        scan.prefixTable.assign(std::size_t(edge.length), 0);
+        for (int32_t i = 1, k = 0; i < edge.length; ++i) {
+            while (k > 0 && edge.label[i] != edge.label[k]) k = scan.prefixTable[std::size_t(k - 1)];
+            if (edge.label[i] == edge.label[k]) ++k;
+            scan.prefixTable[std::size_t(i)] = k;
         }
     }
 
@@ -495,9 +517,12 @@ template <typename Sink>
 void streamThrough(const Scans& scans, const PieceSource& source, const Sink& sink, qsizetype limit) {
     // buffers[k] is the input of scan k; the last one collects the output.
     std::vector<CharBuffer> buffers = buffersWithLimit(scans.size() + 1, limit);
+    std::vector<uint32_t> waiting(scans.size(), 0);
     for (bool more = true; more;) {
         more = source(buffers.front());
-        for (std::size_t k = 0; k < scans.size(); ++k) scans[k]->run(buffers[k], !more, buffers[k + 1]);
+        for (std::size_t k = 0; k < scans.size(); ++k) {
+            waiting[k] = scans[k]->run(buffers[k], waiting[k], !more, buffers[k + 1]);
+        }
         if (!buffers.back().empty()) sink(buffers.back().view());
         buffers.back().clear();
     }
@@ -554,6 +579,7 @@ void streamInThreads(const Scans& scans, const PieceSource& source, const Sink& 
     for (std::size_t part = 0; part < count; ++part) {
         workers.emplace_back([&, part] {
             std::vector<CharBuffer> buffers = buffersWithLimit(parts[part].size() + 1, limit);
+            std::vector<uint32_t> waiting(parts[part].size(), 0);
             bool failed = false;
             for (bool last = false; !last;) {
                 const CharBuffer piece = channels[part].take(last);
@@ -564,7 +590,7 @@ void streamInThreads(const Scans& scans, const PieceSource& source, const Sink& 
                     }
                     buffers.front().append(piece.data(), piece.size());
                     for (std::size_t k = 0; k < parts[part].size(); ++k) {
-                        parts[part][k]->run(buffers[k], last, buffers[k + 1]);
+                        waiting[k] = parts[part][k]->run(buffers[k], waiting[k], last, buffers[k + 1]);
                     }
                     if (part + 1 < count) {
                         channels[part + 1].put(std::exchange(buffers.back(), CharBuffer(limit)), last);

@@ -35,9 +35,12 @@
 // its characters from the tables' own strings, so a plan costs little memory beyond the tables
 // whatever the length of the sides.
 //
-// Deciding which steps share a scan costs at most a fixed budget of character comparisons per
-// plan; past it each further step gets a scan of its own, so a plan is built in about linear
-// time and a pathological dictionary only converts more slowly.
+// A search side longer than 256 characters gets a scan of its own, which finds it in one pass
+// with its prefix table; so no scan reads more than 256 characters ahead of a place to decide
+// it, and a conversion takes time about linear in the text whatever the dictionary. Deciding
+// which steps share a scan costs at most a fixed budget of character comparisons per plan;
+// past it each further step gets a scan of its own, so a plan is built in about linear time
+// and a pathological dictionary only converts more slowly.
 //
 // Scans run one after another, each on the output of the one before; they are streamed in
 // pieces, so a long text passes all of them while it is in the processor's cache, and a scan

@@ -52,7 +52,7 @@ public:
     QStringView view() const { return QStringView(data_.get(), size_); }
     void setLimit(qsizetype limit) { limit_ = limit; }
 
-    void append(const char16_t* from, qsizetype count) {
+    [[gnu::always_inline]] void append(const char16_t* from, qsizetype count) {
         if (count > capacity_ - size_) grow(count);
         char16_t* to = data_.get() + size_;
         size_ += count;
@@ -72,7 +72,7 @@ public:
     }
 
 private:
-    void grow(qsizetype more) {
+    [[gnu::noinline]] void grow(qsizetype more) {
         if (more > limit_ - size_) throwTooLong();
         const qsizetype needed = size_ + more;
         const qsizetype capacity = std::min(std::max({needed, capacity_ * 2, qsizetype(256)}), limit_);
@@ -109,6 +109,11 @@ struct ConversionPlan::Scan {
         int32_t step = conversion::kNoStep;       // the earliest step whose search side ends here
         int32_t bestBelow = conversion::kNoStep;  // the earliest step ending at a node below this one
         int32_t parentEdge = conversion::kNoNode;
+        // For a walk that goes on from here: the earliest step ending on the way from the root
+        // (this node included), the length of its side, and this node's depth.
+        int32_t bestOnPath = conversion::kNoStep;
+        int32_t bestLength = 0;
+        int32_t depth = 0;
     };
     struct Edge {
         const char16_t* label = nullptr;  // the characters of the edge, in a search side
@@ -162,6 +167,10 @@ struct ConversionPlan::Scan {
     // place p the next one that can start a search side lies, by the class of the character
     // at p + shortestSearch - 1 (0: p itself may start one).
     std::vector<uint8_t> shift;
+    // A scan of one long search side: for each length i + 1 of its start, the length of the
+    // longest proper start of the side that also ends it (Knuth, Morris and Pratt), so that it
+    // is found in one pass whatever the text.
+    std::vector<int32_t> prefixTable;
 
     QStringView searchCharsOf(const Step& step) const {
         return QStringView(stepChars.data() + step.charsFrom, step.searchCharCount);
@@ -200,13 +209,45 @@ struct ConversionPlan::Scan {
 
     int32_t move(uint32_t position, char16_t ch) const { return moves[position * classCount + classAt(ch)]; }
 
+    // Where a walk that has read its way to `position` stands.
+    struct Resume {
+        int32_t edge;        // the edge it is on (or that leads to the node it is at)
+        int32_t done;        // characters of that edge read
+        int32_t best;        // the earliest step passed
+        qsizetype bestLength;
+        qsizetype depth;     // characters read
+    };
+    Resume resumeAt(uint32_t position) const {
+        if (position < nodes.size()) {
+            const Node& node = nodes[position];
+            return {node.parentEdge, edges[std::size_t(node.parentEdge)].length, node.bestOnPath, node.bestLength, node.depth};
+        }
+        const int32_t e = edgeInside(position);
+        const Edge& edge = edges[std::size_t(e)];
+        const Node& parent = nodes[std::size_t(edge.parent)];
+        const auto done = int32_t(position - edge.firstPosition) + 1;
+        return {e, done, parent.bestOnPath, parent.bestLength, qsizetype(parent.depth) + done};
+    }
+
     // What the scan does at text[p] with text[p, n) read (and nothing more to come when atEnd).
-    Decision decideDense(const char16_t* text, qsizetype p, qsizetype n, bool atEnd) const {
-        int32_t at = move(0, text[p]);
-        if (at == conversion::kNoNode) return {Outcome::Copy, 0, 1, 0};
-        int32_t best = dense[std::size_t(at)].step;
+    // With `from` not 0 the characters from p on lead to position `from`, which the walk starts
+    // at instead of reading them again.
+    Decision decideDense(const char16_t* text, qsizetype p, qsizetype n, bool atEnd, uint32_t from = 0) const {
+        int32_t at = 0;
+        int32_t best = conversion::kNoStep;
         qsizetype bestLength = 1;
         qsizetype q = p + 1;
+        if (from != 0) {
+            const Resume r = resumeAt(from);
+            at = int32_t(from);
+            best = r.best;
+            bestLength = r.bestLength;
+            q = p + r.depth;
+        } else {
+            at = move(0, text[p]);
+            if (at == conversion::kNoNode) return {Outcome::Copy, 0, 1, 0};
+            best = dense[std::size_t(at)].step;
+        }
         while (dense[std::size_t(at)].bestBelow < best) {
             if (q == n) {
                 if (atEnd) break;
@@ -225,13 +266,23 @@ struct ConversionPlan::Scan {
         return {Outcome::Match, best, bestLength, 0};
     }
 
-    Decision decideSparse(const char16_t* text, qsizetype p, qsizetype n, bool atEnd) const {
-        int32_t e = rootEdge(text[p]);
-        if (e == conversion::kNoNode) return {Outcome::Copy, 0, 1, 0};
+    Decision decideSparse(const char16_t* text, qsizetype p, qsizetype n, bool atEnd, uint32_t from = 0) const {
+        int32_t e = conversion::kNoNode;
         int32_t best = conversion::kNoStep;
         qsizetype bestLength = 1;
         qsizetype q = p + 1;
         int32_t done = 1;  // characters of edge e read
+        if (from != 0) {
+            const Resume r = resumeAt(from);
+            e = r.edge;
+            done = r.done;
+            best = r.best;
+            bestLength = r.bestLength;
+            q = p + r.depth;
+        } else {
+            e = rootEdge(text[p]);
+            if (e == conversion::kNoNode) return {Outcome::Copy, 0, 1, 0};
+        }
         for (;;) {
             const Edge& edge = edges[std::size_t(e)];
             if (done == edge.length) {
@@ -266,19 +317,23 @@ struct ConversionPlan::Scan {
 
     // Converts `in` as far as the text that has arrived decides it, appends the result to
     // `out` and keeps in `in` only the undecided characters; returns the position they lead to
-    // (0 when none are left). At the end of the text (`atEnd`) everything is decided.
-    uint32_t run(conversion::CharBuffer& in, bool atEnd, conversion::CharBuffer& out) const {
+    // (0 when none are left). `waiting` is that position from the call before, whose
+    // undecided characters begin `in`. At the end of the text (`atEnd`) everything is decided.
+    uint32_t run(conversion::CharBuffer& in, uint32_t waiting, bool atEnd, conversion::CharBuffer& out) const {
+        if (!prefixTable.empty()) return runOneSide(in, waiting, atEnd, out);
         if (!moves.empty()) {
-            return runWith([this](const char16_t* t, qsizetype p, qsizetype n, bool end) { return decideDense(t, p, n, end); },
-                           [this](char16_t ch) { return move(0, ch) != conversion::kNoNode; }, in, atEnd, out);
+            return runWith([this](const char16_t* t, qsizetype p, qsizetype n, bool end,
+                                  uint32_t from) { return decideDense(t, p, n, end, from); },
+                           [this](char16_t ch) { return move(0, ch) != conversion::kNoNode; }, in, waiting, atEnd, out);
         }
-        return runWith([this](const char16_t* t, qsizetype p, qsizetype n, bool end) { return decideSparse(t, p, n, end); },
-                       [this](char16_t ch) { return rootEdge(ch) != conversion::kNoNode; }, in, atEnd, out);
+        return runWith([this](const char16_t* t, qsizetype p, qsizetype n, bool end,
+                              uint32_t from) { return decideSparse(t, p, n, end, from); },
+                       [this](char16_t ch) { return rootEdge(ch) != conversion::kNoNode; }, in, waiting, atEnd, out);
     }
 
     template <typename Decide, typename Starts>
-    uint32_t runWith(const Decide& decide, const Starts& starts, conversion::CharBuffer& in, bool atEnd,
-                     conversion::CharBuffer& out) const {
+    uint32_t runWith(const Decide& decide, const Starts& starts, conversion::CharBuffer& in, uint32_t resume,
+                     bool atEnd, conversion::CharBuffer& out) const {
         const char16_t* text = in.data();
         const qsizetype n = in.size();
         const char16_t firstChar = singleFirstChar ? edges.front().label[0] : u'\0';
@@ -286,6 +341,23 @@ struct ConversionPlan::Scan {
         qsizetype copied = 0;
         uint32_t waiting = 0;
         while (p < n) {
+            if (resume != 0) {
+                // The decision at 0 was under way: it goes on where it stopped.
+                const Decision d = decide(text, 0, n, atEnd, resume);
+                resume = 0;
+                if (d.outcome == Outcome::Copy) {
+                    ++p;
+                } else if (d.outcome == Outcome::Match) {
+                    const Step& step = steps[std::size_t(d.step)];
+                    out.append(step.replacement, step.replacementLength);
+                    p = d.length;
+                    copied = p;
+                } else {
+                    waiting = d.position;
+                    break;
+                }
+                continue;
+            }
             if (singleFirstChar) {
                 const qsizetype found = QStringView(text + p, n - p).indexOf(QChar(firstChar));
                 if (found < 0) {
@@ -306,7 +378,7 @@ struct ConversionPlan::Scan {
                 while (p < n && !starts(text[p])) ++p;
                 if (p == n) break;
             }
-            const Decision d = decide(text, p, n, atEnd);
+            const Decision d = decide(text, p, n, atEnd, 0);
             if (d.outcome == Outcome::Copy) {
                 ++p;
             } else if (d.outcome == Outcome::Match) {
@@ -323,6 +395,37 @@ struct ConversionPlan::Scan {
         out.append(text + copied, p - copied);
         in.dropFront(p);
         return waiting;
+    }
+
+    // run() for a scan of one long search side: the earliest occurrence, then the next behind
+    // it, as a replace-all finds them; the characters that wait are the longest start of the
+    // side that ends what has arrived.
+    uint32_t runOneSide(conversion::CharBuffer& in, uint32_t waiting, bool atEnd, conversion::CharBuffer& out) const {
+        const Edge& edge = edges.front();
+        const char16_t* side = edge.label;
+        const int32_t length = edge.length;
+        const char16_t* text = in.data();
+        const qsizetype n = in.size();
+        int32_t matched = waiting == 0 ? 0 : int32_t(resumeAt(waiting).depth);
+        qsizetype copied = 0;
+        for (qsizetype i = matched; i < n; ++i) {
+            const char16_t c = text[i];
+            while (matched > 0 && side[matched] != c) matched = prefixTable[std::size_t(matched - 1)];
+            if (side[matched] == c) ++matched;
+            if (matched == length) {
+                const qsizetype start = i + 1 - length;
+                out.append(text + copied, start - copied);
+                const Step& step = steps.front();
+                out.append(step.replacement, step.replacementLength);
+                copied = i + 1;
+                matched = 0;
+            }
+        }
+        if (atEnd) matched = 0;
+        const qsizetype decided = n - matched;
+        out.append(text + copied, decided - copied);
+        in.dropFront(decided);
+        return matched == 0 ? 0 : edge.firstPosition + uint32_t(matched - 1);
     }
 
     // Appends the characters that lead from the root to `position`.

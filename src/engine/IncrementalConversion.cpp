@@ -63,14 +63,14 @@ TextEdit IncrementalConversion::reset(const QString& text) {
         const qsizetype limit = ConversionPlan::longestResult(text.size());
         conversion::CharBuffer out(limit);
         std::vector<Checkpoint> checkpoints{Checkpoint{}};
-        ConversionChain::State state = chain_->start();
+        ConversionChain::Cursor cursor(*chain_, chain_->start(), limit);
         for (qsizetype at = 0; at < text.size();) {
             const qsizetype stop = charBoundaryFrom(text, std::min(at + kCheckpointSpacing, text.size()));
-            chain_->feed(state, text::upperCased(text.sliced(at, stop - at)), out, limit);
+            cursor.feed(text::upperCased(text.sliced(at, stop - at)), out);
             at = stop;
-            if (at < text.size()) checkpoints.push_back({at, out.size(), pack(state)});
+            if (at < text.size()) checkpoints.push_back({at, out.size(), pack(cursor.state())});
         }
-        chain_->finish(state, out, limit);
+        cursor.finish(out);
         QString converted = out.view().toString();
         TextEdit edit{0, output_.size(), converted};
         input_ = text;
@@ -89,7 +89,7 @@ IncrementalConversion::Rerun IncrementalConversion::convertFrom(std::size_t rest
     const Checkpoint& from = checkpoints_[restart];
     const qsizetype limit = ConversionPlan::longestResult(input_.size());
     Rerun rerun{conversion::CharBuffer(limit), {}, kToTheEnd, 0};
-    ConversionChain::State state = unpack(from.waiting);
+    ConversionChain::Cursor cursor(*chain_, unpack(from.waiting), limit);
     const auto movedTo = [&](std::size_t old) { return checkpoints_[old].input + shift; };
     std::size_t next = restart + 1;
     const auto skipPassed = [&](qsizetype at) {
@@ -102,21 +102,21 @@ IncrementalConversion::Rerun IncrementalConversion::convertFrom(std::size_t rest
         qsizetype stop = std::min(at + kCheckpointSpacing, input_.size());
         if (next < checkpoints_.size() && movedTo(next) <= stop) stop = movedTo(next);
         stop = charBoundaryFrom(input_, stop);
-        chain_->feed(state, text::upperCased(input_.sliced(at, stop - at)), rerun.output, limit);
+        cursor.feed(text::upperCased(input_.sliced(at, stop - at)), rerun.output);
         rerun.converted += stop - at;
         at = stop;
         if (next < checkpoints_.size() && movedTo(next) == at) {
-            if (state == unpack(checkpoints_[next].waiting)) {
+            if (cursor.state() == unpack(checkpoints_[next].waiting)) {
                 rerun.metAt = next;
                 return rerun;
             }
             ++next;
         }
         if (at == input_.size()) {
-            chain_->finish(state, rerun.output, limit);
+            cursor.finish(rerun.output);
             return rerun;
         }
-        rerun.checkpoints.push_back({at, from.output + rerun.output.size(), pack(state)});
+        rerun.checkpoints.push_back({at, from.output + rerun.output.size(), pack(cursor.state())});
     }
 }
 

@@ -51,16 +51,16 @@ constexpr qsizetype kLimit = qsizetype(1) << 26;
 QString fedInPieces(const ConversionChain& chain, const QString& text, std::vector<qsizetype> cuts,
                     std::vector<ConversionChain::State>& states) {
     conversion::CharBuffer out(kLimit);
-    ConversionChain::State state = chain.start();
+    ConversionChain::Cursor cursor(chain, chain.start(), kLimit);
     qsizetype at = 0;
     cuts.push_back(text.size());
     for (qsizetype cut : cuts) {
-        chain.feed(state, QStringView(text).sliced(at, cut - at), out, kLimit);
-        states.push_back(state);
+        cursor.feed(QStringView(text).sliced(at, cut - at), out);
+        states.push_back(cursor.state());
         at = cut;
     }
-    chain.finish(state, out, kLimit);
-    EXPECT_EQ(state, chain.start());
+    cursor.finish(out);
+    EXPECT_EQ(cursor.state(), chain.start());
     return out.view().toString();
 }
 
@@ -138,5 +138,39 @@ TEST(ConversionChain, DeliveredDictionariesAsOneAutomatonEqualTheirScans) {
             EXPECT_EQ(fedInPieces(scans, upper, cuts, scanStates), expected) << "mode " << mode;
             EXPECT_EQ(automatonStates, scanStates) << "mode " << mode;
         }
+    }
+}
+
+// Search sides of tens of thousands of characters, some sharing a long start: the scans wait
+// deep inside them across many pieces and go on from there.
+TEST(ConversionChain, LongSidesAcrossPieces) {
+    for (unsigned seed = 1; seed <= 12; ++seed) {
+        Generator g(seed);
+        const QString unit = g.word(QStringLiteral("AB"), 1, 3);
+        const QString longSide = unit.repeated(g.number(20000, 60000));
+        Dictionary d;
+        d.add(longSide + "C", "1");
+        d.add(longSide + "D", "2");
+        d.add(unit, "3");
+        d.add(longSide.left(g.number(1, 40000)), "4");
+        Chained c{d, Dictionary{}, 1};
+        const PlanList plans = c.plans();
+        const ConversionChain automaton(plans);
+        const ConversionChain scans(plans, ConversionChain::Automaton::Never);
+        QString text;
+        for (int part = 0; part < 4; ++part) {
+            text += g.number(0, 1) ? d.left[g.number(1, 2)] : unit.repeated(g.number(1, 30000));
+            text += QStringLiteral("CDx").mid(g.number(0, 2), 1);
+        }
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const QString expected = c.literal(text);
+        EXPECT_EQ(automaton.convert(text, kLimit), expected);
+        EXPECT_EQ(scans.convert(text, kLimit), expected);
+        std::vector<qsizetype> cuts;
+        for (qsizetype at = 0; at < text.size(); at += g.number(1, 70000)) cuts.push_back(at);
+        std::vector<ConversionChain::State> automatonStates, scanStates;
+        EXPECT_EQ(fedInPieces(automaton, text, cuts, automatonStates), expected);
+        EXPECT_EQ(fedInPieces(scans, text, cuts, scanStates), expected);
+        EXPECT_EQ(automatonStates, scanStates);
     }
 }

@@ -101,7 +101,9 @@ TEST(IncrementalConversion, EveryEditGivesWhatConvertingTheWholeTextGives) {
     for (unsigned seed = 1; seed <= 240; ++seed) {
         Generator g(seed);
         const QString& alphabet = kAlphabets[seed % std::size(kAlphabets)];
-        const Dictionary d = g.dictionary(alphabet);
+        Dictionary d = g.dictionary(alphabet);
+        // Now and then a side long enough to have a scan of its own.
+        if (seed % 5 == 0) d.add(g.word(alphabet, 300, 900), g.word(alphabet, 0, 3));
         const Dictionary p = g.dictionary(alphabet);
         const auto mode = int16_t(g.number(1, 2));
         const DictionaryEngine dictionary = engineOf(d);
