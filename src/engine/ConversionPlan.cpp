@@ -25,11 +25,15 @@ namespace {
 
 // The root of a scan looks its characters up in a table when they lie this close together.
 constexpr std::size_t kMaxRootTable = 4096;
-// A scan whose trie has at most this many positions, over at most 255 characters, gets a table
-// of moves (while the table stays below kMaxMoves entries).
+// A scan whose trie has at most this many positions, over at most 255 characters lying close
+// together, gets a table of moves (while the table stays below kMaxMoves entries), as long as
+// the tables of the plan's scans take no more than kDenseBytes in all: so a plan costs a
+// bounded amount of memory beyond its dictionary's characters, whatever their number.
 constexpr std::size_t kMaxDensePositions = std::size_t(1) << 16;
 constexpr std::size_t kMaxClasses = 255;
-constexpr std::size_t kMaxMoves = std::size_t(1) << 20;
+constexpr std::size_t kMaxClassSpan = 4096;
+constexpr std::size_t kMaxMoves = std::size_t(1) << 18;
+constexpr std::size_t kDenseBytes = std::size_t(1) << 20;
 constexpr std::size_t kCharCount = 0x10000;
 // A search side longer than this gets a scan of its own, found in one pass by its prefix table;
 // the other scans read at most this many characters ahead of each place.
@@ -55,8 +59,12 @@ qsizetype ConversionPlan::longestResult(qsizetype inputLength) {
 // scan's trie as it goes.
 class ConversionPlanBuilder {
 public:
-    explicit ConversionPlanBuilder(qsizetype& budget)
-        : rootIndex_(kCharCount, kNoNode), replacementMark_(kCharCount, 0), charMark_(kCharCount, 0), budget_(budget) {
+    ConversionPlanBuilder(qsizetype& budget, std::size_t& denseBytes)
+        : rootIndex_(kCharCount, kNoNode),
+          replacementMark_(kCharCount, 0),
+          charMark_(kCharCount, 0),
+          budget_(budget),
+          denseBytes_(denseBytes) {
         reset();
     }
 
@@ -97,7 +105,7 @@ public:
         layOut(scan);
         makeRootTable(scan);
         if (scan.longestSearch > kLongSide) makePrefixTable(scan);
-        else makeDense(scan);
+        else makeDense(scan, denseBytes_);
         std::unique_ptr<ConversionPlan::Scan> done = std::move(scan_);
         reset();
         return done;
@@ -335,19 +343,24 @@ private:
         }
     }
 
-    // The table of moves over all positions, for a small trie over few characters.
-    static void makeDense(ConversionPlan::Scan& scan) {
+    // The table of moves over all positions, for a small trie over few characters, while the
+    // plan's tables stay within `denseBytes`.
+    static void makeDense(ConversionPlan::Scan& scan, std::size_t& denseBytes) {
         if (scan.positionCount > kMaxDensePositions) return;
         std::vector<char16_t> chars;
         for (const auto& edge : scan.edges) chars.insert(chars.end(), edge.label, edge.label + edge.length);
         std::sort(chars.begin(), chars.end());
         chars.erase(std::unique(chars.begin(), chars.end()), chars.end());
         if (chars.empty() || chars.size() > kMaxClasses) return;
+        const std::size_t span = std::size_t(chars.back() - chars.front()) + 1;
         const std::size_t classCount = chars.size() + 1;
-        if (std::size_t(scan.positionCount) * classCount > kMaxMoves) return;
+        const std::size_t moves = std::size_t(scan.positionCount) * classCount;
+        const std::size_t bytes = moves * sizeof(int32_t) + scan.positionCount * sizeof(ConversionPlan::Scan::DenseEntry) + span;
+        if (span > kMaxClassSpan || moves > kMaxMoves || bytes > denseBytes) return;
+        denseBytes -= bytes;
         scan.classLow = chars.front();
         scan.classCount = classCount;
-        scan.classOf.assign(std::size_t(chars.back() - chars.front()) + 1, 0);
+        scan.classOf.assign(span, 0);
         for (std::size_t i = 0; i < chars.size(); ++i) scan.classOf[std::size_t(chars[i] - chars.front())] = uint8_t(i + 1);
         scan.moves.assign(std::size_t(scan.positionCount) * classCount, kNoNode);
         scan.dense.assign(scan.positionCount, {kNoStep, kNoStep});
@@ -393,7 +406,10 @@ private:
     void reset() {
         for (char16_t c : rootChars_) rootIndex_[c] = kNoNode;
         rootChars_.clear();
-        children_.clear();
+        // A big table of buckets is dropped, not cleared, so that many small scans after a big
+        // one cost nothing extra.
+        if (children_.bucket_count() > 1024) children_ = {};
+        else children_.clear();
         nodes_.assign(1, BuildNode{});
         edges_.clear();
         scan_ = std::make_unique<ConversionPlan::Scan>();
@@ -413,15 +429,18 @@ private:
     uint32_t charGeneration_ = 0;
     bool closed_ = false;
     qsizetype& budget_;
+    std::size_t& denseBytes_;
 };
 
 ConversionPlan::ConversionPlan(const QStringList& from, const QStringList& to, int16_t count) : from_(from), to_(to) {
     const qsizetype last = std::min({qsizetype(count), from_.size() - 1, to_.size() - 1});
     qsizetype budget = kPlanBudget;
-    ConversionPlanBuilder builder(budget);
+    std::size_t denseBytes = kDenseBytes;
+    ConversionPlanBuilder builder(budget, denseBytes);
     for (qsizetype i = 0; i <= last; ++i) {
         const QString& search = from_[i];
-        if (search.isEmpty()) continue;
+        // An empty search side does nothing, and so does a step that puts back what it takes.
+        if (search.isEmpty() || search == to_[i]) continue;
         if (!builder.empty() && !builder.fits(search)) scans_.push_back(builder.finish());
         builder.add(search, to_[i]);
     }

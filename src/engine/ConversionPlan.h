@@ -49,7 +49,8 @@
 class ConversionPlan {
 public:
     // Steps i = 0 .. min(count, from.size() - 1, to.size() - 1), as convertLiterally visits
-    // them: the search side from[i] becomes to[i]. Empty search sides do nothing.
+    // them: the search side from[i] becomes to[i]. Empty search sides do nothing, and neither
+    // do steps whose two sides are the same: both are left out.
     ConversionPlan(const QStringList& from, const QStringList& to, int16_t count);
     ~ConversionPlan();
     ConversionPlan(const ConversionPlan&) = delete;

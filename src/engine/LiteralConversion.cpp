@@ -20,7 +20,7 @@ qsizetype occurrences(const QString& working, const QString& search) {
 void replaceEveryOccurrence(QString& working, const QString& search, const QString& replacement, qsizetype longest) {
     // An empty search side of a pair does nothing (QString::replace would insert the
     // replacement between every two characters).
-    if (search.isEmpty()) return;
+    if (search.isEmpty() || search == replacement) return;
     const qsizetype count = occurrences(working, search);
     if (count == 0) return;
     const qsizetype growth = replacement.size() - search.size();
