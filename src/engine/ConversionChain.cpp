@@ -238,6 +238,13 @@ std::shared_ptr<ConversionChain> ConversionChain::of(std::vector<std::shared_ptr
     static std::vector<std::shared_ptr<ConversionChain>> kept;  // latest first
     constexpr std::size_t kKept = 4;
     const std::lock_guard lock(mutex);
+    // A chain whose plans nobody else holds any more (their engine has dropped them) is let go
+    // with its memory.
+    std::erase_if(kept, [](const auto& chain) {
+        return std::any_of(chain->plans_.begin(), chain->plans_.end(), [&](const auto& plan) {
+            return plan.use_count() == 1 && chain.use_count() == 1;
+        });
+    });
     const auto same = std::find_if(kept.begin(), kept.end(), [&](const auto& chain) { return chain->plans_ == plans; });
     if (same != kept.end()) {
         std::rotate(kept.begin(), same, same + 1);

@@ -49,7 +49,7 @@ public:
     ConversionChain& operator=(const ConversionChain&) = delete;
 
     // A chain of these plans, shared with the last few callers that asked for the same plans, so
-    // that its automaton keeps what it has learnt.
+    // that its automaton keeps what it has learnt (while someone else still holds the plans).
     static std::shared_ptr<ConversionChain> of(std::vector<std::shared_ptr<const ConversionPlan>> plans);
 
     // The state before any input: no scan waits.
