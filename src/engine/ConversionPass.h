@@ -28,9 +28,10 @@ public:
     QString run(const QString& text) const;
 
     // The same for the bytes of a text file (decoded by the program's code-page rule), handed to
-    // `sink` piece by piece so that neither the text nor the result need exist whole. A long
-    // text may keep up to `threads` processors busy. Throws like run(); pieces handed to the
-    // sink before the failure stay handed.
+    // `sink` piece by piece so that neither the text nor the result need exist whole. The pass
+    // runs as one automaton on one processor where its dictionaries allow (see ConversionChain);
+    // otherwise its scans may keep up to `threads` processors busy. Throws like run(); pieces
+    // handed to the sink before the failure stay handed.
     using Sink = std::function<void(QStringView)>;
     void stream(const QByteArray& bytes, const Sink& sink, std::size_t threads = 1) const;
 
