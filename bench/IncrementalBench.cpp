@@ -145,8 +145,8 @@ int main(int argc, char** argv) {
         }
     }
     for (const auto& where : wheres) {
-        benchmark::RegisterBenchmark((std::string("incremental/one-line/type/") + where.name + "/10000000").c_str(), edit,
-                                     int16_t(1), qsizetype(10'000'000), where.where, What::Type, true)
+        benchmark::RegisterBenchmark((std::string("incremental/one-line/type/") + where.name + "/10000000").c_str(),
+                                     edit, int16_t(1), qsizetype(10'000'000), where.where, What::Type, true)
             ->UseManualTime()
             ->Unit(benchmark::kMillisecond)
             ->Iterations(5)

@@ -42,8 +42,8 @@ const char* const kUsage =
     "  -h, --help             show this text\n"
     "\n"
     "Files are read as the program reads them: UTF-8, or Windows-1251 when not valid UTF-8.\n"
-    "Exit status: 0 done, 1 a file or a dictionary could not be used or the conversion\n"
-    "failed (nothing is written), 2 wrong usage.\n";
+    "Exit status: 0 done, 1 a file or a dictionary could not be used (nothing is written),\n"
+    "2 wrong usage.\n";
 
 void say(const QString& message) {
     std::fprintf(stderr, "tappograph-convert: %s\n", message.toLocal8Bit().constData());
@@ -170,7 +170,9 @@ public:
         if (spill_) {
             moveToFile();
             if (!error_.isEmpty()) return false;
-            if (!spill_->seek(0)) return fail(QStringLiteral("cannot read back the result: %1").arg(spill_->errorString()));
+            if (!spill_->seek(0)) {
+                return fail(QStringLiteral("cannot read back the result: %1").arg(spill_->errorString()));
+            }
             for (QByteArray block; !(block = spill_->read(kBlock)).isEmpty();) {
                 if (!put(block)) return false;
             }
@@ -192,7 +194,8 @@ private:
 
     void moveToFile() {
         if (!spill_) {
-            spill_ = std::make_unique<QTemporaryFile>(QDir(QDir::tempPath()).filePath(QStringLiteral("tappograph-convert-XXXXXX")));
+            const QString pattern = QDir(QDir::tempPath()).filePath(QStringLiteral("tappograph-convert-XXXXXX"));
+            spill_ = std::make_unique<QTemporaryFile>(pattern);
             if (!spill_->open()) {
                 fail(QStringLiteral("cannot hold the result in a temporary file: %1").arg(spill_->errorString()));
                 return;

@@ -193,7 +193,9 @@ private:
         scratch_.setLimit(limit);
         runner.feed(input, atEnd, scratch_);
         if (runner.deepest() > kMaxDepth) return false;
-        if (scratch_.size() > kMaxMoveOutput || output_.size() + std::size_t(scratch_.size()) > kMaxOutput) return false;
+        if (scratch_.size() > kMaxMoveOutput || output_.size() + std::size_t(scratch_.size()) > kMaxOutput) {
+            return false;
+        }
         const int32_t to = intern(runner.state());
         if (to < 0) return false;
         const auto from = uint32_t(output_.size());

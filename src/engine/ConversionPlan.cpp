@@ -51,7 +51,9 @@ int32_t checkedLength(qsizetype length) {
 }  // namespace
 
 qsizetype ConversionPlan::longestResult(qsizetype inputLength) {
-    if (inputLength > std::numeric_limits<qsizetype>::max() / LongestGrowth) return std::numeric_limits<qsizetype>::max();
+    if (inputLength > std::numeric_limits<qsizetype>::max() / LongestGrowth) {
+        return std::numeric_limits<qsizetype>::max();
+    }
     return std::max(LongestText, inputLength * LongestGrowth);
 }
 
@@ -97,7 +99,8 @@ public:
         for (const QChar c : replacement) replacementMark_[c.unicode()] = generation_;
         if (replacement.isEmpty() || search.size() > kLongSide) closed_ = true;  // (b), and long sides stay alone
         scan_->longestSearch = std::max(scan_->longestSearch, search.size());
-        scan_->shortestSearch = scan_->shortestSearch == 0 ? search.size() : std::min(scan_->shortestSearch, search.size());
+        scan_->shortestSearch =
+            scan_->shortestSearch == 0 ? search.size() : std::min(scan_->shortestSearch, search.size());
     }
 
     std::unique_ptr<ConversionPlan::Scan> finish() {
@@ -255,7 +258,9 @@ private:
         std::vector<int32_t> grouped(edges_.size());
         {
             std::vector<int32_t> at(edgesFrom.begin(), edgesFrom.end() - 1);
-            for (std::size_t e = 0; e < edges_.size(); ++e) grouped[std::size_t(at[std::size_t(edges_[e].parent)]++)] = int32_t(e);
+            for (std::size_t e = 0; e < edges_.size(); ++e) {
+                grouped[std::size_t(at[std::size_t(edges_[e].parent)]++)] = int32_t(e);
+            }
         }
         std::vector<int32_t> newIndex(nodes_.size(), kNoNode);
         std::vector<int32_t> order{0};
@@ -355,13 +360,16 @@ private:
         const std::size_t span = std::size_t(chars.back() - chars.front()) + 1;
         const std::size_t classCount = chars.size() + 1;
         const std::size_t moves = std::size_t(scan.positionCount) * classCount;
-        const std::size_t bytes = moves * sizeof(int32_t) + scan.positionCount * sizeof(ConversionPlan::Scan::DenseEntry) + span;
+        const std::size_t bytes =
+            moves * sizeof(int32_t) + scan.positionCount * sizeof(ConversionPlan::Scan::DenseEntry) + span;
         if (span > kMaxClassSpan || moves > kMaxMoves || bytes > denseBytes) return;
         denseBytes -= bytes;
         scan.classLow = chars.front();
         scan.classCount = classCount;
         scan.classOf.assign(span, 0);
-        for (std::size_t i = 0; i < chars.size(); ++i) scan.classOf[std::size_t(chars[i] - chars.front())] = uint8_t(i + 1);
+        for (std::size_t i = 0; i < chars.size(); ++i) {
+            scan.classOf[std::size_t(chars[i] - chars.front())] = uint8_t(i + 1);
+        }
         scan.moves.assign(std::size_t(scan.positionCount) * classCount, kNoNode);
         scan.dense.assign(scan.positionCount, {kNoStep, kNoStep});
         for (std::size_t node = 0; node < scan.nodes.size(); ++node) {

@@ -220,7 +220,8 @@ struct ConversionPlan::Scan {
     Resume resumeAt(uint32_t position) const {
         if (position < nodes.size()) {
             const Node& node = nodes[position];
-            return {node.parentEdge, edges[std::size_t(node.parentEdge)].length, node.bestOnPath, node.bestLength, node.depth};
+            return {node.parentEdge, edges[std::size_t(node.parentEdge)].length, node.bestOnPath, node.bestLength,
+                    node.depth};
         }
         const int32_t e = edgeInside(position);
         const Edge& edge = edges[std::size_t(e)];

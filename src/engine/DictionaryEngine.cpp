@@ -141,7 +141,8 @@ std::shared_ptr<const ConversionPlan> DictionaryEngine::plan(int16_t mode) const
         })) {
         return known->plan;
     }
-    auto made = engine::outOfMemoryIsAnError([&] { return std::make_shared<const ConversionPlan>(from, to, pairCount); });
+    auto made =
+        engine::outOfMemoryIsAnError([&] { return std::make_shared<const ConversionPlan>(from, to, pairCount); });
     return addToFront(plans_, Plan{from, to, pairCount, std::move(made)}, kKeptPlans).plan;
 }
 

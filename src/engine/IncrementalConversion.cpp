@@ -93,7 +93,8 @@ IncrementalConversion::Rerun IncrementalConversion::convertFrom(std::size_t rest
     const auto movedTo = [&](std::size_t old) { return checkpoints_[old].input + shift; };
     std::size_t next = restart + 1;
     const auto skipPassed = [&](qsizetype at) {
-        while (next < checkpoints_.size() && (movedTo(next) < std::max(at, editEnd) || !isCharBoundary(input_, movedTo(next)))) {
+        while (next < checkpoints_.size() &&
+               (movedTo(next) < std::max(at, editEnd) || !isCharBoundary(input_, movedTo(next)))) {
             ++next;
         }
     };
@@ -144,7 +145,8 @@ TextEdit IncrementalConversion::apply(const TextEdit& edit) {
             TextEdit change = TextEdit::between(old, rerun.output.view());
             change.position += from.output;
 
-            std::vector<Checkpoint> checkpoints(checkpoints_.begin(), checkpoints_.begin() + std::ptrdiff_t(restart) + 1);
+            std::vector<Checkpoint> checkpoints(checkpoints_.begin(),
+                                                checkpoints_.begin() + std::ptrdiff_t(restart) + 1);
             checkpoints.reserve(checkpoints.size() + rerun.checkpoints.size() +
                                 (rerun.metAt == kToTheEnd ? 0 : checkpoints_.size() - rerun.metAt));
             for (Checkpoint& made : rerun.checkpoints) checkpoints.push_back(std::move(made));

@@ -114,9 +114,10 @@ TEST(ConversionChain, DeliveredDictionariesAsOneAutomatonEqualTheirScans) {
         QString text;
         while (text.size() < 200000) {
             const int kind = g.number(0, 12);
+            const QString side = engine.leftSides[g.number(1, engine.pairCount)];
             if (kind == 0) text += QStringLiteral("\n");
             else if (kind == 1) text += QStringLiteral("ab щ~ <sk> <AR>");
-            else text += engine.leftSides[g.number(1, engine.pairCount)] + (kind == 2 ? QStringLiteral(" ") : QString());
+            else text += side + (kind == 2 ? QStringLiteral(" ") : QString());
         }
         const QString morse = ConversionPass(engine, &prosigns, 1).run(text);
         for (int16_t mode : {int16_t(1), int16_t(2)}) {

@@ -47,7 +47,8 @@ public:
         qsizetype at = g_.number(0, int(n));
         const int where = g_.number(0, 9);
         if (where < 3 && d_.count() > 0) {
-            const QString& side = g_.number(0, 1) ? d_.left[g_.number(1, d_.count())] : d_.right[g_.number(1, d_.count())];
+            const QString& side =
+                g_.number(0, 1) ? d_.left[g_.number(1, d_.count())] : d_.right[g_.number(1, d_.count())];
             const qsizetype found = side.isEmpty() ? -1 : input.indexOf(side, g_.number(0, int(n)));
             if (found >= 0) at = found + g_.number(0, int(side.size()));
         } else if (where == 3) {
@@ -57,9 +58,13 @@ public:
         at = std::min(at, n);
         const int kind = g_.number(0, 2);
         qsizetype removed = 0;
-        if (kind != 0) removed = std::min<qsizetype>(n - at, g_.number(0, 9) == 0 ? g_.number(0, 6000) : g_.number(1, 8));
+        if (kind != 0) {
+            removed = std::min<qsizetype>(n - at, g_.number(0, 9) == 0 ? g_.number(0, 6000) : g_.number(1, 8));
+        }
         QString inserted;
-        if (kind != 1) inserted = g_.number(0, 9) == 0 ? text(g_.number(100, 5000)) : text(g_.number(1, 6)).left(g_.number(1, 6));
+        if (kind != 1) {
+            inserted = g_.number(0, 9) == 0 ? text(g_.number(100, 5000)) : text(g_.number(1, 6)).left(g_.number(1, 6));
+        }
         return {at, removed, inserted};
     }
 
@@ -123,8 +128,8 @@ TEST(IncrementalConversion, EveryEditGivesWhatConvertingTheWholeTextGives) {
         IncrementalConversion live = seed % 2 ? IncrementalConversion(pass)
                                               : IncrementalConversion(std::make_shared<ConversionChain>(
                                                     plans, ConversionChain::Automaton::Never));
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", mode " + std::to_string(mode) + ": " + describe(d).toStdString() +
-                     (withProsigns ? " then " + describe(p).toStdString() : std::string()));
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", mode " + std::to_string(mode) + ": " +
+                     describe(d).toStdString() + (withProsigns ? " then " + describe(p).toStdString() : std::string()));
         const std::optional<QString> first = wholePass(pass, text);
         if (!first) continue;
         live.reset(text);
@@ -152,7 +157,8 @@ TEST(IncrementalConversion, EveryEditGivesWhatConvertingTheWholeTextGives) {
             ASSERT_TRUE(sameText(patched, *expected)) << "the reported edit of the output";
             if (small && edited.size() < 400) {
                 const QString once = convertLiterally(from, to, d.count(), text::upperCased(edited));
-                ASSERT_TRUE(sameText(live.output(), withProsigns ? convertLiterally(p.left, p.right, p.count(), once) : once));
+                ASSERT_TRUE(
+                    sameText(live.output(), withProsigns ? convertLiterally(p.left, p.right, p.count(), once) : once));
             }
         }
     }

@@ -86,14 +86,15 @@ void growthWithoutEnd(const QString& programFolder, const QTemporaryDir& dir) {
     IncrementalConversion live(pass);
     live.reset(QStringLiteral("bbb"));
     expectOutOfStringSpace("incremental", [&] { live.apply({1, 0, text}); });
-    expect(live.input() == QStringLiteral("bbb") && live.output() == QStringLiteral("BBB"), "incremental keeps its texts");
+    expect(live.input() == QStringLiteral("bbb") && live.output() == QStringLiteral("BBB"),
+           "incremental keeps its texts");
 }
 
 // Left sides of a million A followed by B, and by C: the plan is made at once.
 void longCommonStart(const QTemporaryDir& dir) {
     const QString a(1'000'000, u'A');
-    const DictionaryEngine engine = loaded(
-        writeDictionary(dir, QStringLiteral("long.dic"), {a + u'B', QStringLiteral("1"), a + u'C', QStringLiteral("2")}));
+    const DictionaryEngine engine = loaded(writeDictionary(
+        dir, QStringLiteral("long.dic"), {a + u'B', QStringLiteral("1"), a + u'C', QStringLiteral("2")}));
     const ConversionPass forth(engine, nullptr, 1);
     expect(forth.run(QStringLiteral("x") + a + u'C' + a + u'B') == QStringLiteral("X21"), "both sides found");
     expect(ConversionPass(engine, nullptr, 2).run(QStringLiteral("12")).size() == 2 * a.size() + 2, "back");

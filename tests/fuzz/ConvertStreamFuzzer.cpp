@@ -36,7 +36,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const qsizetype nul = dictionaries.indexOf('\0');
     DictionaryEngine dictionary, prosigns;
-    if (!loads(dictionary, QStringLiteral("stream.dic"), dictionaries.left(nul < 0 ? dictionaries.size() : nul))) return 0;
+    if (!loads(dictionary, QStringLiteral("stream.dic"), dictionaries.left(nul < 0 ? dictionaries.size() : nul))) {
+        return 0;
+    }
     const bool withProsigns = (flags & 2) && nul >= 0;
     if (withProsigns && !loads(prosigns, QStringLiteral("stream-pros.dic"), dictionaries.mid(nul + 1))) return 0;
     const ConversionPass pass(dictionary, withProsigns ? &prosigns : nullptr, mode);

@@ -65,7 +65,9 @@ Made fromRecipe(fuzzing::Recipe recipe) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     Made made{fuzzing::bytesOf(data, size)};
-    if (!made.file.isEmpty() && std::uint8_t(made.file[0]) == 0xFF) made = fromRecipe(fuzzing::Recipe(made.file.mid(1)));
+    if (!made.file.isEmpty() && std::uint8_t(made.file[0]) == 0xFF) {
+        made = fromRecipe(fuzzing::Recipe(made.file.mid(1)));
+    }
     static const QString path = fuzzing::scratchFile(QStringLiteral("fuzz.dic"));
     fuzzing::writeFile(path, made.file);
 

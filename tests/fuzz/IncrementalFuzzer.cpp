@@ -38,7 +38,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const qsizetype nul = dictionaries.indexOf('\0');
     DictionaryEngine dictionary, prosigns;
-    if (!loads(dictionary, QStringLiteral("live.dic"), dictionaries.left(nul < 0 ? dictionaries.size() : nul))) return 0;
+    if (!loads(dictionary, QStringLiteral("live.dic"), dictionaries.left(nul < 0 ? dictionaries.size() : nul))) {
+        return 0;
+    }
     const bool withProsigns = (flags & 2) && nul >= 0;
     if (withProsigns && !loads(prosigns, QStringLiteral("live-pros.dic"), dictionaries.mid(nul + 1))) return 0;
     const ConversionPass pass(dictionary, withProsigns ? &prosigns : nullptr, mode);
@@ -61,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const qsizetype at = live.input().isEmpty() ? 0 : where % (live.input().size() + 1);
         const qsizetype removed = std::min<qsizetype>(recipe.byte(), live.input().size() - at);
         const QByteArray units = recipe.take(2 * qsizetype(recipe.byte()));
-        const QString inserted = QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()), units.size() / 2);
+        const QString inserted =
+            QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()), units.size() / 2);
         const TextEdit edit{at, removed, inserted};
 
         QString edited = live.input();
