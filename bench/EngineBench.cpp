@@ -1,5 +1,6 @@
-// The dictionary engine with the default dictionary, fast plan against one replace-all per
-// pair, on texts of 10 thousand, 100 thousand and 1 million characters, both modes.
+// The dictionary engine with the default dictionary, fast plan against one QString::replace per
+// pair, on texts of 10 thousand, 100 thousand and 1 million characters, both modes (the
+// results are compared with convertLiterally, the reference of the tests).
 #include "BenchTexts.h"
 #include "engine/ConversionPlan.h"
 #include "engine/LiteralConversion.h"
@@ -45,11 +46,19 @@ const QString& input(int16_t mode, qsizetype length) {
     return text;
 }
 
+// One QString::replace per pair, as a plain program would convert.
+QString replaceAllPerPair(const QStringList& from, const QStringList& to, int16_t count, QString text) {
+    for (qsizetype i = 1; i <= count; ++i) {
+        if (!from[i].isEmpty()) text.replace(from[i], to[i]);
+    }
+    return text;
+}
+
 QString convert(bool literal, int16_t mode, const QString& text) {
     const DictionaryEngine& e = defaultDictionary();
     if (!literal) return e.convert(text, mode);
-    return mode == 1 ? convertLiterally(e.leftSides, e.rightSides, e.pairCount, text)
-                     : convertLiterally(e.rightSides, e.leftSides, e.pairCount, text);
+    return mode == 1 ? replaceAllPerPair(e.leftSides, e.rightSides, e.pairCount, text)
+                     : replaceAllPerPair(e.rightSides, e.leftSides, e.pairCount, text);
 }
 
 void convertBenchmark(benchmark::State& state, bool literal, int16_t mode, qsizetype length) {
@@ -61,7 +70,12 @@ void convertBenchmark(benchmark::State& state, bool literal, int16_t mode, qsize
     }
     state.counters["chars"] = double(text.size());
     if (!literal) state.counters["scans"] = double(defaultDictionary().plan(mode)->scanCount());
-    state.counters["identical"] = result == convert(!literal, mode, text) ? 1 : 0;
+    const DictionaryEngine& e = defaultDictionary();
+    state.counters["identical"] =
+        result == (mode == 1 ? convertLiterally(e.leftSides, e.rightSides, e.pairCount, text)
+                             : convertLiterally(e.rightSides, e.leftSides, e.pairCount, text))
+            ? 1
+            : 0;
     state.SetItemsProcessed(state.iterations() * text.size());
 }
 

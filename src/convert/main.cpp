@@ -14,10 +14,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QStringEncoder>
+#include <QTemporaryFile>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <optional>
 #include <thread>
 
@@ -204,39 +206,82 @@ bool load(DictionaryEngine& engine, const QString& path) {
     return true;
 }
 
-// Encodes the pieces as they come and writes them in large blocks; held back, nothing is
-// written before finish().
+// Encodes the pieces as they come and holds them until the conversion has succeeded, so that a
+// conversion that fails writes nothing: in memory up to kHeldInMemory bytes, beyond that in a
+// temporary file. finish() then writes everything to standard output.
 class Output {
 public:
-    explicit Output(bool holdBack) : holdBack_(holdBack) {}
-
     void write(QStringView piece) {
+        if (!error_.isEmpty()) return;
         const qsizetype at = buffer_.size();
         buffer_.resize(at + encoder_.requiredSpace(piece.size()));
         char* end = encoder_.appendToBuffer(buffer_.data() + at, piece);
         buffer_.resize(end - buffer_.data());
-        if (!holdBack_ && buffer_.size() >= kBlock) flush();
+        if (buffer_.size() >= kHeldInMemory) moveToFile();
     }
-    // False when standard output could not take everything.
+
+    // False when the result could not be held or standard output could not take it all; the
+    // reason is error().
     bool finish() {
-        flush();
-        return ok_ && std::fflush(stdout) == 0;
+        if (!error_.isEmpty()) return false;
+        if (spill_) {
+            moveToFile();
+            if (!error_.isEmpty()) return false;
+            if (!spill_->seek(0)) {
+                return fail(QStringLiteral("cannot read back the result: %1").arg(spill_->errorString()));
+            }
+            for (QByteArray block; !(block = spill_->read(kBlock)).isEmpty();) {
+                if (!put(block)) return false;
+            }
+            if (spill_->error() != QFileDevice::NoError) {
+                return fail(QStringLiteral("cannot read back the result: %1").arg(spill_->errorString()));
+            }
+        } else if (!put(buffer_)) {
+            return false;
+        }
+        if (std::fflush(stdout) != 0) return fail(QStringLiteral("cannot write standard output"));
+        return true;
     }
+
+    const QString& error() const { return error_; }
 
 private:
+    static constexpr qsizetype kHeldInMemory = qsizetype(64) << 20;
     static constexpr qsizetype kBlock = qsizetype(1) << 20;
 
-    void flush() {
-        if (ok_ && !buffer_.isEmpty()) {
-            ok_ = std::fwrite(buffer_.constData(), 1, std::size_t(buffer_.size()), stdout) == std::size_t(buffer_.size());
+    void moveToFile() {
+        if (!spill_) {
+            const QString pattern = QDir(QDir::tempPath()).filePath(QStringLiteral("tappograph-convert-XXXXXX"));
+            spill_ = std::make_unique<QTemporaryFile>(pattern);
+            if (!spill_->open()) {
+                fail(QStringLiteral("cannot hold the result in a temporary file: %1").arg(spill_->errorString()));
+                return;
+            }
+        }
+        if (spill_->write(buffer_) != buffer_.size()) {
+            fail(QStringLiteral("cannot hold the result in a temporary file: %1").arg(spill_->errorString()));
+            return;
         }
         buffer_.clear();
     }
 
+    bool put(const QByteArray& bytes) {
+        if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) != std::size_t(bytes.size())) {
+            return fail(QStringLiteral("cannot write standard output"));
+        }
+        return true;
+    }
+
+    bool fail(const QString& reason) {
+        if (error_.isEmpty()) error_ = reason;
+        buffer_.clear();
+        return false;
+    }
+
     QStringEncoder encoder_{QStringEncoder::Utf8};
     QByteArray buffer_;
-    bool holdBack_ = false;
-    bool ok_ = true;
+    std::unique_ptr<QTemporaryFile> spill_;
+    QString error_;
 };
 
 }  // namespace
@@ -262,9 +307,17 @@ int main(int argc, char** argv) {
     if (!bytes) return kFailed;
 
     const int16_t mode = options->reverse ? DictionaryEngine::ModeRightToLeft : DictionaryEngine::ModeLeftToRight;
-    const ConversionPass pass(dictionary, options->prosigns ? &prosigns : nullptr, mode,
-                              options->compact ? morse::Layout::Compact : morse::Layout::Spaced);
-    // A long text keeps several processors busy: each of the first scans gets a thread.
+    std::optional<ConversionPass> prepared;
+    try {
+        prepared.emplace(dictionary, options->prosigns ? &prosigns : nullptr, mode,
+                         options->compact ? morse::Layout::Compact : morse::Layout::Spaced);
+    } catch (const RaisedError& error) {
+        say(error.info().description);  // not memory enough for the dictionary's plans
+        return kFailed;
+    }
+    const ConversionPass& pass = *prepared;
+    // A long text may keep several processors busy: where the pass does not run as one
+    // automaton, each of its first scans gets a thread.
     const std::size_t threads =
         bytes->size() > (qsizetype(1) << 20) ? std::clamp(std::thread::hardware_concurrency(), 1u, 4u) : 1;
     std::optional<morse::Unknown> unknown;
@@ -301,10 +354,10 @@ int main(int argc, char** argv) {
         };
         return convert::writeSound(options->sound, morse);
     }
-    Output output(options->strict);
+    Output output;
     if (!runPass([&](QStringView piece) { output.write(piece); })) return kFailed;
     if (!output.finish()) {
-        say(QStringLiteral("cannot write standard output"));
+        say(output.error());
         return kFailed;
     }
     return kDone;

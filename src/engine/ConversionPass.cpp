@@ -1,6 +1,7 @@
 #include "engine/ConversionPass.h"
 
 #include "engine/DictionaryEngine.h"
+#include "engine/EngineErrors.h"
 #include "platform/ErrorInfo.h"
 #include "platform/text/TextCase.h"
 #include "platform/text/TextPieces.h"
@@ -11,9 +12,8 @@
 
 namespace {
 
-[[noreturn]] void throwOutOfStringSpace() {
-    throw RaisedError({14, QStringLiteral("Lexiport"), QStringLiteral("Out of string space")});
-}
+using engine::outOfMemoryIsAnError;
+using engine::throwOutOfStringSpace;
 
 bool isAscii(const QByteArray& bytes) {
     const char* p = bytes.constData();
@@ -79,9 +79,15 @@ constexpr qsizetype kWritingBlock = qsizetype(1) << 16;
 }  // namespace
 
 ConversionPass::ConversionPass(const DictionaryEngine& dictionary, const DictionaryEngine* prosigns, int16_t mode,
-                               morse::Layout written)
-    : dictionary_(dictionary.plan(mode)),
-      prosigns_(prosigns ? prosigns->plan(DictionaryEngine::ModeLeftToRight) : nullptr) {
+                               morse::Layout written) {
+    outOfMemoryIsAnError([&] {
+        dictionary_ = dictionary.plan(mode);
+        if (prosigns) prosigns_ = prosigns->plan(DictionaryEngine::ModeLeftToRight);
+        std::vector<std::shared_ptr<const ConversionPlan>> plans{dictionary_};
+        if (prosigns_) plans.push_back(prosigns_);
+        chain_ = ConversionChain::of(std::move(plans));
+        return 0;
+    });
     if (std::shared_ptr<const morse::Alphabet> alphabet = morse::Alphabet::of(dictionary.rightSides, dictionary.pairCount)) {
         if (mode == DictionaryEngine::ModeRightToLeft) {
             reading_ = std::make_shared<const morse::Reading>(alphabet, prosigns ? prosigns->leftSides : QStringList());
@@ -91,22 +97,18 @@ ConversionPass::ConversionPass(const DictionaryEngine& dictionary, const Diction
     }
 }
 
-std::vector<const ConversionPlan*> ConversionPass::plans() const {
-    std::vector<const ConversionPlan*> plans{dictionary_.get()};
-    if (prosigns_) plans.push_back(prosigns_.get());
-    return plans;
-}
-
 QString ConversionPass::passes(const QString& text) const {
-    try {
+    return outOfMemoryIsAnError([&] {
         QString input = text::upperCased(text);
         if (reading_) input = reading_->text(input);
+        const qsizetype limit = ConversionPlan::longestResult(text.size());
+        if (!readBack_ || !prosigns_) return chain_->convert(input, limit);
+        // The prosign pass reads the dictionary's result as the pane gives it back.
         QString result = dictionary_->convert(input);
-        if (!prosigns_) return result;
-        return prosigns_->convert(readBack_ ? readBack_(result) : result);
-    } catch (const std::length_error&) {
-        throwOutOfStringSpace();
-    }
+        result = prosigns_->convert(readBack_(result));
+        if (result.size() > limit) throwOutOfStringSpace();
+        return result;
+    });
 }
 
 QString ConversionPass::run(const QString& text) const {
@@ -136,8 +138,10 @@ void ConversionPass::stream(const QByteArray& bytes, const Sink& sink, std::size
 void ConversionPass::streamChecked(const QByteArray& bytes, const Sink& sink, std::size_t threads,
                                    std::optional<morse::Unknown>* unknown) const {
     text::PieceDecoder decoder(bytes);
+    qsizetype textLength = 0;
     ConversionStream::Source source = [&](QString& piece) {
         const bool more = decoder.next(piece);
+        textLength += piece.size();
         piece = text::upperCased(std::move(piece));
         return more;
     };
@@ -180,11 +184,18 @@ void ConversionPass::streamChecked(const QByteArray& bytes, const Sink& sink, st
         };
     }
 
-    try {
-        ConversionStream::run(plans(), holds, source, out, threads);
-    } catch (const std::length_error&) {
-        throwOutOfStringSpace();
-    }
+    qsizetype handed = 0;
+    const Sink counted = [&](QStringView piece) {
+        handed += piece.size();
+        out(piece);
+    };
+    outOfMemoryIsAnError([&] {
+        chain_->stream(holds, source, counted, threads, ConversionPlan::longestResult(bytes.size()));
+        return 0;
+    });
+    // The text is no longer than its bytes: the limit of the bytes holds on the way, the
+    // limit of the text read is checked at the end.
+    if (handed > ConversionPlan::longestResult(textLength)) throwOutOfStringSpace();
     if (writing) {
         writing->finish();
         const QString rest = writing->take();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ConversionChain.h"
 #include "engine/ConversionPlan.h"
 #include "engine/MorseForms.h"
 
@@ -32,8 +33,8 @@ public:
     ConversionPass(const DictionaryEngine& dictionary, const DictionaryEngine* prosigns, int16_t mode,
                    morse::Layout written = morse::Layout::Spaced);
 
-    // The converted text. A result that would grow without end throws RaisedError 14 "Out of
-    // string space".
+    // The converted text. A result longer than ConversionPlan::longestResult of the text's
+    // length, or one that finds no memory, throws RaisedError 14 "Out of string space".
     QString run(const QString& text) const;
 
     // Where the dictionary's result is shown before the prosign pass reads it (a text pane
@@ -43,9 +44,10 @@ public:
     void setReadBackBetweenPasses(ReadBack readBack) { readBack_ = std::move(readBack); }
 
     // The same for the bytes of a text file (decoded by the program's code-page rule), handed to
-    // `sink` piece by piece so that neither the text nor the result need exist whole. A long
-    // text may keep up to `threads` processors busy. Throws like run(); pieces handed to the
-    // sink before the failure stay handed.
+    // `sink` piece by piece so that neither the text nor the result need exist whole. The pass
+    // runs as one automaton on one processor where its dictionaries allow (see ConversionChain);
+    // otherwise its scans may keep up to `threads` processors busy. Throws like run(); pieces
+    // handed to the sink before the failure stay handed.
     using Sink = std::function<void(QStringView)>;
     void stream(const QByteArray& bytes, const Sink& sink, std::size_t threads = 1) const;
     // The same, keeping in `unknown` the first code that no pair reads or character with no
@@ -67,8 +69,10 @@ public:
     morse::LineConversion before() const;
     morse::LineConversion after() const;
 
+    // The pass's plans in a row, after the upper-casing (for the incremental conversion).
+    const std::shared_ptr<ConversionChain>& chain() const { return chain_; }
+
 private:
-    std::vector<const ConversionPlan*> plans() const;
     // Reading, the dictionary and the prosigns, without the writing step.
     QString passes(const QString& text) const;
     void streamChecked(const QByteArray& bytes, const Sink& sink, std::size_t threads,
@@ -79,4 +83,5 @@ private:
     ReadBack readBack_;
     std::shared_ptr<const morse::Reading> reading_;
     std::shared_ptr<const morse::Writing> writing_;
+    std::shared_ptr<ConversionChain> chain_;
 };

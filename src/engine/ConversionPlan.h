@@ -31,7 +31,16 @@
 //
 // A scan walks a trie of its search sides (a table of moves when they use few characters) and,
 // where its shortest search side is two characters or more, passes over positions that cannot
-// start one by Horspool's rule.
+// start one by Horspool's rule. The trie keeps nodes only where sides branch or end, and reads
+// its characters from the tables' own strings, so a plan costs little memory beyond the tables
+// whatever the length of the sides.
+//
+// A search side longer than 256 characters gets a scan of its own, which finds it in one pass
+// with its prefix table; so no scan reads more than 256 characters ahead of a place to decide
+// it, and a conversion takes time about linear in the text whatever the dictionary. Deciding
+// which steps share a scan costs at most a fixed budget of character comparisons per plan;
+// past it each further step gets a scan of its own, so a plan is built in about linear time
+// and a pathological dictionary only converts more slowly.
 //
 // Scans run one after another, each on the output of the one before; they are streamed in
 // pieces, so a long text passes all of them while it is in the processor's cache, and a scan
@@ -40,7 +49,8 @@
 class ConversionPlan {
 public:
     // Steps i = 0 .. min(count, from.size() - 1, to.size() - 1), as convertLiterally visits
-    // them: the search side from[i] becomes to[i]. Empty search sides do nothing.
+    // them: the search side from[i] becomes to[i]. Empty search sides do nothing, and neither
+    // do steps whose two sides are the same: both are left out.
     ConversionPlan(const QStringList& from, const QStringList& to, int16_t count);
     ~ConversionPlan();
     ConversionPlan(const ConversionPlan&) = delete;
@@ -49,19 +59,23 @@ public:
     // A dictionary whose replacements keep feeding each other can make a text grow without end.
     // A conversion gives up with std::length_error past LongestText characters, or past
     // LongestGrowth times its input when that is more (Morse takes up to about 14 characters
-    // for one letter).
+    // for one letter), before it reserves anything for them.
     static constexpr qsizetype LongestText = qsizetype(1) << 27;
     static constexpr qsizetype LongestGrowth = 32;
+    // The longest result allowed for an input of `inputLength` characters.
+    static qsizetype longestResult(qsizetype inputLength);
 
     QString convert(const QString& text) const;
 
     // How many scans the steps were merged into.
     std::size_t scanCount() const;
 
+    // The scans, in order (defined in ConversionScan.h, for the engine's own machinery).
     struct Scan;
+    const std::vector<std::unique_ptr<Scan>>& scans() const { return scans_; }
 
 private:
-    friend class ConversionStream;
+    QStringList from_, to_;  // share the tables' strings, which the scans read
     std::vector<std::unique_ptr<Scan>> scans_;
 };
 
@@ -86,4 +100,9 @@ public:
     // The same for an input that comes piece by piece from `source` and need never be whole.
     static void run(const std::vector<const ConversionPlan*>& plans, const Holds& holds, const Source& source,
                     const Sink& sink, std::size_t threads = 1);
+
+    // The same with no text between the scans ever longer than `limit` characters (the limit
+    // of the pieces above is LongestText): past it, std::length_error.
+    static void runWithLimit(const std::vector<const ConversionPlan*>& plans, const Holds& holds,
+                             const Source& source, const Sink& sink, std::size_t threads, qsizetype limit);
 };

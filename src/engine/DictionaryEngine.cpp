@@ -1,6 +1,8 @@
 #include "engine/DictionaryEngine.h"
 
+#include "engine/ConversionChain.h"
 #include "engine/ConversionPlan.h"
+#include "engine/EngineErrors.h"
 #include "platform/text/TextFile.h"
 
 #include <QFileInfo>
@@ -139,16 +141,14 @@ std::shared_ptr<const ConversionPlan> DictionaryEngine::plan(int16_t mode) const
         })) {
         return known->plan;
     }
-    return addToFront(plans_, Plan{from, to, pairCount, std::make_shared<const ConversionPlan>(from, to, pairCount)},
-                      kKeptPlans)
-        .plan;
+    auto made =
+        engine::outOfMemoryIsAnError([&] { return std::make_shared<const ConversionPlan>(from, to, pairCount); });
+    return addToFront(plans_, Plan{from, to, pairCount, std::move(made)}, kKeptPlans).plan;
 }
 
 QString DictionaryEngine::convert(const QString& text, int16_t mode) const {
-    const std::shared_ptr<const ConversionPlan> modePlan = plan(mode);
-    try {
-        return modePlan->convert(text);
-    } catch (const std::length_error&) {
-        throw RaisedError({14, QStringLiteral("Lexiport"), QStringLiteral("Out of string space")});
-    }
+    return engine::outOfMemoryIsAnError([&] {
+        const std::shared_ptr<ConversionChain> chain = ConversionChain::of({plan(mode)});
+        return chain->convert(text, ConversionPlan::longestResult(text.size()));
+    });
 }

@@ -48,10 +48,10 @@ public:
     static bool fileExists(const QString& path);
 
     // Mode 1 turns left sides into right sides, mode 2 right sides into left sides. Any other
-    // mode throws RaisedError 10003 "Invalid translation mode", and a result that would grow without end
-    // (see ConversionPlan::LongestText) RaisedError 14 "Out of string space". The result is
-    // that of one replace-all per pair in table order (convertLiterally), computed by a
-    // ConversionPlan.
+    // mode throws RaisedError 10003 "Invalid translation mode"; a result that would grow without
+    // end (see ConversionPlan::longestResult) or a conversion that finds no memory throws
+    // RaisedError 14 "Out of string space". The result is that of one replace-all per pair in
+    // table order (convertLiterally), computed by a ConversionPlan.
     QString convert(const QString& text, int16_t mode) const;
 
     // The plan convert uses for `mode` with the tables as they are now. Throws like convert.

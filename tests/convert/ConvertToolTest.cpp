@@ -3,6 +3,7 @@
 #include "engine/DictionaryEngine.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
+#include "support/DiskFull.h"
 #include "support/TestSupport.h"
 #include "support/WrittenForms.h"
 
@@ -22,11 +23,14 @@ struct Outcome {
     QByteArray out, err;
 };
 
-// Runs the converter of `programFolder` (the build's by default) with its own settings folder.
-Outcome convert(const QStringList& arguments, const QByteArray& input = {}, const QString& programFolder = {}) {
+// Runs the converter of `programFolder` (the build's by default) with its own settings folder
+// (and its temporary files in `temporaryFolder` when given).
+Outcome convert(const QStringList& arguments, const QByteArray& input = {}, const QString& programFolder = {},
+                const QString& temporaryFolder = {}) {
     QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("XDG_CONFIG_HOME", qEnvironmentVariable("XDG_CONFIG_HOME"));
+    if (!temporaryFolder.isEmpty()) environment.insert("TMPDIR", temporaryFolder);
     process.setProcessEnvironment(environment);
     const QString folder = programFolder.isEmpty() ? testing_support::binDir() : programFolder;
     process.start(QDir(folder).filePath("tappograph-convert"), arguments);
@@ -172,6 +176,7 @@ TEST(ConvertTool, DictionaryThatGrowsWithoutEndStopsWithOutOfStringSpace) {
         const Outcome outcome = convert({"--no-prosigns", "-d", dictionary}, input);
         EXPECT_EQ(outcome.status, 1);
         EXPECT_TRUE(outcome.err.contains("Out of string space")) << outcome.err.toStdString();
+        EXPECT_TRUE(outcome.out.isEmpty()) << outcome.out.size() << " bytes written before the failure";
     }
 }
 
@@ -215,4 +220,31 @@ TEST(ConvertTool, CompactWritesWhatThePaneShows) {
     EXPECT_EQ(compact.status, 0) << compact.err.toStdString();
     EXPECT_EQ(QString::fromUtf8(compact.out), ".... .. / - .... . .-. .\n-.-. --.- / -.. . / .-. ..- ...-- .- -... -.-.");
     EXPECT_EQ(convert({"-r", "-d", delivered("International.dic")}, compact.out).out, text.toUpper().toUtf8());
+}
+
+// A result too long to hold in memory waits in a temporary file until the conversion is done;
+// when even that cannot be written, nothing is written at all.
+TEST(ConvertTool, ALongResultWaitsInATemporaryFile) {
+    TempDir dir;
+    const QString temporary = dir.file("tmp");
+    ASSERT_TRUE(QDir().mkpath(temporary));
+    QByteArray text;
+    while (text.size() < 10'000'000) text += "the quick brown fox jumps over the lazy dog, 1234567890.\n";
+    const QString morse = likeThePass(QString::fromUtf8(text), delivered("RuEnT.dic"), 1, true);
+    ASSERT_GT(morse.size(), 64 << 20) << "more than the converter holds in memory";
+
+    const Outcome done = convert({}, text, {}, temporary);
+    EXPECT_EQ(done.status, 0) << done.err.toStdString();
+    EXPECT_TRUE(done.out == morse.toUtf8()) << done.out.size() << " bytes";
+    EXPECT_TRUE(QDir(temporary).isEmpty()) << "the temporary file is removed";
+
+    Outcome failed;
+    {
+        const DiskFull full(16 << 20);
+        failed = convert({}, text, {}, temporary);
+    }
+    EXPECT_EQ(failed.status, 1);
+    EXPECT_TRUE(failed.out.isEmpty()) << failed.out.size() << " bytes written";
+    EXPECT_TRUE(failed.err.contains("cannot hold the result in a temporary file")) << failed.err.toStdString();
+    EXPECT_TRUE(QDir(temporary).isEmpty());
 }

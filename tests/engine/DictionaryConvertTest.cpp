@@ -1,4 +1,5 @@
 #include "engine/DictionaryEngine.h"
+#include "engine/LiteralConversion.h"
 
 #include <gtest/gtest.h>
 
@@ -89,4 +90,12 @@ TEST(DictionaryConvert, ATextThatGrowsWithoutEndRaisesOutOfStringSpace) {
         EXPECT_EQ(e.info(), (ErrorInfo{14, "Lexiport", "Out of string space"}));
     }
     EXPECT_EQ(engine.convert(QString(), 1), QString()) << "the engine goes on working";
+    // One replace-all that would make 33 characters of each of four million: refused before
+    // anything is reserved.
+    try {
+        (void)convertLiterally({"", "A"}, {"", QString(33, u'A')}, 1, QString(1 << 22, u'A'));
+        ADD_FAILURE() << "no error raised by one replace-all per pair";
+    } catch (const RaisedError& e) {
+        EXPECT_EQ(e.info(), (ErrorInfo{14, "Lexiport", "Out of string space"}));
+    }
 }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 
 namespace fuzzing {
 
@@ -24,6 +25,27 @@ inline QByteArray bytesOf(const std::uint8_t* data, std::size_t size) {
 }
 
 [[noreturn]] void fail(const char* what, const char* file, int line);
+
+// Reads a fuzzer's input as a recipe: numbers taken from its first bytes, then the rest. Past
+// the end every number is 0.
+class Recipe {
+public:
+    explicit Recipe(QByteArray bytes) : bytes_(std::move(bytes)) {}
+    unsigned byte() { return at_ < bytes_.size() ? unsigned(std::uint8_t(bytes_[at_++])) : 0u; }
+    // A number from 0 to most.
+    unsigned number(unsigned most) { return most == 0 ? 0 : byte() % (most + 1); }
+    QByteArray take(qsizetype count) {
+        const QByteArray taken = bytes_.mid(at_, count);
+        at_ += taken.size();
+        return taken;
+    }
+    QByteArray rest() { return take(bytes_.size() - at_); }
+    bool atEnd() const { return at_ >= bytes_.size(); }
+
+private:
+    QByteArray bytes_;
+    qsizetype at_ = 0;
+};
 
 }  // namespace fuzzing
 

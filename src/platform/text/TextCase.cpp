@@ -27,10 +27,43 @@ bool mayChange(const QString& text) {
     return false;
 }
 
+// A surrogate that is not half of a pair.
+bool isLoneSurrogate(const QString& text, qsizetype at) {
+    const QChar c = text[at];
+    if (c.isLowSurrogate()) return !(at > 0 && text[at - 1].isHighSurrogate());
+    if (c.isHighSurrogate()) return !(at + 1 < text.size() && text[at + 1].isLowSurrogate());
+    return false;
+}
+
+// QString::toUpper turns a surrogate that is not half of a pair into U+FFFD, but only once it
+// has changed a letter before it (and not at the very end); so the text is upper-cased piece by
+// piece between such surrogates, which stay as they are. Upper-casing is then the same
+// character by character, which the incremental conversion relies on.
+QString upperCasedAroundLoneSurrogates(const QString& text) {
+    QString result;
+    qsizetype from = 0;
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (!isLoneSurrogate(text, at)) continue;
+        if (from == 0) result.reserve(text.size());
+        result += text.sliced(from, at - from).toUpper();
+        result += text[at];
+        from = at + 1;
+    }
+    if (from == 0) return text.toUpper();
+    result += text.sliced(from).toUpper();
+    return result;
+}
+
 }  // namespace
 
-QString upperCased(const QString& text) { return mayChange(text) ? text.toUpper() : text; }
+QString upperCased(const QString& text) { return mayChange(text) ? upperCasedAroundLoneSurrogates(text) : text; }
 
-QString upperCased(QString&& text) { return mayChange(text) ? std::move(text).toUpper() : std::move(text); }
+QString upperCased(QString&& text) {
+    if (!mayChange(text)) return std::move(text);
+    for (qsizetype at = 0; at < text.size(); ++at) {
+        if (isLoneSurrogate(text, at)) return upperCasedAroundLoneSurrogates(text);
+    }
+    return std::move(text).toUpper();
+}
 
 }  // namespace text

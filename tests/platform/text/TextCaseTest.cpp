@@ -17,3 +17,23 @@ TEST(TextCase, UpperCasedEqualsToUpper) {
         EXPECT_EQ(text::upperCased(QString(text)), text.toUpper());
     }
 }
+
+// Qt changes a surrogate that is not half of a pair to U+FFFD once it has changed a letter before
+// it; upper-casing keeps it, so that a text upper-cased in pieces is the text upper-cased whole.
+TEST(TextCase, UpperCasingGoesCharacterByCharacter) {
+    const QChar low(char16_t(0xDC28)), high(char16_t(0xD801));
+    const QString cases[] = {
+        QString("a") + low + "b", QString(low) + "a" + low, QString("ß") + high + "x" + low,
+        QString("a") + high + low + low + "é", QString("a") + high + high + "c" + high, QString("abc"),
+    };
+    for (const QString& text : cases) {
+        SCOPED_TRACE(text.toStdString());
+        const QString whole = text::upperCased(text);
+        EXPECT_FALSE(whole.contains(QChar(QChar::ReplacementCharacter)));
+        for (qsizetype cut = 0; cut <= text.size(); ++cut) {
+            if (cut > 0 && cut < text.size() && text[cut - 1].isHighSurrogate() && text[cut].isLowSurrogate()) continue;
+            EXPECT_EQ(text::upperCased(text.left(cut)) + text::upperCased(text.mid(cut)), whole) << "cut at " << cut;
+            EXPECT_EQ(text::upperCased(QString(text)), whole);
+        }
+    }
+}

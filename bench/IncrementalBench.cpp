@@ -1,0 +1,171 @@
+// The live conversion of a pane, edit by edit (IncrementalConversion), with the default
+// dictionary and the prosign pass: typing a character, deleting one and pasting a thousand, at
+// the start, in the middle and at the end of panes of 100 thousand, 1 million and 10 million
+// characters, prose into Morse code and Morse code into prose; an edit in a document that is one
+// line of 10 million characters; and the time it takes to plan dictionaries with long sides.
+// Only the edit is timed; it is undone untimed before the next one.
+#include "BenchTexts.h"
+#include "engine/ConversionPass.h"
+#include "engine/ConversionPlan.h"
+#include "engine/DictionaryEngine.h"
+#include "engine/IncrementalConversion.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDir>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+
+namespace {
+
+DictionaryEngine loaded(const QString& name) {
+    DictionaryEngine engine;
+    engine.clear();
+    const QString path = QDir(bench::programFolder()).filePath(name);
+    if (const auto error = engine.load(path)) {
+        std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error->description));
+        std::exit(1);
+    }
+    return engine;
+}
+
+const DictionaryEngine& dictionary() {
+    static const DictionaryEngine engine = loaded(QStringLiteral("RuEnT.dic"));
+    return engine;
+}
+
+const DictionaryEngine& prosigns() {
+    static const DictionaryEngine engine = loaded(QStringLiteral("pros.dic"));
+    return engine;
+}
+
+// A pane of `length` characters: prose (lower case, as typed) for mode 1, its Morse code cut
+// after a whole code for mode 2; with `oneLine` the prose has no line breaks.
+QString pane(int16_t mode, qsizetype length, bool oneLine) {
+    QString prose = bench::latinText(mode == 1 ? length : length / 5, false);
+    if (oneLine) prose.replace(u'\n', u' ');
+    if (mode == 1) return prose;
+    QString coded = ConversionPass(dictionary(), &prosigns(), 1).run(prose).left(length);
+    coded.truncate(coded.lastIndexOf(QStringLiteral("   ")) + 3);
+    return coded;
+}
+
+enum class Where { Start, Middle, End };
+enum class What { Type, Delete, Paste };
+
+// The live conversion of a pane, kept between the benchmarks that edit it.
+IncrementalConversion& live(int16_t mode, qsizetype length, bool oneLine) {
+    static std::map<std::tuple<int16_t, qsizetype, bool>, std::unique_ptr<IncrementalConversion>> kept;
+    auto& made = kept[{mode, length, oneLine}];
+    if (!made) {
+        made = std::make_unique<IncrementalConversion>(ConversionPass(dictionary(), &prosigns(), mode));
+        made->reset(pane(mode, length, oneLine));
+    }
+    return *made;
+}
+
+void edit(benchmark::State& state, int16_t mode, qsizetype length, Where where, What what, bool oneLine) {
+    IncrementalConversion& conversion = live(mode, length, oneLine);
+    const qsizetype size = conversion.input().size();
+    qsizetype at = where == Where::Start ? 0 : where == Where::Middle ? size / 2 : size;
+    if (what == What::Delete && at == size) at = size - 1;
+    const QString typed = mode == 1 ? QStringLiteral("e") : QStringLiteral(".");
+    const QString pasted = conversion.input().mid(size / 3, 1000);
+    qsizetype converted = 0;
+    for (auto _ : state) {
+        const TextEdit change = what == What::Type     ? TextEdit{at, 0, typed}
+                                : what == What::Paste  ? TextEdit{at, 0, pasted}
+                                                       : TextEdit{at, 1, {}};
+        const TextEdit undo{at, change.inserted.size(), conversion.input().mid(at, change.removed)};
+        const auto start = std::chrono::steady_clock::now();
+        const TextEdit out = conversion.apply(change);
+        const auto end = std::chrono::steady_clock::now();
+        benchmark::DoNotOptimize(out.inserted.constData());
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        converted = conversion.lastConverted();
+        conversion.apply(undo);
+    }
+    state.counters["pane_chars"] = double(size);
+    state.counters["output_chars"] = double(conversion.output().size());
+    state.counters["converted_chars"] = double(converted);
+}
+
+// Two search sides of `length` characters that differ only in their last one (a long run of
+// A followed by B, and by C), and one side of `length` characters of prose: both plans.
+void planLongSides(benchmark::State& state, qsizetype length, bool commonStart) {
+    QStringList left{QString()}, right{QString()};
+    if (commonStart) {
+        left << QString(length - 1, u'A') + u'B' << QString(length - 1, u'A') + u'C';
+        right << QStringLiteral("1") << QStringLiteral("2");
+    } else {
+        left << bench::latinText(length, true) << QStringLiteral("E");
+        right << QStringLiteral("1") << QStringLiteral(".");
+    }
+    const auto count = int16_t(left.size() - 1);
+    for (auto _ : state) {
+        const ConversionPlan forth(left, right, count);
+        const ConversionPlan back(right, left, count);
+        benchmark::DoNotOptimize(forth.scanCount() + back.scanCount());
+    }
+}
+
+std::string name(const char* what, int16_t mode, qsizetype length, const char* where) {
+    return std::string("incremental/") + (mode == 1 ? "text-to-morse/" : "morse-to-text/") + what + "/" + where +
+           "/" + std::to_string(length);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const struct {
+        What what;
+        const char* name;
+    } whats[] = {{What::Type, "type"}, {What::Delete, "delete"}, {What::Paste, "paste1k"}};
+    const struct {
+        Where where;
+        const char* name;
+    } wheres[] = {{Where::End, "end"}, {Where::Middle, "middle"}, {Where::Start, "start"}};
+    for (int16_t mode : {int16_t(1), int16_t(2)}) {
+        for (qsizetype length : {qsizetype(100'000), qsizetype(1'000'000), qsizetype(10'000'000)}) {
+            for (const auto& what : whats) {
+                for (const auto& where : wheres) {
+                    benchmark::RegisterBenchmark(name(what.name, mode, length, where.name).c_str(), edit, mode, length,
+                                                 where.where, what.what, false)
+                        ->UseManualTime()
+                        ->Unit(benchmark::kMillisecond)
+                        ->Iterations(length > 1'000'000 ? 5 : 20)
+                        ->Repetitions(5)
+                        ->ReportAggregatesOnly(true);
+                }
+            }
+        }
+    }
+    for (const auto& where : wheres) {
+        benchmark::RegisterBenchmark((std::string("incremental/one-line/type/") + where.name + "/10000000").c_str(),
+                                     edit, int16_t(1), qsizetype(10'000'000), where.where, What::Type, true)
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
+    }
+    for (bool commonStart : {true, false}) {
+        for (qsizetype length : {qsizetype(10'000), qsizetype(100'000), qsizetype(1'000'000)}) {
+            benchmark::RegisterBenchmark((std::string("plan/") + (commonStart ? "common-start/" : "prose-side/") +
+                                          std::to_string(length))
+                                             .c_str(),
+                                         planLongSides, length, commonStart)
+                ->Unit(benchmark::kMillisecond)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
+        }
+    }
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
