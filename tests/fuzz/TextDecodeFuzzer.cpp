@@ -37,16 +37,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QByteArray bytes = fuzzing::bytesOf(data, size);
     const text::DecodedText decoded = text::decode(bytes);
 
-    // A file read and written back unchanged keeps its bytes. A byte-order mark in front of
-    // bytes that are not UTF-8 is dropped (the rest is taken as Windows-1251), and that text
-    // cannot go back into the code page when it starts with the bytes of a mark again.
-    const bool markBeforeCodePage = bytes.startsWith(kBom) && decoded.encoding == Encoding::Windows1251;
-    const QByteArray body = markBeforeCodePage ? bytes.sliced(3) : bytes;
-    if (!(markBeforeCodePage && body.startsWith(kBom))) {
-        FUZZ_REQUIRE(text::encode(decoded.text, decoded.encoding) == body);
-    }
-    FUZZ_REQUIRE(decoded.encoding == Encoding::Windows1251 ? decoded.text.size() == body.size()
-                                                          : text::isValidUtf8(body));
+    // A file read and written back unchanged keeps its bytes, and a code-page text keeps every
+    // byte as a character (also bytes that start like a byte-order mark).
+    FUZZ_REQUIRE(text::encode(decoded.text, decoded.encoding) == bytes);
+    FUZZ_REQUIRE(decoded.encoding == Encoding::Windows1251 ? decoded.text.size() == bytes.size()
+                                                          : text::isValidUtf8(bytes));
+    FUZZ_REQUIRE((decoded.encoding == Encoding::Utf8WithBom) == (bytes.startsWith(kBom) && text::isValidUtf8(bytes)));
 
     // Any text, as the user may have edited it: the decoded one and the same bytes read the
     // other way.

@@ -129,14 +129,13 @@ bool fitsWindows1251(const QString& text) {
     return true;
 }
 
+// A byte-order mark is valid UTF-8 itself, so the bytes after one are UTF-8 exactly when all
+// the bytes are. In front of anything else the mark's bytes are the code page's "п»ї", and
+// they stay in the text.
 DecodedText decode(const QByteArray& bytes) {
-    if (hasUtf8Bom(bytes)) {
-        const QByteArray rest = bytes.sliced(3);
-        if (isValidUtf8(rest)) return {fromUtf8KeepingBom(rest), Encoding::Utf8WithBom};
-        return {decodeWindows1251(rest), Encoding::Windows1251};
-    }
-    if (isValidUtf8(bytes)) return {fromUtf8KeepingBom(bytes), Encoding::Utf8};
-    return {decodeWindows1251(bytes), Encoding::Windows1251};
+    if (!isValidUtf8(bytes)) return {decodeWindows1251(bytes), Encoding::Windows1251};
+    if (hasUtf8Bom(bytes)) return {fromUtf8KeepingBom(bytes.sliced(3)), Encoding::Utf8WithBom};
+    return {fromUtf8KeepingBom(bytes), Encoding::Utf8};
 }
 
 QByteArray encode(const QString& text, Encoding preferred, Encoding* used) {
@@ -146,10 +145,10 @@ QByteArray encode(const QString& text, Encoding preferred, Encoding* used) {
     if (chosen == Encoding::Windows1251) {
         QByteArray out(text.size(), Qt::Uninitialized);
         for (qsizetype i = 0; i < text.size(); ++i) out[i] = char(unicodeToWindows1251(text[i].unicode()));
-        // Code-page bytes that happen to form UTF-8 ("Рђ" is D0 90, the UTF-8 of "А") or to
-        // start with a byte-order mark ("п»ї") would read back as another text: such a text
-        // goes out in UTF-8.
-        if (isAscii(out) || (!hasUtf8Bom(out) && !isValidUtf8(out))) {
+        // Code-page bytes that happen to form UTF-8 ("Рђ" is D0 90, the UTF-8 of "А"; "п»їx"
+        // is a byte-order mark and "x") would read back as another text: such a text goes out
+        // in UTF-8.
+        if (isAscii(out) || !isValidUtf8(out)) {
             if (used) *used = chosen;
             return out;
         }

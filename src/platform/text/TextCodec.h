@@ -19,7 +19,8 @@ struct DecodedText {
     Encoding encoding = Encoding::Utf8;
 };
 
-// A UTF-8 byte-order mark is dropped; valid UTF-8 is UTF-8; anything else is Windows-1251.
+// Valid UTF-8 is UTF-8, without its byte-order mark; anything else is Windows-1251, every byte
+// a character (also bytes that start like a mark: the code page's "п»ї").
 DecodedText decode(const QByteArray& bytes);
 
 // Encodes in `preferred` when every character fits it and the bytes read back as the same text,

@@ -4,12 +4,15 @@
 
 namespace text {
 
+// The rule of decode(): a byte-order mark is dropped only in front of UTF-8; in front of
+// anything else its bytes are the code page's first letters "п»ї".
 PieceDecoder::PieceDecoder(const QByteArray& bytes) : bytes_(bytes) {
-    const bool bom = bytes.startsWith("\xEF\xBB\xBF");
-    at_ = bom ? 3 : 0;
-    const QByteArray rest = QByteArray::fromRawData(bytes.constData() + at_, bytes.size() - at_);
-    if (!isValidUtf8(rest)) encoding_ = Encoding::Windows1251;
-    else encoding_ = bom ? Encoding::Utf8WithBom : Encoding::Utf8;
+    if (!isValidUtf8(bytes)) {
+        encoding_ = Encoding::Windows1251;
+    } else if (bytes.startsWith("\xEF\xBB\xBF")) {
+        encoding_ = Encoding::Utf8WithBom;
+        at_ = 3;
+    }
 }
 
 bool PieceDecoder::next(QString& piece, qsizetype bytesPerPiece) {

@@ -49,6 +49,14 @@ TEST(Decode, Utf8BomAndWindows1251) {
     EXPECT_EQ(cp.encoding, Encoding::Windows1251);
 }
 
+TEST(Decode, CodePageTextWhoseFirstLettersLookLikeAByteOrderMarkKeepsThem) {
+    // "п»їабв" in Windows-1251: its first three bytes are those of a UTF-8 byte-order mark.
+    const DecodedText cp = decode("\xEF\xBB\xBF\xE0\xE1\xE2");
+    EXPECT_EQ(cp.text, QStringLiteral("п»їабв"));
+    EXPECT_EQ(cp.encoding, Encoding::Windows1251);
+    EXPECT_EQ(encode(cp.text, cp.encoding), QByteArray("\xEF\xBB\xBF\xE0\xE1\xE2")) << "written back as it was";
+}
+
 TEST(Decode, InvalidUtf8FormsFallBackToWindows1251) {
     const QByteArray invalid[] = {
         "\xC0\xAF",          // overlong

@@ -26,3 +26,11 @@ TEST(TextPieces, PiecesTogetherAreTheDecodedText) {
         }
     }
 }
+
+TEST(TextPieces, CodePageTextWhoseFirstLettersLookLikeAByteOrderMarkKeepsThem) {
+    text::PieceDecoder decoder("\xEF\xBB\xBF\xE0\xE1\xE2");  // "п»їабв" in Windows-1251
+    QString piece;
+    EXPECT_FALSE(decoder.next(piece));
+    EXPECT_EQ(piece, QStringLiteral("п»їабв"));
+    EXPECT_EQ(decoder.encoding(), text::Encoding::Windows1251);
+}
