@@ -225,6 +225,19 @@ TEST_F(RWIniObject, InvokeRefusesWhatDoesNotFit) {
               DISP_E_TYPEMISMATCH);
     EXPECT_EQ(argumentError, 0u);
     EXPECT_EQ(result.vt, VT_EMPTY);
+
+    // References that never reach a value: one to itself, two to each other.
+    VARIANT self;
+    VariantInit(&self);
+    self = byRefVariant(&self);
+    VARIANT first;
+    VARIANT second = byRefVariant(&first);
+    first = byRefVariant(&second);
+    for (const VARIANT& endless : {self, first}) {
+        EXPECT_EQ(invoke(ini::kDispIdReadINI, {*fileName.get(), *key.get(), endless}, &result), E_INVALIDARG);
+        EXPECT_EQ(invoke(ini::kDispIdReadINI, {endless, *key.get(), *section.get()}, &result), DISP_E_TYPEMISMATCH);
+    }
+    EXPECT_EQ(result.vt, VT_EMPTY);
 }
 
 TEST_F(RWIniObject, WriteINIKeepsTheRestOfTheFileAndTheCallersStrings) {

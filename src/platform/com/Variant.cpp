@@ -20,7 +20,11 @@ HRESULT referencedToString(const VARIANT& v, QString& out) {
     case VT_R8: out = fromDouble(*v.pdblVal); return S_OK;
     case VT_BOOL: out = *v.pboolVal ? QStringLiteral("True") : QStringLiteral("False"); return S_OK;
     case VT_BSTR: out = fromBstr(*v.pbstrVal); return S_OK;
-    case VT_VARIANT: return variantToString(*v.pvarVal, out);
+    // A reference to a variant reaches a value in one step: the variant it refers to must not
+    // be a reference to a variant itself (as one that refers to itself would be).
+    case VT_VARIANT:
+        if (v.pvarVal->vt == (VT_BYREF | VT_VARIANT)) return E_INVALIDARG;
+        return variantToString(*v.pvarVal, out);
     default: return DISP_E_TYPEMISMATCH;
     }
 }

@@ -78,7 +78,8 @@ HRESULT VariantClear(VARIANT* v);
 }
 
 // The ordinary conversion of a variant to text: numbers in decimal, booleans "True"/"False",
-// empty "", references followed. Other types give DISP_E_TYPEMISMATCH.
+// empty "", references followed. Other types give DISP_E_TYPEMISMATCH; a reference to a variant
+// that is again a reference to a variant, E_INVALIDARG (so a cycle of references ends).
 HRESULT variantToString(const VARIANT& v, QString& out);
 
 // Variants that refer to the caller's own storage (for by-reference arguments of Invoke).

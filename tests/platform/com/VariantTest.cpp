@@ -69,6 +69,14 @@ TEST(Variant, RefusesWhatDoesNotConvert) {
     EXPECT_EQ(variantToString(null, out), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(variantToString(object, out), DISP_E_TYPEMISMATCH);
     EXPECT_EQ(variantToString(danglingRef, out), E_POINTER);
+
+    // A reference to a variant that is itself a reference, as a variant that refers to itself is.
+    VARIANT self;
+    self = byRefVariant(&self);
+    Variant inner(QStringLiteral("inner"));
+    VARIANT refToInner = byRefVariant(inner.get());
+    EXPECT_EQ(variantToString(self, out), E_INVALIDARG);
+    EXPECT_EQ(variantToString(byRefVariant(&refToInner), out), E_INVALIDARG);
 }
 
 TEST(Variant, ClearFreesAndEmpties) {
