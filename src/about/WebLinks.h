@@ -11,12 +11,17 @@ class WindowHost;
 // "website" of section "options".
 namespace weblinks {
 
+// True for an http or https address with a host: the only addresses the links hand to the
+// desktop (a file, a program or a script address would be run or shown by it).
+bool isWebAddress(const QString& url);
+
+// The setting, without trailing slashes; the default site when it is no web address.
 QString webSite(const SettingsStore& settings);
 // The program's page, with the major and minor version written together (2.1 gives v=21).
 QString programPage(const SettingsStore& settings);
 QString forumTopic(const SettingsStore& settings);
 
-// Asks the desktop to open `url`; a failure is not reported.
+// Asks the desktop to open `url` when it is a web address; a failure is not reported.
 void open(ui::WindowHost& host, const QString& url);
 
 }  // namespace weblinks

@@ -219,6 +219,31 @@ TEST_F(AboutAndHelpTest, BothForumItemsOpenTheSupportTopic) {
     EXPECT_EQ(scripted.shell->urls, (QStringList{topic, topic}));
 }
 
+TEST_F(AboutAndHelpTest, TheWebSiteSettingOpensOnlyWebAddresses) {
+    struct Case {
+        const char* stored;
+        const char* opened;  // the forum topic's site
+    };
+    const Case cases[] = {
+        {"HTTP://Morse.Example.net/", "HTTP://Morse.Example.net"},
+        {"https://morse.example.net:8443", "https://morse.example.net:8443"},
+        {"file:///etc/passwd", "https://tappograph.example"},
+        {"javascript:alert(1)", "https://tappograph.example"},
+        {"ftp://files.example.net", "https://tappograph.example"},
+        {"/usr/bin/xterm", "https://tappograph.example"},
+        {"https://", "https://tappograph.example"},
+        {"", "https://tappograph.example"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.stored);
+        win().settings().write(keys::section::Options, keys::WebSite, QString::fromUtf8(c.stored));
+        scripted.shell->urls.clear();
+        action("mnuPhpBB")->trigger();
+        EXPECT_EQ(scripted.shell->urls,
+                  QStringList{QString::fromUtf8(c.opened) + QStringLiteral("/phpBB3/viewtopic.php?f=4&t=75")});
+    }
+}
+
 TEST_F(AboutAndHelpTest, MenuItemsOpenTheirDialogsModal) {
     struct Case {
         QAction* action;
