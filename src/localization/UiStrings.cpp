@@ -1,6 +1,7 @@
 #include "localization/UiStrings.h"
 
 #include "ini/IniInterface.h"
+#include "localization/LanguageCode.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ErrorInfo.h"
 #include "platform/com/Bstr.h"
@@ -82,6 +83,7 @@ QString UiStrings::text(const QString& key, const QString& section) {
     if (const std::optional<QString> problem = createIni()) {
         throw RaisedError({CannotCreateObject, QStringLiteral("Tappograph"), *problem});
     }
+    if (!IsSafeLanguageCode(code)) return {};  // no language: nothing outside the program folder is read
     com::Variant sectionName(section);
     com::Variant keyName(key);
     com::Bstr fileName(languageFile(code));

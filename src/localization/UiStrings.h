@@ -28,7 +28,7 @@ public:
     QString languageFile(const QString& code) const;
 
     // The text of `key` in `section` of the current language, "" when the file,
-    // the section or the key is missing. Throws RaisedError 429 when the object cannot be made.
+    // the section or the key is missing, and for a stored code that is no safe language code. Throws RaisedError 429 when the object cannot be made.
     QString text(const QString& key, const QString& section);
 
 private:

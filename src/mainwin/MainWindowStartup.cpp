@@ -6,6 +6,7 @@
 #include "documents/DocumentFiles.h"
 #include "documents/OnOffNotation.h"
 #include "localization/MainWindowTexts.h"
+#include "localization/LanguageCode.h"
 #include "localization/LanguageDialog.h"
 #include "localization/QtTranslations.h"
 #include "mainwin/CommandLineSwitches.h"
@@ -154,7 +155,7 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
 
 bool MainWindow::checkLanguageFile() {
     const QString code = settings_.read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage);
-    if (documents::IsFile(uiStrings_.languageFile(code))) return true;
+    if (localization::IsSafeLanguageCode(code) && documents::IsFile(uiStrings_.languageFile(code))) return true;
     services_.messages->inform(splash_.get(), missingLanguageMessage(), ui::MsgIcon::Critical);
     if (settings_.read(keys::section::Settings, keys::UIlanguage, keys::LanguageNotStored) == keys::LanguageNotStored) {
         settings_.write(keys::section::Settings, keys::UIlanguage, keys::FallbackLanguage);
@@ -175,7 +176,7 @@ void MainWindow::readStoredOptions() {
     QFont font = topPane_->font();
     font.setFamily(settings_.read(keys::section::Options, keys::FontN, keys::DefaultFontN));
     if (const std::optional<double> size = text::userNumber(settings_.read(keys::section::Options, keys::FontS, keys::DefaultFontS));
-        size && *size > 0) {
+        size && *size >= keys::SmallestFontS && *size <= keys::LargestFontS) {
         font.setPointSizeF(float(*size));
     }
     topPane_->setFont(font);

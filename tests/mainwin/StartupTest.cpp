@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
@@ -42,6 +43,36 @@ TEST_F(MainWindowTest, MissingLanguageFileKeepsAStoredLanguage) {
     SettingsStore().write("Settings", "UIlanguage", "de");
     EXPECT_EQ(start(), MainWindow::StartOutcome::Failed);
     EXPECT_EQ(SettingsStore().read("Settings", "UIlanguage", "none"), "de");
+}
+
+TEST_F(MainWindowTest, StoredLanguageCodeNamesAFileInTheProgramFolderOnly) {
+    const testing_support::TempDir elsewhere;
+    elsewhere.write("evil.ini", "[frmMain]\r\nTitle=Evil\r\n");
+    const QString code = "../" + QFileInfo(elsewhere.path()).fileName() + "/evil";
+    ASSERT_TRUE(QFileInfo::exists(folder.file(code + ".ini")));
+    SettingsStore().write("Settings", "UIlanguage", code);
+
+    EXPECT_EQ(start(), MainWindow::StartOutcome::Failed);
+    ASSERT_EQ(scripted.messages->shown.size(), 1);
+    EXPECT_TRUE(scripted.messages->shown[0].text.startsWith("TAPPOGRAPH\nThis program has performed an illegal operation"));
+    EXPECT_EQ(win().uiText("Title", "frmMain"), std::optional<QString>(""));
+    EXPECT_EQ(SettingsStore().read("Settings", "UIlanguage", "none"), code) << "the stored code is left alone";
+}
+
+TEST_F(MainWindowTest, StoredFontSizeOutsideOneToTwoHundredPointsIsTakenAsUnset) {
+    const double designSize = 11.25;
+    const std::pair<const char*, double> cases[] = {
+        {"1", 1},         {"200", 200},          {"12.5", 12.5},        {"1e308", designSize}, {"5000", designSize},
+        {"200.5", designSize}, {"0.5", designSize}, {"0", designSize}, {"-3", designSize},    {"12pt", designSize},
+    };
+    for (const auto& [stored, size] : cases) {
+        SCOPED_TRACE(stored);
+        SettingsStore().write("options", "FontS", stored);
+        ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+        EXPECT_EQ(top()->font().pointSizeF(), size);
+        EXPECT_EQ(bottom()->font().pointSizeF(), size);
+        window.reset();
+    }
 }
 
 TEST_F(MainWindowTest, FirstStartStoresTheDefaultDictionaryListAndABrokenListEndsWithItsMessage) {

@@ -34,6 +34,9 @@ inline const QString DefaultFontN = QStringLiteral("courier new cyr");
 inline const QString ResetFontN = QStringLiteral("Courier New CYR");  // written by /reset
 inline const QString FontS = QStringLiteral("FontS");
 inline const QString DefaultFontS = QStringLiteral("11");
+// A stored size outside these points is taken as none stored.
+inline constexpr double SmallestFontS = 1;
+inline constexpr double LargestFontS = 200;
 inline const QString dicpath = QStringLiteral("dicpath");  // default: the program folder
 // The maker's web site, scheme and host ("https://host"); each web link adds its own path.
 inline const QString WebSite = QStringLiteral("WebSite");
