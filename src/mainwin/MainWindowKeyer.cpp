@@ -324,6 +324,12 @@ void MainWindow::speedChanged() {
     }
     if (const std::optional<int16_t> speed = keyer::wholeSpeed(speedBox_->text())) {
         if (!settings_.write(keys::section::Options, keys::WPM, QString::number(*speed))) {
+            // The box keeps what the user chose. An arrow of the scroll bar held down, though,
+            // would go on repeating (the message box takes the button's release), each step one
+            // more message, and once the disk had room the speed would run on and be saved:
+            // a scroll bar that is disabled stops its repeat.
+            speedScrollBar_->setEnabled(false);
+            speedScrollBar_->setEnabled(true);
             services_.messages->inform(this, settings_.error(), ui::MsgIcon::Critical);
         }
     }

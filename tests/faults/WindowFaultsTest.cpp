@@ -15,6 +15,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 
 using testing_support::readAll;
@@ -150,6 +151,30 @@ TEST_F(MainWindowTest, SettingsThatCannotBeSavedAreReported) {
         }
         EXPECT_EQ(readAll(settingsFile), before);
     }
+}
+
+TEST_F(MainWindowTest, ASpeedThatCannotBeSavedStopsTheArrowsRepeatWithOneMessage) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    QScrollBar* bar = widget<QScrollBar>("sbWPM");
+    QLineEdit* box = widget<QLineEdit>("txtWPM");
+    ASSERT_EQ(box->text(), "5");
+    const QString settingsFile = win().settings().fileName();
+    const QByteArray before = readAll(settingsFile);
+    const QPoint upperArrow(bar->width() / 2, 2);
+    {
+        DiskFull full(16);
+        // A message box takes the release of the mouse button, so the arrow stays pressed for
+        // the scroll bar, which would go on repeating.
+        QTest::mousePress(bar, Qt::LeftButton, {}, upperArrow);
+        QTest::qWait(1000);  // the repeat starts after half a second
+    }
+    EXPECT_EQ(messages().size(), 1) << messages().join('|').toStdString();
+    EXPECT_EQ(box->text(), "6") << "the one step the user asked for";
+    QTest::qWait(300);  // with room again
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, upperArrow);
+    EXPECT_EQ(box->text(), "6");
+    EXPECT_EQ(messages().size(), 1);
+    EXPECT_EQ(readAll(settingsFile), before) << "nothing the user did not choose is saved";
 }
 
 TEST_F(MainWindowTest, DamagedSettingsFileStartsWithWhatCanBeReadOrEndsWithTheListMessage) {
