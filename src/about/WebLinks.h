@@ -11,11 +11,8 @@ class WindowHost;
 // "website" of section "options".
 namespace weblinks {
 
-// True for an http or https address with a host: the only addresses the links hand to the
-// desktop (a file, a program or a script address would be run or shown by it).
-bool isWebAddress(const QString& url);
-
-// The setting, without trailing slashes; the default site when it is no web address.
+// The setting, without trailing slashes; the default site when it is no web address
+// (web::storedSite).
 QString webSite(const SettingsStore& settings);
 // The program's page, with the major and minor version written together (2.1 gives v=21).
 QString programPage(const SettingsStore& settings);

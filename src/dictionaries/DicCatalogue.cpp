@@ -1,14 +1,9 @@
 #include "dictionaries/DicCatalogue.h"
 
-#include "platform/settings/SettingsKeys.h"
-#include "platform/settings/SettingsStore.h"
+#include "platform/settings/WebSite.h"
 
 namespace diccatalogue {
 
-QString CatalogueAddress(const SettingsStore& store) {
-    QString site = store.read(keys::section::Options, keys::WebSite, keys::DefaultWebSite).trimmed();
-    while (site.endsWith(u'/')) site.chop(1);
-    return site + CataloguePath;
-}
+QString CatalogueAddress(const SettingsStore& store) { return web::storedSite(store) + CataloguePath; }
 
 }  // namespace diccatalogue

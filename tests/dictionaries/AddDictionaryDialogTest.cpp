@@ -100,8 +100,11 @@ TEST_F(AddDicTest, CatalogueLinkOpensThePageOnTheStoredWebSite) {
     QTest::mouseClick(lblInternet, Qt::LeftButton);
     SettingsStore().write("options", "WebSite", "http://dics.test/");
     QTest::mouseClick(lblInternet, Qt::LeftButton);
+    SettingsStore().write("options", "WebSite", "file:///etc");  // no web address: the default site
+    QTest::mouseClick(lblInternet, Qt::LeftButton);
     EXPECT_EQ(scripted.shell->urls, (QStringList{"https://tappograph.example/tonebook_dics/index.php?tappograph=1",
-                                                 "http://dics.test/tonebook_dics/index.php?tappograph=1"}));
+                                                 "http://dics.test/tonebook_dics/index.php?tappograph=1",
+                                                 "https://tappograph.example/tonebook_dics/index.php?tappograph=1"}));
     EXPECT_TRUE(dialog->isVisible());
 }
 
