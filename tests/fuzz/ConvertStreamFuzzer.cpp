@@ -68,6 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pass.stream(text, [&](QStringView out) { streamed += out; }, 4);
     FUZZ_REQUIRE(streamed == expected);
 
+    // The written forms' steps stand around the plans only in the pass: the scans alone, in
+    // threads, are compared where the pass has no such steps.
+    if (pass.takesWrittenForms()) return 0;
     std::vector<const ConversionPlan*> plans{dictionary.plan(mode).get()};
     if (withProsigns) plans.push_back(prosigns.plan(DictionaryEngine::ModeLeftToRight).get());
     const QString upper = text::upperCased(whole);

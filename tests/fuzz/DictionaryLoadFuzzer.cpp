@@ -106,9 +106,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QStringList& from = mode == DictionaryEngine::ModeLeftToRight ? engine.leftSides : engine.rightSides;
         const QStringList& to = mode == DictionaryEngine::ModeLeftToRight ? engine.rightSides : engine.leftSides;
         // Each scan reads the whole text, and so does each replace-all: thousands of pairs make a
-        // long sample slow (exact, but too slow for a fuzzing run).
+        // long sample slow (exact, but too slow for a fuzzing run: sixteen thousand pairs on a
+        // sample of 512 characters took minutes under the fuzzer's instrumentation).
         const qsizetype passes = std::max<qsizetype>(qsizetype(engine.plan(mode)->scanCount()), engine.pairCount);
-        if (passes * sample.size() > (qsizetype(1) << 24)) continue;
+        if (passes * sample.size() > (qsizetype(1) << 20)) continue;
         if (!staysSmall(from, to, engine.pairCount, sample)) continue;
         FUZZ_REQUIRE(engine.convert(sample, mode) == convertLiterally(from, to, engine.pairCount, sample));
     }
