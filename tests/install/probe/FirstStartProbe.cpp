@@ -116,9 +116,9 @@ class FirstStartProbePlugin : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "probe.json")
 public:
-    QObject* create(const QString& key, const QString& specification) override {
-        if (key.compare(QLatin1String("tappographprobe"), Qt::CaseInsensitive) != 0 || specification.isEmpty()) return nullptr;
-        return new FirstStartProbe(specification);
+    QObject* create(const QString& key, const QString& reportFile) override {
+        if (key.compare(QLatin1String("tappographprobe"), Qt::CaseInsensitive) != 0 || reportFile.isEmpty()) return nullptr;
+        return new FirstStartProbe(reportFile);
     }
 };
 
