@@ -2,6 +2,7 @@
 // document; the text pane follows by the pass.
 #include "mainwin/MainWindow.h"
 
+#include "platform/ui/HelpKey.h"
 #include "sound/recording/RecordingFile.h"
 
 #include <QAction>
@@ -35,6 +36,7 @@ void MainWindow::openRecordingWithDialog() {
     progress.setRange(0, 1000);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
+    ui::addHelpKey(&progress, *this, QStringLiteral("sound.html#recording"));
     const recording::RecordingFileResult read =
         recording::readMorseFromFile(*chosen, morseLayout_, [&progress](double done) {
             progress.setValue(int(std::lround(done * 1000)));

@@ -5,6 +5,7 @@
 
 #include "engine/ConversionPass.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/HelpKey.h"
 #include "platform/ui/PaneText.h"
 #include "platform/ui/Twips.h"
 #include "sound/MorsePlayer.h"
@@ -418,6 +419,7 @@ void MainWindow::exportSound() {
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     progress.setMinimumDuration(0);
+    ui::addHelpKey(&progress, *this, QStringLiteral("sound.html#export"));
     bool ended = false;
     connect(&job, &sound::SoundExportJob::progressChanged, &progress, &QProgressDialog::setValue);
     connect(&job, &sound::SoundExportJob::finished, &progress, [&] {

@@ -1,6 +1,7 @@
 #include "soundsettings/SoundSettingsDialog.h"
 
 #include "platform/ui/DialogLook.h"
+#include "platform/ui/HelpKey.h"
 #include "platform/ui/WindowHost.h"
 #include "sound/MorseTiming.h"
 
@@ -52,6 +53,7 @@ SoundSettingsDialog::SoundSettingsDialog(ui::WindowHost& host) : QDialog(host.wi
     setWindowFlags(ui::dialogWindowFlags());
     setWindowTitle(QStringLiteral("Sound Options"));
     setFont(ui::dialogFont(8.25));
+    ui::addHelpKey(this, host, QStringLiteral("sound.html#options"));
 
     fraPlay = new QGroupBox(QStringLiteral("Playing and export"), this);
     fraPlay->setObjectName(QStringLiteral("fraPlay"));

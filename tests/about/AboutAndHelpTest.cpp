@@ -8,6 +8,7 @@
 #include "font/FontDialog.h"
 #include "localization/LanguageDialog.h"
 #include "print/PrintDialog.h"
+#include "soundsettings/SoundSettingsDialog.h"
 #include "about/AboutBox.h"
 #include "about/TranslatorCredit.h"
 #include "platform/ui/LinkLabel.h"
@@ -125,6 +126,7 @@ TEST_F(AboutAndHelpTest, F1InEveryWindowOpensTheHelpAtThatWindowsPage) {
         {"manager", [&] { return keep(new DictionaryManager(win())); }, QStringLiteral("dictionaries.html#manager")},
         {"add", [&] { return keep(new AddDictionaryDialog(win())); }, QStringLiteral("dictionaries.html#add")},
         {"editor", [&] { return keep(new DictionaryEditor(win())); }, QStringLiteral("dictionaries.html#editor")},
+        {"sound options", [&] { return keep(new SoundSettingsDialog(win())); }, QStringLiteral("sound.html#options")},
     };
     const HelpArchive english = HelpArchive::read(QDir(testing_support::binDir()).filePath(QStringLiteral("Help/TappographHelpen.7z")));
     const HelpArchive russian = HelpArchive::read(QDir(testing_support::binDir()).filePath(QStringLiteral("Help/TappographHelpRu.7z")));
