@@ -17,8 +17,7 @@ QString helpTitle() { return QStringLiteral("Tappograph %1.%2").arg(version::Maj
 QString helpText() {
     return QStringList{
         QStringLiteral("Good command line switches:"),
-        QStringLiteral("/reset - reset the font of the panes to Courier New CYR, 11 points (no other setting)"),
-        QStringLiteral("/resetclose - reset the font of the panes as /reset does, then exit"),
+        QStringLiteral("/reset - reset settings"),
         QStringLiteral("/sellang - change UI language"),
         QStringLiteral("/dicman - launch the Tappograph dictionary manager"),
         QStringLiteral("/fixdic - reset dictionary settings to the fail-safe values"),

@@ -178,7 +178,7 @@ TEST_F(MainWindowTest, SwitchesAreWholeCommandLinesOnly) {
         const char* message;  // the first box shown, or nullptr for none
     };
     const Case cases[] = {
-        {"/?", MainWindow::StartOutcome::Show, "Good command line switches:\n/reset - reset the font of the panes to Courier New CYR, 11 points (no other setting)\n/resetclose"},
+        {"/?", MainWindow::StartOutcome::Show, "Good command line switches:\n/reset - reset settings"},
         {"-?", MainWindow::StartOutcome::Show, "Good command line switches:"},
         {"/reset", MainWindow::StartOutcome::Show, "The application's settings is sucscessfully resetted."},
         {"/resetclose", MainWindow::StartOutcome::Quit, nullptr},
