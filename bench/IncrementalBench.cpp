@@ -1,14 +1,16 @@
-// The live conversion of a pane, edit by edit (IncrementalConversion), with the default
-// dictionary and the prosign pass: typing a character, deleting one and pasting a thousand, at
-// the start, in the middle and at the end of panes of 100 thousand, 1 million and 10 million
-// characters, prose into Morse code and Morse code into prose; an edit in a document that is one
-// line of 10 million characters; and the time it takes to plan dictionaries with long sides.
+// The live conversion of a pane, edit by edit (IncrementalConversion), as the window runs it: the
+// default dictionary with the written forms of Morse, the prosign pass, and the pane's read-back
+// between them. Typing a character, deleting one and pasting a thousand, at the start, in the
+// middle and at the end of panes of 100 thousand, 1 million and 10 million characters, prose
+// into Morse code and Morse code into prose; typing in a document that is one line of 10 million
+// characters, both ways; and the time it takes to plan dictionaries with long sides.
 // Only the edit is timed; it is undone untimed before the next one.
 #include "BenchTexts.h"
 #include "engine/ConversionPass.h"
 #include "engine/ConversionPlan.h"
 #include "engine/DictionaryEngine.h"
 #include "engine/IncrementalConversion.h"
+#include "platform/ui/PaneText.h"
 
 #include <benchmark/benchmark.h>
 
@@ -62,7 +64,9 @@ IncrementalConversion& live(int16_t mode, qsizetype length, bool oneLine) {
     static std::map<std::tuple<int16_t, qsizetype, bool>, std::unique_ptr<IncrementalConversion>> kept;
     auto& made = kept[{mode, length, oneLine}];
     if (!made) {
-        made = std::make_unique<IncrementalConversion>(ConversionPass(dictionary(), &prosigns(), mode));
+        ConversionPass pass(dictionary(), &prosigns(), mode);
+        pass.setReadBackBetweenPasses(pane::readBack);
+        made = std::make_unique<IncrementalConversion>(pass);
         made->reset(pane(mode, length, oneLine));
     }
     return *made;
@@ -92,6 +96,7 @@ void edit(benchmark::State& state, int16_t mode, qsizetype length, Where where, 
     state.counters["pane_chars"] = double(size);
     state.counters["output_chars"] = double(conversion.output().size());
     state.counters["converted_chars"] = double(converted);
+    state.counters["follows_edits"] = conversion.followsEdits() ? 1 : 0;
 }
 
 // Two search sides of `length` characters that differ only in their last one (a long run of
@@ -144,14 +149,19 @@ int main(int argc, char** argv) {
             }
         }
     }
-    for (const auto& where : wheres) {
-        benchmark::RegisterBenchmark((std::string("incremental/one-line/type/") + where.name + "/10000000").c_str(),
-                                     edit, int16_t(1), qsizetype(10'000'000), where.where, What::Type, true)
-            ->UseManualTime()
-            ->Unit(benchmark::kMillisecond)
-            ->Iterations(5)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
+    for (int16_t mode : {int16_t(1), int16_t(2)}) {
+        for (const auto& where : wheres) {
+            const std::string oneLine = std::string("incremental/one-line/") +
+                                        (mode == 1 ? "text-to-morse" : "morse-to-text") + "/type/" + where.name +
+                                        "/10000000";
+            benchmark::RegisterBenchmark(oneLine.c_str(), edit, mode, qsizetype(10'000'000), where.where, What::Type,
+                                         true)
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(5)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
+        }
     }
     for (bool commonStart : {true, false}) {
         for (qsizetype length : {qsizetype(10'000), qsizetype(100'000), qsizetype(1'000'000)}) {

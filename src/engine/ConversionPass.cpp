@@ -122,6 +122,10 @@ std::optional<morse::Unknown> ConversionPass::firstUnknown(const QString& text) 
     return std::nullopt;
 }
 
+std::shared_ptr<ConversionChain> ConversionPass::prosignChain() const {
+    return prosigns_ ? ConversionChain::of({prosigns_}) : nullptr;
+}
+
 morse::LineConversion ConversionPass::before() const { return reading_ ? reading_->lines() : morse::LineConversion(); }
 
 morse::LineConversion ConversionPass::after() const { return writing_ ? writing_->lines() : morse::LineConversion(); }

@@ -39,7 +39,9 @@ public:
 
     // Where the dictionary's result is shown before the prosign pass reads it (a text pane
     // gives a few characters back otherwise than they went in), run() hands the prosign pass
-    // what `readBack` makes of that result.
+    // what `readBack` makes of that result. It must read the result character by character,
+    // each UTF-16 unit on its own into one unit (as a pane does), for an IncrementalConversion
+    // to follow edits with it; it is not used without a prosign dictionary.
     using ReadBack = std::function<QString(const QString&)>;
     void setReadBackBetweenPasses(ReadBack readBack) { readBack_ = std::move(readBack); }
 
@@ -71,6 +73,18 @@ public:
 
     // The pass's plans in a row, after the upper-casing (for the incremental conversion).
     const std::shared_ptr<ConversionChain>& chain() const { return chain_; }
+
+    // Whether the prosign pass reads the dictionary's result through the read-back; then the
+    // incremental conversion runs the two plans as chains of their own, with the read-back
+    // between them.
+    bool readsBackBetweenPasses() const { return readBack_ && prosigns_; }
+    const ReadBack& readBack() const { return readBack_; }
+    std::shared_ptr<ConversionChain> dictionaryChain() const { return ConversionChain::of({dictionary_}); }
+    std::shared_ptr<ConversionChain> prosignChain() const;
+
+    // Whether the conversion of a line by after() is that of its pieces between spaces, joined
+    // by the spaces.
+    bool afterSplitsAtSpaces() const { return writing_ && writing_->splitsAtSpaces(); }
 
 private:
     // Reading, the dictionary and the prosigns, without the writing step.

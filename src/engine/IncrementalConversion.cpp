@@ -1,138 +1,119 @@
 #include "engine/IncrementalConversion.h"
 
 #include "engine/ConversionPass.h"
-#include "engine/ConversionScan.h"
 #include "engine/EngineErrors.h"
+#include "engine/IncrementalStages.h"
 #include "platform/text/TextCase.h"
 
 #include <algorithm>
-#include <limits>
 #include <stdexcept>
 #include <utility>
 
+using incremental::ChainStage;
+using incremental::LineStep;
+using Limit = incremental::ChainStage::Limit;
+
 namespace {
 
-constexpr std::size_t kToTheEnd = std::numeric_limits<std::size_t>::max();
+QString upperCased(const QString& text) { return text::upperCased(text); }
 
-// Upper-casing works on whole characters, so a text is cut only where no surrogate pair is cut.
-bool isCharBoundary(const QString& text, qsizetype at) {
-    if (at <= 0 || at >= text.size()) return true;
-    return !(text[at - 1].isHighSurrogate() && text[at].isLowSurrogate());
+// Reading Morse: the upper-casing and the reading of the written forms, line by line (the
+// upper-casing never makes or takes a line break).
+morse::LineConversion upperCasedLines(morse::LineConversion read) {
+    return [read = std::move(read)](QStringView line, QString& out) {
+        read(text::upperCased(line.toString()), out);
+    };
 }
 
-qsizetype charBoundaryFrom(const QString& text, qsizetype at) { return isCharBoundary(text, at) ? at : at + 1; }
+// Whether `readBack` gives one character for each: tried on every UTF-16 unit at once.
+bool keepsLength(const ConversionPass::ReadBack& readBack) {
+    QString every(0x10000, Qt::Uninitialized);
+    for (qsizetype u = 0; u < every.size(); ++u) every[u] = QChar(char16_t(u));
+    return readBack(every).size() == every.size();
+}
 
 }  // namespace
 
-struct IncrementalConversion::Rerun {
-    conversion::CharBuffer output;         // from the restart checkpoint on
-    std::vector<Checkpoint> checkpoints;   // those met after the restart checkpoint
-    std::size_t metAt = kToTheEnd;         // the old checkpoint where the scans met their old state
-    qsizetype converted = 0;
-};
-
-// The steps of the written forms of Morse around the dictionary keep no scan state for the
-// checkpoints: with them, every edit runs the whole pass (exact, not yet fast).
-IncrementalConversion::IncrementalConversion(const ConversionPass& pass) : IncrementalConversion(pass.chain()) {
-    if (pass.before() || pass.after()) wholePass_ = std::make_shared<const ConversionPass>(pass);
+IncrementalConversion::IncrementalConversion(const ConversionPass& pass) {
+    morse::LineConversion before = pass.before();
+    morse::LineConversion after = pass.after();
+    const bool afterSplits = pass.afterSplitsAtSpaces();
+    // Reading Morse, the line step has upper-cased the text already.
+    const ChainStage::Read read = before ? ChainStage::Read() : ChainStage::Read(upperCased);
+    if (before) before = upperCasedLines(std::move(before));
+    const auto around = [before, after, afterSplits](Stages middle) {
+        Stages stages;
+        if (before) stages.push_back(std::make_unique<LineStep>(before, false));
+        for (auto& stage : middle) stages.push_back(std::move(stage));
+        if (after) stages.push_back(std::make_unique<LineStep>(after, afterSplits));
+        return stages;
+    };
+    if (!pass.readsBackBetweenPasses()) {
+        makeStages_ = [around, read, chain = pass.chain()] {
+            Stages middle;
+            middle.push_back(std::make_unique<ChainStage>(chain, read, Limit::OfText));
+            return around(std::move(middle));
+        };
+    } else if (keepsLength(pass.readBack())) {
+        // The dictionary's plan is limited by its own input, the prosigns' by theirs and by the
+        // text, as in ConversionPass::run.
+        makeStages_ = [around, read, readBack = pass.readBack(), dictionary = pass.dictionaryChain(),
+                       prosigns = pass.prosignChain()] {
+            Stages middle;
+            middle.push_back(std::make_unique<ChainStage>(dictionary, read, Limit::OfInput));
+            middle.push_back(std::make_unique<ChainStage>(prosigns, readBack, Limit::OfBoth));
+            return around(std::move(middle));
+        };
+    } else {
+        wholePass_ = std::make_shared<const ConversionPass>(pass);
+        return;
+    }
+    stages_ = makeStages_();
+    for (auto& stage : stages_) stage->reset(QString(), 0);
 }
 
-TextEdit IncrementalConversion::convertWhole(QString input) {
-    QString converted = wholePass_->run(input);
-    TextEdit edit = TextEdit::between(output_, converted);
-    input_ = std::move(input);
-    output_ = std::move(converted);
-    lastConverted_ = input_.size();
-    return edit;
-}
-
-IncrementalConversion::IncrementalConversion(std::shared_ptr<ConversionChain> chain) : chain_(std::move(chain)) {
-    checkpoints_.push_back({});
+IncrementalConversion::IncrementalConversion(std::shared_ptr<ConversionChain> chain)
+    : makeStages_([chain = std::move(chain)] {
+          Stages stages;
+          stages.push_back(std::make_unique<ChainStage>(chain, ChainStage::Read(upperCased), Limit::OfText));
+          return stages;
+      }),
+      stages_(makeStages_()) {
+    stages_.front()->reset(QString(), 0);
 }
 
 IncrementalConversion::~IncrementalConversion() = default;
 IncrementalConversion::IncrementalConversion(IncrementalConversion&&) noexcept = default;
 IncrementalConversion& IncrementalConversion::operator=(IncrementalConversion&&) noexcept = default;
 
-std::vector<uint32_t> IncrementalConversion::pack(const ConversionChain::State& state) const {
-    std::vector<uint32_t> waiting;
-    for (std::size_t k = 0; k < state.size(); ++k) {
-        if (state[k] != 0) {
-            waiting.push_back(uint32_t(k));
-            waiting.push_back(state[k]);
-        }
-    }
-    return waiting;
-}
+const QString& IncrementalConversion::output() const { return wholePass_ ? wholeOutput_ : stages_.back()->output(); }
 
-ConversionChain::State IncrementalConversion::unpack(const std::vector<uint32_t>& waiting) const {
-    ConversionChain::State state = chain_->start();
-    for (std::size_t i = 0; i + 1 < waiting.size(); i += 2) state[waiting[i]] = waiting[i + 1];
-    return state;
+TextEdit IncrementalConversion::convertWhole(QString input) {
+    QString converted = wholePass_->run(input);
+    TextEdit edit = TextEdit::between(wholeOutput_, converted);
+    input_ = std::move(input);
+    wholeOutput_ = std::move(converted);
+    lastConverted_ = input_.size();
+    return edit;
 }
 
 TextEdit IncrementalConversion::reset(const QString& text) {
     if (wholePass_) return convertWhole(text);
     return engine::outOfMemoryIsAnError([&] {
-        const qsizetype limit = ConversionPlan::longestResult(text.size());
-        conversion::CharBuffer out(limit);
-        std::vector<Checkpoint> checkpoints{Checkpoint{}};
-        ConversionChain::Cursor cursor(*chain_, chain_->start(), limit);
-        for (qsizetype at = 0; at < text.size();) {
-            const qsizetype stop = charBoundaryFrom(text, std::min(at + kCheckpointSpacing, text.size()));
-            cursor.feed(text::upperCased(text.sliced(at, stop - at)), out);
-            at = stop;
-            if (at < text.size()) checkpoints.push_back({at, out.size(), pack(cursor.state())});
+        Stages stages = makeStages_();
+        const QString* in = &text;
+        qsizetype most = 0;
+        for (auto& stage : stages) {
+            stage->reset(*in, text.size());
+            most = std::max(most, stage->converted());
+            in = &stage->output();
         }
-        cursor.finish(out);
-        QString converted = out.view().toString();
-        TextEdit edit{0, output_.size(), converted};
+        TextEdit edit{0, output().size(), stages.back()->output()};
+        stages_ = std::move(stages);
         input_ = text;
-        output_ = std::move(converted);
-        checkpoints_ = std::move(checkpoints);
-        lastConverted_ = text.size();
+        lastConverted_ = most;
         return edit;
     });
-}
-
-// Converts the edited input from checkpoint `restart` on until the scans are in the state of an
-// old checkpoint at or after `editEnd` (old checkpoints move by `shift` in the new input), or
-// to the end.
-IncrementalConversion::Rerun IncrementalConversion::convertFrom(std::size_t restart, qsizetype editEnd,
-                                                                qsizetype shift) const {
-    const Checkpoint& from = checkpoints_[restart];
-    const qsizetype limit = ConversionPlan::longestResult(input_.size());
-    Rerun rerun{conversion::CharBuffer(limit), {}, kToTheEnd, 0};
-    ConversionChain::Cursor cursor(*chain_, unpack(from.waiting), limit);
-    const auto movedTo = [&](std::size_t old) { return checkpoints_[old].input + shift; };
-    std::size_t next = restart + 1;
-    const auto skipPassed = [&](qsizetype at) {
-        while (next < checkpoints_.size() &&
-               (movedTo(next) < std::max(at, editEnd) || !isCharBoundary(input_, movedTo(next)))) {
-            ++next;
-        }
-    };
-    for (qsizetype at = from.input;;) {
-        skipPassed(at + 1);
-        qsizetype stop = std::min(at + kCheckpointSpacing, input_.size());
-        if (next < checkpoints_.size() && movedTo(next) <= stop) stop = movedTo(next);
-        stop = charBoundaryFrom(input_, stop);
-        cursor.feed(text::upperCased(input_.sliced(at, stop - at)), rerun.output);
-        rerun.converted += stop - at;
-        at = stop;
-        if (next < checkpoints_.size() && movedTo(next) == at) {
-            if (cursor.state() == unpack(checkpoints_[next].waiting)) {
-                rerun.metAt = next;
-                return rerun;
-            }
-            ++next;
-        }
-        if (at == input_.size()) {
-            cursor.finish(rerun.output);
-            return rerun;
-        }
-        rerun.checkpoints.push_back({at, from.output + rerun.output.size(), pack(cursor.state())});
-    }
 }
 
 TextEdit IncrementalConversion::apply(const TextEdit& edit) {
@@ -144,44 +125,30 @@ TextEdit IncrementalConversion::apply(const TextEdit& edit) {
         return convertWhole(std::move(input));
     }
     return engine::outOfMemoryIsAnError([&] {
-        // The last checkpoint before the edit: the text before it and the scans' state there
-        // are unchanged (a checkpoint right at the edit could see a surrogate pair completed).
-        const auto firstAtOrAfter =
-            std::lower_bound(checkpoints_.begin(), checkpoints_.end(), edit.position,
-                             [](const Checkpoint& c, qsizetype at) { return c.input < at; });
-        const std::size_t restart = std::size_t(std::max<std::ptrdiff_t>(firstAtOrAfter - checkpoints_.begin() - 1, 0));
-        const qsizetype shift = edit.inserted.size() - edit.removed;
         const QString removedText = input_.sliced(edit.position, edit.removed);
         edit.applyTo(input_);
+        std::size_t changed = 0;  // the steps that took a change, the first ones
         try {
-            Rerun rerun = convertFrom(restart, edit.position + edit.inserted.size(), shift);
-            const Checkpoint& from = checkpoints_[restart];
-            const qsizetype oldEnd = rerun.metAt == kToTheEnd ? output_.size() : checkpoints_[rerun.metAt].output;
-            const QStringView old = QStringView(output_).sliced(from.output, oldEnd - from.output);
-            if (output_.size() - old.size() > ConversionPlan::longestResult(input_.size()) - rerun.output.size()) {
-                conversion::throwTooLong();
-            }
-            TextEdit change = TextEdit::between(old, rerun.output.view());
-            change.position += from.output;
-
-            std::vector<Checkpoint> checkpoints(checkpoints_.begin(),
-                                                checkpoints_.begin() + std::ptrdiff_t(restart) + 1);
-            checkpoints.reserve(checkpoints.size() + rerun.checkpoints.size() +
-                                (rerun.metAt == kToTheEnd ? 0 : checkpoints_.size() - rerun.metAt));
-            for (Checkpoint& made : rerun.checkpoints) checkpoints.push_back(std::move(made));
-            if (rerun.metAt != kToTheEnd) {
-                const qsizetype outputShift = from.output + rerun.output.size() - oldEnd;
-                for (std::size_t kept = rerun.metAt; kept < checkpoints_.size(); ++kept) {
-                    checkpoints.push_back(checkpoints_[kept]);
-                    checkpoints.back().input += shift;
-                    checkpoints.back().output += outputShift;
+            TextEdit change = edit;
+            const QString* in = &input_;
+            const QString* removed = &removedText;
+            qsizetype most = 0;
+            for (const auto& stage : stages_) {
+                if (change.isEmpty()) {
+                    // The steps after are as they were, but their limits may depend on the text.
+                    stage->check(input_.size());
+                    continue;
                 }
+                change = stage->apply(*in, change, *removed, input_.size());
+                ++changed;
+                most = std::max(most, stage->converted());
+                in = &stage->output();
+                removed = &stage->lastRemoved();
             }
-            change.applyTo(output_);
-            checkpoints_ = std::move(checkpoints);
-            lastConverted_ = rerun.converted;
+            lastConverted_ = most;
             return change;
         } catch (...) {
+            while (changed > 0) stages_[--changed]->undo();
             input_.replace(edit.position, edit.inserted.size(), removedText);
             throw;
         }

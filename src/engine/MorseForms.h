@@ -181,6 +181,11 @@ public:
     LineConversion lines() const;
     QString text(QStringView text) const { return convertLines(text, lines()); }
 
+    // Whether what lines() makes of a line is what it makes of the line's pieces between its
+    // spaces, joined by the same spaces (so in the spaced layout: a space is copied as it is
+    // and never part of a written code or of a character with its marks).
+    bool splitsAtSpaces() const { return layout_ == Layout::Spaced; }
+
     // The first character with no code (in the output of the passes).
     static LineCheck check();
 

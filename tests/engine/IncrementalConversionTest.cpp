@@ -6,6 +6,8 @@
 #include "engine/IncrementalConversion.h"
 #include "engine/LiteralConversion.h"
 #include "platform/text/TextCase.h"
+#include "platform/ui/PaneText.h"
+#include "support/ShippedPass.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -164,65 +166,124 @@ TEST(IncrementalConversion, EveryEditGivesWhatConvertingTheWholeTextGives) {
     }
 }
 
-// The shipped dictionaries: typing, deleting and pasting anywhere in a long text and in its
-// Morse code.
+// The shipped dictionaries, with the written forms of Morse: typing, deleting, pasting and
+// joining lines anywhere in a long text and in its Morse code, as the window converts them (the
+// pane's read-back between the dictionary and the prosigns), also in one long line.
 TEST(IncrementalConversion, EditsWithTheDeliveredDictionaries) {
-    const QDir data(QDir(testing_support::sourceDir()).filePath("data"));
-    DictionaryEngine prosigns;
-    prosigns.clear();
-    ASSERT_EQ(prosigns.load(data.filePath("pros.dic")), std::nullopt);
-    DictionaryEngine engine;
-    engine.clear();
-    ASSERT_EQ(engine.load(data.filePath("RuEnT.dic")), std::nullopt);
-    Generator g(5);
-    QString text;
-    while (text.size() < 60000) {
-        text += g.number(0, 9) == 0 ? QStringLiteral("\n") : engine.leftSides[g.number(1, engine.pairCount)].toLower();
-        if (g.number(0, 3) == 0) text += u' ';
-    }
-    for (int16_t mode : {int16_t(1), int16_t(2)}) {
-        SCOPED_TRACE(mode);
-        const ConversionPass pass(engine, &prosigns, mode);
+    const ShippedPass shipped(QStringLiteral("RuEnT.dic"));
+    struct Case {
+        const char* name;
+        int16_t mode;
+        morse::Layout layout;
+        bool readBack;
+        bool oneLine;
+        bool local;  // an edit converts only near itself
+    };
+    const Case cases[] = {
+        {"text to Morse", 1, morse::Layout::Spaced, false, false, true},
+        {"Morse to text", 2, morse::Layout::Spaced, false, false, true},
+        {"text to Morse, read back", 1, morse::Layout::Spaced, true, false, true},
+        {"text to compact Morse, read back", 1, morse::Layout::Compact, true, false, true},
+        {"Morse to text, read back", 2, morse::Layout::Spaced, true, false, true},
+        {"one line of text to Morse, read back", 1, morse::Layout::Spaced, true, true, true},
+        // The form of a line of Morse depends on all of it: its edits convert the whole line.
+        {"one line of Morse to text, read back", 2, morse::Layout::Spaced, true, true, false},
+    };
+    // What a pane may hold besides letters and spaces: line ends of all kinds, no-break spaces
+    // and line separators (which the read-back turns into spaces and line ends), a character
+    // with no code, a prosign and a code in their written forms.
+    const QString extras[] = {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\u00A0"),
+                              QStringLiteral("\u2028"), QStringLiteral("#"), QStringLiteral("<SK>"),
+                              QStringLiteral("<\u00B7\u2013\u00B7\u2013>")};
+    const DictionaryEngine& engine = shipped.dictionary();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Generator g(5);
+        QString text;
+        while (text.size() < 60000) {
+            text += g.number(0, 9) == 0 ? extras[g.number(0, int(std::size(extras)) - 1)]
+                                        : engine.leftSides[g.number(1, engine.pairCount)].toLower();
+            if (g.number(0, 3) == 0) text += u' ';
+        }
+        if (c.oneLine) text.remove(u'\n').remove(u'\r').remove(QChar(0x2028));
+        ConversionPass pass = shipped.pass(c.mode, c.layout);
+        if (c.readBack) pass.setReadBackBetweenPasses(pane::readBack);
+        ASSERT_TRUE(pass.takesWrittenForms());
         IncrementalConversion live(pass);
-        live.reset(mode == 1 ? text : ConversionPass(engine, &prosigns, 1).run(text));
+        ASSERT_TRUE(live.followsEdits());
+        live.reset(c.mode == 1 ? text : shipped.pass(1, c.layout).run(text));
+        ASSERT_TRUE(sameText(live.output(), pass.run(live.input())));
+        const QString typed = c.mode == 1 ? QStringLiteral("e") : QStringLiteral(".");
         for (int step = 0; step < 150; ++step) {
-            const qsizetype at = g.number(0, int(live.input().size()));
-            const QString typed = mode == 1 ? QStringLiteral("e") : QStringLiteral(".");
-            const QString pasted = live.input().mid(g.number(0, int(live.input().size())), 1000);
+            const qsizetype size = live.input().size();
+            const qsizetype at = g.number(0, int(size));
+            const QString pasted = live.input().mid(g.number(0, int(size)), 1000);
+            const qsizetype lineEnd = live.input().indexOf(u'\n', at);
+            const qsizetype join = lineEnd > 0 ? lineEnd - 1 : at;
             const TextEdit edits[] = {{at, 0, typed},
-                                      {at, std::min<qsizetype>(1, live.input().size() - at), {}},
-                                      {at, std::min<qsizetype>(3, live.input().size() - at), pasted}};
-            const TextEdit& edit = edits[step % 3];
+                                      {at, std::min<qsizetype>(1, size - at), {}},
+                                      {at, std::min<qsizetype>(3, size - at), pasted},
+                                      {join, std::min<qsizetype>(2, size - join), typed}};
+            const TextEdit& edit = edits[step % std::size(edits)];
             const QString before = live.output();
             const TextEdit change = live.apply(edit);
             ASSERT_TRUE(sameText(live.output(), pass.run(live.input()))) << "step " << step;
             QString patched = before;
             change.applyTo(patched);
             ASSERT_TRUE(sameText(patched, live.output()));
-            // The written forms' steps around the plans keep no checkpoints yet: with them every
-            // edit runs the whole pass, exactly but not near itself only.
-            if (!pass.takesWrittenForms()) {
+            if (c.local) {
                 EXPECT_LT(live.lastConverted(), 5 * IncrementalConversion::kCheckpointSpacing + 1000)
-                    << "an edit converts only near itself";
+                    << "an edit converts only near itself, step " << step;
             }
         }
     }
 }
 
+// A read-back that gives more or fewer characters than it reads cannot be followed piece by
+// piece: the whole pass runs on every edit, with the same result.
+TEST(IncrementalConversion, AReadBackThatChangesTheLengthRunsTheWholePass) {
+    const ShippedPass shipped(QStringLiteral("International.dic"));
+    ConversionPass pass = shipped.pass(1);
+    pass.setReadBackBetweenPasses([](const QString& text) { return QString(text).replace(u'\u00A0', QString()); });
+    IncrementalConversion live(pass);
+    EXPECT_FALSE(live.followsEdits());
+    live.reset(QStringLiteral("sos\u00A0sos"));
+    live.apply({3, 0, QStringLiteral("\u00A0e")});
+    EXPECT_EQ(live.output(), pass.run(QStringLiteral("sos\u00A0e\u00A0sos")));
+}
+
+// The growth in the dictionary, or in the prosigns read back after a dictionary step that has
+// already taken the edit: both are taken back.
 TEST(IncrementalConversion, AnEditWhoseOutputWouldGrowWithoutEndKeepsTheOldTexts) {
     Dictionary doubling;
     for (int i = 0; i < 30; ++i) doubling.add("A", "AA");
-    const DictionaryEngine engine = engineOf(doubling);
-    IncrementalConversion live{ConversionPass(engine, nullptr, 1)};
-    live.reset("bbb");
-    try {
-        live.apply({1, 1, "a"});
-        ADD_FAILURE() << "no error raised";
-    } catch (const RaisedError& e) {
-        EXPECT_EQ(e.info(), (ErrorInfo{14, "Lexiport", "Out of string space"}));
+    Dictionary cToA;
+    cToA.add("C", "A");
+    const DictionaryEngine growing = engineOf(doubling);
+    const DictionaryEngine first = engineOf(cToA);
+    struct Case {
+        const char* name;
+        const DictionaryEngine& dictionary;
+        const DictionaryEngine* prosigns;
+        const char* grows;
+    };
+    const Case cases[] = {{"in the dictionary", growing, nullptr, "a"}, {"in the prosigns", first, &growing, "c"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ConversionPass pass(c.dictionary, c.prosigns, 1);
+        if (c.prosigns) pass.setReadBackBetweenPasses(pane::readBack);
+        IncrementalConversion live{pass};
+        live.reset("bbb");
+        try {
+            live.apply({1, 1, c.grows});
+            ADD_FAILURE() << "no error raised";
+        } catch (const RaisedError& e) {
+            EXPECT_EQ(e.info(), (ErrorInfo{14, "Lexiport", "Out of string space"}));
+        }
+        EXPECT_EQ(live.input(), "bbb");
+        EXPECT_EQ(live.output(), "BBB");
+        EXPECT_EQ(live.apply({3, 0, "d"}), (TextEdit{3, 0, "D"})) << "it goes on working";
+        EXPECT_EQ(live.apply({0, 1, "d"}), (TextEdit{0, 1, "D"}));
+        EXPECT_THROW(live.apply({5, 0, "d"}), std::out_of_range);
     }
-    EXPECT_EQ(live.input(), "bbb");
-    EXPECT_EQ(live.output(), "BBB");
-    EXPECT_EQ(live.apply({3, 0, "c"}), (TextEdit{3, 0, "C"})) << "it goes on working";
-    EXPECT_THROW(live.apply({5, 0, "c"}), std::out_of_range);
 }

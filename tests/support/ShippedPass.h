@@ -26,6 +26,8 @@ public:
     }
     QString toText(const QString& morse) const { return pass(DictionaryEngine::ModeRightToLeft).run(morse); }
 
+    const DictionaryEngine& dictionary() const { return dictionary_; }
+
     ConversionPass pass(int16_t mode, morse::Layout layout = morse::Layout::Spaced) const {
         return ConversionPass(dictionary_, withProsigns_ ? &prosigns_ : nullptr, mode, layout);
     }

@@ -1,0 +1,318 @@
+#include "engine/IncrementalStages.h"
+
+#include "engine/ConversionScan.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace incremental {
+
+namespace {
+
+constexpr std::size_t kToTheEnd = std::numeric_limits<std::size_t>::max();
+
+// The reading steps work on whole characters, so an input is cut only where no surrogate pair
+// is cut.
+bool isCharBoundary(const QString& text, qsizetype at) {
+    if (at <= 0 || at >= text.size()) return true;
+    return !(text[at - 1].isHighSurrogate() && text[at].isLowSurrogate());
+}
+
+qsizetype charBoundaryFrom(const QString& text, qsizetype at) { return isCharBoundary(text, at) ? at : at + 1; }
+
+}  // namespace
+
+// --- Stage -----------------------------------------------------------------------------------
+
+void Stage::change(const TextEdit& change) {
+    lastRemoved_ = output_.sliced(change.position, change.removed);
+    lastChange_ = change;
+    change.applyTo(output_);
+}
+
+void Stage::undoChange() {
+    output_.replace(lastChange_.position, lastChange_.inserted.size(), lastRemoved_);
+    lastChange_ = {};
+    lastRemoved_.clear();
+}
+
+// --- ChainStage ------------------------------------------------------------------------------
+
+struct ChainStage::Rerun {
+    conversion::CharBuffer output;        // from the restart checkpoint on
+    std::vector<Checkpoint> checkpoints;  // those met after the restart checkpoint
+    std::size_t metAt = kToTheEnd;        // the old checkpoint where the scans met their old state
+    qsizetype converted = 0;
+};
+
+ChainStage::ChainStage(std::shared_ptr<ConversionChain> chain, Read read, Limit limit)
+    : chain_(std::move(chain)), read_(std::move(read)), limit_(limit) {
+    checkpoints_.push_back({});
+}
+
+std::vector<uint32_t> ChainStage::pack(const ConversionChain::State& state) const {
+    std::vector<uint32_t> waiting;
+    for (std::size_t k = 0; k < state.size(); ++k) {
+        if (state[k] != 0) {
+            waiting.push_back(uint32_t(k));
+            waiting.push_back(state[k]);
+        }
+    }
+    return waiting;
+}
+
+ConversionChain::State ChainStage::unpack(const std::vector<uint32_t>& waiting) const {
+    ConversionChain::State state = chain_->start();
+    for (std::size_t i = 0; i + 1 < waiting.size(); i += 2) state[waiting[i]] = waiting[i + 1];
+    return state;
+}
+
+void ChainStage::feed(ConversionChain::Cursor& cursor, QStringView piece, conversion::CharBuffer& out) const {
+    if (read_) {
+        cursor.feed(read_(piece.toString()), out);
+    } else {
+        cursor.feed(piece, out);
+    }
+}
+
+qsizetype ChainStage::readLength(QStringView text) const {
+    return read_ ? read_(text.toString()).size() : text.size();
+}
+
+// The length of the read input after `edit`: that before it, with the part around the edit
+// read again (from a few characters before it to a few after, cut between characters).
+qsizetype ChainStage::readLengthAfter(const QString& input, const TextEdit& edit, QStringView removed) const {
+    if (!read_) return input.size();
+    const qsizetype at = edit.position;
+    const qsizetype insertedEnd = at + edit.inserted.size();
+    qsizetype from = std::max<qsizetype>(0, at - 2);
+    if (!isCharBoundary(input, from)) --from;
+    const qsizetype to = charBoundaryFrom(input, std::min(input.size(), insertedEnd + 2));
+    const QStringView text(input);
+    QString before = text.sliced(from, at - from).toString();
+    before += removed;
+    before += text.sliced(insertedEnd, to - insertedEnd);
+    return readLength_ + readLength(text.sliced(from, to - from)) - readLength(before);
+}
+
+qsizetype ChainStage::limitFor(qsizetype readLength, qsizetype textLength) const {
+    switch (limit_) {
+    case Limit::OfText:
+        return ConversionPlan::longestResult(textLength);
+    case Limit::OfInput:
+        return ConversionPlan::longestResult(readLength);
+    case Limit::OfBoth:
+        break;
+    }
+    return std::min(ConversionPlan::longestResult(readLength), ConversionPlan::longestResult(textLength));
+}
+
+void ChainStage::reset(const QString& input, qsizetype textLength) {
+    const qsizetype length = limit_ == Limit::OfText ? 0 : readLength(input);
+    const qsizetype limit = limitFor(length, textLength);
+    conversion::CharBuffer out(limit);
+    std::vector<Checkpoint> checkpoints{Checkpoint{}};
+    ConversionChain::Cursor cursor(*chain_, chain_->start(), limit);
+    for (qsizetype at = 0; at < input.size();) {
+        const qsizetype stop = charBoundaryFrom(input, std::min(at + kCheckpointSpacing, input.size()));
+        feed(cursor, QStringView(input).sliced(at, stop - at), out);
+        at = stop;
+        if (at < input.size()) checkpoints.push_back({at, out.size(), pack(cursor.state())});
+    }
+    cursor.finish(out);
+    output_ = out.view().toString();
+    checkpoints_ = std::move(checkpoints);
+    previous_.clear();
+    readLength_ = length;
+    converted_ = input.size();
+    lastChange_ = {};
+    lastRemoved_.clear();
+}
+
+// Converts the edited input from checkpoint `restart` on until the scans are in the state of an
+// old checkpoint at or after `editEnd` (old checkpoints move by `shift` in the new input), or
+// to the end.
+ChainStage::Rerun ChainStage::convertFrom(const QString& input, std::size_t restart, qsizetype editEnd,
+                                          qsizetype shift, qsizetype limit) const {
+    const Checkpoint& from = checkpoints_[restart];
+    Rerun rerun{conversion::CharBuffer(limit), {}, kToTheEnd, 0};
+    ConversionChain::Cursor cursor(*chain_, unpack(from.waiting), limit);
+    const auto movedTo = [&](std::size_t old) { return checkpoints_[old].input + shift; };
+    std::size_t next = restart + 1;
+    const auto skipPassed = [&](qsizetype at) {
+        while (next < checkpoints_.size() &&
+               (movedTo(next) < std::max(at, editEnd) || !isCharBoundary(input, movedTo(next)))) {
+            ++next;
+        }
+    };
+    for (qsizetype at = from.input;;) {
+        skipPassed(at + 1);
+        qsizetype stop = std::min(at + kCheckpointSpacing, input.size());
+        if (next < checkpoints_.size() && movedTo(next) <= stop) stop = movedTo(next);
+        stop = charBoundaryFrom(input, stop);
+        feed(cursor, QStringView(input).sliced(at, stop - at), rerun.output);
+        rerun.converted += stop - at;
+        at = stop;
+        if (next < checkpoints_.size() && movedTo(next) == at) {
+            if (cursor.state() == unpack(checkpoints_[next].waiting)) {
+                rerun.metAt = next;
+                return rerun;
+            }
+            ++next;
+        }
+        if (at == input.size()) {
+            cursor.finish(rerun.output);
+            return rerun;
+        }
+        rerun.checkpoints.push_back({at, from.output + rerun.output.size(), pack(cursor.state())});
+    }
+}
+
+TextEdit ChainStage::apply(const QString& input, const TextEdit& edit, QStringView removed, qsizetype textLength) {
+    const qsizetype length = limit_ == Limit::OfText ? 0 : readLengthAfter(input, edit, removed);
+    const qsizetype limit = limitFor(length, textLength);
+    // The last checkpoint before the edit: the text before it and the scans' state there are
+    // unchanged (a checkpoint right at the edit could see a surrogate pair completed).
+    const auto firstAtOrAfter =
+        std::lower_bound(checkpoints_.begin(), checkpoints_.end(), edit.position,
+                         [](const Checkpoint& c, qsizetype at) { return c.input < at; });
+    const std::size_t restart = std::size_t(std::max<std::ptrdiff_t>(firstAtOrAfter - checkpoints_.begin() - 1, 0));
+    const qsizetype shift = edit.inserted.size() - edit.removed;
+    Rerun rerun = convertFrom(input, restart, edit.position + edit.inserted.size(), shift, limit);
+    const Checkpoint& from = checkpoints_[restart];
+    const qsizetype oldEnd = rerun.metAt == kToTheEnd ? output_.size() : checkpoints_[rerun.metAt].output;
+    const QStringView old = QStringView(output_).sliced(from.output, oldEnd - from.output);
+    if (output_.size() - old.size() > limit - rerun.output.size()) conversion::throwTooLong();
+    TextEdit out = TextEdit::between(old, rerun.output.view());
+    out.position += from.output;
+
+    std::vector<Checkpoint> checkpoints(checkpoints_.begin(), checkpoints_.begin() + std::ptrdiff_t(restart) + 1);
+    checkpoints.reserve(checkpoints.size() + rerun.checkpoints.size() +
+                        (rerun.metAt == kToTheEnd ? 0 : checkpoints_.size() - rerun.metAt));
+    for (Checkpoint& made : rerun.checkpoints) checkpoints.push_back(std::move(made));
+    if (rerun.metAt != kToTheEnd) {
+        const qsizetype outputShift = from.output + rerun.output.size() - oldEnd;
+        for (std::size_t kept = rerun.metAt; kept < checkpoints_.size(); ++kept) {
+            checkpoints.push_back(checkpoints_[kept]);
+            checkpoints.back().input += shift;
+            checkpoints.back().output += outputShift;
+        }
+    }
+    change(out);
+    previous_ = std::exchange(checkpoints_, std::move(checkpoints));
+    previousReadLength_ = std::exchange(readLength_, length);
+    converted_ = rerun.converted;
+    return out;
+}
+
+void ChainStage::check(qsizetype textLength) const {
+    if (output_.size() > limitFor(readLength_, textLength)) conversion::throwTooLong();
+}
+
+void ChainStage::undo() {
+    undoChange();
+    checkpoints_ = std::move(previous_);
+    previous_.clear();
+    readLength_ = previousReadLength_;
+}
+
+// --- LineStep --------------------------------------------------------------------------------
+
+LineStep::LineStep(morse::LineConversion convert, bool splitsAtSpaces)
+    : convert_(std::move(convert)), splitsAtSpaces_(splitsAtSpaces) {
+    pieces_.push_back({});
+}
+
+bool LineStep::endsPiece(QChar c, qsizetype pieceLength) const {
+    const char16_t u = c.unicode();
+    return u == u'\n' || u == u'\r' || (splitsAtSpaces_ && u == u' ' && pieceLength >= kPieceLength);
+}
+
+QString LineStep::convertRegion(const QString& input, qsizetype from, qsizetype to, std::vector<Piece>& pieces) const {
+    QString out;
+    qsizetype start = from;
+    for (qsizetype i = from; i < to; ++i) {
+        if (!endsPiece(input[i], i - start)) continue;
+        const qsizetype before = out.size();
+        convert_(QStringView(input).sliced(start, i - start), out);
+        out += input[i];
+        pieces.push_back({i + 1 - start, out.size() - before});
+        start = i + 1;
+    }
+    // The last line of the text is a piece even when it is empty; elsewhere the region ends
+    // behind a line break or a space.
+    if (start < to || to == input.size()) {
+        const qsizetype before = out.size();
+        convert_(QStringView(input).sliced(start, to - start), out);
+        pieces.push_back({to - start, out.size() - before});
+    }
+    return out;
+}
+
+void LineStep::reset(const QString& input, qsizetype) {
+    std::vector<Piece> pieces;
+    output_ = convertRegion(input, 0, input.size(), pieces);
+    pieces_ = std::move(pieces);
+    pieceAt_ = 0;
+    pieceInput_ = 0;
+    pieceOutput_ = 0;
+    converted_ = input.size();
+    lastChange_ = {};
+    lastRemoved_.clear();
+}
+
+void LineStep::seek(qsizetype at) {
+    while (pieceAt_ > 0 && pieceInput_ > at) {
+        --pieceAt_;
+        pieceInput_ -= pieces_[pieceAt_].inLength;
+        pieceOutput_ -= pieces_[pieceAt_].outLength;
+    }
+    while (pieceAt_ + 1 < pieces_.size() && pieceInput_ + pieces_[pieceAt_].inLength <= at) {
+        pieceInput_ += pieces_[pieceAt_].inLength;
+        pieceOutput_ += pieces_[pieceAt_].outLength;
+        ++pieceAt_;
+    }
+}
+
+TextEdit LineStep::apply(const QString& input, const TextEdit& edit, QStringView, qsizetype) {
+    // From the piece that holds the edit's start to the one that holds the first character
+    // behind it: what lies before and after them ends and starts at a line break or a space
+    // that the edit leaves alone.
+    seek(edit.position);
+    const std::size_t first = pieceAt_;
+    const qsizetype inStart = pieceInput_;
+    const qsizetype outStart = pieceOutput_;
+    std::size_t last = first;
+    qsizetype inEnd = inStart + pieces_[first].inLength;
+    qsizetype outEnd = outStart + pieces_[first].outLength;
+    while (inEnd <= edit.position + edit.removed && last + 1 < pieces_.size()) {
+        ++last;
+        inEnd += pieces_[last].inLength;
+        outEnd += pieces_[last].outLength;
+    }
+    const qsizetype regionEnd = inEnd + edit.inserted.size() - edit.removed;
+    std::vector<Piece> made;
+    const QString converted = convertRegion(input, inStart, regionEnd, made);
+    TextEdit out = TextEdit::between(QStringView(output_).sliced(outStart, outEnd - outStart), converted);
+    out.position += outStart;
+
+    replaced_.assign(pieces_.begin() + std::ptrdiff_t(first), pieces_.begin() + std::ptrdiff_t(last) + 1);
+    pieces_.erase(pieces_.begin() + std::ptrdiff_t(first), pieces_.begin() + std::ptrdiff_t(last) + 1);
+    pieces_.insert(pieces_.begin() + std::ptrdiff_t(first), made.begin(), made.end());
+    replacedAt_ = first;
+    replacedBy_ = made.size();
+    change(out);
+    converted_ = regionEnd - inStart;
+    return out;
+}
+
+void LineStep::undo() {
+    undoChange();
+    pieces_.erase(pieces_.begin() + std::ptrdiff_t(replacedAt_),
+                  pieces_.begin() + std::ptrdiff_t(replacedAt_ + replacedBy_));
+    pieces_.insert(pieces_.begin() + std::ptrdiff_t(replacedAt_), replaced_.begin(), replaced_.end());
+    replaced_.clear();
+}
+
+}  // namespace incremental

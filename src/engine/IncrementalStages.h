@@ -1,0 +1,148 @@
+#pragma once
+
+#include "engine/ConversionChain.h"
+#include "engine/MorseForms.h"
+#include "engine/TextEdit.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+// The steps of an IncrementalConversion, one after another: each keeps its output in step with
+// its input (the output of the step before, or the text), and turns an edit of its input into
+// the edit of its output.
+namespace incremental {
+
+class Stage {
+public:
+    virtual ~Stage() = default;
+
+    // Converts the whole `input`. `textLength` is the length of the text the conversion started
+    // from (some steps' limits depend on it).
+    virtual void reset(const QString& input, qsizetype textLength) = 0;
+
+    // `input` has just been changed by `edit`, which took out `removed`; brings the output up to
+    // date and returns the edit of the output (what lies between their unchanged start and end).
+    // On an error the step is as it was.
+    virtual TextEdit apply(const QString& input, const TextEdit& edit, QStringView removed, qsizetype textLength) = 0;
+
+    // Takes back the last apply() (only right after it).
+    virtual void undo() = 0;
+
+    // For an edit that left this step's input as it was: throws RaisedError 14 when the output
+    // is too long now for a text of `textLength` characters.
+    virtual void check(qsizetype /*textLength*/) const {}
+
+    const QString& output() const { return output_; }
+    // What the last apply() took out of the output.
+    const QString& lastRemoved() const { return lastRemoved_; }
+    // How many characters of input the last reset() or apply() converted.
+    qsizetype converted() const { return converted_; }
+
+protected:
+    // Applies `change` to the output, keeping what it takes out for undo().
+    void change(const TextEdit& change);
+    void undoChange();
+
+    QString output_;
+    QString lastRemoved_;
+    TextEdit lastChange_;
+    qsizetype converted_ = 0;
+};
+
+// The scans of a chain of plans, with checkpoints every kCheckpointSpacing characters of input:
+// where the input stands, where the output stands and where each scan waits there. An edit is
+// converted from the last checkpoint before it to the first one after it where the scans are back
+// in their old state; from there on the output cannot differ.
+//
+// `read`, when given, is applied to the input piece by piece before the scans; it must work
+// character by character (the upper-casing, the pane's read-back), and is applied only to pieces
+// that end between two characters.
+class ChainStage final : public Stage {
+public:
+    using Read = std::function<QString(const QString&)>;
+
+    // What limits the length of the output (see ConversionPlan::longestResult): the length of
+    // the text, that of the input as `read` gives it, or the smaller of the two.
+    enum class Limit { OfText, OfInput, OfBoth };
+
+    ChainStage(std::shared_ptr<ConversionChain> chain, Read read, Limit limit);
+
+    void reset(const QString& input, qsizetype textLength) override;
+    TextEdit apply(const QString& input, const TextEdit& edit, QStringView removed, qsizetype textLength) override;
+    void undo() override;
+    void check(qsizetype textLength) const override;
+
+    static constexpr qsizetype kCheckpointSpacing = 4096;
+
+private:
+    struct Checkpoint {
+        qsizetype input = 0;
+        qsizetype output = 0;
+        std::vector<uint32_t> waiting;  // pairs of a scan and the position where it waits
+    };
+    struct Rerun;
+
+    std::vector<uint32_t> pack(const ConversionChain::State& state) const;
+    ConversionChain::State unpack(const std::vector<uint32_t>& waiting) const;
+    void feed(ConversionChain::Cursor& cursor, QStringView piece, conversion::CharBuffer& out) const;
+    Rerun convertFrom(const QString& input, std::size_t restart, qsizetype editEnd, qsizetype shift,
+                      qsizetype limit) const;
+    qsizetype readLength(QStringView text) const;
+    qsizetype readLengthAfter(const QString& input, const TextEdit& edit, QStringView removed) const;
+    qsizetype limitFor(qsizetype readLength, qsizetype textLength) const;
+
+    std::shared_ptr<ConversionChain> chain_;
+    Read read_;
+    Limit limit_;
+    std::vector<Checkpoint> checkpoints_;  // by input position; the first is at 0
+    std::vector<Checkpoint> previous_;     // before the last apply(), for undo()
+    qsizetype readLength_ = 0;             // the length of the input as read_ gives it
+    qsizetype previousReadLength_ = 0;
+};
+
+// A conversion line by line (morse::LineConversion): an edit converts again only the lines it
+// touches. With `splitsAtSpaces`, the conversion of a line is that of its pieces between
+// spaces, joined by the spaces, so a long line is kept in pieces of about kPieceLength
+// characters and an edit converts again only the pieces it touches.
+class LineStep final : public Stage {
+public:
+    LineStep(morse::LineConversion convert, bool splitsAtSpaces);
+
+    void reset(const QString& input, qsizetype textLength) override;
+    TextEdit apply(const QString& input, const TextEdit& edit, QStringView removed, qsizetype textLength) override;
+    void undo() override;
+
+    static constexpr qsizetype kPieceLength = 2048;
+
+private:
+    // A line, or a piece of one, with the line break or the space behind it (none for the last).
+    struct Piece {
+        qsizetype inLength = 0;
+        qsizetype outLength = 0;
+    };
+    // Converts input[from, to), which ends at the end of the input or just after a line break
+    // or a space, appending its pieces to `pieces`.
+    QString convertRegion(const QString& input, qsizetype from, qsizetype to, std::vector<Piece>& pieces) const;
+    bool endsPiece(QChar c, qsizetype pieceLength) const;
+    // Moves the remembered piece (pieceAt_) to the one that holds input position `at`.
+    void seek(qsizetype at);
+
+    morse::LineConversion convert_;
+    bool splitsAtSpaces_;
+    std::vector<Piece> pieces_;
+    // A piece whose start is known, so that edits near the last one find theirs quickly.
+    std::size_t pieceAt_ = 0;
+    qsizetype pieceInput_ = 0;
+    qsizetype pieceOutput_ = 0;
+    // For undo(): where the last apply() replaced pieces, and the pieces it took out.
+    std::size_t replacedAt_ = 0;
+    std::size_t replacedBy_ = 0;
+    std::vector<Piece> replaced_;
+};
+
+}  // namespace incremental
