@@ -93,6 +93,7 @@ struct OpenResult {
     QString error;      // why not, when the status is not Read ("File not found: …", …)
     Document document;  // the opened document, unchanged; a new one when not Read
     QString text;       // the text to show: "\n" line breaks, on/off documents decoded
+    text::FileProblem problem;  // why not, as the kind of failure, the path and the system's reason
 };
 
 }  // namespace documents

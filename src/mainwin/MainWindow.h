@@ -149,6 +149,9 @@ private:
     void showDocument(documents::OpenResult opened);
     QString paneTextForSaving(QPlainTextEdit* pane) const;
     void showFileError(const QString& description);
+    void showFileError(const text::FileProblem& problem);
+    // The problem told in the interface language (in English when the language file lacks it).
+    QString fileProblemText(const text::FileProblem& problem);
     void emptyPanes();
 
     // Edit commands on the active pane.

@@ -231,7 +231,9 @@ void MainWindow::openCommandLineDocument(const QString& commandLine) {
                                    ui::MsgIcon::Warning);
         return;
     }
-    if (opened.status != documents::ReadStatus::Read) throw RaisedError({75, QStringLiteral("Tappograph"), opened.error});
+    if (opened.status != documents::ReadStatus::Read) {
+        throw RaisedError({75, QStringLiteral("Tappograph"), fileProblemText(opened.problem)});
+    }
     showDocument(std::move(opened));
 }
 
