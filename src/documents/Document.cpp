@@ -122,6 +122,15 @@ OpenResult Document::open(const QString& path, const BusyHook& busy, morse::Layo
     return result;
 }
 
+Document Document::recovered(const QString& path, text::Encoding encoding, LineEnd lineEnd) {
+    Document document;
+    document.path_ = path;
+    document.encoding_ = encoding;
+    document.lineEnd_ = lineEnd;
+    document.changed_ = true;
+    return document;
+}
+
 SaveResult Document::save(const QString& paneText, const BusyHook& busy, morse::Layout layout) {
     if (isUntitled()) {
         SaveResult result;

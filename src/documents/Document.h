@@ -61,6 +61,9 @@ public:
     // told only when there is a file to read.
     static OpenResult open(const QString& path, const BusyHook& busy = {},
                            morse::Layout layout = morse::Layout::Spaced);
+    // A document brought back from a recovery copy: its file (none for an untitled one), the
+    // encoding and line ends that file is kept in, and changed, as its text is not saved.
+    static Document recovered(const QString& path, text::Encoding encoding, LineEnd lineEnd);
 
     QString path() const { return path_; }
     bool isUntitled() const { return path_.isEmpty(); }

@@ -2,6 +2,7 @@
 
 #include "dictionaries/DicList.h"
 #include "documents/Document.h"
+#include "documents/RecoveryStore.h"
 #include "engine/DictionaryEngine.h"
 #include "engine/MorseForms.h"
 #include "keyer/MorseKeyer.h"
@@ -154,6 +155,15 @@ private:
     QString fileProblemText(const text::FileProblem& problem);
     void emptyPanes();
 
+    // The recovery copy of unsaved changes, and the offer to restore one that a crash left
+    // (MainWindowRecovery.cpp).
+    void setUpRecovery();
+    void scheduleRecoveryCopy();
+    void keepRecoveryCopy();
+    void dropRecoveryCopy();
+    void offerRecovery();
+    void restoreRecoveryCopy(const documents::RecoveryCopy& copy);
+
     // Edit commands on the active pane.
     void undo();
     void cut();
@@ -274,6 +284,9 @@ private:
     QPlainTextEdit* activePane_ = nullptr;
     QPlainTextEdit* passivePane_ = nullptr;
     documents::Document document_;
+    documents::RecoveryStore recovery_;
+    QTimer* recoveryTimer_ = nullptr;
+    qint64 recoveryPendingSince_ = 0;  // when the recovery timer was started after the last copy
     bool converting_ = false;
     bool syncingProsignControls_ = false;
     QString dictionaryFolder_;

@@ -69,6 +69,7 @@ void MainWindow::showDocument(documents::OpenResult opened) {
     activePane_->setPlainText(opened.text);
     document_ = std::move(opened.document);
     setCaption(document_.isUntitled() ? textOf("UntitledFile") : document_.path());
+    dropRecoveryCopy();
 }
 
 void MainWindow::newDocument() {
@@ -106,6 +107,7 @@ bool MainWindow::saveDocument(bool saveAs) {
         return false;
     }
     setCaption(document_.path());
+    dropRecoveryCopy();
     return true;
 }
 
@@ -115,6 +117,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    dropRecoveryCopy();
     QMainWindow::closeEvent(event);
     Q_EMIT closed();
 }

@@ -34,6 +34,7 @@ const IndexEntry kIndex[] = {
     {"frmMain", "Title"},
     {"frmMain", "UntitledFile"},
     {"frmMain", "SaveAsk"},
+    {"frmMain", "RecoverAsk", Use::Placeholder},
     {"frmMain", "SaveMask"},
     {"frmMain", "SaveTitle"},
     {"frmMain", "OpenMask"},
