@@ -11,6 +11,9 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 #include <utility>
 
 namespace documents {
@@ -171,6 +174,63 @@ std::optional<RecoveryCopy> readRecoveryBytes(const QByteArray& bytes) {
     return RecoveryCopy{*document, *encoding, *lineEnd, *typedInBottom, *top, *bottom};
 }
 
+// Writes the copies of one instance, one after the other, the newest only.
+class RecoveryStore::Writer {
+public:
+    explicit Writer(QString file) : file_(std::move(file)), thread_([this] { run(); }) {}
+    // A copy still waiting is written first.
+    ~Writer() {
+        {
+            const std::lock_guard lock(mutex_);
+            stop_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+    Writer(const Writer&) = delete;
+    Writer& operator=(const Writer&) = delete;
+
+    void post(RecoveryCopy copy) {
+        {
+            const std::lock_guard lock(mutex_);
+            pending_ = std::move(copy);
+        }
+        wake_.notify_one();
+    }
+    // Forgets a copy that waits and waits for the one being written.
+    void cancel() {
+        std::unique_lock lock(mutex_);
+        pending_.reset();
+        idle_.wait(lock, [this] { return !busy_; });
+    }
+
+private:
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return pending_ || stop_; });
+            if (!pending_) return;
+            const RecoveryCopy copy = std::move(*pending_);
+            pending_.reset();
+            busy_ = true;
+            lock.unlock();
+            text::writeAtomically(file_, recoveryBytes(copy));
+            lock.lock();
+            busy_ = false;
+            idle_.notify_all();
+        }
+    }
+
+    const QString file_;
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::optional<RecoveryCopy> pending_;
+    bool busy_ = false;
+    bool stop_ = false;
+    std::thread thread_;  // last: it starts when the rest is ready
+};
+
 RecoveryStore::RecoveryStore(QString folder) : folder_(std::move(folder)), id_(randomId()) {}
 
 RecoveryStore::~RecoveryStore() = default;
@@ -188,18 +248,32 @@ QString RecoveryStore::fileOf(const QString& id, const char* suffix) const {
 
 QString RecoveryStore::ownFile() const { return fileOf(id_, kCopySuffix); }
 
-text::FileProblem RecoveryStore::keep(const RecoveryCopy& copy) {
-    if (!ownLock_) {
-        if (!QDir().mkpath(folder_)) return {text::FileFailure::CannotWrite, folder_, {}};
-        auto lock = lockFile(fileOf(id_, kLockSuffix));
-        if (!lock->tryLock(0)) return {text::FileFailure::CannotWrite, fileOf(id_, kLockSuffix), {}};
-        ownLock_ = std::move(lock);
-    }
+// The folder, and the lock that tells other instances this one runs.
+bool RecoveryStore::prepareOwnCopy() {
+    if (ownLock_) return true;
+    if (!QDir().mkpath(folder_)) return false;
+    auto lock = lockFile(fileOf(id_, kLockSuffix));
+    if (!lock->tryLock(0)) return false;
+    ownLock_ = std::move(lock);
+    return true;
+}
+
+bool RecoveryStore::keep(RecoveryCopy copy) {
+    if (!prepareOwnCopy()) return false;
+    if (!writer_) writer_ = std::make_unique<Writer>(ownFile());
+    writer_->post(std::move(copy));
+    return true;
+}
+
+text::FileProblem RecoveryStore::keepNow(const RecoveryCopy& copy) {
+    if (!prepareOwnCopy()) return {text::FileFailure::CannotWrite, ownFile(), {}};
+    if (writer_) writer_->cancel();
     return text::writeAtomically(ownFile(), recoveryBytes(copy));
 }
 
 void RecoveryStore::drop() {
     if (!ownLock_) return;
+    if (writer_) writer_->cancel();
     QFile::remove(ownFile());
     ownLock_.reset();  // unlocks and removes the lock file
 }

@@ -39,7 +39,8 @@ std::optional<RecoveryCopy> readRecoveryBytes(const QByteArray& bytes);
 // The recovery copies of the program's instances, in one folder: each instance keeps its own
 // copy while it has unsaved changes and holds a lock on it while it runs. A copy whose
 // instance ended without removing it (a crash, a kill) is left over, for the next start to
-// offer. Copies are written atomically.
+// offer. Copies are written atomically, by a thread of their own, so that a long document does
+// not hold up the window while its copy is written.
 class RecoveryStore {
 public:
     explicit RecoveryStore(QString folder = userFolder());
@@ -52,9 +53,12 @@ public:
     static QString userFolder();
     QString folder() const { return folder_; }
 
-    // Writes this instance's copy in place of the one before.
-    text::FileProblem keep(const RecoveryCopy& copy);
-    // Removes this instance's copy, when it has one.
+    // Has this instance's copy written in place of the one before, soon (a copy still waiting
+    // when another comes is never written). False when the copy's place cannot be prepared.
+    bool keep(RecoveryCopy copy);
+    // The same, written before it returns.
+    text::FileProblem keepNow(const RecoveryCopy& copy);
+    // Removes this instance's copy, when it has one (a copy being written is waited for).
     void drop();
     // The file of this instance's copy (there only after keep()).
     QString ownFile() const;
@@ -66,11 +70,15 @@ public:
     void discardClaimed();
 
 private:
+    class Writer;
+
     QString fileOf(const QString& id, const char* suffix) const;
+    bool prepareOwnCopy();
 
     QString folder_;
     QString id_;
     std::unique_ptr<QLockFile> ownLock_;
+    std::unique_ptr<Writer> writer_;
     std::unique_ptr<QLockFile> claimedLock_;
     QString claimedFile_;
 };

@@ -159,6 +159,7 @@ private:
     // (MainWindowRecovery.cpp).
     void setUpRecovery();
     void scheduleRecoveryCopy();
+    documents::RecoveryCopy recoveryCopy() const;
     void keepRecoveryCopy();
     void dropRecoveryCopy();
     void offerRecovery();

@@ -42,14 +42,18 @@ void MainWindow::scheduleRecoveryCopy() {
     recoveryTimer_->start();
 }
 
+documents::RecoveryCopy MainWindow::recoveryCopy() const {
+    return {document_.path(), document_.encoding(), document_.lineEnd(), activePane_ == bottomPane_,
+            pane::rawText(topPane_), pane::rawText(bottomPane_)};
+}
+
 // A copy that cannot be written is not reported: the user is told when saving fails.
 void MainWindow::keepRecoveryCopy() {
     if (!document_.isChanged()) {
         dropRecoveryCopy();
         return;
     }
-    recovery_.keep({document_.path(), document_.encoding(), document_.lineEnd(), activePane_ == bottomPane_,
-                    pane::rawText(topPane_), pane::rawText(bottomPane_)});
+    recovery_.keep(recoveryCopy());
 }
 
 void MainWindow::dropRecoveryCopy() {
@@ -66,7 +70,7 @@ void MainWindow::offerRecovery() {
             this, {textOf("RecoverAsk").replace(u'$', name), ui::MsgIcon::Question, ui::MsgButtons::YesNo, {}});
         if (answer == ui::MsgAnswer::Yes) {
             restoreRecoveryCopy(*copy);
-            keepRecoveryCopy();  // the restored text is this instance's to keep now
+            recovery_.keepNow(recoveryCopy());  // this instance's to keep now, before the old one goes
             recovery_.discardClaimed();
             return;
         }

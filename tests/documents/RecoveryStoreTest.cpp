@@ -75,13 +75,20 @@ TEST(RecoveryStore, KeepsAndDropsItsOwnCopy) {
     RecoveryStore store(folder);
     store.drop();  // nothing yet
     EXPECT_FALSE(QFileInfo::exists(folder)) << "nothing is made before there is something to keep";
-    ASSERT_FALSE(store.keep(copyOf("A")));
-    ASSERT_FALSE(store.keep(copyOf("AB")));
-    EXPECT_EQ(readRecoveryBytes(testing_support::readAll(store.ownFile())), copyOf("AB"));
+    ASSERT_TRUE(store.keep(copyOf("A")));
+    ASSERT_TRUE(store.keep(copyOf("AB")));
+    for (int waited = 0; readRecoveryBytes(testing_support::readAll(store.ownFile())) != copyOf("AB") && waited < 5000;
+         waited += 10) {
+        QThread::msleep(10);
+    }
+    EXPECT_EQ(readRecoveryBytes(testing_support::readAll(store.ownFile())), copyOf("AB")) << "the newer copy";
+    ASSERT_FALSE(store.keepNow(copyOf("ABC")));
+    EXPECT_EQ(readRecoveryBytes(testing_support::readAll(store.ownFile())), copyOf("ABC"));
     EXPECT_EQ(filesIn(folder).size(), 2) << "the copy and its lock";
     EXPECT_FALSE(RecoveryStore(folder).claimLeftOver()) << "the copy of an instance that runs is not offered";
+    store.keep(copyOf(QString(20'000'000, u'A')));  // still being written, or waiting
     store.drop();
-    EXPECT_EQ(filesIn(folder), QStringList{});
+    EXPECT_EQ(filesIn(folder), QStringList{}) << "the copy written meanwhile goes too";
 }
 
 TEST(RecoveryStore, OffersWhatAnInstanceThatIsGoneLeftNewestFirstEachOnce) {

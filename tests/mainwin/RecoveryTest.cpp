@@ -6,6 +6,7 @@
 #include "documents/RecoveryStore.h"
 
 #include <QDir>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTest>
 #include <QTextCursor>
@@ -60,6 +61,7 @@ TEST_F(RecoveryTest, AKilledWindowsUnsavedTextIsOfferedAtTheNextStartAndRestored
     ::kill(pid_t(killed.processId()), SIGKILL);
     ASSERT_TRUE(killed.waitForFinished(10000));
     ASSERT_EQ(copies().size(), 1);
+    const QString killedCopy = copies()[0];
 
     scripted.messages->setNextAnswer(MsgAnswer::Yes);
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
@@ -71,6 +73,7 @@ TEST_F(RecoveryTest, AKilledWindowsUnsavedTextIsOfferedAtTheNextStartAndRestored
     EXPECT_EQ(shown(top()), "A A\nAB");
     EXPECT_TRUE(win().isDocumentChanged());
     EXPECT_EQ(copies().size(), 1) << "the restored text is kept again, as this window's own";
+    EXPECT_NE(copies(), QStringList{QFileInfo(killedCopy).fileName()});
 }
 
 // A document in the code page with CR LF, changed, the window gone: the restored document is
