@@ -16,19 +16,13 @@ struct Pairs {
     QStringList right;  // row i: line 2i + 1, or "" after an odd last line
 };
 
-// Why a dictionary file gave no pairs.
-enum class ReadProblem {
-    None,
-    Missing,     // nothing has that name: the editor may start a new file there
-    NotAFile,    // a pipe, a socket or a device: it is never opened (reading could wait for ever)
-    Unreadable,  // it is there but cannot be read (a folder, no permission, a failed read)
-};
-
 struct PairsRead {
     bool ok = false;
-    ReadProblem problem = ReadProblem::None;
-    QString error;   // why the file could not be read, when !ok
-    QString reason;  // the system's own words for it, when it gave any
+    // Why the file gave no pairs, when !ok. NotFound means nothing has that name, so the editor
+    // may start a new file there; NotRegular (a pipe, a socket, a device) is never opened, as
+    // reading could wait for ever.
+    text::FileProblem problem;
+    QString error;  // the same in English (problem.message())
     Pairs pairs;
     text::Encoding encoding = text::Encoding::Utf8;  // what the file was read in
 };

@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QSignalBlocker>
 
+#include <cerrno>
 
 DictionaryEditor::DictionaryEditor(ui::WindowHost& host, QWidget* parent) : QDialog(parent ? parent : host.window()), host_(host) {
     ui::addHelpKey(this, host, QStringLiteral("dictionaries.html#editor"));
@@ -174,13 +175,18 @@ bool DictionaryEditor::readFile() {
         const ui::BusyCursor busy;
         return dicedit::ReadPairs(txtFiNa->text());
     }();
-    if (read.problem == dicedit::ReadProblem::Missing) return false;
+    if (read.problem.failure == text::FileFailure::NotFound) return false;
     if (!read.ok) {
         fileUnread_ = true;
         cmdSave->setEnabled(false);
-        const QString reason = read.problem == dicedit::ReadProblem::NotAFile
-                                   ? text("NotAFile", QStringLiteral("Это не обычный файл, а канал, сокет или устройство."))
-                                   : read.reason;
+        const QString reason = [&] {
+            switch (read.problem.failure) {
+            case text::FileFailure::NotRegular:
+                return text("NotAFile", QStringLiteral("Это не обычный файл, а канал, сокет или устройство."));
+            case text::FileFailure::IsFolder: return text::systemReason(EISDIR);
+            default: return read.problem.reason;
+            }
+        }();
         host_.services().messages->inform(
             this, fileProblem(text("CantRead", QStringLiteral("Не удалось прочитать файл словаря $.")), reason),
             ui::MsgIcon::Warning);
@@ -270,7 +276,7 @@ void DictionaryEditor::Save() {
     }();
     ui::MessageService& messages = *host_.services().messages;
     if (!written.ok) {
-        messages.inform(this, fileProblem(text("CantWrite", QStringLiteral("Не удалось записать файл словаря $.")), written.reason),
+        messages.inform(this, fileProblem(text("CantWrite", QStringLiteral("Не удалось записать файл словаря $.")), written.problem.reason),
                         ui::MsgIcon::None);
         return;
     }

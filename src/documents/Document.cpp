@@ -100,7 +100,8 @@ DocumentForm formForSaving(const QString& path) {
 OpenResult Document::open(const QString& path, const BusyHook& busy, morse::Layout layout) {
     OpenResult result;
     if (path.isEmpty() || !QFileInfo::exists(path)) {
-        result.error = QStringLiteral("File not found: %1").arg(path);
+        result.problem = {text::FileFailure::NotFound, path, {}};
+        result.error = result.problem.message();
         return result;
     }
     const BusyScope hourglass(busy);
@@ -108,6 +109,7 @@ OpenResult Document::open(const QString& path, const BusyHook& busy, morse::Layo
     if (!read.ok) {
         result.status = ReadStatus::Unreadable;
         result.error = read.error;
+        result.problem = read.problem;
         return result;
     }
     result.status = ReadStatus::Read;
@@ -120,10 +122,20 @@ OpenResult Document::open(const QString& path, const BusyHook& busy, morse::Layo
     return result;
 }
 
+Document Document::recovered(const QString& path, text::Encoding encoding, LineEnd lineEnd) {
+    Document document;
+    document.path_ = path;
+    document.encoding_ = encoding;
+    document.lineEnd_ = lineEnd;
+    document.changed_ = true;
+    return document;
+}
+
 SaveResult Document::save(const QString& paneText, const BusyHook& busy, morse::Layout layout) {
     if (isUntitled()) {
         SaveResult result;
         result.error = QStringLiteral("The document has no file name yet");
+        result.problem = {text::FileFailure::CannotWrite, {}, result.error};
         return result;
     }
     return saveAs(path_, paneText, busy, layout);

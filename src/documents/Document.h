@@ -61,6 +61,9 @@ public:
     // told only when there is a file to read.
     static OpenResult open(const QString& path, const BusyHook& busy = {},
                            morse::Layout layout = morse::Layout::Spaced);
+    // A document brought back from a recovery copy: its file (none for an untitled one), the
+    // encoding and line ends that file is kept in, and changed, as its text is not saved.
+    static Document recovered(const QString& path, text::Encoding encoding, LineEnd lineEnd);
 
     QString path() const { return path_; }
     bool isUntitled() const { return path_.isEmpty(); }
@@ -93,6 +96,7 @@ struct OpenResult {
     QString error;      // why not, when the status is not Read ("File not found: …", …)
     Document document;  // the opened document, unchanged; a new one when not Read
     QString text;       // the text to show: "\n" line breaks, on/off documents decoded
+    text::FileProblem problem;  // why not, as the kind of failure, the path and the system's reason
 };
 
 }  // namespace documents

@@ -33,9 +33,6 @@ namespace {
 
 const QString Section = QStringLiteral("frmSetFont");
 
-// The largest size the preview takes, in points.
-constexpr double LargestSize = 1638;
-
 QToolButton* styleButton(QWidget* parent, const char* name, const QString& caption, const QString& tip,
                          const QFont& font) {
     auto* button = new QToolButton(parent);
@@ -89,7 +86,8 @@ QString morseOf(const QString& sample, const QString& programFolder) {
 
 std::optional<double> sizeIn(const QString& text) {
     const std::optional<double> value = text::userNumber(text);
-    if (!value || !(*value > 0) || *value > LargestSize) return std::nullopt;
+    // The sizes the next start takes back from the store; any other would be lost there.
+    if (!value || !(*value >= keys::SmallestFontS && *value <= keys::LargestFontS)) return std::nullopt;
     return value;
 }
 

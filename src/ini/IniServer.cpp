@@ -104,9 +104,30 @@ TAPPOGRAPH_COM_EXPORT HRESULT DllGetClassObject(const CLSID* clsid, const IID* i
 
 TAPPOGRAPH_COM_EXPORT HRESULT DllCanUnloadNow() { return ini::module::canUnload() ? S_OK : S_FALSE; }
 
-TAPPOGRAPH_COM_EXPORT HRESULT DllRegisterServer() { return registerServer(registration()); }
+namespace {
 
-TAPPOGRAPH_COM_EXPORT HRESULT DllUnregisterServer() { return unregisterServer(registration()); }
+// Why the last registration call failed, for ComServerRegistrationProblem.
+QByteArray& registrationProblem() {
+    static QByteArray problem;
+    return problem;
+}
+
+HRESULT keepingTheProblem(HRESULT (*call)(const ServerRegistration&, QString*)) {
+    QString problem;
+    const HRESULT hr = call(registration(), &problem);
+    registrationProblem() = failed(hr) ? problem.toUtf8() : QByteArray();
+    return hr;
+}
+
+}  // namespace
+
+TAPPOGRAPH_COM_EXPORT HRESULT DllRegisterServer() { return keepingTheProblem(registerServer); }
+
+TAPPOGRAPH_COM_EXPORT HRESULT DllUnregisterServer() { return keepingTheProblem(unregisterServer); }
+
+TAPPOGRAPH_COM_EXPORT const char* ComServerRegistrationProblem() {
+    return registrationProblem().isEmpty() ? nullptr : registrationProblem().constData();
+}
 
 TAPPOGRAPH_COM_EXPORT const char* ComServerVersionValue(const char* name) {
     static constexpr const char* kEntries[][2] = {

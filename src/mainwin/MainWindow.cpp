@@ -111,6 +111,7 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
     createRecordingCommand();
     connectDialogCommands();
     connectSound();
+    setUpRecovery();
 
     engine_.setBusyHook(ui::busyCursorHook());
     prosignEngine_.setBusyHook(ui::busyCursorHook());

@@ -2,6 +2,7 @@
 
 #include "dictionaries/DicList.h"
 #include "documents/Document.h"
+#include "documents/RecoveryStore.h"
 #include "engine/DictionaryEngine.h"
 #include "engine/MorseForms.h"
 #include "keyer/MorseKeyer.h"
@@ -149,7 +150,20 @@ private:
     void showDocument(documents::OpenResult opened);
     QString paneTextForSaving(QPlainTextEdit* pane) const;
     void showFileError(const QString& description);
+    void showFileError(const text::FileProblem& problem);
+    // The problem told in the interface language (in English when the language file lacks it).
+    QString fileProblemText(const text::FileProblem& problem);
     void emptyPanes();
+
+    // The recovery copy of unsaved changes, and the offer to restore one that a crash left
+    // (MainWindowRecovery.cpp).
+    void setUpRecovery();
+    void scheduleRecoveryCopy();
+    documents::RecoveryCopy recoveryCopy() const;
+    void keepRecoveryCopy();
+    void dropRecoveryCopy();
+    void offerRecovery();
+    void restoreRecoveryCopy(const documents::RecoveryCopy& copy);
 
     // Edit commands on the active pane.
     void undo();
@@ -271,6 +285,9 @@ private:
     QPlainTextEdit* activePane_ = nullptr;
     QPlainTextEdit* passivePane_ = nullptr;
     documents::Document document_;
+    documents::RecoveryStore recovery_;
+    QTimer* recoveryTimer_ = nullptr;
+    qint64 recoveryPendingSince_ = 0;  // when the recovery timer was started after the last copy
     bool converting_ = false;
     bool syncingProsignControls_ = false;
     QString dictionaryFolder_;

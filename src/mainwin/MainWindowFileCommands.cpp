@@ -27,6 +27,25 @@ void MainWindow::showFileError(const QString& description) {
     services_.messages->inform(this, textOf("Error", "StartupSteps") + u' ' + description, ui::MsgIcon::Warning);
 }
 
+QString MainWindow::fileProblemText(const text::FileProblem& problem) {
+    const char* key = nullptr;
+    switch (problem.failure) {
+    case text::FileFailure::None: return {};
+    case text::FileFailure::NotFound: key = "FileNotFound"; break;
+    case text::FileFailure::IsFolder: key = "FileIsFolder"; break;
+    case text::FileFailure::NotRegular: key = "FileNotRegular"; break;
+    case text::FileFailure::CannotOpen: key = "CannotOpenFile"; break;
+    case text::FileFailure::CannotRead: key = "CannotReadFile"; break;
+    case text::FileFailure::CannotWrite: key = "CannotWriteFile"; break;
+    }
+    QString text = textOf(key);
+    if (text.isEmpty()) return problem.message();
+    text.replace(u'$', problem.path);
+    return problem.reason.isEmpty() ? text : text + QStringLiteral(": ") + problem.reason;
+}
+
+void MainWindow::showFileError(const text::FileProblem& problem) { showFileError(fileProblemText(problem)); }
+
 void MainWindow::emptyPanes() {
     topPane_->setPlainText(QString());
     bottomPane_->setPlainText(QString());
@@ -50,11 +69,12 @@ void MainWindow::showDocument(documents::OpenResult opened) {
     activePane_->setPlainText(opened.text);
     document_ = std::move(opened.document);
     setCaption(document_.isUntitled() ? textOf("UntitledFile") : document_.path());
+    dropRecoveryCopy();
 }
 
 void MainWindow::newDocument() {
     if (askToSave()) return;
-    showDocument({documents::ReadStatus::Read, {}, documents::Document(), {}});
+    showDocument({documents::ReadStatus::Read, {}, documents::Document(), {}, {}});
 }
 
 // Cancel anywhere (the question, the save it asks for, the file dialog) and a file that cannot
@@ -66,7 +86,7 @@ void MainWindow::openDocumentWithDialog() {
     if (!chosen) return;
     documents::OpenResult opened = documents::Document::open(*chosen, ui::busyCursorHook(), morseLayout_);
     if (opened.status != documents::ReadStatus::Read) {
-        showFileError(opened.error);
+        showFileError(opened.problem);
         return;
     }
     lastDialogFolder_ = *chosen;
@@ -83,10 +103,11 @@ bool MainWindow::saveDocument(bool saveAs) {
     }
     const documents::SaveResult saved = document_.saveAs(target, paneTextForSaving(activePane_), ui::busyCursorHook(), morseLayout_);
     if (!saved.ok) {
-        showFileError(saved.error);
+        showFileError(saved.problem);
         return false;
     }
     setCaption(document_.path());
+    dropRecoveryCopy();
     return true;
 }
 
@@ -96,6 +117,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    dropRecoveryCopy();
     QMainWindow::closeEvent(event);
     Q_EMIT closed();
 }

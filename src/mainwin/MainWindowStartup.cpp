@@ -148,6 +148,7 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
         failureReport(error.info());
         return StartOutcome::Show;
     }
+    offerRecovery();
     closeSplash();
     started_ = true;
     return StartOutcome::Show;
@@ -231,7 +232,9 @@ void MainWindow::openCommandLineDocument(const QString& commandLine) {
                                    ui::MsgIcon::Warning);
         return;
     }
-    if (opened.status != documents::ReadStatus::Read) throw RaisedError({75, QStringLiteral("Tappograph"), opened.error});
+    if (opened.status != documents::ReadStatus::Read) {
+        throw RaisedError({75, QStringLiteral("Tappograph"), fileProblemText(opened.problem)});
+    }
     showDocument(std::move(opened));
 }
 

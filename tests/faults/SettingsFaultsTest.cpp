@@ -3,6 +3,8 @@
 #include "support/DiskFull.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/text/FileAccess.h"
+#include "support/Fifo.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -13,15 +15,24 @@
 #include <QProcessEnvironment>
 #include <QSettings>
 
+#include <cerrno>
+
+#include <unistd.h>
+
 using testing_support::readAll;
 using testing_support::TempDir;
 
 namespace {
 
 // Starts the helper program with `arguments`, its settings under `configHome` (this
-// process's own when empty).
-QProcess* startWriter(const QStringList& arguments, const QString& configHome = {}) {
+// process's own when empty), as the user "nobody" when asked.
+QProcess* startWriter(const QStringList& arguments, const QString& configHome = {}, bool asNobody = false) {
     auto* process = new QProcess;
+    if (asNobody) {
+        process->setChildProcessModifier([] {
+            if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
+        });
+    }
     if (!configHome.isEmpty()) {
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_CONFIG_HOME", configHome);
@@ -65,6 +76,39 @@ TEST(SettingsFaults, PlaceThatCannotHoldTheSettingsFileIsReported) {
         EXPECT_EQ(writer->exitCode(), 1);
         EXPECT_TRUE(writer->readAllStandardError().contains("cannot be written"));
     }
+}
+
+TEST(SettingsFaults, APipeWhereTheSettingsFileBelongsIsNeverOpened) {
+    const QString path = SettingsStore().fileName();
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(path).absolutePath()));
+    const Fifo pipe(path);
+    ASSERT_TRUE(pipe.made());
+    SettingsStore store;
+    EXPECT_EQ(store.read(keys::section::Options, keys::WPM, "default"), "default");
+    EXPECT_FALSE(store.write(keys::section::Options, keys::WPM, "18"));
+    EXPECT_EQ(store.error(), "The settings file " + path + " cannot be written: " + path + " is not an ordinary file");
+    EXPECT_FALSE(pipe.readerWasLetGo()) << "the pipe was opened";
+    EXPECT_FALSE(QFileInfo(path).isFile()) << "and left as it was";
+}
+
+TEST(SettingsFaults, AnUnreadableSettingsFileIsToldAsUnreadable) {
+    TempDir config;
+    const QString file = config.file("Tappograph/Tappograph.conf");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(file).absolutePath()));
+    config.write("Tappograph/Tappograph.conf", "[options]\nwpm=12\n");
+    // Nobody but its owner may read it; the writer runs as another user when this test runs as
+    // root, whom no permission stops.
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::WriteOwner));
+    for (const QString& folder : {config.path(), QFileInfo(file).absolutePath()}) {
+        ASSERT_TRUE(QFile::setPermissions(folder, QFile::Permissions(0x7777)));
+    }
+    std::unique_ptr<QProcess> writer(startWriter({"WPM", "", "1"}, config.path(), ::geteuid() == 0));
+    ASSERT_TRUE(writer->waitForFinished(30000));
+    EXPECT_EQ(writer->exitCode(), 1);
+    const QString said = QString::fromLocal8Bit(writer->readAllStandardError()).trimmed();
+    EXPECT_EQ(said, "The settings file " + file + " cannot be read: " + text::systemReason(EACCES));
+    ASSERT_TRUE(QFile::setPermissions(file, QFile::ReadOwner | QFile::WriteOwner));
+    EXPECT_EQ(readAll(file), "[options]\nwpm=12\n");
 }
 
 TEST(SettingsFaults, TwoInstancesWritingAtOnceKeepAReadableFileWithBothValues) {

@@ -3,6 +3,7 @@
 #include "support/DiskFull.h"
 #include "dictionaries/DictionaryEditor.h"
 #include "font/FontDialog.h"
+#include "support/Fifo.h"
 #include "support/MainWindowFixture.h"
 #include "platform/com/Registry.h"
 #include "platform/settings/SettingsStore.h"
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -231,6 +233,54 @@ TEST_F(MainWindowTest, DamagedComponentRegistryEndsWithTheRegistrationMessage) {
         EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Critical);
         EXPECT_TRUE(scripted.messages->shown[0].text.contains("tappograph-regsvr"));
         window.reset();
+    }
+}
+
+// Each where the program expects a file: start-up goes on or ends with its message at once.
+TEST_F(MainWindowTest, PipesWhereFilesBelongAreRefusedWithoutWaiting) {
+    const QString registry = com::registryFilePath();
+    const QString settingsFile = SettingsStore().fileName();
+    SettingsStore().write("Settings", "UIlanguage", "en");  // else a missing language file stores Russian
+    struct Case {
+        const char* name;
+        QString path;
+        QString commandLine;
+        MainWindow::StartOutcome outcome;
+        QString told;  // a part of the first message
+    };
+    const Case cases[] = {
+        {"component registry", registry, {}, MainWindow::StartOutcome::Failed,
+         "The component registry cannot be read: " + registry + " is not an ordinary file"},
+        {"settings", settingsFile, {}, MainWindow::StartOutcome::Failed, settingsFile + " is not an ordinary file"},
+        {"language file", folder.file("en.ini"), {}, MainWindow::StartOutcome::Failed, "did not found a usable user interface file"},
+        {"document", folder.file("doc.txt"), folder.file("doc.txt"), MainWindow::StartOutcome::Show,
+         folder.file("doc.txt") + " is not an ordinary file"},
+        {"dictionary", folder.file("a.dic"), {}, MainWindow::StartOutcome::Show, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray old = readAll(c.path);
+        QFile::remove(c.path);
+        {
+            const Fifo pipe(c.path);
+            ASSERT_TRUE(pipe.made());
+            scripted.messages->shown.clear();
+            EXPECT_EQ(start(c.commandLine), c.outcome);
+            if (c.told.isEmpty()) {
+                EXPECT_EQ(messages(), QStringList{});
+            } else {
+                ASSERT_FALSE(messages().isEmpty());
+                EXPECT_TRUE(messages()[0].contains(c.told)) << messages()[0].toStdString();
+            }
+            EXPECT_FALSE(pipe.readerWasLetGo()) << "the pipe was opened for reading";
+            window.reset();
+        }
+        if (!old.isEmpty()) folder.write(QFileInfo(c.path).fileName(), old);
+        if (c.path == registry || c.path == settingsFile) {
+            QFile file(c.path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write(old);
+        }
     }
 }
 

@@ -99,6 +99,29 @@ TEST_F(FontDialogTest, ASizeThatIsNotANumberLeavesThePreviewsSize) {
     EXPECT_TRUE(messages().isEmpty());
 }
 
+// Only the sizes that the next start takes back can be chosen: 1 to 200 points.
+TEST_F(FontDialogTest, ASizeOutsideOneToTwoHundredPointsIsNotTaken) {
+    start();
+    auto dialog = openDialog();
+    retype(dialog->txtSize, QStringLiteral("12"));
+    for (const QString& size : {QStringLiteral("0.5"), QStringLiteral("200.5"), QStringLiteral("201"), QStringLiteral("1638")}) {
+        dialog->txtSize->setText(size);  // pasted whole: typed, "1638" would pass through 163
+        EXPECT_EQ(dialog->previewFont().pointSizeF(), 12.0) << size.toStdString();
+        pressEnterOn(dialog->txtSize);
+        EXPECT_EQ(stored(keys::FontS), QStringLiteral("12")) << size.toStdString();
+    }
+    for (const QString& size : {QStringLiteral("1"), QStringLiteral("200")}) {
+        retype(dialog->txtSize, size);
+        pressEnterOn(dialog->txtSize);
+        EXPECT_EQ(stored(keys::FontS), size);
+    }
+
+    dialog.reset();
+    window.reset();
+    start();
+    EXPECT_EQ(top()->font().pointSizeF(), 200.0) << "the next start takes the largest size back";
+}
+
 TEST_F(FontDialogTest, AListEntryGoesIntoTheNameFieldAndThePreview) {
     start();
     scripted.printing->fontNames = {QStringLiteral("DejaVu Serif"), QStringLiteral("DejaVu Sans"),

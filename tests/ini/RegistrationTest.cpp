@@ -174,17 +174,37 @@ TEST(IniRegistration, RegSvrCommandReportsFailures) {
     dladdr(reinterpret_cast<const void*>(&qVersion), &qtCore);
     struct Case {
         QStringList arguments;
-        const char* message;
+        QString message;
     };
     const Case cases[] = {
         {{}, "usage"},
         {{"-u"}, "usage"},
         {{dir.file("missing.so")}, "Cannot load"},
+        {{""}, "no library named"},
+        {{"-u", ""}, "no library named"},
+        {{dir.path()}, dir.path() + " is a folder, not a file"},
         {{"-u", QString::fromLocal8Bit(qtCore.dli_fname)}, "does not export DllUnregisterServer"},
     };
     for (const Case& c : cases) {
         const RegSvrRun run = regsvr(c.arguments);
-        EXPECT_NE(run.exitCode, 0) << c.message;
-        EXPECT_TRUE(run.out.contains(QLatin1String(c.message))) << run.out.toStdString();
+        EXPECT_NE(run.exitCode, 0) << c.message.toStdString();
+        EXPECT_TRUE(run.out.contains(c.message)) << run.out.toStdString();
     }
+}
+
+TEST(IniRegistration, RegSvrCommandSaysWhyRegistrationFailedAndWhenThereWasNothingToRemove) {
+    const QString registry = registryFilePath();
+    ASSERT_TRUE(QDir().mkpath(registry));  // a folder where the registry belongs
+    const RegSvrRun failed = regsvr({ini_test::libraryPath()});
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_TRUE(failed.out.contains("0x80040201")) << failed.out.toStdString();
+    EXPECT_TRUE(failed.out.contains(registry + " is a folder, not a file")) << failed.out.toStdString();
+    ASSERT_TRUE(QDir(registry).removeRecursively());
+
+    writeOtherEntry();
+    const RegSvrRun nothing = regsvr({"-u", ini_test::libraryPath()});
+    EXPECT_EQ(nothing.exitCode, 0) << nothing.out.toStdString();
+    EXPECT_FALSE(nothing.out.contains("Unregistered")) << nothing.out.toStdString();
+    EXPECT_TRUE(nothing.out.contains("was not registered")) << nothing.out.toStdString();
+    EXPECT_EQ(registryValue("CLSID\\{other}", "InprocServer32"), "/other.so");
 }

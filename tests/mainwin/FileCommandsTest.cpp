@@ -1,11 +1,16 @@
 #include "support/MainWindowFixture.h"
+#include "platform/text/FileAccess.h"
 #include "support/DiskFull.h"
+#include "support/Fifo.h"
 
 #include <QAction>
 #include <QDir>
 #include <QFile>
 #include <QPlainTextEdit>
 #include <QTest>
+
+#include <cerrno>
+#include <functional>
 
 using testing_support::readAll;
 using ui::MsgAnswer;
@@ -187,6 +192,45 @@ TEST_F(FileCommandsTest, FailedSaveIsShownLeavesTheOldFileAndCountsAsCancel) {
     scripted.fileDialogs->setNextFileName(folder.file("missing/doc.txt"));
     action("mnuFileSaveAs")->trigger();
     EXPECT_EQ(scripted.messages->shown.size(), 3);
+}
+
+TEST_F(FileCommandsTest, FileMessagesAreInTheInterfaceLanguageWithTheSystemsReason) {
+    ASSERT_TRUE(QFile::copy(QDir(testing_support::sourceDir()).filePath("data/ru.ini"), folder.file("ru.ini")));
+    const QString doc = folder.write("doc.txt", "old");
+    const Fifo pipe(folder.file("pipe.txt"));
+    ASSERT_TRUE(pipe.made());
+    const auto open = [this](const QString& path) { return [this, path] { openFile(path); }; };
+    const auto saveOnAFullDisk = [&] {
+        openFile(doc);
+        type("a");
+        const DiskFull full(1);
+        action("mnuFileSave")->trigger();
+    };
+    struct Case {
+        const char* language;
+        std::function<void()> failing;
+        QString message;
+    };
+    const Case cases[] = {
+        {"en", open(folder.path()), "Error: " + folder.path() + " is a folder, not a file"},
+        {"en", saveOnAFullDisk, "Error: Cannot write " + doc + ": " + text::systemReason(EFBIG)},
+        {"ru", open(folder.path()), "Ошибка: " + folder.path() + " — это папка, а не файл"},
+        {"ru", open(folder.file("missing.txt")), "Ошибка: Файл не найден: " + folder.file("missing.txt")},
+        {"ru", open(pipe.path()), "Ошибка: " + pipe.path() + " — это не обычный файл"},
+        {"ru", open("/proc/self/mem"), "Ошибка: Не удаётся прочитать /proc/self/mem: " + text::systemReason(EIO)},
+        {"ru", saveOnAFullDisk, "Ошибка: Не удаётся записать " + doc + ": " + text::systemReason(EFBIG)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.message.toStdString());
+        win().settings().write("Settings", "UIlanguage", c.language);
+        scripted.messages->shown.clear();
+        scripted.messages->setNextAnswer(MsgAnswer::No);  // should the open ask to save first
+        c.failing();
+        ASSERT_FALSE(messages().isEmpty());
+        EXPECT_EQ(messages().back(), c.message);
+        EXPECT_EQ(scripted.messages->shown.back().icon, ui::MsgIcon::Warning);
+    }
+    EXPECT_EQ(readAll(doc), "old");
 }
 
 TEST_F(FileCommandsTest, AFileNamedByTheUserOpensAlsoWhenItsNameStartsWithADot) {

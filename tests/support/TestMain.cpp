@@ -1,5 +1,6 @@
 // Test runner: every test starts from its own empty configuration folder (settings store and
-// component registry), then the Qt application object, then GoogleTest.
+// component registry) and data folder (recovery copies), then the Qt application object, then
+// GoogleTest.
 #include <gtest/gtest.h>
 
 #include <QSettings>
@@ -17,15 +18,17 @@ using TestApplication = QCoreApplication;
 
 namespace {
 
-// Points XDG_CONFIG_HOME, and QSettings, which reads it only once per process, at `folder`.
+// Points XDG_CONFIG_HOME, and QSettings, which reads it only once per process, at `folder`,
+// and XDG_DATA_HOME at its subfolder "data".
 void useConfigFolder(const QString& folder) {
     qputenv("XDG_CONFIG_HOME", folder.toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (folder + QStringLiteral("/data")).toLocal8Bit());
     QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, folder);
     QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, folder);
 }
 
-// Gives each test a fresh, empty configuration folder before its fixture is built, and removes
-// it after the fixture is gone. Between tests (suite set-up and tear-down) the process's own
+// Gives each test fresh, empty configuration and data folders before its fixture is built, and
+// removes them after the fixture is gone. Between tests (suite set-up and tear-down) the process's own
 // folder is in use.
 class FreshConfigPerTest : public ::testing::EmptyTestEventListener {
 public:

@@ -4,6 +4,7 @@
 #include "platform/com/HResult.h"
 #include "platform/com/Registry.h"
 
+#include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
 #include <QString>
@@ -25,7 +26,7 @@ bool parse(int argc, char** argv, Request& request) {
         ++next;
     }
     if (argc - next != 1) return false;
-    request.library = QFileInfo(QFile::decodeName(argv[next])).absoluteFilePath();
+    request.library = QFile::decodeName(argv[next]);
     return true;
 }
 
@@ -37,13 +38,25 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: tappograph-regsvr [-u] LIBRARY\n");
         return 2;
     }
+    // An empty name would load the program itself.
+    if (request.library.isEmpty()) {
+        std::fprintf(stderr, "tappograph-regsvr: no library named\nusage: tappograph-regsvr [-u] LIBRARY\n");
+        return 2;
+    }
+    request.library = QFileInfo(request.library).absoluteFilePath();
     QString reason;
-    if (com::failed(com::registerServerLibrary(request.library, request.unregister, &reason))) {
+    const com::HRESULT hr = com::registerServerLibrary(request.library, request.unregister, &reason);
+    if (com::failed(hr)) {
         std::fprintf(stderr, "tappograph-regsvr: %s\n", reason.toLocal8Bit().constData());
         return 1;
     }
-    std::printf("%s %s %s %s\n", request.unregister ? "Unregistered" : "Registered",
-                request.library.toLocal8Bit().constData(), request.unregister ? "from" : "in",
-                com::registryFilePath().toLocal8Bit().constData());
+    const QByteArray libraryName = request.library.toLocal8Bit();
+    const QByteArray registry = com::registryFilePath().toLocal8Bit();
+    if (request.unregister && hr == com::S_FALSE) {
+        std::printf("Nothing to remove: %s was not registered in %s\n", libraryName.constData(), registry.constData());
+    } else {
+        std::printf("%s %s %s %s\n", request.unregister ? "Unregistered" : "Registered", libraryName.constData(),
+                    request.unregister ? "from" : "in", registry.constData());
+    }
     return 0;
 }

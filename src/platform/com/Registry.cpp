@@ -4,6 +4,7 @@
 #include "platform/com/Interfaces.h"
 #include "platform/com/ServerExports.h"
 #include "platform/profile/Profile.h"
+#include "platform/text/TextFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -30,6 +31,22 @@ QString libraryContaining(const void* address) {
     Dl_info info{};
     if (!address || !dladdr(address, &info) || !info.dli_fname) return {};
     return QFileInfo(QFile::decodeName(info.dli_fname)).absoluteFilePath();
+}
+
+// A folder, a pipe or a device is refused before it is loaded (loading a pipe would wait for
+// a writer); a missing file is left to the loader, which says so.
+QString refusalToLoad(const QString& library) {
+    const QFileInfo info(library);
+    if (info.isDir()) return QStringLiteral("%1 is a folder, not a file").arg(library);
+    if (info.exists() && !info.isFile()) return QStringLiteral("%1 is not an ordinary file").arg(library);
+    return {};
+}
+
+// What the library tells about its failed registration, if it tells anything.
+QString problemToldBy(void* library) {
+    const auto told = reinterpret_cast<ComServerRegistrationProblemFunction>(dlsym(library, kComServerRegistrationProblem));
+    const char* problem = told ? told() : nullptr;
+    return problem ? QString::fromUtf8(problem) : QString();
 }
 
 struct RegistryEntry {
@@ -61,6 +78,12 @@ HRESULT CoCreateInstance(const CLSID& clsid, const IID& iid, void** out, QString
     if (!out) return E_POINTER;
     *out = nullptr;
     const QString path = registeredServer(clsid);
+    if (path.isEmpty() && QFileInfo::exists(registryFilePath())) {
+        if (const text::ReadResult registry = text::readTextFile(registryFilePath()); !registry.ok) {
+            return failure(REGDB_E_CLASSNOTREG, reason,
+                           QStringLiteral("The component registry cannot be read: %1").arg(registry.error));
+        }
+    }
     if (path.isEmpty()) {
         return failure(REGDB_E_CLASSNOTREG, reason,
                        QStringLiteral("The class %1 is not registered in %2.")
@@ -100,6 +123,10 @@ HRESULT CoCreateInstance(const CLSID& clsid, const IID& iid, void** out, QString
 }
 
 HRESULT registerServerLibrary(const QString& library, bool unregister, QString* reason) {
+    if (library.isEmpty()) return failure(CLASS_E_CLASSNOTAVAILABLE, reason, QStringLiteral("no library named"));
+    if (const QString refused = refusalToLoad(library); !refused.isEmpty()) {
+        return failure(CLASS_E_CLASSNOTAVAILABLE, reason, QStringLiteral("Cannot load %1").arg(refused));
+    }
     void* handle = dlopen(QFile::encodeName(library).constData(), RTLD_NOW | RTLD_LOCAL);
     if (!handle) {
         return failure(CLASS_E_CLASSNOTAVAILABLE, reason, QStringLiteral("Cannot load %1: %2").arg(library, lastDlError()));
@@ -113,16 +140,23 @@ HRESULT registerServerLibrary(const QString& library, bool unregister, QString* 
     }
     const HRESULT hr = call();
     if (failed(hr)) {
+        const QString problem = problemToldBy(handle);
         return failure(hr, reason,
-                       QStringLiteral("%1 in %2 failed: %3").arg(QLatin1String(entry), library, describeHResult(hr)));
+                       QStringLiteral("%1 in %2 failed: %3%4")
+                           .arg(QLatin1String(entry), library, describeHResult(hr),
+                                problem.isEmpty() ? QString() : QStringLiteral(": ") + problem));
     }
     return hr;
 }
 
-HRESULT registerServer(const ServerRegistration& server) {
+HRESULT registerServer(const ServerRegistration& server, QString* problem) {
     const QString library = libraryContaining(server.addressInLibrary);
     const QString file = registryFilePath();
-    if (library.isEmpty() || !QDir().mkpath(QFileInfo(file).absolutePath())) return SELFREG_E_CLASS;
+    if (library.isEmpty()) return failure(SELFREG_E_CLASS, problem, QStringLiteral("The library cannot find its own file"));
+    const QString folder = QFileInfo(file).absolutePath();
+    if (!QDir().mkpath(folder)) {
+        return failure(SELFREG_E_CLASS, problem, QStringLiteral("Cannot create the folder %1").arg(folder));
+    }
 
     const QString clsid = classSection(server.clsid);
     const QString iid = interfaceSection(server.iid);
@@ -142,18 +176,22 @@ HRESULT registerServer(const ServerRegistration& server) {
         {libid, QStringLiteral("Path"), library},
     };
     for (const RegistryEntry& e : entries) {
-        if (!profile::writePrivateProfileString(e.section, e.key, e.value, file).ok) return SELFREG_E_CLASS;
+        const profile::WriteOutcome written = profile::writePrivateProfileString(e.section, e.key, e.value, file);
+        if (!written.ok) return failure(SELFREG_E_CLASS, problem, written.error);
     }
     return S_OK;
 }
 
-HRESULT unregisterServer(const ServerRegistration& server) {
+HRESULT unregisterServer(const ServerRegistration& server, QString* problem) {
     const QString file = registryFilePath();
+    bool removed = false;
     for (const QString& section :
          {classSection(server.clsid), interfaceSection(server.iid), typeLibSection(server.libid)}) {
-        if (!profile::deletePrivateProfileSection(section, file).ok) return SELFREG_E_CLASS;
+        const profile::WriteOutcome deleted = profile::deletePrivateProfileSection(section, file);
+        if (!deleted.ok) return failure(SELFREG_E_CLASS, problem, deleted.error);
+        removed = removed || deleted.changed;
     }
-    return S_OK;
+    return removed ? S_OK : S_FALSE;
 }
 
 }  // namespace com

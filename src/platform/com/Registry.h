@@ -48,13 +48,18 @@ struct ServerRegistration {
 };
 
 // Loads the server library `library` and calls its DllRegisterServer (DllUnregisterServer
-// when `unregister`), as an installer does. A library that cannot be loaded or exports no such
-// entry gives CLASS_E_CLASSNOTAVAILABLE; otherwise the entry's own result. On failure
-// `reason`, when given, receives a message for the user. The library stays loaded.
+// when `unregister`), as an installer does. An empty name, a folder, a pipe or a device is
+// refused before anything is loaded (an empty name would load the program itself, a pipe would
+// wait for a writer). A library that cannot be loaded or exports no such entry gives
+// CLASS_E_CLASSNOTAVAILABLE; otherwise the entry's own result (S_FALSE from unregistering a
+// library that was not registered). On failure `reason`, when given, receives a message for the
+// user, with what the library tells about its failure. The library stays loaded.
 HRESULT registerServerLibrary(const QString& library, bool unregister = false, QString* reason = nullptr);
 
-// For the server's DllRegisterServer and DllUnregisterServer. Failures give SELFREG_E_CLASS.
-HRESULT registerServer(const ServerRegistration& server);
-HRESULT unregisterServer(const ServerRegistration& server);
+// For the server's DllRegisterServer and DllUnregisterServer. Failures give SELFREG_E_CLASS,
+// and `problem`, when given, receives why. Unregistering a server that was not registered
+// gives S_FALSE.
+HRESULT registerServer(const ServerRegistration& server, QString* problem = nullptr);
+HRESULT unregisterServer(const ServerRegistration& server, QString* problem = nullptr);
 
 }  // namespace com

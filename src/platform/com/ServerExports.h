@@ -29,6 +29,11 @@ inline constexpr char kDllUnregisterServer[] = "DllUnregisterServer";
 using ComServerVersionValueFunction = const char* (*)(const char* name);
 inline constexpr char kComServerVersionValue[] = "ComServerVersionValue";
 
+// Why the library's last DllRegisterServer or DllUnregisterServer failed, in UTF-8, or null
+// when it did not fail. Registration tools tell it with the failure's code.
+using ComServerRegistrationProblemFunction = const char* (*)();
+inline constexpr char kComServerRegistrationProblem[] = "ComServerRegistrationProblem";
+
 // The library's type-library description, as IDL text in UTF-8.
 using ComServerTypeLibraryFunction = const char* (*)();
 inline constexpr char kComServerTypeLibrary[] = "ComServerTypeLibrary";

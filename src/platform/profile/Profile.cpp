@@ -123,10 +123,10 @@ WriteOutcome writePrivateProfileString(const QString& section, const std::option
     const QString trimmedSection = section.trimmed();
     const std::optional<QString> trimmedKey = key ? std::optional(key->trimmed()) : std::nullopt;
     if (const QString why = refusal(trimmedSection, trimmedKey, value, fileName); !why.isEmpty()) {
-        return {false, why};
+        return {false, why, false};
     }
     LoadedFile file = load(fileName);
-    if (!file.ok) return {false, file.error};
+    if (!file.ok) return {false, file.error, false};
 
     bool changed = true;
     if (!trimmedKey) {
@@ -136,10 +136,10 @@ WriteOutcome writePrivateProfileString(const QString& section, const std::option
     } else {
         setValue(file.lines, trimmedSection, *trimmedKey, *value);
     }
-    if (!changed) return {true, {}};
+    if (!changed) return {true, {}, false};
 
     const text::WriteResult written = text::writeTextFile(fileName, join(file.lines), file.encoding);
-    return {written.ok, written.error};
+    return {written.ok, written.error, written.ok};
 }
 
 }  // namespace profile

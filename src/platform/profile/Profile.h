@@ -22,7 +22,8 @@ qsizetype getPrivateProfileString(const QString& section, const QString& key,
 
 struct WriteOutcome {
     bool ok = false;
-    QString error;  // why nothing was written, when !ok
+    QString error;         // why nothing was written, when !ok
+    bool changed = false;  // whether the file was written (a deletion may find nothing to delete)
 };
 
 // Sets `key` in `section` of `fileName` to `value`, creating the file, the section or the key as

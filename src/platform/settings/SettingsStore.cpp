@@ -1,16 +1,52 @@
 #include "platform/settings/SettingsStore.h"
 
+#include "platform/text/TextFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
-#include <QSaveFile>
 #include <QSettings>
+#include <QStandardPaths>
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace {
+
+// Where QSettings keeps the program's user settings in INI form. The store opens that one file
+// itself, so that it can look at it first: QSettings would wait for ever on a pipe.
+QString settingsFile(const QString& application) {
+    const QDir config(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation));
+    return config.filePath(application + u'/' + application + QStringLiteral(".conf"));
+}
+
+// A folder, a pipe or a device where the settings file should be: the store leaves it alone.
+text::FileProblem unusable(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() || info.isFile()) return {};
+    return {info.isDir() ? text::FileFailure::IsFolder : text::FileFailure::NotRegular, path, {}};
+}
+
+// The system's reason why `path` (or the folder it would be made in) cannot be written, when
+// it tells one.
+QString whyNotWritable(const QString& path) {
+#ifdef Q_OS_UNIX
+    const QFileInfo info(path);
+    const QString place = info.exists() ? path : info.absolutePath();
+    if (QFileInfo::exists(place) && ::access(QFile::encodeName(place).constData(), W_OK) != 0) {
+        return text::systemReason(errno);
+    }
+#else
+    Q_UNUSED(path);
+#endif
+    return {};
+}
 
 QString address(const QString& section, const QString& key) {
     return section.toLower() + u'/' + key.toLower();
@@ -47,37 +83,46 @@ bool keptWhole(const QString& path, const QByteArray& before) {
     if (before.isEmpty()) {
         QFile::remove(path);
     } else {
-        QSaveFile old(path);
-        if (old.open(QIODevice::WriteOnly | QIODevice::Unbuffered) && old.write(before) == before.size()) old.commit();
+        text::writeFileAtomically(path, before);
     }
     return false;
 }
 
 }  // namespace
 
-SettingsStore::SettingsStore(const QString& application)
-    : settings_(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, application,
-                                            application)) {}
+SettingsStore::SettingsStore(const QString& application) : path_(settingsFile(application)) {}
 
 SettingsStore::~SettingsStore() = default;
 
+QSettings* SettingsStore::settings() const {
+    if (unusable(path_)) return nullptr;
+    if (!settings_) settings_ = std::make_unique<QSettings>(path_, QSettings::IniFormat);
+    return settings_.get();
+}
+
 QString SettingsStore::read(const QString& section, const QString& key, const QString& defaultValue) const {
-    settings_->sync();  // pick up what another instance of the program wrote meanwhile
-    const QVariant value = settings_->value(storedAddress(section, key));
+    QSettings* settings = this->settings();
+    if (!settings) return defaultValue;
+    settings->sync();  // pick up what another instance of the program wrote meanwhile
+    const QVariant value = settings->value(storedAddress(*settings, section, key));
     return value.isValid() ? value.toString() : defaultValue;
 }
 
 bool SettingsStore::write(const QString& section, const QString& key, const QString& value) {
     renewAfterFailure();
-    settings_->setValue(storedAddress(section, key), value);
+    QSettings* settings = this->settings();
+    if (settings) settings->setValue(storedAddress(*settings, section, key), value);
     return flush();
 }
 
 bool SettingsStore::remove(const QString& section, const QString& key) {
     renewAfterFailure();
-    const QString wanted = address(section, key);
-    for (const QString& stored : settings_->allKeys()) {
-        if (stored.compare(wanted, Qt::CaseInsensitive) == 0) settings_->remove(stored);
+    QSettings* settings = this->settings();
+    if (settings) {
+        const QString wanted = address(section, key);
+        for (const QString& stored : settings->allKeys()) {
+            if (stored.compare(wanted, Qt::CaseInsensitive) == 0) settings->remove(stored);
+        }
     }
     return flush();
 }
@@ -85,17 +130,17 @@ bool SettingsStore::remove(const QString& section, const QString& key) {
 // The program writes its names in lower case, but a file written by hand or by an installer
 // may spell them in any case ("[Dics]" / "DCount="): the program's own spelling when the file
 // holds it, else the first spelling of the name the file holds, else the program's.
-QString SettingsStore::storedAddress(const QString& section, const QString& key) const {
+QString SettingsStore::storedAddress(const QSettings& settings, const QString& section, const QString& key) {
     const QString wanted = address(section, key);
-    if (settings_->contains(wanted)) return wanted;
-    const QStringList stored = settings_->allKeys();
+    if (settings.contains(wanted)) return wanted;
+    const QStringList stored = settings.allKeys();
     const auto found = std::find_if(stored.begin(), stored.end(), [&](const QString& name) {
         return name.compare(wanted, Qt::CaseInsensitive) == 0;
     });
     return found == stored.end() ? wanted : *found;
 }
 
-QString SettingsStore::fileName() const { return settings_->fileName(); }
+QString SettingsStore::fileName() const { return path_; }
 
 // Not the name QSettings locks for its own writes, which happen while this lock is held.
 SettingsStore::Lock::Lock(const SettingsStore& store, std::chrono::milliseconds timeout)
@@ -110,24 +155,42 @@ SettingsStore::Lock::~Lock() = default;  // QLockFile unlocks and removes the fi
 QString SettingsStore::Lock::fileName() const { return file_->fileName(); }
 
 bool SettingsStore::flush() {
-    const QString path = settings_->fileName();
-    const QByteArray before = contents(path);
-    settings_->sync();
-    // A FormatError tells only that the file was damaged when it was read (the write replaces
-    // it), and QSettings keeps its first error, so the file on disk decides.
-    if (settings_->status() == QSettings::AccessError || !keptWhole(path, before)) {
-        error_ = QStringLiteral("The settings file %1 cannot be written").arg(path);
+    QSettings* settings = this->settings();
+    if (!settings) {
+        error_ = QStringLiteral("The settings file %1 cannot be written: %2").arg(path_, unusable(path_).message());
         return false;
     }
+    const QByteArray before = contents(path_);
+    settings->sync();
+    // A FormatError tells only that the file was damaged when it was read (the write replaces
+    // it), and QSettings keeps its first error, so the file on disk decides.
+    if (settings->status() == QSettings::AccessError || !keptWhole(path_, before)) {
+        error_ = failureMessage();
+        return false;
+    }
+    text::syncFolderOf(path_);
     error_.clear();
     return true;
+}
+
+// QSettings does not say why it failed: a file that exists but cannot be read is told as
+// such (QSettings then writes nothing), else the system's reason why it cannot be written.
+QString SettingsStore::failureMessage() const {
+    if (QFileInfo::exists(path_)) {
+        QFile file;
+        if (const text::FileProblem unreadable = text::openForReading(path_, file)) {
+            const QString reason = unreadable.reason.isEmpty() ? unreadable.message() : unreadable.reason;
+            return QStringLiteral("The settings file %1 cannot be read: %2").arg(path_, reason);
+        }
+    }
+    const QString reason = whyNotWritable(path_);
+    QString message = QStringLiteral("The settings file %1 cannot be written").arg(path_);
+    return reason.isEmpty() ? message : message + QStringLiteral(": ") + reason;
 }
 
 // A QSettings object keeps its first error for good, so after a failed write every later one
 // would be reported as failed too, even once the disk has room again: the next write after a
 // failure starts on a fresh object.
 void SettingsStore::renewAfterFailure() {
-    if (error_.isEmpty()) return;
-    settings_ = std::make_unique<QSettings>(settings_->format(), settings_->scope(),
-                                            settings_->organizationName(), settings_->applicationName());
+    if (!error_.isEmpty()) settings_.reset();
 }

@@ -11,6 +11,8 @@ class QSettings;
 // The per-user settings store: string values addressed by section and key, filed under the
 // program's title. Section and key names are case-blind ("FontN" and "fontn" are one value).
 // On Linux kept in INI form under $XDG_CONFIG_HOME/Tappograph/Tappograph.conf (or ~/.config).
+// Something there that is no ordinary file (a folder, a pipe) is never opened: every value then
+// reads as its default, and every write fails.
 class SettingsStore {
 public:
     explicit SettingsStore(const QString& application = QStringLiteral("Tappograph"));
@@ -56,10 +58,14 @@ public:
     };
 
 private:
-    QString storedAddress(const QString& section, const QString& key) const;
+    static QString storedAddress(const QSettings& settings, const QString& section, const QString& key);
+    // The QSettings object on the file, made on first use; none while the file is unusable.
+    QSettings* settings() const;
     bool flush();
+    QString failureMessage() const;
     void renewAfterFailure();
 
-    std::unique_ptr<QSettings> settings_;
+    QString path_;
+    mutable std::unique_ptr<QSettings> settings_;
     QString error_;
 };
