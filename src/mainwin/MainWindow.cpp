@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QMenuBar>
 #include <QPlainTextEdit>
@@ -133,6 +134,11 @@ void MainWindow::createPanes() {
 
     for (QPlainTextEdit* pane : {topPane_, bottomPane_}) {
         pane->installEventFilter(this);
+        connect(pane->document(), &QTextDocument::contentsChange, this,
+                [this, pane, document = pane->document()](int position, int removed, int added) {
+                    // A document the pane no longer shows is none of the window's business.
+                    if (document == pane->document()) paneContentsChange(pane, position, removed, added);
+                });
         connect(pane, &QPlainTextEdit::textChanged, this, &MainWindow::paneChanged);
     }
     // Small captions in the panes' upper right corners: which one is the text, which the Morse.

@@ -6,6 +6,7 @@
 #include "engine/DictionaryEngine.h"
 #include "engine/MorseForms.h"
 #include "keyer/MorseKeyer.h"
+#include "mainwin/LivePaneConversion.h"
 #include "localization/UiStrings.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Services.h"
@@ -116,10 +117,16 @@ private:
     void connectDialogCommands();
 
     // The conversion pass helpers.
-    ConversionPass preparePass(std::optional<ErrorInfo>& pending);
+    // `complete` is false when a dictionary could not be read: such a pass is not kept.
+    ConversionPass preparePass(std::optional<ErrorInfo>& pending, bool& complete);
+    LivePaneConversion::Source passSource() const;
     void reportPassProblem(const QString& description);
     int16_t conversionMode() const;
+    void paneContentsChange(QPlainTextEdit* pane, int position, int removed, int added);
     void paneChanged();
+    // An edit of the active pane converted by the live conversion; the whole pass when that
+    // cannot follow it.
+    void convertEdit(const LivePaneConversion::DocumentEdit& edit);
     void paneFocused(QPlainTextEdit* pane);
     void prosignCheckClicked();
     void prosignMenuTriggered();
@@ -289,6 +296,10 @@ private:
     QTimer* recoveryTimer_ = nullptr;
     qint64 recoveryPendingSince_ = 0;  // when the recovery timer was started after the last copy
     bool converting_ = false;
+    // The pass as it was last prepared, with its result, while the panes show it; reset when
+    // they may not.
+    std::unique_ptr<LivePaneConversion> live_;
+    std::optional<LivePaneConversion::DocumentEdit> pendingEdit_;  // of the active pane, until its text change
     bool syncingProsignControls_ = false;
     QString dictionaryFolder_;
     morse::Layout morseLayout_ = morse::Layout::Spaced;

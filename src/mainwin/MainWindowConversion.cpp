@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <utility>
+
 namespace {
 
 // Error 62 is reading past the end of a file, which the pass never reports.
@@ -43,22 +45,51 @@ int16_t MainWindow::conversionMode() const {
     return (upperActive != reverted) ? DictionaryEngine::ModeLeftToRight : DictionaryEngine::ModeRightToLeft;
 }
 
+// The whole pass: the active pane upper-cased and converted into the passive one. The pass is
+// prepared afresh and kept, with its result, for the edits that follow.
 void MainWindow::convertPanes() {
     if (converting_) return;
     converting_ = true;
+    live_.reset();
+    pendingEdit_.reset();
     std::optional<ErrorInfo> pending;
     try {
         ui::BusyCursor busy;
         const int caret = activePane_->textCursor().selectionStart();
         pane::rewriteAsPartOfLastEdit(activePane_, text::upperCased(pane::rawText(activePane_)));
-        const ConversionPass pass = preparePass(pending);
-        const QString converted = pass.run(pane::plainText(activePane_));
-        pane::rewriteAsUndoStep(passivePane_, morseIsPassive() ? morse::breakAtWordGapsOnly(converted, morseLayout_) : converted);
+        LivePaneConversion::Source source = passSource();
+        bool complete = true;
+        const ConversionPass pass = preparePass(pending, complete);
+        auto live = std::make_unique<LivePaneConversion>(std::move(source), pass);
+        pane::rewriteAsUndoStep(passivePane_, live->reset(pane::plainText(activePane_)));
+        pane::placeCaret(activePane_, caret);
+        // A dictionary that could not be read is read again, and reported, at the next edit.
+        if (complete) live_ = std::move(live);
+    } catch (const RaisedError& error) {
+        pending = error.info();
+    }
+    converting_ = false;
+    if (worthReporting(pending)) reportPassProblem(pending->description);
+}
+
+void MainWindow::convertEdit(const LivePaneConversion::DocumentEdit& edit) {
+    converting_ = true;
+    std::optional<ErrorInfo> pending;
+    bool followed = false;
+    try {
+        ui::BusyCursor busy;
+        const int caret = activePane_->textCursor().selectionStart();
+        followed = live_->follow(activePane_->document(), passivePane_->document(), edit);
         pane::placeCaret(activePane_, caret);
     } catch (const RaisedError& error) {
         pending = error.info();
     }
     converting_ = false;
+    if (!followed) live_.reset();
+    if (!followed && !pending) {
+        convertPanes();
+        return;
+    }
     if (worthReporting(pending)) reportPassProblem(pending->description);
 }
 
@@ -76,20 +107,25 @@ void MainWindow::reportPassProblem(const QString& description) {
     updateKeyerTimer();
 }
 
-// Loads the selected dictionary and, when the prosign pass is on, pros.dic, each read afresh
-// as the pass always has. A dictionary that cannot be loaded leaves its tables empty (it then
-// converts nothing) and is reported when the pass has run.
-ConversionPass MainWindow::preparePass(std::optional<ErrorInfo>& pending) {
+// Loads the selected dictionary and, when the prosign pass is on, pros.dic, each read afresh.
+// A dictionary that cannot be loaded leaves its tables empty (it then converts nothing) and is
+// reported when the pass has run.
+ConversionPass MainWindow::preparePass(std::optional<ErrorInfo>& pending, bool& complete) {
     engine_.clear();
-    keepPending(pending, engine_.load(dictionaryFile(dictionarySelector_->currentIndex() + 1)));
+    std::optional<ErrorInfo> problem = engine_.load(dictionaryFile(dictionarySelector_->currentIndex() + 1));
+    complete = !problem;
+    keepPending(pending, std::move(problem));
     const DictionaryEngine* prosigns = nullptr;
     if (prosignAction_->isChecked()) {
         const QString prosignFile = QDir(programFolder_).filePath(QStringLiteral("pros.dic"));
         if (documents::IsFile(prosignFile)) {
             prosignEngine_.clear();
-            keepPending(pending, prosignEngine_.load(prosignFile));
+            problem = prosignEngine_.load(prosignFile);
+            complete = complete && !problem;
+            keepPending(pending, std::move(problem));
             prosigns = &prosignEngine_;
         } else {
+            complete = false;
             services_.messages->inform(this, textOf("CantFindProsDic"), ui::MsgIcon::Warning);
         }
     }
@@ -98,9 +134,48 @@ ConversionPass MainWindow::preparePass(std::optional<ErrorInfo>& pending) {
     return pass;
 }
 
+// What a pass prepared now would be made of. The dictionary files are looked at (not read) at
+// every edit, so that one changed on disk takes effect at the next keystroke, as when the pass
+// read them each time.
+LivePaneConversion::Source MainWindow::passSource() const {
+    LivePaneConversion::Source source;
+    source.dictionary = dictionaryFile(dictionarySelector_->currentIndex() + 1);
+    source.dictionaryStamp = LivePaneConversion::FileStamp::of(source.dictionary);
+    if (prosignAction_->isChecked()) {
+        source.prosigns = QDir(programFolder_).filePath(QStringLiteral("pros.dic"));
+        source.prosignStamp = LivePaneConversion::FileStamp::of(source.prosigns);
+    }
+    source.mode = conversionMode();
+    source.layout = morseLayout_;
+    source.activePane = activePane_;
+    source.activeDocument = activePane_->document();
+    source.passiveDocument = passivePane_->document();
+    source.morsePassive = morseIsPassive();
+    return source;
+}
+
+// The document reports each change before the pane's text change: an edit of the active pane
+// is kept for the live conversion; any change of the passive pane but the pass's own means it
+// no longer shows the kept result.
+void MainWindow::paneContentsChange(QPlainTextEdit* pane, int position, int removed, int added) {
+    if (converting_) return;
+    if (pane == activePane_ && !pendingEdit_) {
+        pendingEdit_ = LivePaneConversion::DocumentEdit{position, removed, added};
+        return;
+    }
+    pendingEdit_.reset();
+    live_.reset();
+}
+
 void MainWindow::paneChanged() {
     document_.setChanged();
-    convertPanes();
+    if (converting_) return;
+    const std::optional<LivePaneConversion::DocumentEdit> edit = std::exchange(pendingEdit_, std::nullopt);
+    if (edit && live_ && live_->source() == passSource()) {
+        convertEdit(*edit);
+    } else {
+        convertPanes();
+    }
 }
 
 void MainWindow::paneFocused(QPlainTextEdit* pane) {

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
@@ -262,9 +263,11 @@ void MainWindow::writeKeyedMorse(const QString& notation) {
     QPlainTextEdit* pane = morsePane();
     if (activePane_ != pane) paneFocused(pane);
     QString text = notation;
-    const QString before = pane::plainText(pane);
-    const bool keyedBefore = pane == keyedPane_ && before.size() == keyedLength_;
-    if (!keyedBefore && !before.isEmpty() && !before.back().isSpace() && !text.front().isSpace()) {
+    // The length and the last character, not the whole text: keying into a long pane costs no more.
+    const qsizetype length = pane->document()->characterCount() - 1;
+    const bool keyedBefore = pane == keyedPane_ && length == keyedLength_;
+    const bool endsInSpace = length > 0 && pane::readBack(QString(pane->document()->characterAt(int(length - 1)))).front().isSpace();
+    if (!keyedBefore && length > 0 && !endsInSpace && !text.front().isSpace()) {
         text.prepend(morseLayout_ == morse::Layout::Compact ? QStringLiteral(" / ") : QString(7, u' '));
     }
     const bool caretAtEnd = pane->textCursor().atEnd();
@@ -272,7 +275,7 @@ void MainWindow::writeKeyedMorse(const QString& notation) {
     end.movePosition(QTextCursor::End);
     end.insertText(text);
     keyedPane_ = pane;
-    keyedLength_ = pane::plainText(pane).size();
+    keyedLength_ = pane->document()->characterCount() - 1;
     if (caretAtEnd) pane->ensureCursorVisible();
 }
 

@@ -172,7 +172,8 @@ std::optional<MainWindow::PlayedMorse> MainWindow::morseToPlay() {
         played.paneFrom = cursor.selectionStart();
         played.paneTo = cursor.selectionEnd();
         std::optional<ErrorInfo> problem;
-        const ConversionPass pass = preparePass(problem);
+        bool complete = true;
+        const ConversionPass pass = preparePass(problem, complete);
         played.morse =
             morse::plainSpaces(pass.run(pane::plainText(activePane_).mid(played.paneFrom, played.paneTo - played.paneFrom)));
         played.from = 0;

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "engine/IncrementalConversion.h"
+#include "engine/MorseForms.h"
+
+#include <QDateTime>
+#include <QString>
+
+#include <cstdint>
+
+class ConversionPass;
+class QObject;
+class QTextDocument;
+
+// The window's conversion of the active pane into the passive one, kept from one edit to the
+// next: the pass is prepared once (not at every keystroke), and an edit of the active pane
+// upper-cases, converts and rewrites only what it can change, with the result always that of
+// converting the whole text.
+class LivePaneConversion {
+public:
+    // A file as the system last saw it: a dictionary that is edited, replaced or removed
+    // stamps otherwise, and the pass is then prepared anew.
+    struct FileStamp {
+        qint64 size = -1;  // -1: no such file
+        QDateTime modified;
+        QDateTime statusChanged;
+        static FileStamp of(const QString& path);
+        friend bool operator==(const FileStamp&, const FileStamp&) = default;
+    };
+
+    // What the pass was prepared from; when any of it changes, the pass is prepared again.
+    struct Source {
+        QString dictionary;
+        FileStamp dictionaryStamp;
+        QString prosigns;  // empty while the prosign pass is off
+        FileStamp prosignStamp;
+        int16_t mode = 0;
+        morse::Layout layout = morse::Layout::Spaced;
+        const QObject* activePane = nullptr;
+        const QObject* activeDocument = nullptr;  // the documents the panes show
+        const QObject* passiveDocument = nullptr;
+        bool morsePassive = false;  // the passive pane shows Morse (see display())
+        friend bool operator==(const Source&, const Source&) = default;
+    };
+
+    // An edit as QTextDocument::contentsChange reports it.
+    struct DocumentEdit {
+        int position = 0;
+        int removed = 0;
+        int added = 0;
+    };
+
+    LivePaneConversion(Source source, const ConversionPass& pass);
+
+    const Source& source() const { return source_; }
+
+    // The whole active text (as the pane gives it back, already upper-cased) converted anew;
+    // returns what the passive pane is to show. Throws RaisedError like ConversionPass::run.
+    QString reset(const QString& activeText);
+
+    // Follows an edit of the active document, which held the text last converted before it:
+    // the edited characters are upper-cased in the document as part of the user's edit, the
+    // conversion is brought up to date, and the passive document, which shows the last result,
+    // gets the change as one undo step. False when the documents do not hold what the
+    // conversion expects (the caller then converts the whole text). Throws RaisedError like
+    // IncrementalConversion::apply; the passive document is then left as it was.
+    bool follow(QTextDocument* active, QTextDocument* passive, const DocumentEdit& edit);
+
+    // How the passive pane shows a result: a Morse pane wraps at word gaps only.
+    QString display(QStringView output) const;
+
+    const IncrementalConversion& conversion() const { return conversion_; }
+
+private:
+    bool splice(QTextDocument* passive, const TextEdit& change);
+
+    Source source_;
+    IncrementalConversion conversion_;
+};
