@@ -160,6 +160,10 @@ void engineEdit(benchmark::State& state, PaneSetup setup, bool atEnd) {
     live.reset(paneText(setup));
     const qsizetype at = atEnd ? live.input().size() : 0;
     const QString typed = setup.upperPane ? QStringLiteral("E") : QStringLiteral(".");
+    // The first edit after a whole conversion also parts each step's output from the text it
+    // shares with the step before (a copy of each); the window's pane has had its edits already.
+    live.apply({at, 0, typed});
+    live.apply({at, 1, QString()});
     for (auto _ : state) {
         const auto began = std::chrono::steady_clock::now();
         live.apply({at, 0, typed});
@@ -173,9 +177,10 @@ void engineEdit(benchmark::State& state, PaneSetup setup, bool atEnd) {
 
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-    QTemporaryDir config;  // the settings and the component registry of this run only
+    QTemporaryDir config;  // the settings, the component registry and the recovery copies of this run only
     if (!config.isValid()) fail("no temporary folder");
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    qputenv("XDG_DATA_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
 
     const QDir bin(bench::programFolder());
