@@ -160,8 +160,8 @@ void engineEdit(benchmark::State& state, PaneSetup setup, bool atEnd) {
     live.reset(paneText(setup));
     const qsizetype at = atEnd ? live.input().size() : 0;
     const QString typed = setup.upperPane ? QStringLiteral("E") : QStringLiteral(".");
-    // The first edit after a whole conversion also parts each step's output from the text it
-    // shares with the step before (a copy of each); the window's pane has had its edits already.
+    // The first edit after a whole conversion also moves each step's output into a string with
+    // room to grow (a copy of each); the window's pane has had its edits already.
     live.apply({at, 0, typed});
     live.apply({at, 1, QString()});
     for (auto _ : state) {
