@@ -31,15 +31,6 @@ enum class Layout {
     Compact,  // ".... .. / - .... . .-. ."
 };
 
-// One change of a text: `removed` characters from `position` on give way to `inserted`.
-struct TextEdit {
-    qsizetype position = 0;
-    qsizetype removed = 0;
-    QString inserted;
-
-    friend bool operator==(const TextEdit&, const TextEdit&) = default;
-};
-
 // The first code that no pair reads, or the first character that has no code, of a text.
 struct Unknown {
     enum class Kind { Code, Character };
@@ -60,36 +51,6 @@ using LineCheck = std::function<std::optional<Unknown>(QStringView line)>;
 QString convertLines(QStringView text, const LineConversion& convert);
 // The first unknown of the text, with its line number.
 std::optional<Unknown> firstUnknown(QStringView text, const LineCheck& check);
-
-// A line conversion kept in step with a text that changes by edits: an edit of the input gives
-// the edit of the output, and only the lines it touches are converted again.
-class LineStage {
-public:
-    explicit LineStage(LineConversion convert);
-
-    // Converts a whole new input; returns the output.
-    const QString& reset(const QString& input);
-    // Applies `edit` to the input (its position and length are clamped to the input) and returns
-    // the edit that turns the old output into the new one, with what they share at either end
-    // left out.
-    TextEdit apply(const TextEdit& edit);
-
-    const QString& input() const { return input_; }
-    const QString& output() const { return output_; }
-
-private:
-    struct Line {
-        qsizetype inLength = 0;
-        qsizetype outLength = 0;
-    };
-    // Converts input_[from, from + length) (whole lines) and appends the lines to `lines`.
-    QString convertRegion(qsizetype from, qsizetype length, std::vector<Line>& lines) const;
-
-    LineConversion convert_;
-    QString input_;
-    QString output_;
-    std::vector<Line> lines_;  // one more than the line breaks of the input
-};
 
 // A line conversion over a text that comes in pieces: whole lines are converted as soon as
 // their line break has come, the last line at finish().

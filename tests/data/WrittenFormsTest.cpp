@@ -1,12 +1,15 @@
 // Morse as people write it, through the program's conversion pass with the shipped
 // dictionaries, and the steps of MorseForms on their own.
 #include "support/ShippedPass.h"
+#include "engine/IncrementalStages.h"
 #include "engine/LiteralConversion.h"
 #include "engine/MorseForms.h"
+#include "engine/TextEdit.h"
 #include "support/WrittenForms.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using testing_support::WrittenFormCase;
@@ -153,13 +156,15 @@ namespace {
 struct Step {
     const char* name;
     morse::LineConversion lines;
+    bool splitsAtSpaces = false;  // the line may be converted in pieces cut at spaces
 };
 
 std::vector<Step> steps() {
     const ShippedPass international("International.dic");
     return {
         {"reading", international.pass(DictionaryEngine::ModeRightToLeft).before()},
-        {"writing", international.pass(DictionaryEngine::ModeLeftToRight).after()},
+        {"writing", international.pass(DictionaryEngine::ModeLeftToRight).after(),
+         international.pass(DictionaryEngine::ModeLeftToRight).afterSplitsAtSpaces()},
         {"writing compact", international.pass(DictionaryEngine::ModeLeftToRight, morse::Layout::Compact).after()},
         {"compact form", morse::compactLines()},
         {"spaced form", morse::spacedLines(morse::Layout::Compact)},
@@ -173,20 +178,24 @@ TEST(WrittenForms, EditsAndPiecesGiveWhatTheWholeTextGives) {
     for (const Step& step : steps()) {
         SCOPED_TRACE(step.name);
         ASSERT_TRUE(step.lines);
-        morse::LineStage stage(step.lines);
+        incremental::LineStep stage(step.lines, step.splitsAtSpaces);
         Generator g(7);
-        QString output = stage.reset(g.word(alphabet, 0, 40));
+        QString input = g.word(alphabet, 0, 40);
+        stage.reset(input, input.size());
+        QString output = stage.output();
         for (int i = 0; i < 400; ++i) {
-            const qsizetype at = g.number(0, int(stage.input().size()));
-            const morse::TextEdit edit{at, g.number(0, 4), g.word(alphabet, 0, 5)};
-            const morse::TextEdit change = stage.apply(edit);
-            output.replace(change.position, change.removed, change.inserted);
-            ASSERT_EQ(stage.output(), morse::convertLines(stage.input(), step.lines)) << i;
+            const qsizetype at = g.number(0, int(input.size()));
+            const qsizetype removed = std::min<qsizetype>(g.number(0, 4), input.size() - at);
+            const TextEdit edit{at, removed, g.word(alphabet, 0, 5)};
+            const QString removedText = input.sliced(at, removed);
+            edit.applyTo(input);
+            stage.apply(input, edit, removedText, input.size()).applyTo(output);
+            ASSERT_EQ(stage.output(), morse::convertLines(input, step.lines)) << i;
             ASSERT_EQ(output, stage.output()) << i;
         }
 
         // The same text in pieces cut anywhere.
-        const QString text = stage.input().repeated(20);
+        const QString text = input.repeated(20);
         morse::LineStream stream(step.lines);
         QString pieced;
         for (qsizetype at = 0; at < text.size();) {

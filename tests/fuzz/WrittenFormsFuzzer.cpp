@@ -6,12 +6,15 @@
 #include "FuzzSupport.h"
 #include "engine/ConversionPass.h"
 #include "engine/DictionaryEngine.h"
+#include "engine/IncrementalStages.h"
 #include "engine/MorseForms.h"
+#include "engine/TextEdit.h"
 #include "platform/text/TextCase.h"
 #include "platform/text/TextCodec.h"
 
 #include <QDir>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -72,12 +75,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // An edit of part of the text gives what the whole text gives.
     if (size >= 3) {
         const qsizetype keep = qsizetype(data[1]) % (text.size() + 1);
-        morse::LineStage stage(before);
-        QString output = stage.reset(text.left(keep));
+        incremental::LineStep stage(before, false);
+        QString input = text.left(keep);
+        stage.reset(input, input.size());
+        QString output = stage.output();
         const qsizetype at = qsizetype(data[2]) % (keep + 1);
-        const morse::TextEdit change = stage.apply({at, qsizetype(data[0]) % 8, text.mid(keep)});
-        output.replace(change.position, change.removed, change.inserted);
-        FUZZ_REQUIRE(output == stage.output() && output == morse::convertLines(stage.input(), before));
+        const qsizetype removed = std::min<qsizetype>(qsizetype(data[0]) % 8, input.size() - at);
+        const TextEdit edit{at, removed, text.mid(keep)};
+        const QString removedText = input.sliced(at, removed);
+        edit.applyTo(input);
+        stage.apply(input, edit, removedText, input.size()).applyTo(output);
+        FUZZ_REQUIRE(output == stage.output() && output == morse::convertLines(input, before));
     }
 
     // Line by line: the reading of each line alone, put together.
