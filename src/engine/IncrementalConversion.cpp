@@ -146,7 +146,9 @@ TextEdit IncrementalConversion::apply(const TextEdit& edit) {
                 removed = &stage->lastRemoved();
             }
             lastConverted_ = most;
-            return change;
+            // A step that changed nothing leaves its own position in `change`, which need not
+            // lie inside the output.
+            return change.isEmpty() ? TextEdit{} : change;
         } catch (...) {
             while (changed > 0) stages_[--changed]->undo();
             input_.replace(edit.position, edit.inserted.size(), removedText);
