@@ -6,7 +6,7 @@
 // The input: a byte for the direction (and whether a prosign dictionary follows), two bytes
 // for the length of the dictionary part (a dictionary file, then after a NUL byte the prosign
 // dictionary), then the text's bytes, repeated to just over a megabyte when they are fewer.
-#include "FuzzSupport.h"
+#include "FuzzedPass.h"
 #include "engine/ConversionPass.h"
 #include "engine/DictionaryEngine.h"
 #include "platform/text/TextCase.h"
@@ -15,13 +15,6 @@
 namespace {
 
 constexpr qsizetype kThreadedFrom = qsizetype(1) << 20;
-
-bool loads(DictionaryEngine& engine, const QString& name, const QByteArray& bytes) {
-    const QString path = fuzzing::scratchFile(name);
-    fuzzing::writeFile(path, bytes);
-    engine.clear();
-    return !engine.load(path);
-}
 
 }  // namespace
 
@@ -34,14 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QByteArray text = recipe.rest();
     if (text.isEmpty()) return 0;
 
-    const qsizetype nul = dictionaries.indexOf('\0');
-    DictionaryEngine dictionary, prosigns;
-    if (!loads(dictionary, QStringLiteral("stream.dic"), dictionaries.left(nul < 0 ? dictionaries.size() : nul))) {
-        return 0;
-    }
-    const bool withProsigns = (flags & 2) && nul >= 0;
-    if (withProsigns && !loads(prosigns, QStringLiteral("stream-pros.dic"), dictionaries.mid(nul + 1))) return 0;
-    const ConversionPass pass(dictionary, withProsigns ? &prosigns : nullptr, mode);
+    const fuzzing::FuzzedPass fuzzed(dictionaries, flags & 2, mode, QStringLiteral("stream"));
+    if (!fuzzed.pass) return 0;
+    const ConversionPass& pass = *fuzzed.pass;
     // Without the automaton every scan reads the whole text: a dictionary of hundreds of scans
     // is exact but too slow for a fuzzing run on a megabyte.
     if (pass.chain()->scanCount() > 128) return 0;
@@ -71,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The written forms' steps stand around the plans only in the pass: the scans alone, in
     // threads, are compared where the pass has no such steps.
     if (pass.takesWrittenForms()) return 0;
-    std::vector<const ConversionPlan*> plans{dictionary.plan(mode).get()};
-    if (withProsigns) plans.push_back(prosigns.plan(DictionaryEngine::ModeLeftToRight).get());
+    std::vector<const ConversionPlan*> plans{fuzzed.dictionary.plan(mode).get()};
+    if (fuzzed.withProsigns) plans.push_back(fuzzed.prosigns.plan(DictionaryEngine::ModeLeftToRight).get());
     const QString upper = text::upperCased(whole);
     QString threaded;
     ConversionStream::run(plans, upper, [&](QStringView out) { threaded += out; }, 4);

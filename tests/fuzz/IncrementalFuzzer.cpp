@@ -8,23 +8,12 @@
 // repeated (so that it crosses checkpoints), then edits: three bytes for where, a byte for how
 // many characters go, a byte for how many come, and those characters as pairs of bytes (UTF-16,
 // so surrogates of any kind come in too).
-#include "FuzzSupport.h"
+#include "FuzzedPass.h"
 #include "engine/ConversionPass.h"
 #include "engine/DictionaryEngine.h"
 #include "engine/IncrementalConversion.h"
 
 #include <optional>
-
-namespace {
-
-bool loads(DictionaryEngine& engine, const QString& name, const QByteArray& bytes) {
-    const QString path = fuzzing::scratchFile(name);
-    fuzzing::writeFile(path, bytes);
-    engine.clear();
-    return !engine.load(path);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzing::Recipe recipe(fuzzing::bytesOf(data, size));
@@ -36,14 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const unsigned repeats = 1 + recipe.number(31);
     const QString text = QString::fromUtf8(recipe.take(textLength)).repeated(repeats);
 
-    const qsizetype nul = dictionaries.indexOf('\0');
-    DictionaryEngine dictionary, prosigns;
-    if (!loads(dictionary, QStringLiteral("live.dic"), dictionaries.left(nul < 0 ? dictionaries.size() : nul))) {
-        return 0;
-    }
-    const bool withProsigns = (flags & 2) && nul >= 0;
-    if (withProsigns && !loads(prosigns, QStringLiteral("live-pros.dic"), dictionaries.mid(nul + 1))) return 0;
-    const ConversionPass pass(dictionary, withProsigns ? &prosigns : nullptr, mode);
+    const fuzzing::FuzzedPass fuzzed(dictionaries, flags & 2, mode, QStringLiteral("live"));
+    if (!fuzzed.pass) return 0;
+    const ConversionPass& pass = *fuzzed.pass;
 
     // Every scan reads the whole text at every check: thousands of scans are exact but slow.
     if (qsizetype(pass.chain()->scanCount()) * text.size() > (qsizetype(1) << 25)) return 0;
