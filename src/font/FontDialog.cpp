@@ -5,6 +5,7 @@
 
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/EnterKey.h"
+#include "platform/ui/PaneFont.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowHost.h"
 #include "platform/ErrorInfo.h"
@@ -129,9 +130,8 @@ FontDialog::FontDialog(ui::WindowHost& host) : QDialog(host.window()), host_(hos
     txtExample->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     txtExample->document()->setDefaultTextOption(QTextOption(Qt::AlignHCenter));
     QFont design(QStringLiteral("Courier New"));
-    design.setStyleHint(QFont::TypeWriter);
     design.setPointSizeF(9.75);
-    txtExample->setFont(design);
+    txtExample->setFont(ui::paneFont(design));
     txtExample->setPlainText(QStringLiteral("WHAT HATH GOD WROUGHT\nПРОВЕРКА РУССКИХ БУКВ\n"));
     auto* previewLayout = new QVBoxLayout(fraPreview);
     previewLayout->addWidget(txtExample);
@@ -216,7 +216,7 @@ void FontDialog::translate() {
 
 QFont FontDialog::previewFont() const { return txtExample->font(); }
 
-void FontDialog::setPreview(const QFont& font) { txtExample->setFont(font); }
+void FontDialog::setPreview(const QFont& font) { txtExample->setFont(ui::paneFont(font)); }
 
 void FontDialog::pick() {
     const QList<QListWidgetItem*> selected = lstFonts->selectedItems();

@@ -4,6 +4,7 @@
 #include "dictionaries/DictionaryManager.h"
 #include "localization/LanguageDialog.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/PaneFont.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/Twips.h"
 #include "mainwin/SplashScreen.h"
@@ -35,9 +36,8 @@ namespace {
 
 QFont paneDesignFont() {
     QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
     font.setPointSizeF(11.25);
-    return font;
+    return ui::paneFont(font);
 }
 
 // A pane whose copies to the clipboard and drags carry plain spaces: the Morse pane keeps its
@@ -453,8 +453,9 @@ QString MainWindow::textOf(const char* key, const char* section) {
 QFont MainWindow::paneFont() const { return topPane_->font(); }
 
 void MainWindow::setPaneFont(const QFont& font) {
-    topPane_->setFont(font);
-    bottomPane_->setFont(font);
+    const QFont shown = ui::paneFont(font);
+    topPane_->setFont(shown);
+    bottomPane_->setFont(shown);
 }
 
 void MainWindow::languageChanged() {

@@ -180,8 +180,7 @@ void MainWindow::readStoredOptions() {
         size && *size >= keys::SmallestFontS && *size <= keys::LargestFontS) {
         font.setPointSizeF(float(*size));
     }
-    topPane_->setFont(font);
-    bottomPane_->setFont(font);
+    setPaneFont(font);
     // Once more: the stored speed may equal the box's first text, which changes nothing.
     speedChanged();
 

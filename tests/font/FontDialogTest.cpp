@@ -1,9 +1,12 @@
 #include "font/FontDialog.h"
 #include "support/MainWindowFixture.h"
 #include "platform/settings/SettingsKeys.h"
+#include "platform/settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
@@ -61,6 +64,29 @@ TEST_F(FontDialogTest, OkThenCancelKeepsTheNewFontInBothPanesAndInTheStore) {
     EXPECT_EQ(top()->font().family(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(bottom()->font().pointSizeF(), 14.0);
     EXPECT_FALSE(top()->font().bold());
+}
+
+// A name that no installed font bears stays the name, in the store and in the dialog; the panes
+// and the preview show the system's fixed-pitch font in its place, which keeps Morse's gaps.
+TEST_F(FontDialogTest, AFontThatIsNotInstalledKeepsItsNameAndShowsTheSystemsFixedFont) {
+    SettingsStore().write(keys::section::Options, keys::FontN, QStringLiteral("No Such Font CYR"));
+    start();
+    const QString fixedFace = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
+    for (QPlainTextEdit* pane : {top(), bottom()}) {
+        EXPECT_EQ(pane->font().family(), QStringLiteral("No Such Font CYR"));
+        EXPECT_EQ(QFontInfo(pane->font()).family(), fixedFace);
+        EXPECT_TRUE(evenMorseWidths(pane->font()));
+    }
+
+    auto dialog = openDialog();
+    EXPECT_EQ(dialog->txtFoNa->text(), QStringLiteral("No Such Font CYR"));
+    retype(dialog->txtFoNa, QStringLiteral("Another Missing Face"));
+    EXPECT_EQ(QFontInfo(dialog->previewFont()).family(), fixedFace);
+    QTest::mouseClick(dialog->cmdMain, Qt::LeftButton);
+    EXPECT_EQ(stored(keys::FontN), QStringLiteral("Another Missing Face"));
+    EXPECT_EQ(top()->font().family(), QStringLiteral("Another Missing Face"));
+    EXPECT_TRUE(evenMorseWidths(top()->font()));
+    EXPECT_TRUE(evenMorseWidths(bottom()->font()));
 }
 
 TEST_F(FontDialogTest, EnterOnAFocusedButtonPressesItAndElsewhereApplies) {

@@ -1,9 +1,12 @@
 #include "support/MainWindowFixture.h"
 #include "platform/print/PrintService.h"
 #include "print/PrintDialog.h"
+#include "platform/settings/SettingsKeys.h"
+#include "platform/settings/SettingsStore.h"
 
 #include <QApplication>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QListWidget>
@@ -145,15 +148,22 @@ TEST_F(PrintTest, TwoCopiesOfTheActivePaneGoToTwoPagesInThePanesFont) {
     EXPECT_FALSE(fonts.contains(QStringLiteral("DejaVuSerif"))) << fonts.toStdString();
 }
 
-// The stored font is not installed: the page shows the font the pane falls back to, and the
-// PDF output gets its suffix.
+// The stored font is not installed: the panes show the system's fixed-pitch font in its place,
+// which keeps the Morse code's gaps, the page is printed in that font, and the PDF output gets
+// its suffix.
 TEST_F(PrintTest, APaneFontThatIsNotInstalledPrintsInTheFontThePaneShows) {
+    SettingsStore().write(keys::section::Options, keys::FontN, QStringLiteral("No Such Font CYR"));
+    window.reset();
+    start();
     win().services().printing = std::make_shared<print::QtPrintService>();
     scripted.fileDialogs->setNextFileName(folder.file(QStringLiteral("letter")));
-    setPaneText(top(), QStringLiteral(". - -   . . . ."), QStringLiteral("No Such Font CYR"), 12);
+    {
+        const QSignalBlocker quiet(top());
+        top()->setPlainText(QStringLiteral(". - -   . . . ."));
+    }
     const QString shown = QFontInfo(top()->font()).family();
-    ASSERT_NE(shown, QStringLiteral("No Such Font CYR"));
-    ASSERT_TRUE(QFontInfo(top()->font()).fixedPitch()) << shown.toStdString();
+    ASSERT_EQ(shown, QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family());
+    EXPECT_TRUE(evenMorseWidths(top()->font()));
 
     auto dialog = openDialog();
     choose(*dialog, print::pdfOutputName());
@@ -165,7 +175,9 @@ TEST_F(PrintTest, APaneFontThatIsNotInstalledPrintsInTheFontThePaneShows) {
     QStringList fonts = run(QStringLiteral("pdffonts"), {file}).split(u'\n', Qt::SkipEmptyParts).mid(2);
     ASSERT_FALSE(fonts.isEmpty());
     for (const QString& line : fonts) {
-        const QString name = line.section(u' ', 0, 0).section(u'+', -1);
+        // The embedded subset's PostScript name: a tag, "+", the family without blanks, and the
+        // style after "-" where the face names one.
+        const QString name = line.section(u' ', 0, 0).section(u'+', -1).section(u'-', 0, 0);
         EXPECT_EQ(name, QString(shown).remove(u' ')) << line.toStdString();
     }
 }

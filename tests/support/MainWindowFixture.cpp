@@ -6,6 +6,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFontInfo>
+#include <QFontMetricsF>
 #include <QProcess>
 #include <QTest>
 
@@ -77,4 +79,14 @@ void pressEnterOn(QWidget* widget) {
     widget->setFocus(Qt::TabFocusReason);
     QApplication::processEvents();
     QTest::keyClick(widget, Qt::Key_Return);
+}
+
+::testing::AssertionResult evenMorseWidths(const QFont& font) {
+    const QFontMetricsF metrics(font);
+    const qreal dot = metrics.horizontalAdvance(u'.');
+    const qreal dash = metrics.horizontalAdvance(u'-');
+    const qreal space = metrics.horizontalAdvance(u' ');
+    if (dot > 0 && dot == dash && dot == space) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << QFontInfo(font).family().toStdString() << ": '.' " << dot << ", '-' " << dash
+                                         << ", ' ' " << space;
 }

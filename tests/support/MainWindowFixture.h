@@ -65,3 +65,6 @@ protected:
 void typeInto(QWidget* pane, const QString& text);
 // Enter on `widget` once the user has moved the keyboard focus to it.
 void pressEnterOn(QWidget* widget);
+// Whether `font` gives the characters of Morse, '.', '-' and the space, one width each, as the
+// panes need to keep the code's gaps apart.
+::testing::AssertionResult evenMorseWidths(const QFont& font);
