@@ -8,7 +8,7 @@
 namespace application {
 
 // The menu entry's name, without ".desktop", which the desktop matches windows to.
-inline const QString DesktopFileName = QStringLiteral("example.tappograph.Tappograph");
+inline const QString DesktopFileName = QStringLiteral("io.github.tappograph.Tappograph");
 
 // The command line as one string, as the program has always taken it: the arguments after the
 // program's name, joined by spaces. `arguments` starts with the program's name, as

@@ -7,7 +7,7 @@
 set -u
 prefix=$1 build=$2 source=$3 version=$4
 program_dir=$prefix/lib/tappograph
-app_id=example.tappograph.Tappograph
+app_id=io.github.tappograph.Tappograph
 
 faults=0
 fault() {
@@ -90,7 +90,7 @@ if [ -f "$metainfo" ]; then
 else
   fault "$metainfo is missing"
 fi
-mime=$prefix/share/mime/packages/tappograph.xml
+mime=$prefix/share/mime/packages/$app_id.xml
 if [ -f "$mime" ]; then
   mkdir -p "$work/mime/packages"
   cp "$mime" "$work/mime/packages/"
@@ -105,9 +105,10 @@ fi
 
 # The icon: the drawing and a PNG of each size.
 icons=$prefix/share/icons/hicolor
-[ -f "$icons/scalable/apps/tappograph.svg" ] || fault "the scalable icon is missing"
+[ -f "$icons/scalable/apps/$app_id.svg" ] || fault "the scalable icon is missing"
+grep -qx "Icon=$app_id" "$desktop" 2>/dev/null || fault "the menu entry does not name the icon $app_id"
 for size in 16 32 48 64 128 256; do
-  png=$icons/${size}x${size}/apps/tappograph.png
+  png=$icons/${size}x${size}/apps/$app_id.png
   if [ ! -f "$png" ]; then
     fault "the ${size}x${size} icon is missing"
   elif ! file "$png" | grep -q "PNG image data, $size x $size,"; then
@@ -140,6 +141,7 @@ for switch in $(grep -oE 'QStringLiteral\("[-/][^"]*"\)' "$source/src/mainwin/Co
 done
 
 [ -f "$prefix/share/doc/tappograph/copyright" ] || fault "the copyright file is missing"
+[ -f "$prefix/share/doc/tappograph/changelog.Debian.gz" ] || fault "the changelog is missing"
 
 if [ "$faults" -ne 0 ]; then
   echo "$faults fault(s) in the installed files under $prefix"

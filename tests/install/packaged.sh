@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # packaged.sh BUILD_DIR SOURCE_DIR VERSION: the Debian package that scripts/package makes from
-# the build, its control fields and files, its unpacked files checked by check-layout.sh, and
-# the unpacked program started the first time by first-start.sh.
+# the build (which lintian has passed there), its control fields and files, its unpacked files
+# checked by check-layout.sh, and the unpacked program started the first time by first-start.sh.
 set -u
 build=$1 source=$2 version=$3
 work=$(mktemp -d)
@@ -31,6 +31,9 @@ field() { dpkg-deb -f "$deb" "$1"; }
 [ "$(field Architecture)" = "$architecture" ] || fault "Architecture is $(field Architecture)"
 [ -n "$(field Section)" ] || fault "no Section"
 [ -n "$(field Maintainer)" ] || fault "no Maintainer"
+if [[ $(field Maintainer) =~ @[^\>]*\.(example|invalid|test|localhost)\>$ ]]; then
+  fault "the Maintainer's address is a placeholder: $(field Maintainer)"
+fi
 [ -n "$(field Description)" ] || fault "no Description"
 depends=$(field Depends)
 for needed in libqt6widgets6 libqt6printsupport6 libarchive13 libc6 qt6-qpa-plugins; do

@@ -283,7 +283,7 @@ TEST_F(MainWindowTest, EveryWindowHasTheProgramsIcon) {
         const QPixmap icon = shown->windowIcon().pixmap(QSize(48, 48), 1.0);
         EXPECT_EQ(icon.toImage().convertToFormat(QImage::Format_ARGB32_Premultiplied), drawn);
     }
-    EXPECT_EQ(QGuiApplication::desktopFileName(), "example.tappograph.Tappograph");
+    EXPECT_EQ(QGuiApplication::desktopFileName(), "io.github.tappograph.Tappograph");
 }
 
 TEST_F(MainWindowTest, SplashShowsNameVersionAndStepsAtOnce) {
