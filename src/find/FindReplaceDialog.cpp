@@ -22,7 +22,6 @@
 #include <QShortcut>
 #include <QTextCursor>
 
-
 namespace {
 
 const QString Section = QStringLiteral("frmFindR");
