@@ -70,7 +70,7 @@ AboutBox::AboutBox(ui::WindowHost& host) : QDialog(host.window()), host_(host) {
     QFont linkFont = lblWWW->font();
     linkFont.setBold(true);
     lblWWW->setFont(linkFont);
-    connect(lblWWW, &LinkLabel::clicked, this, [this] { weblinks::open(host_, weblinks::programPage(host_.settings())); });
+    connect(lblWWW, &LinkLabel::clicked, this, [this] { weblinks::open(host_, weblinks::programPage(host_.settings()), this); });
 
     lblWHGW = makeLabel(this, "lblWHGW");
     lblWHGW->setText(QStringLiteral("\u201CWhat hath god wrought\u201D  1844, Samuel F. B. Morse"));

@@ -1,6 +1,7 @@
 #include "about/WebLinks.h"
 
 #include "platform/Version.h"
+#include "platform/ui/OpenLink.h"
 #include "platform/ui/WindowHost.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/settings/WebSite.h"
@@ -17,8 +18,8 @@ QString forumTopic(const SettingsStore& settings) {
     return webSite(settings) + QStringLiteral("/phpBB3/viewtopic.php?f=4&t=75");
 }
 
-void open(ui::WindowHost& host, const QString& url) {
-    if (web::isWebAddress(url)) host.services().shell->openUrl(url);
+void open(ui::WindowHost& host, const QString& url, QWidget* parent) {
+    if (web::isWebAddress(url)) ui::openLink(host, parent, url);
 }
 
 }  // namespace weblinks

@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QWidget;
 class SettingsStore;
 namespace ui {
 class WindowHost;
@@ -18,7 +19,8 @@ QString webSite(const SettingsStore& settings);
 QString programPage(const SettingsStore& settings);
 QString forumTopic(const SettingsStore& settings);
 
-// Asks the desktop to open `url` when it is a web address; a failure is not reported.
-void open(ui::WindowHost& host, const QString& url);
+// Asks the desktop to open `url` when it is a web address; when it cannot, a message over
+// `parent` (the main window when none) shows the address for the user to copy.
+void open(ui::WindowHost& host, const QString& url, QWidget* parent = nullptr);
 
 }  // namespace weblinks

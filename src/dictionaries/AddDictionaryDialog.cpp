@@ -7,6 +7,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogLook.h"
 #include "platform/ui/LinkLabel.h"
+#include "platform/ui/OpenLink.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowHost.h"
 
@@ -119,7 +120,7 @@ void AddDictionaryDialog::Browse() {
     txtFiNa->setCursorPosition(0);
 }
 
-void AddDictionaryDialog::OpenCatalogue() { host_.services().shell->openUrl(diccatalogue::CatalogueAddress(host_.settings())); }
+void AddDictionaryDialog::OpenCatalogue() { ui::openLink(host_, this, diccatalogue::CatalogueAddress(host_.settings())); }
 
 // The path is stored as typed, whether or not a file is there yet; an empty one would name no
 // file at all.

@@ -1,5 +1,7 @@
 #include "dictionaries/DicPairs.h"
 
+#include <QRegularExpression>
+
 namespace dicedit {
 
 Pairs PairsFromLines(const QStringList& lines) {
@@ -9,6 +11,15 @@ Pairs PairsFromLines(const QStringList& lines) {
         pairs.right.append(i + 1 < lines.size() ? lines[i + 1] : QString());
     }
     return pairs;
+}
+
+QStringList DictionaryLines(const QString& text) { return text::splitLinesAnyEnd(text); }
+
+QString LineEndOf(const QString& text) {
+    const qsizetype at = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
+    if (at < 0) return QStringLiteral("\r\n");
+    if (text[at] == u'\n') return QStringLiteral("\n");
+    return text.mid(at + 1, 1) == QStringLiteral("\n") ? QStringLiteral("\r\n") : QStringLiteral("\r");
 }
 
 PairsRead ReadPairs(const QString& path) {
@@ -21,21 +32,22 @@ PairsRead ReadPairs(const QString& path) {
     }
     result.ok = true;
     result.encoding = file.content.encoding;
-    result.pairs = PairsFromLines(text::splitLines(file.content.text));
+    result.lineEnd = LineEndOf(file.content.text);
+    result.text = file.content.text;
+    result.pairs = PairsFromLines(DictionaryLines(file.content.text));
     return result;
 }
 
-QString PairsText(const Pairs& pairs) {
-    static const QString crlf = QStringLiteral("\r\n");
+QString PairsText(const Pairs& pairs, const QString& lineEnd) {
     QString text;
     for (qsizetype i = 0; i < pairs.left.size(); ++i) {
-        text += pairs.left[i] + crlf + pairs.right.value(i) + crlf;
+        text += pairs.left[i] + lineEnd + pairs.right.value(i) + lineEnd;
     }
     return text;
 }
 
-text::WriteResult WritePairs(const QString& path, const Pairs& pairs, text::Encoding encoding) {
-    return text::writeTextFile(path, PairsText(pairs), encoding);
+text::WriteResult WritePairs(const QString& path, const Pairs& pairs, text::Encoding encoding, const QString& lineEnd) {
+    return text::writeTextFile(path, PairsText(pairs, lineEnd), encoding);
 }
 
 }  // namespace dicedit

@@ -25,18 +25,26 @@ struct PairsRead {
     QString error;  // the same in English (problem.message())
     Pairs pairs;
     text::Encoding encoding = text::Encoding::Utf8;  // what the file was read in
+    QString lineEnd = QStringLiteral("\r\n");       // the file's first line end: CR LF, LF or CR
+    QString text;                                    // the file's whole text as read
 };
 
-// Lines end at CR or CR LF, as in every dictionary file; the last line needs no line end.
 Pairs PairsFromLines(const QStringList& lines);
+// Lines end at LF, CR LF or CR, whichever the file was written with; the last line needs no
+// line end.
+QStringList DictionaryLines(const QString& text);
+// The first line end of `text`, or CR LF (what the Windows program writes) for a text of one
+// line.
+QString LineEndOf(const QString& text);
 // The file of exactly this name, whatever its name looks like (one starting with a dot too).
 PairsRead ReadPairs(const QString& path);
 
-// Every left side and every right side, each followed by CR LF: two lines a row, and nothing
-// after the last right side, so the engine loads the result.
-QString PairsText(const Pairs& pairs);
+// Every left side and every right side, each followed by `lineEnd`: two lines a row, and
+// nothing after the last right side, so the engine loads the result.
+QString PairsText(const Pairs& pairs, const QString& lineEnd = QStringLiteral("\r\n"));
 
 // Writes atomically in `encoding` when every character fits it, else in UTF-8.
-text::WriteResult WritePairs(const QString& path, const Pairs& pairs, text::Encoding encoding);
+text::WriteResult WritePairs(const QString& path, const Pairs& pairs, text::Encoding encoding,
+                             const QString& lineEnd = QStringLiteral("\r\n"));
 
 }  // namespace dicedit

@@ -10,7 +10,10 @@
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowHost.h"
 
+#include <QApplication>
 #include <QBoxLayout>
+#include <QKeyEvent>
+#include <QScrollBar>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -74,6 +77,13 @@ DictionaryEditor::DictionaryEditor(ui::WindowHost& host, QWidget* parent) : QDia
     cmdSave->setFont(ui::dialogFont(9.75, true));
     cmdSave->setDefault(true);
     cmdCancel = button("cmdCancel", QStringLiteral("&Отмена"));
+    lblSearch = new QLabel(QStringLiteral("&Найти пару:"), this);
+    lblSearch->setObjectName(QStringLiteral("lblSearch"));
+    txtSearch = new QLineEdit(this);
+    txtSearch->setObjectName(QStringLiteral("txtSearch"));
+    txtSearch->setClearButtonEnabled(true);
+    lblSearch->setBuddy(txtSearch);
+    keepListsScrolledTogether();
 
     auto* fileRow = new QHBoxLayout;
     fileRow->addWidget(Label1);
@@ -84,6 +94,9 @@ DictionaryEditor::DictionaryEditor(ui::WindowHost& host, QWidget* parent) : QDia
     pairs->addWidget(lstDic[1], 0, 1);
     pairs->addWidget(txtEdit[0], 1, 0);
     pairs->addWidget(txtEdit[1], 1, 1);
+    auto* search = new QHBoxLayout;
+    search->addWidget(lblSearch);
+    search->addWidget(txtSearch, 1);
     auto* commands = new QHBoxLayout;
     commands->addWidget(cmdAdd);
     commands->addWidget(cmdEdit);
@@ -96,16 +109,48 @@ DictionaryEditor::DictionaryEditor(ui::WindowHost& host, QWidget* parent) : QDia
     layout->addWidget(Label2);
     layout->addWidget(txtTitle);
     layout->addLayout(fileRow);
+    layout->addLayout(search);
     layout->addLayout(pairs, 1);
     layout->addLayout(commands);
     layout->addLayout(bottom);
-    setFixedSize(twipsToPixels(4680, this), twipsToPixels(5880, this));
+    setFixedSize(sizeHint().expandedTo(QSize(twipsToPixels(4680, this), twipsToPixels(5880, this))));
 
     connect(cmdAdd, &QPushButton::clicked, this, &DictionaryEditor::Add);
     connect(cmdEdit, &QPushButton::clicked, this, &DictionaryEditor::Edit);
     connect(cmdDelete, &QPushButton::clicked, this, &DictionaryEditor::Delete);
     connect(cmdSave, &QPushButton::clicked, this, &DictionaryEditor::Save);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
+    // Typing looks from the current row on; Enter in the box (eventFilter) goes on to the next
+    // pair that holds the text, and does not save.
+    connect(txtSearch, &QLineEdit::textEdited, this, [this] { FindPair(false); });
+    txtSearch->installEventFilter(this);
+}
+
+// The rows side by side are pairs: the wheel, the scroll bar or the keys in one list move
+// the other with it.
+void DictionaryEditor::keepListsScrolledTogether() {
+    for (int side = 0; side < 2; ++side) {
+        QScrollBar* own = lstDic[side]->verticalScrollBar();
+        QScrollBar* other = lstDic[1 - side]->verticalScrollBar();
+        connect(own, &QScrollBar::valueChanged, other, [other](int value) {
+            if (other->value() != value) other->setValue(value);
+        });
+        connect(own, &QScrollBar::rangeChanged, other, [own, other] {
+            if (other->value() != own->value()) other->setValue(own->value());
+        });
+    }
+}
+
+bool DictionaryEditor::eventFilter(QObject* watched, QEvent* event) {
+    // Enter in the search box is the box's own: the dialog's default button, Save, stays out.
+    if (watched == txtSearch && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+            FindPair(true);
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 int DictionaryEditor::exec() {
@@ -124,6 +169,11 @@ bool DictionaryEditor::Load() {
     if (auto t = host_.uiText("cmdsave", "frmEditDic")) cmdSave->setText(*t);
     if (auto t = host_.uiText("cmdcancel", "frmEditDic")) cmdCancel->setText(*t);
     if (auto t = host_.uiText("cmdselectfTT", "frmEditDic")) cmdSelectF->setToolTip(*t);
+    if (auto t = host_.uiText("lblSearch", "frmEditDic")) lblSearch->setText(*t);
+    if (auto t = host_.uiText("txtSearchTT", "frmEditDic")) {
+        txtSearch->setToolTip(*t);
+        txtSearch->setAccessibleName(*t);
+    }
 
     if (!calledFromLexiport) {
         Label2->setText(text("lblTitleNoList", QStringLiteral("Редактирование словарей Tonebook")));
@@ -175,7 +225,9 @@ bool DictionaryEditor::readFile() {
         const ui::BusyCursor busy;
         return dicedit::ReadPairs(txtFiNa->text());
     }();
-    if (read.problem.failure == text::FileFailure::NotFound) return false;
+    fileExisted_ = read.problem.failure != text::FileFailure::NotFound;
+    fileText_ = read.text;
+    if (!fileExisted_) return false;
     if (!read.ok) {
         fileUnread_ = true;
         cmdSave->setEnabled(false);
@@ -193,6 +245,7 @@ bool DictionaryEditor::readFile() {
         return true;
     }
     encoding_ = read.encoding;
+    lineEnd_ = read.lineEnd;
     const QSignalBlocker quietLeft(lstDic[0]);
     const QSignalBlocker quietRight(lstDic[1]);
     lstDic[0]->addItems(read.pairs.left);
@@ -258,8 +311,70 @@ void DictionaryEditor::Delete() {
     if (lstDic[0]->count() == 0) cmdDelete->setEnabled(false);
 }
 
+bool DictionaryEditor::reloadFile() {
+    for (QListWidget* list : lstDic) {
+        const QSignalBlocker quiet(list);
+        list->clear();
+    }
+    curRow = 0;
+    cmdDelete->setEnabled(false);
+    cmdEdit->setEnabled(false);
+    if (!readFile()) {
+        host_.services().messages->inform(this, text("FileNotFound", QStringLiteral("Файл словаря не найден.")), ui::MsgIcon::Warning);
+        return false;
+    }
+    return !fileUnread_;
+}
+
+bool DictionaryEditor::changedOnDisk() const {
+    const dicedit::PairsRead now = [&] {
+        const ui::BusyCursor busy;
+        return dicedit::ReadPairs(txtFiNa->text());
+    }();
+    const bool exists = now.problem.failure != text::FileFailure::NotFound;
+    if (exists != fileExisted_) return true;
+    return exists && (!now.ok || now.text != fileText_);
+}
+
+bool DictionaryEditor::keepMineOverChangedFile() {
+    const QString question =
+        text("ChangedOutside", QStringLiteral("Файл словаря $ изменён другой программой после того, как редактор его прочитал.##"
+                                              "«Да» — прочитать файл заново (ваши изменения в редакторе пропадут).#"
+                                              "«Нет» — оставить ваши пары и записать их поверх файла.#"
+                                              "«Отмена» — ничего не делать."))
+            .replace(u'$', txtFiNa->text())
+            .replace(u'#', u'\n');
+    switch (host_.services().messages->show(this, {question, ui::MsgIcon::Question, ui::MsgButtons::YesNoCancel, {}})) {
+    case ui::MsgAnswer::Yes:
+        reloadFile();
+        return false;
+    case ui::MsgAnswer::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void DictionaryEditor::FindPair(bool further) {
+    const QString sought = txtSearch->text();
+    const int rows = std::min(lstDic[0]->count(), lstDic[1]->count());
+    if (sought.isEmpty() || rows == 0) return;
+    const int from = std::max(lstDic[0]->currentRow(), 0) + (further ? 1 : 0);
+    for (int step = 0; step < rows; ++step) {
+        const int row = (from + step) % rows;
+        if (lstDic[0]->item(row)->text().contains(sought, Qt::CaseInsensitive) ||
+            lstDic[1]->item(row)->text().contains(sought, Qt::CaseInsensitive)) {
+            lstDic[0]->setCurrentRow(row);
+            lstDic[0]->scrollToItem(lstDic[0]->item(row));
+            return;
+        }
+    }
+    QApplication::beep();
+}
+
 void DictionaryEditor::Save() {
     if (fileUnread_) return;
+    if (changedOnDisk() && !keepMineOverChangedFile()) return;
     const ui::BusyCursor busy;
     dicedit::Pairs pairs;
     for (int row = 0; row < lstDic[0]->count(); ++row) {
@@ -270,7 +385,7 @@ void DictionaryEditor::Save() {
     const text::WriteResult written = [&] {
         const QCursor hourglass(Qt::WaitCursor);
         setCursor(hourglass);
-        const text::WriteResult result = dicedit::WritePairs(txtFiNa->text(), pairs, encoding_);
+        const text::WriteResult result = dicedit::WritePairs(txtFiNa->text(), pairs, encoding_, lineEnd_);
         unsetCursor();
         return result;
     }();

@@ -37,6 +37,10 @@ public:
     void Edit();
     void Delete();
     void Save();
+    // Selects the next row (from the current one on, going round) whose left or right side
+    // holds the search box's text, either case; from the row after the current one when
+    // `further`.
+    void FindPair(bool further);
 
     int currentRow() const { return curRow; }
 
@@ -52,9 +56,21 @@ public:
     QPushButton* cmdDelete = nullptr;
     QPushButton* cmdSave = nullptr;
     QPushButton* cmdCancel = nullptr;
+    QLabel* lblSearch = nullptr;
+    QLineEdit* txtSearch = nullptr;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     bool readFile();
+    // Fills the lists anew from the file; false when it could not be read.
+    bool reloadFile();
+    // The file on disk is not the one read (changed, created or removed since).
+    bool changedOnDisk() const;
+    // Asks about a file changed on disk; true when Save should go on and overwrite it.
+    bool keepMineOverChangedFile();
+    void keepListsScrolledTogether();
     bool rowExists(int row) const;
     // The editor's texts of the language file, or the program's own words where it has none.
     QString text(const char* key, const QString& builtIn);
@@ -69,4 +85,9 @@ private:
     diclist::Entry listed_;
     // The file is there but could not be read: Save never replaces it.
     bool fileUnread_ = false;
+    // The file as read, to tell a change made outside before Save overwrites it.
+    bool fileExisted_ = false;
+    QString fileText_;
+    // The line end Save writes: the one the file had (CR LF for a new file).
+    QString lineEnd_ = QStringLiteral("\r\n");
 };

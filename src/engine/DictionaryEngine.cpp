@@ -115,7 +115,8 @@ const DictionaryEngine::ReadFile& DictionaryEngine::readFile(const QString& path
             moveToFront(readFiles_, [&](const ReadFile& f) { return f.path == path && f.text == text; })) {
         return *known;
     }
-    ReadFile file{path, text, text::splitLines(text), 0, {}, {}};
+    // Dictionaries come from editors of every platform: LF, CR LF and CR all end a line.
+    ReadFile file{path, text, text::splitLinesAnyEnd(text), 0, {}, {}};
     file.lineCount = countLines(file.lines);
     if (file.lines.size() > file.lineCount) file.lines.resize(std::max<qsizetype>(file.lineCount, 0));
     if (file.lineCount % 2 == 0) {

@@ -22,9 +22,6 @@
 #include <QShortcut>
 #include <QTextCursor>
 
-#include <cstdint>
-#include <limits>
-
 namespace {
 
 const QString Section = QStringLiteral("frmFindR");
@@ -184,7 +181,10 @@ bool FindReplaceDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
+// Literal searches compare upper case with the pane; a regular expression is taken as typed,
+// since case is part of its syntax ("\d" and "\D" are opposites).
 void FindReplaceDialog::keepUpperCase(QLineEdit* field) {
+    if (chkRE->isChecked()) return;
     const QString current = field->text();
     const QString upper = current.toUpper();
     if (upper == current) return;
@@ -241,7 +241,7 @@ void FindReplaceDialog::findStep(find::Direction direction) {
             re.Global = true;
             step = find::stepAmong(re.Execute(paneText), from, to, direction);
         } else {
-            step = find::stepLiteral(paneText, txtFind->text(), chkE->isChecked(), from, to, direction);
+            step = find::stepLiteral(paneText, txtFind->text().toUpper(), chkE->isChecked(), from, to, direction);
         }
         if (!step) {
             host_.services().messages->inform(this, text("NothingFound"), ui::MsgIcon::Information);
@@ -260,7 +260,7 @@ void FindReplaceDialog::findStep(find::Direction direction) {
 void FindReplaceDialog::replaceClicked() {
     const QString sought = txtFind->text();
     const QString replacement = txtReplace->text();
-    if (replacement.isEmpty() || sought.isEmpty()) {
+    if (sought.isEmpty()) {
         host_.services().messages->inform(this, text("NoneToRepl"), ui::MsgIcon::Warning);
         return;
     }
@@ -281,8 +281,8 @@ void FindReplaceDialog::replaceClicked() {
             found = re.Test(before);
             after = re.Replace(before, replacement);
         } else {
-            found = find::findLiteral(before, sought, chkE->isChecked()) >= 0;
-            after = find::replaceLiteral(before, sought, replacement, chkE->isChecked());
+            found = find::findLiteral(before, sought.toUpper(), chkE->isChecked()) >= 0;
+            after = find::replaceLiteral(before, sought.toUpper(), replacement.toUpper(), chkE->isChecked());
         }
         if (!found) {
             host_.services().messages->inform(this, text("NothingFound"), ui::MsgIcon::Information);
@@ -299,6 +299,10 @@ void FindReplaceDialog::reportFailure(const ErrorInfo& error) {
         host_.services().messages->inform(this, text("InvalRE"), ui::MsgIcon::Warning);
         return;
     }
+    if (error.number == find::PatternTooComplexNumber) {
+        host_.services().messages->inform(this, text("TooComplex"), ui::MsgIcon::Warning);
+        return;
+    }
     host_.services().messages->inform(
         this,
         ui::messageText(host_, QStringLiteral("IntErr"), Section, QStringLiteral("Internal error:")) +
@@ -310,7 +314,10 @@ void FindReplaceDialog::ShowAllM(QString nVal, const QString& nMask) {
     find::RegExp& re = regExp();
     re.Pattern = nMask;
     re.Global = true;
-    const QList<find::Match> matches = re.Execute(nVal);
+    QList<find::Match> matches = re.Execute(nVal);
+    // The count of the list is a 16-bit number: a longer list is cut there, and says so.
+    const bool cut = matches.size() > find::MaxListedMatches;
+    if (cut) matches.resize(find::MaxListedMatches);
 
     FindWindows& windows = FindWindows::of(host_);
     if (!windows.list) windows.list = new MatchList(host_);
@@ -320,17 +327,15 @@ void FindReplaceDialog::ShowAllM(QString nVal, const QString& nMask) {
     QString content = text("REF_Title") + u'\n';
     const QString before = text("REF_Found1");
     const QString between = text("REF_Found2");
-    std::int16_t count = 0;
     for (const find::Match& match : matches) {
         content += before + QString::number(match.position) + between + match.value + QStringLiteral(".\n");
-        if (count == std::numeric_limits<std::int16_t>::max()) {
-            list->txtFound->setPlainText(content);
-            throw RaisedError({6, QStringLiteral("Tappograph"), QStringLiteral("Overflow")});
-        }
-        ++count;
     }
-    if (count == 0) content = text("NothingFound");
+    if (matches.isEmpty()) content = text("NothingFound");
     list->txtFound->setPlainText(content);
-    list->setWindowTitle(text("REF_Title2").replace(u'$', QString::number(count)));
+    list->setWindowTitle(text("REF_Title2").replace(u'$', QString::number(matches.size())));
     list->showList();
+    if (cut) {
+        host_.services().messages->inform(
+            list, text("TooManyMatches").replace(u'$', QString::number(find::MaxListedMatches)), ui::MsgIcon::Warning);
+    }
 }

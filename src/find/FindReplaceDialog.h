@@ -34,8 +34,9 @@ public:
     static MatchList* matchList(ui::WindowHost& host);
 
     // Lists every match of the pattern `nMask` in `nVal` in the match list and shows it.
-    // A refused pattern raises InvalidPatternNumber before the list is touched; the 32768th
-    // match raises an overflow (6) after its line.
+    // A refused pattern raises InvalidPatternNumber, one the engine gives up on
+    // PatternTooComplexNumber, before the list is touched. Beyond MaxListedMatches the list
+    // shows the first ones and a message names the limit.
     void ShowAllM(QString nVal, const QString& nMask);
 
     QLabel* lblWhat = nullptr;

@@ -13,7 +13,43 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace find {
+
+namespace {
+
+// Breaks that start a new line in the list, as QPlainTextEdit splits a text into lines.
+int lineBreaks(const QString& text) {
+    int breaks = 0;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\n' || c == QChar::ParagraphSeparator || (c == u'\r' && (i + 1 == text.size() || text[i + 1] != u'\n'))) {
+            ++breaks;
+        }
+    }
+    return breaks;
+}
+
+}  // namespace
+
+QList<int> firstLinesOf(const QList<Match>& matches) {
+    QList<int> lines;
+    lines.reserve(matches.size() + 1);
+    int line = 1;
+    for (const Match& match : matches) {
+        lines.append(line);
+        line += 1 + lineBreaks(match.value);
+    }
+    lines.append(line);
+    return lines;
+}
+
+int matchOnLine(const QList<int>& firstLines, int line) {
+    if (firstLines.isEmpty() || line < firstLines.first() || line >= firstLines.last()) return -1;
+    const auto after = std::upper_bound(firstLines.begin(), firstLines.end(), line);
+    return int(after - firstLines.begin()) - 1;
+}
 
 void selectInPane(QPlainTextEdit* pane, qsizetype position, qsizetype length) {
     QTextCursor cursor = pane->textCursor();
@@ -68,6 +104,7 @@ void MatchList::showList() {
 void MatchList::setMatches(QPlainTextEdit* pane, const QList<find::Match>& matches) {
     pane_ = pane;
     matches_ = matches;
+    firstLines_ = find::firstLinesOf(matches);
 }
 
 void MatchList::selectMatch(int index) {
@@ -81,12 +118,13 @@ void MatchList::selectMatch(int index) {
     find::selectInPane(pane_, match.position, match.value.size());
 }
 
-// The first line is the title; line n + 1 shows match n.
+// The first line is the title; then each match takes its own lines.
 bool MatchList::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtFound->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         const auto* mouse = static_cast<QMouseEvent*>(event);
         if (mouse->button() == Qt::LeftButton && !matches_.isEmpty()) {
-            selectMatch(txtFound->cursorForPosition(mouse->position().toPoint()).blockNumber() - 1);
+            const int line = txtFound->cursorForPosition(mouse->position().toPoint()).blockNumber();
+            selectMatch(find::matchOnLine(firstLines_, line));
             return true;
         }
     }

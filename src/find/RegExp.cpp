@@ -132,6 +132,26 @@ QRegularExpression compile(const QString& pattern) {
     return re;
 }
 
+// Calls `onMatch` with each match in order (only the first unless `global`). QRegularExpression
+// gives an invalid match when the engine stops on a limit (of backtracking, of its stack) rather
+// than finding no match; so does its iterator after an empty match at the very end, which is
+// the search's normal end.
+template <typename OnMatch>
+void eachMatch(const QRegularExpression& re, const QString& text, bool global, OnMatch onMatch) {
+    QRegularExpressionMatchIterator it = re.globalMatch(text);
+    QRegularExpressionMatch last;
+    while (it.hasNext()) {
+        last = it.next();
+        onMatch(last);
+        if (!global) return;
+    }
+    const bool emptyAtTheEnd = last.hasMatch() && last.capturedLength(0) == 0 && last.capturedEnd(0) == text.size();
+    if (!it.isValid() && !emptyAtTheEnd) {
+        throw RaisedError({PatternTooComplexNumber, QStringLiteral("RegExp"),
+                           QStringLiteral("The regular expression is too complex")});
+    }
+}
+
 }  // namespace
 
 QString toQtPattern(const QString& p) {
@@ -232,33 +252,29 @@ QString expandReplacement(const QString& replacement, const QString& text, const
 }
 
 QList<Match> RegExp::Execute(const QString& text) const {
-    const QRegularExpression re = compile(Pattern);
     QList<Match> matches;
-    QRegularExpressionMatchIterator it = re.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
-        matches.append({m.captured(0), int(m.capturedStart(0))});
-        if (!Global) break;
-    }
+    eachMatch(compile(Pattern), text, Global,
+              [&](const QRegularExpressionMatch& m) { matches.append({m.captured(0), int(m.capturedStart(0))}); });
     return matches;
 }
 
-bool RegExp::Test(const QString& text) const { return compile(Pattern).match(text).hasMatch(); }
+bool RegExp::Test(const QString& text) const {
+    bool found = false;
+    eachMatch(compile(Pattern), text, false, [&](const QRegularExpressionMatch&) { found = true; });
+    return found;
+}
 
 QString RegExp::Replace(const QString& text, const QString& replacement) const {
     const QRegularExpression re = compile(Pattern);
     QString out;
     qsizetype done = 0;
-    QRegularExpressionMatchIterator it = re.globalMatch(text);
-    while (it.hasNext()) {
-        const QRegularExpressionMatch m = it.next();
+    eachMatch(re, text, Global, [&](const QRegularExpressionMatch& m) {
         QStringList groups;
         for (int g = 1; g <= re.captureCount(); ++g) groups.append(m.captured(g));
         out += text.mid(done, m.capturedStart(0) - done);
         out += expandReplacement(replacement, text, groups, int(m.capturedStart(0)), int(m.capturedLength(0)));
         done = m.capturedEnd(0);
-        if (!Global) break;
-    }
+    });
     out += text.mid(done);
     return out;
 }

@@ -11,6 +11,9 @@ namespace find {
 // A pattern the regular-expression object refuses raises this error.
 inline constexpr int InvalidPatternNumber = 5017;
 inline const QString InvalidPatternDescription = QStringLiteral("Method 'Execute' of object 'IRegExp2' failed");
+// A pattern whose matching the engine gives up on (it would backtrack without end) raises this
+// error, so that the search never passes for one that found nothing.
+inline constexpr int PatternTooComplexNumber = 5020;
 
 struct Match {
     QString value;
@@ -43,7 +46,8 @@ public:
     bool Global = false;
 
     // The matches in order of position (only the first unless Global). Throws RaisedError
-    // InvalidPatternNumber when the pattern is refused.
+    // InvalidPatternNumber when the pattern is refused, PatternTooComplexNumber when the engine
+    // gives up on it (Test and Replace likewise).
     QList<Match> Execute(const QString& text) const;
     bool Test(const QString& text) const;
     // The text with each match (only the first unless Global) replaced once.

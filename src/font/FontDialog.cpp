@@ -12,6 +12,7 @@
 #include "platform/text/UserNumber.h"
 #include "platform/print/PrintService.h"
 #include "platform/ui/HelpKey.h"
+#include "platform/ui/LeaveCheck.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -163,6 +164,7 @@ FontDialog::FontDialog(ui::WindowHost& host) : QDialog(host.window()), host_(hos
 
     connect(txtFoNa, &QLineEdit::textChanged, this, &FontDialog::nameChanged);
     connect(txtSize, &QLineEdit::textChanged, this, &FontDialog::sizeChanged);
+    ui::checkOnLeaving(txtSize, [this] { checkSize(); }, {cmdCancel});
     for (QToolButton* button : {chkBold, chkItalic, chkUnderlined}) {
         connect(button, &QToolButton::toggled, this, &FontDialog::styleClicked);
     }
@@ -243,6 +245,21 @@ void FontDialog::sizeChanged() {
     setPreview(font);
 }
 
+// The preview follows every size typed; a text that is no size is told when the user leaves the
+// box or presses OK, and the box goes back to the preview's size.
+bool FontDialog::checkSize() {
+    if (sizeIn(txtSize->text())) return true;
+    host_.services().messages->inform(this,
+                                      ui::messageText(host_, QStringLiteral("BadSize"), Section,
+                                                      QStringLiteral("Размер шрифта должен быть числом от %1 до %2."))
+                                          .arg(QLocale().toString(keys::SmallestFontS), QLocale().toString(keys::LargestFontS)),
+                                      ui::MsgIcon::Warning);
+    txtSize->setText(QLocale().toString(previewFont().pointSizeF()));
+    txtSize->setFocus(Qt::OtherFocusReason);
+    txtSize->selectAll();
+    return false;
+}
+
 void FontDialog::styleClicked() {
     QFont font = previewFont();
     font.setBold(chkBold->isChecked());
@@ -252,6 +269,7 @@ void FontDialog::styleClicked() {
 }
 
 void FontDialog::okClicked() {
+    if (!checkSize()) return;
     const QFont chosen = previewFont();
     QFont font = host_.paneFont();
     font.setFamily(chosen.family());

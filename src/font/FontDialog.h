@@ -40,6 +40,7 @@ private:
     void pick();
     void nameChanged();
     void sizeChanged();
+    bool checkSize();
     void styleClicked();
     void okClicked();
     void setPreview(const QFont& font);

@@ -98,7 +98,7 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
       uiStrings_(programFolder_, settings_),
       audioOutputs_(std::move(audioOutputs)) {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("Tappograph - [Untitled]"));
+    setWindowTitle(QStringLiteral("Tappograph - [Untitled][*]"));
     setFont(ui::dialogFont(9.75));
 
     createPanes();

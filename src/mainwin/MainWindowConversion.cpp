@@ -32,11 +32,13 @@ void keepPending(std::optional<ErrorInfo>& pending, std::optional<ErrorInfo> err
 
 }  // namespace
 
+// The title ends in Qt's changed mark: "*" after the document's name while it has unsaved changes.
 void MainWindow::setCaption(const QString& cap) {
     QString title = textOf("Title") + QStringLiteral(" - [") + cap + QStringLiteral("]");
     // Qt reads "[*]" in a title as the modified marker; a document named "*" must show as it is.
     title.replace(QStringLiteral("[*]"), QStringLiteral("[*][*]"));
-    setWindowTitle(title);
+    setWindowTitle(title + QStringLiteral("[*]"));
+    setWindowModified(document_.isChanged());
 }
 
 int16_t MainWindow::conversionMode() const {
@@ -169,6 +171,7 @@ void MainWindow::paneContentsChange(QPlainTextEdit* pane, int position, int remo
 
 void MainWindow::paneChanged() {
     document_.setChanged();
+    if (!isWindowModified()) setWindowModified(true);
     if (converting_) return;
     const std::optional<LivePaneConversion::DocumentEdit> edit = std::exchange(pendingEdit_, std::nullopt);
     if (edit && live_ && live_->source() == passSource()) {

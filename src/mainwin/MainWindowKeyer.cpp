@@ -48,7 +48,17 @@ void MainWindow::connectKeyer() {
         const QString speed = QString::number(scrollSpeed());
         if (speedBox_->text() != speed) speedBox_->setText(speed);
     });
-    connect(speedBox_, &QLineEdit::textChanged, this, &MainWindow::speedChanged);
+    // What the program writes into the box (the scroll bar, the stored speed) counts at once;
+    // what the user types counts when they leave the box or press Enter, so that "12" is not
+    // keyed, stored and scrolled to as 1 on the way.
+    connect(speedBox_, &QLineEdit::textChanged, this, [this] {
+        if (!speedBox_->isModified()) speedChanged();
+    });
+    connect(speedBox_, &QLineEdit::editingFinished, this, [this] {
+        if (!speedBox_->isModified()) return;
+        speedBox_->setModified(false);
+        speedChanged();
+    });
     createKeyerMenu();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/print/PrintService.h"
 #include "print/PrintSurface.h"
 #include "platform/ui/HelpKey.h"
+#include "platform/ui/LeaveCheck.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -127,7 +128,7 @@ PrintDialog::PrintDialog(ui::WindowHost& host) : QDialog(host.window()), host_(h
     }
 
     connect(List1, &QListWidget::itemSelectionChanged, this, &PrintDialog::choosePrinter);
-    connect(txtCopys, &QLineEdit::textChanged, this, &PrintDialog::checkCopies);
+    ui::checkOnLeaving(txtCopys, [this] { checkCopies(); }, {cmdCancel});
     connect(cmdOk, &QPushButton::clicked, this, &PrintDialog::printClicked);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
@@ -160,15 +161,21 @@ void PrintDialog::choosePrinter() {
     if (chosen >= 0) printing.setCurrent(chosen);
 }
 
-void PrintDialog::checkCopies() {
+bool PrintDialog::checkCopies() {
     const std::optional<double> copies = text::userNumber(txtCopys->text());
-    if (copies && *copies >= 1 && std::floor(*copies) == *copies) return;
-    const QString builtIn =
-        QStringLiteral("Вы указали неправильное количество копий.$Оно должно быть положительным целым числом.");
+    if (copies && *copies >= 1 && *copies <= MaxCopies && std::floor(*copies) == *copies) return true;
+    const QString builtIn = QStringLiteral(
+        "Вы указали неправильное количество копий.$Оно должно быть целым числом от 1 до %1.");
     host_.services().messages->inform(
-        this, ui::messageText(host_, QStringLiteral("BadCopies"), Section, builtIn).replace(u'$', QStringLiteral("\r\n")),
+        this,
+        ui::messageText(host_, QStringLiteral("BadCopies"), Section, builtIn)
+            .arg(MaxCopies)
+            .replace(u'$', QStringLiteral("\r\n")),
         ui::MsgIcon::Warning);
     txtCopys->setText(QStringLiteral("1"));
+    txtCopys->setFocus(Qt::OtherFocusReason);
+    txtCopys->selectAll();
+    return false;
 }
 
 void PrintDialog::printDocument() {
@@ -213,6 +220,7 @@ void PrintDialog::printDocument() {
 }
 
 void PrintDialog::printClicked() {
+    if (!checkCopies()) return;
     try {
         printDocument();
     } catch (const RaisedError& raised) {

@@ -17,6 +17,9 @@ class WindowHost;
 class PrintDialog : public QDialog {
     Q_OBJECT
 public:
+    // The copies are counted in a 16-bit number.
+    static constexpr int MaxCopies = 32767;
+
     explicit PrintDialog(ui::WindowHost& host);
 
     QListWidget* List1 = nullptr;
@@ -33,7 +36,8 @@ public:
 private:
     void translate();
     void choosePrinter();
-    void checkCopies();
+    // Warns about a number of copies that cannot be printed and puts the box back to 1.
+    bool checkCopies();
     void printClicked();
     // Runs the job; the error that stopped it is thrown.
     void printDocument();

@@ -221,6 +221,36 @@ TEST_F(AboutAndHelpTest, BothForumItemsOpenTheSupportTopic) {
     EXPECT_EQ(scripted.shell->urls, (QStringList{topic, topic}));
 }
 
+// Without a browser each link says so and shows the address to copy.
+TEST_F(AboutAndHelpTest, ALinkThatCannotBeOpenedSaysSoWithItsAddress) {
+    scripted.shell->succeed = false;
+    AboutBox about(win());
+    about.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&about));
+    struct Case {
+        const char* name;
+        std::function<void()> click;
+        QString address;
+    };
+    const QString topic = QStringLiteral("https://tappograph.example/phpBB3/viewtopic.php?f=4&t=75");
+    for (const Case& c : {Case{"forum", [&] { action("mnuPhpBB")->trigger(); }, topic},
+                          Case{"About box", [&] { QTest::mouseClick(about.lblWWW, Qt::LeftButton); },
+                               QStringLiteral("https://tappograph.example/apps/tappograph.php?v=21")}}) {
+        SCOPED_TRACE(c.name);
+        scripted.messages->shown.clear();
+        c.click();
+        ASSERT_EQ(scripted.messages->shown.size(), 1);
+        EXPECT_EQ(scripted.messages->shown[0].text,
+                  QStringLiteral("The web browser could not be opened for this address:\n%1\n\n"
+                                 "Copy the address and open it in your browser yourself.").arg(c.address));
+        EXPECT_EQ(scripted.messages->shown[0].icon, ui::MsgIcon::Warning);
+    }
+    scripted.shell->succeed = true;
+    scripted.messages->shown.clear();
+    action("mnuPhpBB")->trigger();
+    EXPECT_TRUE(scripted.messages->shown.isEmpty());
+}
+
 TEST_F(AboutAndHelpTest, TheWebSiteSettingOpensOnlyWebAddresses) {
     struct Case {
         const char* stored;

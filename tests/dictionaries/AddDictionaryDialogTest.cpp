@@ -106,6 +106,14 @@ TEST_F(AddDicTest, CatalogueLinkOpensThePageOnTheStoredWebSite) {
                                                  "http://dics.test/tonebook_dics/index.php?tappograph=1",
                                                  "https://tappograph.example/tonebook_dics/index.php?tappograph=1"}));
     EXPECT_TRUE(dialog->isVisible());
+    EXPECT_TRUE(scripted.messages->shown.isEmpty());
+
+    // Without a browser the link says so and shows the address to copy.
+    scripted.shell->succeed = false;
+    QTest::mouseClick(lblInternet, Qt::LeftButton);
+    ASSERT_EQ(scripted.messages->shown.size(), 1);
+    EXPECT_TRUE(scripted.messages->shown[0].text.contains("\nhttps://tappograph.example/tonebook_dics/index.php?tappograph=1\n"));
+    EXPECT_TRUE(dialog->isVisible());
 }
 
 TEST_F(AddDicTest, EnterPressesTheFocusedButton) {

@@ -32,9 +32,37 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"OddLineCount", "a\r\n.-\r\ne\r\n", {"a", "e"}, {".-", ""}},
         ReadCase{"ExtraEmptyLine", "a\r\n.-\r\n\r\n", {"a", ""}, {".-", ""}},
         ReadCase{"EmptyLineShiftsThePairs", "a\r\n\r\n.-\r\ne\r\n", {"a", ".-"}, {"", "e"}},
-        ReadCase{"LoneCrEndsALineLoneLfDoesNot", "a\r.-\nx\r\n", {"a"}, {".-\nx"}},
+        ReadCase{"LfLineEnds", "a\n.-\ne\n.\n", {"a", "e"}, {".-", "."}},
+        ReadCase{"CrLineEnds", "a\r.-\re\r.", {"a", "e"}, {".-", "."}},
+        ReadCase{"MixedLineEnds", "a\r.-\nx\r\n", {"a", "x"}, {".-", ""}},
         ReadCase{"EmptyFile", "", {}, {}}),
     [](const ::testing::TestParamInfo<ReadCase>& c) { return std::string(c.param.name); });
+
+// Read, one pair added, written back: the file keeps the line ends it had; a file of one line
+// or none gets CR LF.
+TEST(DicPairsWrite, KeepsTheLineEndsTheFileHad) {
+    struct Case {
+        QByteArray bytes;
+        QByteArray written;
+    };
+    testing_support::TempDir folder;
+    for (const Case& c : {Case{"a\n.-\n", "a\n.-\nb\n-...\n"}, Case{"a\r\n.-", "a\r\n.-\r\nb\r\n-...\r\n"},
+                          Case{"a\r.-\r", "a\r.-\rb\r-...\r"}, Case{"a\n.-\r\n", "a\n.-\nb\n-...\n"},
+                          Case{"", "b\r\n-...\r\n"}}) {
+        SCOPED_TRACE(c.bytes.toStdString());
+        const QString file = folder.write("d.dic", c.bytes);
+        dicedit::PairsRead read = dicedit::ReadPairs(file);
+        ASSERT_TRUE(read.ok);
+        read.pairs.left.append("b");
+        read.pairs.right.append("-...");
+        ASSERT_TRUE(dicedit::WritePairs(file, read.pairs, read.encoding, read.lineEnd).ok);
+        EXPECT_EQ(testing_support::readAll(file), c.written);
+        DictionaryEngine engine;
+        engine.clear();
+        EXPECT_EQ(engine.load(file), std::nullopt);
+        EXPECT_EQ(engine.rightSides.last(), "-...");
+    }
+}
 
 TEST(DicPairsWrite, KeepsTheCodePageWhileEveryCharacterFitsAndTheEngineLoadsIt) {
     testing_support::TempDir folder;

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QWheelEvent>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -302,4 +304,122 @@ TEST_F(EditDicTest, EnterPressesTheFocusedButtonAndElsewhereSaves) {
     EXPECT_FALSE(editor->isVisible());
     EXPECT_FALSE(QFile::exists(folder.file("new.dic")));
     EXPECT_EQ(testing_support::readAll(file), QByteArray("a\r\n.-\r\n"));
+}
+
+// Files of each line end: read as pairs, a pair changed and one added, saved with the file's
+// own line ends.
+TEST_F(EditDicTest, ReadsEditsAndSavesFilesOfEveryLineEndInTheirOwnLineEnds) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QByteArray saved;
+    };
+    for (const Case& c : {Case{"LF", "a\n.-\ne\n.\n", "a\n.-\ne\n..\nt\n-\n"},
+                          Case{"CR LF", "a\r\n.-\r\ne\r\n.", "a\r\n.-\r\ne\r\n..\r\nt\r\n-\r\n"},
+                          Case{"CR", "a\r.-\re\r.\r", "a\r.-\re\r..\rt\r-\r"}}) {
+        SCOPED_TRACE(c.name);
+        const QString file = writeDictionary("ends.dic", c.bytes);
+        listAsEntryOne(file);
+        const auto editor = open(1);
+        ASSERT_NE(editor, nullptr);
+        EXPECT_EQ(rows(list(*editor, 0)), (QStringList{"a", "e"}));
+        EXPECT_EQ(rows(list(*editor, 1)), (QStringList{".-", "."}));
+        clickRow(list(*editor, 0), 1);
+        box(*editor, 1)->setText("..");
+        QTest::mouseClick(child<QPushButton>(editor.get(), "cmdEdit"), Qt::LeftButton);
+        box(*editor, 0)->setText("t");
+        box(*editor, 1)->setText("-");
+        QTest::mouseClick(child<QPushButton>(editor.get(), "cmdAdd"), Qt::LeftButton);
+        QTest::mouseClick(child<QPushButton>(editor.get(), "cmdSave"), Qt::LeftButton);
+        EXPECT_FALSE(editor->isVisible());
+        EXPECT_EQ(testing_support::readAll(file), c.saved);
+        EXPECT_TRUE(scripted.messages->shown.isEmpty());
+    }
+}
+
+// A pair added to the file by another program while the editor is open: Save asks, and each
+// answer does what it says.
+TEST_F(EditDicTest, SaveAsksWhenTheFileWasChangedOnDiskSinceItWasRead) {
+    struct Case {
+        const char* name;
+        ui::MsgAnswer answer;
+        QByteArray onDisk;  // after the answer
+        QStringList left;   // the editor's rows after it
+        bool open;
+    };
+    const QByteArray outside = "a\r\n.-\r\ne\r\n.\r\n";
+    for (const Case& c : {Case{"reload", ui::MsgAnswer::Yes, outside, {"a", "e"}, true},
+                          Case{"keep mine", ui::MsgAnswer::No, "a\r\n.-\r\nt\r\n-\r\n", {"a", "t"}, false},
+                          Case{"cancel", ui::MsgAnswer::Cancel, outside, {"a", "t"}, true}}) {
+        SCOPED_TRACE(c.name);
+        scripted.messages->shown.clear();
+        const QString file = writeDictionary("shared.dic", "a\r\n.-\r\n");
+        listAsEntryOne(file);
+        const auto editor = open(1);
+        ASSERT_NE(editor, nullptr);
+        box(*editor, 0)->setText("t");
+        box(*editor, 1)->setText("-");
+        QTest::mouseClick(child<QPushButton>(editor.get(), "cmdAdd"), Qt::LeftButton);
+        writeDictionary("shared.dic", outside);
+
+        scripted.messages->setNextAnswer(c.answer);
+        QTest::mouseClick(child<QPushButton>(editor.get(), "cmdSave"), Qt::LeftButton);
+        ASSERT_EQ(scripted.messages->shown.size(), 1);
+        EXPECT_EQ(scripted.messages->shown[0].buttons, MsgButtons::YesNoCancel);
+        EXPECT_EQ(scripted.messages->shown[0].text, text("ChangedOutside").replace('$', file).replace('#', '\n'));
+        EXPECT_EQ(testing_support::readAll(file), c.onDisk);
+        EXPECT_EQ(rows(list(*editor, 0)), c.left);
+        EXPECT_EQ(editor->isVisible(), c.open);
+    }
+    // After a reload the file is the one read: Save writes without asking.
+    scripted.messages->shown.clear();
+    writeDictionary("shared.dic", "a\r\n.-\r\n");
+    listAsEntryOne(folder.file("shared.dic"));
+    const auto editor = open(1);
+    ASSERT_NE(editor, nullptr);
+    writeDictionary("shared.dic", outside);
+    scripted.messages->setNextAnswer(ui::MsgAnswer::Yes);
+    QTest::mouseClick(child<QPushButton>(editor.get(), "cmdSave"), Qt::LeftButton);
+    QTest::mouseClick(child<QPushButton>(editor.get(), "cmdSave"), Qt::LeftButton);
+    EXPECT_EQ(scripted.messages->shown.size(), 1);
+    EXPECT_FALSE(editor->isVisible());
+    EXPECT_EQ(testing_support::readAll(folder.file("shared.dic")), outside);
+}
+
+TEST_F(EditDicTest, TheListsScrollAsOneAndTheSearchBoxFindsAPairByEitherSide) {
+    QByteArray lines;
+    for (int i = 0; i < 5000; ++i) lines += "w" + QByteArray::number(i) + "\r\nm" + QByteArray::number(i) + "\r\n";
+    listAsEntryOne(writeDictionary("big.dic", lines));
+    const auto editor = open(1);
+    ASSERT_NE(editor, nullptr);
+    QScrollBar* left = list(*editor, 0)->verticalScrollBar();
+    QScrollBar* right = list(*editor, 1)->verticalScrollBar();
+    QWheelEvent wheel(QPointF(5, 5), list(*editor, 1)->viewport()->mapToGlobal(QPointF(5, 5)), QPoint(), QPoint(0, -120 * 5),
+                      Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(list(*editor, 1)->viewport(), &wheel);
+    ASSERT_GT(right->value(), 0);
+    EXPECT_EQ(left->value(), right->value());
+    left->setValue(left->maximum());
+    EXPECT_EQ(right->value(), right->maximum());
+
+    auto* search = child<QLineEdit>(editor.get(), "txtSearch");
+    EXPECT_FALSE(search->accessibleName().isEmpty());
+    search->setFocus(Qt::TabFocusReason);
+    QTest::keyClicks(search, "M4321");  // the right side, either case
+    EXPECT_EQ(list(*editor, 0)->currentRow(), 4321);
+    EXPECT_EQ(list(*editor, 1)->currentRow(), 4321);
+    EXPECT_EQ(box(*editor, 0)->text(), "w4321");
+    EXPECT_TRUE(list(*editor, 0)->visualItemRect(list(*editor, 0)->item(4321)).intersects(list(*editor, 0)->viewport()->rect()));
+    EXPECT_EQ(left->value(), right->value());
+    search->clear();
+    QTest::keyClicks(search, "w12");  // the left side: w12, then w120, ... on Enter
+    EXPECT_EQ(list(*editor, 0)->currentRow(), 12);
+    QTest::keyClick(search, Qt::Key_Return);
+    EXPECT_EQ(list(*editor, 0)->currentRow(), 120);
+    EXPECT_TRUE(editor->isVisible()) << "Enter in the search box does not save";
+    search->clear();
+    QTest::keyClicks(search, "w4999");
+    QTest::keyClick(search, Qt::Key_Return);  // the only one: it stays
+    EXPECT_EQ(list(*editor, 0)->currentRow(), 4999);
+    EXPECT_TRUE(scripted.messages->shown.isEmpty());
 }

@@ -84,7 +84,10 @@ TEST(DictionaryLoad, LineCountDecidesValidity) {
         {"five lines (extra empty line)", "a\r\n.-\r\nb\r\n-...\r\n\r\n", -1},
         {"one line", "a\r\n", -1},
         {"empty file", "", -1},
-        {"lone LF line ends read as one line", "a\n.-\nb\n-...\n", -1},
+        {"LF line ends", "a\n.-\nb\n-...\n", 2},
+        {"LF line ends, last line without one", "a\n.-\nb\n-...", 2},
+        {"mixed LF, CR LF and CR", "a\n.-\r\nb\r-...\n", 2},
+        {"LF line ends, three lines", "a\n.-\nb\n", -1},
         {"32,766 lines", linesOf("E", 32766), 16383},
         {"32,767 lines", linesOf("E", 32767), -1},
         {"32,768 lines (the counter stops at 32,767)", linesOf("E", 32768), -1},
@@ -107,12 +110,12 @@ TEST(DictionaryLoad, LineCountDecidesValidity) {
     }
 }
 
-TEST(DictionaryLoad, SpacesAndLoneLfBelongToTheEntry) {
+TEST(DictionaryLoad, SpacesBelongToTheEntryAndALoneLfEndsALine) {
     TempDir dir;
     DictionaryEngine engine;
     engine.clear();
-    ASSERT_EQ(engine.load(dir.write("d.dic", " e \r\n. \r\nx\ny\r\n-..-\r\n")), std::nullopt);
-    EXPECT_EQ(engine.leftSides, (QStringList{"", " E ", "X\nY"}));
+    ASSERT_EQ(engine.load(dir.write("d.dic", " e \r\n. \nx\n-..-\r\n")), std::nullopt);
+    EXPECT_EQ(engine.leftSides, (QStringList{"", " E ", "X"}));
     EXPECT_EQ(engine.rightSides, (QStringList{"", ". ", "-..-"}));
 }
 

@@ -68,15 +68,63 @@ TEST_F(FindDialogTest, OpensModelessWithoutOwnerAndComesBackAsItWasUntilClosed) 
     QTRY_COMPARE(FindReplaceDialog::loaded(win()), nullptr);
 }
 
-TEST_F(FindDialogTest, FieldsTakeUpperCaseAsTypedAndKeepTheCaret) {
+TEST_F(FindDialogTest, LiteralFieldsTakeUpperCaseAndARegularExpressionStaysAsTyped) {
     FindReplaceDialog& dialog = openWith({});
-    typeText(dialog.txtFind, QStringLiteral("\\d"));
-    EXPECT_EQ(dialog.txtFind->text(), QStringLiteral("\\D"));
     typeText(dialog.txtReplace, QStringLiteral("ёж"));
     dialog.txtReplace->setCursorPosition(1);
     typeText(dialog.txtReplace, QStringLiteral("x"));
     EXPECT_EQ(dialog.txtReplace->text(), QStringLiteral("ЁXЖ"));
     EXPECT_EQ(dialog.txtReplace->cursorPosition(), 2);
+
+    QTest::mouseClick(dialog.chkRE, Qt::LeftButton);
+    fill(dialog.txtFind, QStringLiteral("\\d\\w\\s\\b\\n\\t"));
+    fill(dialog.txtReplace, QStringLiteral("$1x"));
+    EXPECT_EQ(dialog.txtFind->text(), QStringLiteral("\\d\\w\\s\\b\\n\\t"));
+    EXPECT_EQ(dialog.txtReplace->text(), QStringLiteral("$1x"));
+    QTest::mouseClick(dialog.chkRE, Qt::LeftButton);  // nothing typed: the pattern stays
+    EXPECT_EQ(dialog.txtFind->text(), QStringLiteral("\\d\\w\\s\\b\\n\\t"));
+}
+
+// Typed into the Find box with regular expressions on; each case lists "position:match" joined
+// by "|", or is the one message.
+TEST_F(FindDialogTest, RegularExpressionsFindWhatTheirEscapesMean) {
+    FindReplaceDialog& dialog = openWith({});
+    QTest::mouseClick(dialog.chkRE, Qt::LeftButton);
+    struct Case {
+        QString pattern;
+        QString pane;
+        QString listed;
+    };
+    const QString tooComplex = ui::textOrEmpty(win(), "TooComplex", "frmFindR");
+    for (const Case& c : {
+             Case{QStringLiteral("\\d+"), QStringLiteral("CQ 73 DE 5NN"), QStringLiteral("3:73|9:5")},
+             Case{QStringLiteral("\\w+"), QStringLiteral("R5, 599!"), QStringLiteral("0:R5|4:599")},
+             Case{QStringLiteral("\\s"), QStringLiteral("A B\tC"), QStringLiteral("1: |3:\t")},
+             Case{QStringLiteral("\\bD\\w"), QStringLiteral("DE ADD DX"), QStringLiteral("0:DE|7:DX")},
+             Case{QStringLiteral("\\n"), QStringLiteral("A\nB\n"), QStringLiteral("1:\n|3:\n")},
+             Case{QStringLiteral("\\t"), QStringLiteral("TT\t"), QStringLiteral("2:\t")},
+             Case{QStringLiteral("(A+)+B"), QString(40, u'A') + QStringLiteral("\nAB"), tooComplex},
+         }) {
+        SCOPED_TRACE(c.pattern.toStdString());
+        scripted.messages->shown.clear();
+        top()->setPlainText(c.pane);
+        fill(dialog.txtFind, c.pattern);
+        QTest::mouseClick(dialog.cmdFind, Qt::LeftButton);
+        if (c.listed == tooComplex) {
+            EXPECT_EQ(messages(), QStringList{tooComplex});
+            EXPECT_EQ(lastBox().icon, ui::MsgIcon::Warning);
+            continue;
+        }
+        EXPECT_TRUE(messages().isEmpty());
+        ASSERT_NE(FindReplaceDialog::matchList(win()), nullptr);
+        QString expected = QStringLiteral("Matches of the regular expression:\n");
+        for (const QString& match : c.listed.split(u'|')) {
+            const qsizetype colon = match.indexOf(u':');
+            expected += QStringLiteral("Position %1, match: %2.\n").arg(match.left(colon), match.mid(colon + 1));
+        }
+        EXPECT_EQ(FindReplaceDialog::matchList(win())->txtFound->toPlainText(), expected);
+    }
+    EXPECT_FALSE(tooComplex.isEmpty());
 }
 
 TEST_F(FindDialogTest, EveryFindSelectsTheSameFirstOccurrence) {
@@ -183,17 +231,21 @@ TEST_F(FindDialogTest, RefusedPatternShowsInvalReAndLeavesTheListAlone) {
     EXPECT_EQ(top()->toPlainText(), QStringLiteral("CQ"));
 }
 
-TEST_F(FindDialogTest, TheMatchCountStopsWithAnOverflowAtThe32768thMatch) {
+TEST_F(FindDialogTest, MoreMatchesThanTheListCanCountShowTheFirstOnesAndNameTheLimit) {
     FindReplaceDialog& dialog = openWith({});
-    top()->setPlainText(QString(32768, u'E'));
+    top()->setPlainText(QString(40000, u'E'));
     QTest::mouseClick(dialog.chkRE, Qt::LeftButton);
     fill(dialog.txtFind, QStringLiteral("E"));
     QTest::mouseClick(dialog.cmdFind, Qt::LeftButton);
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("Internal error:\r\nOverflow(6)")});
-    EXPECT_EQ(lastBox().title, QStringLiteral("Error"));
-    ASSERT_NE(FindReplaceDialog::matchList(win()), nullptr);
-    EXPECT_FALSE(FindReplaceDialog::matchList(win())->isVisible());
-    EXPECT_EQ(FindReplaceDialog::matchList(win())->txtFound->blockCount(), 1 + 32768 + 1);  // the title, every line, the end
+    EXPECT_EQ(messages(), QStringList{QStringLiteral("More than 32767 matches were found. The list shows the first "
+                                                     "32767; narrow the pattern to see the others.")});
+    EXPECT_EQ(lastBox().icon, ui::MsgIcon::Warning);
+    MatchList* list = FindReplaceDialog::matchList(win());
+    ASSERT_NE(list, nullptr);
+    EXPECT_TRUE(list->isVisible());
+    EXPECT_EQ(list->windowTitle(), QStringLiteral("Search results (matches found: 32767)"));
+    EXPECT_EQ(list->txtFound->blockCount(), 1 + 32767 + 1);  // the title, every line, the end
+    EXPECT_EQ(list->txtFound->document()->findBlockByNumber(32767).text(), QStringLiteral("Position 32766, match: E."));
 }
 
 TEST_F(FindDialogTest, ReplaceRunsItsPatternOnceWithBackReferences) {
@@ -227,15 +279,30 @@ TEST_F(FindDialogTest, LiteralReplaceReplacesEveryOccurrenceAndHonoursChkE) {
     EXPECT_EQ(top()->toPlainText(), QStringLiteral("X X ЖXЖ"));
 }
 
-TEST_F(FindDialogTest, EmptyFieldsAreRefusedAndChangeNothing) {
+TEST_F(FindDialogTest, AnEmptyFindFieldIsRefusedAndChangesNothing) {
     FindReplaceDialog& dialog = openWith(QStringLiteral("CQ"));
     QTest::mouseClick(dialog.cmdFind, Qt::LeftButton);
-    fill(dialog.txtFind, QStringLiteral("CQ"));
+    fill(dialog.txtReplace, QStringLiteral("X"));
     QTest::mouseClick(dialog.cmdReplace, Qt::LeftButton);
     EXPECT_EQ(messages(), (QStringList{QStringLiteral("Type the text to find."),
-                                       QStringLiteral("Type both the text to find and the text to replace it with.")}));
+                                       QStringLiteral("Type the text to find. An empty replacement deletes what is found.")}));
     EXPECT_EQ(lastBox().icon, ui::MsgIcon::Warning);
     EXPECT_EQ(top()->toPlainText(), QStringLiteral("CQ"));
+}
+
+// An empty replacement deletes the matches, literal or by pattern, in one undoable step.
+TEST_F(FindDialogTest, AnEmptyReplacementDeletesTheMatches) {
+    FindReplaceDialog& dialog = openWith(QStringLiteral("CQ CQ DE R5"));
+    fill(dialog.txtFind, QStringLiteral("CQ "));
+    QTest::mouseClick(dialog.cmdReplace, Qt::LeftButton);
+    EXPECT_EQ(top()->toPlainText(), QStringLiteral("DE R5"));
+    QTest::mouseClick(dialog.chkRE, Qt::LeftButton);
+    fill(dialog.txtFind, QStringLiteral("\\d|\\s"));
+    QTest::mouseClick(dialog.cmdReplace, Qt::LeftButton);
+    EXPECT_EQ(top()->toPlainText(), QStringLiteral("DER"));
+    EXPECT_TRUE(messages().isEmpty());
+    top()->undo();
+    EXPECT_EQ(top()->toPlainText(), QStringLiteral("DE R5"));
 }
 
 // The same steps for a literal text and for a regular expression.
@@ -305,6 +372,32 @@ TEST_F(FindDialogTest, ADoubleClickInTheMatchListSelectsThatMatchInThePane) {
     typeInto(top(), QStringLiteral("Y"));  // the matches are no longer where they were found
     QTest::mouseDClick(list->txtFound->viewport(), Qt::LeftButton, {}, lineCentre(3));
     EXPECT_EQ(messages(), QStringList{QStringLiteral("The text has changed since this search. Search again.")});
+
+    // Matches that span lines take as many lines of the list; every line leads to its own match.
+    scripted.messages->shown.clear();
+    top()->setPlainText(QStringLiteral("X1\nAB\nX2\n\nX3 X4"));
+    fill(dialog.txtFind, QStringLiteral("X\\d\\n*"));
+    QTest::mouseClick(dialog.cmdFind, Qt::LeftButton);
+    ASSERT_EQ(list->txtFound->toPlainText(), QStringLiteral("Matches of the regular expression:\n"
+                                                            "Position 0, match: X1\n.\n"
+                                                            "Position 6, match: X2\n\n.\n"
+                                                            "Position 10, match: X3.\n"
+                                                            "Position 13, match: X4.\n"));
+    struct Pick {
+        int line;
+        int position;  // -1: nothing is selected anew
+    };
+    for (const Pick& pick : {Pick{1, 0}, Pick{2, 0}, Pick{3, 6}, Pick{5, 6}, Pick{6, 10}, Pick{7, 13}, Pick{8, -1}}) {
+        SCOPED_TRACE(pick.line);
+        top()->moveCursor(QTextCursor::End);
+        QTest::mouseDClick(list->txtFound->viewport(), Qt::LeftButton, {}, lineCentre(pick.line));
+        if (pick.position < 0) {
+            EXPECT_FALSE(top()->textCursor().hasSelection());
+        } else {
+            EXPECT_EQ(top()->textCursor().selectionStart(), pick.position);
+        }
+    }
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(FindDialogTest, ReplaceSaysWhenItCannotUseThePatternOrFindsNothing) {
@@ -314,7 +407,6 @@ TEST_F(FindDialogTest, ReplaceSaysWhenItCannotUseThePatternOrFindsNothing) {
     QTest::mouseClick(dialog.cmdReplace, Qt::LeftButton);
     QTest::mouseClick(dialog.chkRE, Qt::LeftButton);
     fill(dialog.txtFind, QStringLiteral("\\л\\б"));
-    ASSERT_EQ(dialog.txtFind->text(), QStringLiteral("\\Л\\Б"));
     QTest::mouseClick(dialog.cmdReplace, Qt::LeftButton);
     EXPECT_EQ(messages(), (QStringList{QStringLiteral("Nothing was found."), ui::textOrEmpty(win(), "ReplNoLetters", "frmFindR")}));
     EXPECT_EQ(lastBox().icon, ui::MsgIcon::Warning);
@@ -325,7 +417,7 @@ TEST_F(FindDialogTest, EnterPressesTheFocusedButtonAndElsewhereFinds) {
     FindReplaceDialog& dialog = openWith(QStringLiteral("CQ"));
     pressEnterOn(dialog.cmdReplace);  // with empty fields Replace refuses in its own words
     pressEnterOn(dialog.chkRE);       // not a button: the default button, Find
-    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Type both the text to find and the text to replace it with."),
+    EXPECT_EQ(messages(), (QStringList{QStringLiteral("Type the text to find. An empty replacement deletes what is found."),
                                        QStringLiteral("Type the text to find.")}));
     QPointer<FindReplaceDialog> closing(&dialog);
     pressEnterOn(dialog.cmdCancel);

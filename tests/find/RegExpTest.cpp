@@ -112,6 +112,29 @@ TEST(RegExpObject, RefusesABrokenPatternWithTheComponentsError) {
     }
 }
 
+// The engine gives up on a pattern that backtracks without end: never "no match", and a search
+// that ends in an empty match at the end of the text is no such case.
+TEST(RegExpObject, SaysWhenThePatternIsTooComplexForTheEngine) {
+    find::RegExp re;
+    re.Pattern = QStringLiteral("(A+)+B");
+    const QString text = QString(40, u'A') + QStringLiteral("\nAB");
+    for (const bool global : {true, false}) {
+        re.Global = global;
+        try {
+            re.Execute(text);
+            ADD_FAILURE() << "no error";
+        } catch (const RaisedError& error) {
+            EXPECT_EQ(error.info().number, find::PatternTooComplexNumber);
+        }
+    }
+    EXPECT_THROW(re.Test(text), RaisedError);
+    EXPECT_THROW(re.Replace(text, QStringLiteral("X")), RaisedError);
+    re.Global = true;
+    EXPECT_EQ(re.Replace(QStringLiteral("AAB AB"), QStringLiteral("X")), QStringLiteral("X X"));
+    re.Pattern = QStringLiteral("A*");
+    EXPECT_EQ(listed(re.Execute(QStringLiteral("BA"))), QStringLiteral("0: 1:A 2:"));
+}
+
 TEST(LiteralFind, FoldsYoOnlyWhenAskedAndKeepsTheTextsOwnLetters) {
     EXPECT_EQ(find::findLiteral(QStringLiteral("В ЁЛКЕ"), QStringLiteral("ЕЛКЕ"), true), 2);
     EXPECT_EQ(find::findLiteral(QStringLiteral("В ЁЛКЕ"), QStringLiteral("ЕЛКЕ"), false), -1);

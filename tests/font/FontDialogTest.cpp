@@ -130,12 +130,29 @@ TEST_F(FontDialogTest, ASizeOutsideOneToTwoHundredPointsIsNotTaken) {
     start();
     auto dialog = openDialog();
     retype(dialog->txtSize, QStringLiteral("12"));
+    const QString before = stored(keys::FontS);
+    const QString refused = QStringLiteral("The font size must be a number from 1 to 200.");
     for (const QString& size : {QStringLiteral("0.5"), QStringLiteral("200.5"), QStringLiteral("201"), QStringLiteral("1638")}) {
+        SCOPED_TRACE(size.toStdString());
         dialog->txtSize->setText(size);  // pasted whole: typed, "1638" would pass through 163
-        EXPECT_EQ(dialog->previewFont().pointSizeF(), 12.0) << size.toStdString();
-        pressEnterOn(dialog->txtSize);
-        EXPECT_EQ(stored(keys::FontS), QStringLiteral("12")) << size.toStdString();
+        EXPECT_EQ(dialog->previewFont().pointSizeF(), 12.0);
+        scripted.messages->shown.clear();
+        pressEnterOn(dialog->txtSize);  // OK refuses it, says why and puts the preview's size back
+        EXPECT_EQ(messages(), QStringList{refused});
+        EXPECT_EQ(dialog->txtSize->text(), QStringLiteral("12"));
+        EXPECT_EQ(stored(keys::FontS), before);
     }
+    // Typed as a user would: the box is checked when it is left, not while the number is typed.
+    scripted.messages->shown.clear();
+    dialog->txtSize->setFocus(Qt::TabFocusReason);
+    dialog->txtSize->selectAll();
+    QTest::keyClick(dialog->txtSize, Qt::Key_Backspace);
+    QTest::keyClicks(dialog->txtSize, QStringLiteral("300"));
+    EXPECT_TRUE(messages().isEmpty());
+    QTest::keyClick(dialog->txtSize, Qt::Key_Tab);
+    EXPECT_EQ(messages(), QStringList{refused});
+    EXPECT_EQ(dialog->txtSize->text(), QStringLiteral("30"));  // the preview followed "30" on the way
+    scripted.messages->shown.clear();
     for (const QString& size : {QStringLiteral("1"), QStringLiteral("200")}) {
         retype(dialog->txtSize, size);
         pressEnterOn(dialog->txtSize);

@@ -74,7 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DictionaryEngine engine;
     engine.clear();
     const std::optional<ErrorInfo> error = engine.load(path);
-    const QStringList lines = text::splitLines(text::decode(made.file).text);
+    const QStringList lines = text::splitLinesAnyEnd(text::decode(made.file).text);
 
     if (error) {
         FUZZ_REQUIRE(error->number == 10002 && error->source == QStringLiteral("Lexiport"));

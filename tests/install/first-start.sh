@@ -66,7 +66,7 @@ cat "$work/report"
 if grep -q '^fault=' "$work/report"; then
   fault "$(report fault)"
 else
-  [ "$(report window)" = "Tappograph - [Untitled]" ] || fault "the main window's title is '$(report window)'"
+  [ "$(report window)" = "Tappograph - [Untitled]*" ] || fault "the main window's title is '$(report window)'"
   [ "$(report icon)" = set ] || fault "the main window has no icon"
   [ "$(report typed-into)" = txtTop ] || fault "the keys went to '$(report typed-into)', not the upper pane"
   [ "$(report upper)" = "SOS" ] || fault "the upper pane holds '$(report upper)'"

@@ -57,7 +57,8 @@ TEST_F(LanguageDialogTest, MenuChangesTheOpenWindowsLanguageAtOnceAndKeepsTheDoc
     EXPECT_EQ(action("mnuFileOpen")->text(), ui::textOrEmpty(win(), "mnuFileOpen", "frmMain"));
     EXPECT_NE(action("mnuFileOpen")->text(), englishOpen);
     EXPECT_EQ(widget<QMenu>("mnuFile")->title(), ui::textOrEmpty(win(), "mnuFile", "frmMain"));
-    EXPECT_EQ(win().windowTitle(), ui::textOrEmpty(win(), "Title", "frmMain") + " - [" + document + "]");
+    EXPECT_EQ(win().windowTitle(), ui::textOrEmpty(win(), "Title", "frmMain") + " - [" + document + "][*]");
+    EXPECT_EQ(win().isWindowModified(), win().isDocumentChanged());
 }
 
 TEST_F(LanguageDialogTest, CodesWithoutALanguageFileInTheFolderAreRefused) {

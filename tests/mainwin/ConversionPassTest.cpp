@@ -193,9 +193,38 @@ TEST_F(MainWindowTest, CaptionHasTheTitleAndTheName) {
     const QString title = ui::textOrEmpty(win(), "Title", "frmMain");
     ASSERT_FALSE(title.isEmpty());
     win().setCaption("");
-    EXPECT_EQ(win().windowTitle(), title + " - []");
+    EXPECT_EQ(win().windowTitle(), title + " - [][*]");
     win().setCaption("/tmp/a.txt");
-    EXPECT_EQ(win().windowTitle(), title + " - [/tmp/a.txt]");
+    EXPECT_EQ(win().windowTitle(), title + " - [/tmp/a.txt][*]");
+    win().setCaption("a[*]b");  // a name with Qt's mark in it shows as it is
+    EXPECT_EQ(win().windowTitle(), title + " - [a[*][*]b][*]");
+}
+
+// Qt's changed mark: "*" after the name while the document has unsaved changes, in either
+// language of the interface.
+TEST_F(MainWindowTest, TheTitleMarksUnsavedChanges) {
+    ASSERT_TRUE(QFile::copy(QDir(testing_support::sourceDir()).filePath("data/ru.ini"), folder.file("ru.ini")));
+    for (const char* language : {"en", "ru"}) {
+        SCOPED_TRACE(language);
+        SettingsStore().write("Settings", "UIlanguage", language);
+        ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+        EXPECT_TRUE(win().windowTitle().startsWith(ui::textOrEmpty(win(), "Title", "frmMain") + " - [" +
+                                                   ui::textOrEmpty(win(), "UntitledFile", "frmMain") + "][*]"));
+        EXPECT_EQ(ui::textOrEmpty(win(), "mnuFileOpen", "frmMain"), language == std::string("ru") ? "&Открыть..." : "&Open...");
+        EXPECT_FALSE(win().isWindowModified());
+        typeInto(top(), "CQ");
+        EXPECT_TRUE(win().isWindowModified());
+        scripted.fileDialogs->setNextFileName(folder.file(QStringLiteral("cq-%1.txt").arg(language)));
+        action("mnuFileSave")->trigger();
+        EXPECT_FALSE(win().isWindowModified());
+        EXPECT_TRUE(win().windowTitle().endsWith(folder.file(QStringLiteral("cq-%1.txt").arg(language)) + "][*]"));
+        typeInto(top(), "Q");
+        EXPECT_TRUE(win().isWindowModified());
+        scripted.messages->setNextAnswer(ui::MsgAnswer::No);  // New: do not save
+        action("mnuFileNew")->trigger();
+        EXPECT_FALSE(win().isWindowModified());
+        window.reset();
+    }
 }
 
 // The written forms with the shipped International dictionary: the compact form read as typed,

@@ -55,7 +55,7 @@ TEST_F(FileCommandsTest, SaveAsAsksForANameThenSaveWritesWithoutADialog) {
     EXPECT_EQ(readAll(path), "A");
     EXPECT_EQ(win().documentName(), path);
     EXPECT_FALSE(win().isDocumentChanged()) << "a saved document has no unsaved changes";
-    EXPECT_TRUE(win().windowTitle().endsWith("[" + path + "]"));
+    EXPECT_TRUE(win().windowTitle().endsWith("[" + path + "][*]"));
 
     QTest::keyClick(top(), Qt::Key_Return);
     type("a");
@@ -100,7 +100,7 @@ TEST_F(FileCommandsTest, FileNameChoosesTheStoredForm) {
         action("mnuFileOpen")->trigger();
         EXPECT_EQ(bottom()->toPlainText(), ". -");
         EXPECT_FALSE(win().isDocumentChanged());
-        EXPECT_TRUE(win().windowTitle().endsWith("[" + folder.file(name) + "]"));
+        EXPECT_TRUE(win().windowTitle().endsWith("[" + folder.file(name) + "][*]"));
     }
     auto openAndSave = [&] {
         scripted.fileDialogs->setNextFileName(folder.file("MORSE.MRC"));

@@ -271,6 +271,29 @@ TEST_F(MainWindowTest, EditingInsideTheSpeedBoxKeepsTheCaretWhereTheUserTypes) {
     EXPECT_EQ(box->cursorPosition(), 2);
 }
 
+// Typed as a user would: "12" counts when the box is left or Enter is pressed, and is not keyed,
+// scrolled to or stored as 1 on the way.
+TEST_F(MainWindowTest, ASpeedTypedIntoTheBoxCountsWhenTheBoxIsLeft) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    QLineEdit* box = widget<QLineEdit>("txtWPM");
+    for (const Qt::Key leave : {Qt::Key_Tab, Qt::Key_Return}) {
+        const QString typed = leave == Qt::Key_Tab ? QStringLiteral("12") : QStringLiteral("17");
+        SCOPED_TRACE(typed.toStdString());
+        const double before = win().keyer().speed();
+        const QString stored = SettingsStore().read("options", "WPM", "none");
+        box->setFocus(Qt::TabFocusReason);
+        box->selectAll();
+        QTest::keyClick(box, Qt::Key_Backspace);
+        QTest::keyClicks(box, typed);
+        EXPECT_DOUBLE_EQ(win().keyer().speed(), before);
+        EXPECT_EQ(SettingsStore().read("options", "WPM", "none"), stored);
+        QTest::keyClick(box, leave);
+        EXPECT_DOUBLE_EQ(win().keyer().speed(), typed.toDouble());
+        EXPECT_EQ(win().scrollSpeed(), typed.toInt());
+        EXPECT_EQ(SettingsStore().read("options", "WPM", "none"), typed);
+    }
+}
+
 TEST_F(MainWindowTest, UpperArrowOfTheScrollBarRaisesTheSpeed) {
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     ASSERT_EQ(win().scrollSpeed(), 5);

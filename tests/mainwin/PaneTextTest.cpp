@@ -76,16 +76,17 @@ TEST_F(MainWindowTest, PassReadsThePanesAsTheyAreNowHoweverTheyChanged) {
 
 // Characters that a pane gives back otherwise than they went in: a no-break space reads back
 // as a space, the line and paragraph separators and the frame marks as a line end. The prosign
-// pass reads the lower pane, so it must see them as they read back.
+// pass reads the lower pane, so it must see them as they read back: its space becomes "_", and
+// the odd character itself, were the pass to see it, "!".
 TEST_F(MainWindowTest, ConvertedTextThatReadsBackOtherwiseIsReadBack) {
     struct Case {
         char16_t odd;
         const char* expected;
     };
-    for (const Case c : {Case{0x00A0, "X_Y"}, Case{0x2028, "X|Y"}, Case{0x2029, "X|Y"}, Case{0xFDD0, "X|Y"},
-                         Case{0xFDD1, "X|Y"}}) {
+    for (const Case c : {Case{0x00A0, "X_Y"}, Case{0x2028, "X\nY"}, Case{0x2029, "X\nY"}, Case{0xFDD0, "X\nY"},
+                         Case{0xFDD1, "X\nY"}}) {
         SCOPED_TRACE(int(c.odd));
-        folder.write("pros.dic", QByteArray(" \r\n_\r\n\n\r\n|\r\n"));
+        folder.write("pros.dic", (QStringLiteral(" \r\n_\r\n") + QChar(c.odd) + QStringLiteral("\r\n!\r\n")).toUtf8());
         const QString converted = QStringLiteral("X") + QChar(c.odd) + QStringLiteral("Y");
         storeList({{writeDictionary("odd.dic", ("a\r\n" + converted + "\r\n").toUtf8()), "Odd"}});
         ASSERT_EQ(start(), MainWindow::StartOutcome::Show);

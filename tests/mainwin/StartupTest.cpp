@@ -122,7 +122,8 @@ TEST_F(MainWindowTest, StartsUntitledWithTheFirstDictionarySelected) {
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
     EXPECT_EQ(win().windowTitle(), ui::textOrEmpty(win(), "Title", "frmMain") + " - [" +
-                                       ui::textOrEmpty(win(), "UntitledFile", "frmMain") + "]");
+                                       ui::textOrEmpty(win(), "UntitledFile", "frmMain") + "][*]");
+    EXPECT_FALSE(win().isWindowModified());
     EXPECT_EQ(win().activePane(), top());
     EXPECT_FALSE(win().isDocumentChanged());
     EXPECT_FALSE((win().splashScreen() != nullptr));
@@ -137,7 +138,7 @@ TEST_F(MainWindowTest, QuotedDocumentOnTheCommandLineOpens) {
     EXPECT_EQ(bottom()->toPlainText(), ".- .-\nB");
     EXPECT_EQ(win().documentName(), path);
     EXPECT_FALSE(win().isDocumentChanged());
-    EXPECT_TRUE(win().windowTitle().endsWith(" - [" + path + "]"));
+    EXPECT_TRUE(win().windowTitle().endsWith(" - [" + path + "][*]"));
 }
 
 TEST_F(MainWindowTest, MissingDocumentWarnsWithTheCommandLineAsGiven) {
@@ -166,7 +167,7 @@ TEST_F(MainWindowTest, UnreadableDocumentGivesTheFailureReportNamingTheStep) {
     EXPECT_EQ(scripted.messages->shown[1].icon, MsgIcon::Critical);
     EXPECT_EQ(scripted.messages->shown[1].text,
               ui::textOrEmpty(win(), "FailedAct", "frmMain") + "Загружаю " + path + " ...");
-    EXPECT_TRUE(win().windowTitle().endsWith("[Tappograph - err number:75]"));
+    EXPECT_TRUE(win().windowTitle().endsWith("[Tappograph - err number:75][*]"));
     EXPECT_FALSE((win().splashScreen() != nullptr));
     EXPECT_TRUE(top()->toPlainText().isEmpty());
 }

@@ -16,7 +16,7 @@ TEST_F(DialogTest, InformingSwitchesGoOnWithAnUntitledStart) {
         scripted.messages->shown.clear();
         ASSERT_EQ(start(commandLine), MainWindow::StartOutcome::Show);
         EXPECT_EQ(scripted.messages->shown.size(), 1);
-        EXPECT_TRUE(win().windowTitle().endsWith(" - [" + ui::textOrEmpty(win(), "UntitledFile", "frmMain") + "]"));
+        EXPECT_TRUE(win().windowTitle().endsWith(" - [" + ui::textOrEmpty(win(), "UntitledFile", "frmMain") + "][*]"));
         EXPECT_TRUE(win().documentName().isEmpty());
         EXPECT_EQ(widget<QComboBox>("cmbDic")->currentText(), "Letter A");
         window.reset();

@@ -229,19 +229,58 @@ TEST_F(PrintTest, EnterOnCancelCancelsAndEnterInTheCopiesBoxPrints) {
     EXPECT_EQ(scripted.printing->jobFiles, QStringList{pdf()});
 }
 
-TEST_F(PrintTest, AWrongNumberOfCopiesIsWarnedAboutAndPutBackToOne) {
+// The box is checked when the user leaves it or prints, not while a number is being typed.
+TEST_F(PrintTest, TheCopiesBoxIsCheckedWhenLeftOrPrintedAndRefusesWhatCannotBePrinted) {
+    scripted.printing->outputFile = pdf();
     auto dialog = openDialog();
-    const QString warning = QStringLiteral("The number of copies is not valid.\r\nIt must be a whole number of 1 or more.");
-    for (const QString& copies : {QStringLiteral("0"), QStringLiteral("-2"), QStringLiteral("1.5"),
-                                  QStringLiteral("AB"), QString()}) {
-        scripted.messages->shown.clear();
-        dialog->txtCopys->setText(QStringLiteral("7"));
-        dialog->txtCopys->selectAll();
-        dialog->txtCopys->insert(copies);  // as pasted: one change
-        EXPECT_EQ(messages(), QStringList{warning}) << copies.toStdString();
-        EXPECT_EQ(dialog->txtCopys->text(), QStringLiteral("1")) << copies.toStdString();
+    const QString warning =
+        QStringLiteral("The number of copies is not valid.\r\nIt must be a whole number from 1 to 32767.");
+    dialog->txtCopys->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(dialog->txtCopys, Qt::Key_End);
+    QTest::keyClick(dialog->txtCopys, Qt::Key_Backspace);
+    EXPECT_TRUE(dialog->txtCopys->text().isEmpty());
+    QTest::keyClicks(dialog->txtCopys, QStringLiteral("3"));
+    QTest::keyClick(dialog->txtCopys, Qt::Key_Tab);
+    EXPECT_EQ(dialog->txtCopys->text(), QStringLiteral("3"));
+    EXPECT_TRUE(messages().isEmpty());
+
+    for (const QString& copies : {QStringLiteral("0"), QStringLiteral("-2"), QStringLiteral("1.5"), QStringLiteral("AB"),
+                                  QString(), QStringLiteral("32768"), QStringLiteral("40000")}) {
+        SCOPED_TRACE(copies.toStdString());
+        for (const bool byEnter : {false, true}) {
+            scripted.messages->shown.clear();
+            dialog->txtCopys->setFocus(Qt::TabFocusReason);
+            dialog->txtCopys->selectAll();
+            QTest::keyClick(dialog->txtCopys, Qt::Key_Delete);
+            QTest::keyClicks(dialog->txtCopys, copies);
+            EXPECT_TRUE(messages().isEmpty());
+            QTest::keyClick(dialog->txtCopys, byEnter ? Qt::Key_Return : Qt::Key_Tab);
+            EXPECT_EQ(messages(), QStringList{warning});
+            EXPECT_EQ(scripted.messages->shown.last().icon, ui::MsgIcon::Warning);
+            EXPECT_EQ(dialog->txtCopys->text(), QStringLiteral("1"));
+            EXPECT_TRUE(dialog->txtCopys->hasFocus());
+            EXPECT_TRUE(dialog->isVisible());
+        }
     }
-    EXPECT_EQ(scripted.messages->shown.last().icon, ui::MsgIcon::Warning);
+    EXPECT_TRUE(scripted.printing->jobFiles.isEmpty());
+
+    // Cancel after a wrong number only cancels.
+    scripted.messages->shown.clear();
+    dialog->txtCopys->selectAll();
+    QTest::keyClicks(dialog->txtCopys, QStringLiteral("0"));
+    QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
+    EXPECT_EQ(dialog->result(), QDialog::Rejected);
+    EXPECT_TRUE(messages().isEmpty());
+
+    auto again = openDialog();
+    setCopies(*again, QStringLiteral("32767"));
+    QTest::keyClick(again->txtCopys, Qt::Key_Tab);
+    EXPECT_TRUE(messages().isEmpty());
+    setCopies(*again, QStringLiteral("3"));
+    QTest::keyClick(again->txtCopys, Qt::Key_Return);
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(again->result(), QDialog::Accepted);
+    EXPECT_EQ(readPdf(pdf()).size(), 3);
 }
 
 TEST_F(PrintTest, TheChosenPrinterStaysCurrentAfterCancelAndTheLastOfOneNameWins) {
@@ -265,7 +304,7 @@ TEST_F(PrintTest, TheChosenPrinterStaysCurrentAfterCancelAndTheLastOfOneNameWins
     EXPECT_EQ(readPdf(pdf()).value(0).text(), QStringLiteral("QRV *** End of document ***"));
 }
 
-TEST_F(PrintTest, APrinterErrorKeepsTheDialogOpenAndOtherErrorsCloseIt) {
+TEST_F(PrintTest, APrinterErrorKeepsTheDialogOpen) {
     // The PDF output cannot write into a folder that does not exist: the printer fails.
     win().services().printing = std::make_shared<print::QtPrintService>();
     scripted.fileDialogs->setNextFileName(folder.file(QStringLiteral("no such folder/out.pdf")));
@@ -274,15 +313,6 @@ TEST_F(PrintTest, APrinterErrorKeepsTheDialogOpenAndOtherErrorsCloseIt) {
     QTest::mouseClick(dialog->cmdOk, Qt::LeftButton);
     EXPECT_EQ(messages(), QStringList{QStringLiteral("The printer reported an error:\r\nPrinter error")});
     EXPECT_TRUE(dialog->isVisible());
-    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
-
-    // More copies than the count holds.
-    scripted.messages->shown.clear();
-    dialog->txtCopys->setText(QStringLiteral("40000"));
-    QTest::mouseClick(dialog->cmdOk, Qt::LeftButton);
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("The document could not be printed:\r\nOverflow(6).")});
-    EXPECT_EQ(scripted.messages->shown.last().icon, ui::MsgIcon::Warning);
-    EXPECT_FALSE(dialog->isVisible());
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 

@@ -42,6 +42,8 @@ QString programTitle() { return QStringLiteral("Tappograph"); }
 MsgAnswer QtMessageService::show(QWidget* parent, const MessageRequest& request) {
     QMessageBox box(toQt(request.icon), request.title.isEmpty() ? programTitle() : request.title,
                     request.text, toQt(request.buttons), parent);
+    // An address or a file name in a message can be selected and copied.
+    box.setTextInteractionFlags(Qt::TextSelectableByMouse);
     const int answer = box.exec();
     // Closing the box with Esc or the title bar answers Cancel where there is one.
     if (answer == QMessageBox::Escape) return MsgAnswer::Cancel;

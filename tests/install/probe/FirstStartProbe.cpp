@@ -55,7 +55,10 @@ private:
         if (!lower || !upper) {
             finish({QStringLiteral("fault=the main window has no panes")});
         } else if (!lower->toPlainText().isEmpty() || ++waited_ > 100) {
-            finish({QStringLiteral("window=") + window->windowTitle(),
+            // The title as the window shows it: Qt's "[*]" is the changed mark.
+            QString title = window->windowTitle();
+            title.replace(QStringLiteral("[*]"), window->isWindowModified() ? QStringLiteral("*") : QString());
+            finish({QStringLiteral("window=") + title,
                     QStringLiteral("icon=") + (window->windowIcon().isNull() ? QStringLiteral("none") : QStringLiteral("set")),
                     QStringLiteral("typed-into=") + typedInto_,
                     QStringLiteral("upper=") + upper->toPlainText(),
