@@ -21,6 +21,8 @@ struct MorseSymbol {
     qsizetype position = 0;  // index in the text: the dot or dash, or the first character of the gap
 
     bool isMark() const { return kind == Kind::Dot || kind == Kind::Dash; }
+    // Five units of key-up or more end a word.
+    bool isWordGap() const { return kind == Kind::Spacing && units >= 5; }
 };
 
 // The two ways Morse is written.
