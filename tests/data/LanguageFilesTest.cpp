@@ -116,7 +116,8 @@ const IndexEntry kIndex[] = {
     {"frmMain", "mnuFollowSpeed"},
     {"frmMain", "mnuFileOpenRecording"},
     {"frmMain", "RecordingTitle"},
-    {"frmMain", "RecordingMask"},
+    {"frmMain", "RecordingFiles"},
+    {"frmMain", "AllFiles"},
     {"frmMain", "ReadingRecording"},
     {"frmMain", "RecordingTooShort"},
     {"frmMain", "RecordingSilent"},
@@ -309,7 +310,6 @@ struct FilterCase {
 const FilterCase kFilters[] = {
     {"frmMain", "SaveMask", {"*.txt", "*.mrs", "*.mrc", "*.*"}},
     {"frmMain", "OpenMask", {"*.txt", "*.mrs", "*.mrc", "*.mrb", "*.*"}},
-    {"frmMain", "RecordingMask", {"*.wav", "*.flac", "*.ogg", "*.*"}},
     {"frmAddDic", "Mask", {"*.dic", "*.*"}},
 };
 
