@@ -19,10 +19,13 @@ const char* const kSoundUsage =
     "                         Ogg Vorbis (.ogg, .oga) or MP3 after the name's extension;\n"
     "                         \"-\" writes WAV to standard output. The Morse is the result of\n"
     "                         the pass, or with -r the Morse read\n"
-    "      --wpm N            character speed, 5 to 60 words per minute (default: the sound\n"
-    "                         speed of the settings, else the manual key's speed)\n"
-    "      --farnsworth N     overall speed, 5 up to the character speed: the gaps between\n"
+    "      --wpm N            character speed, 5 to 99 words per minute (default: the sound\n"
+    "                         speed of the settings, else 20)\n"
+    "      --farnsworth N     overall speed, 2 up to the character speed: the gaps between\n"
     "                         characters and words are stretched to it (0: none)\n"
+    "      --extra-word-space N\n"
+    "                         N dots of the character speed added to every word gap,\n"
+    "                         0 to 99 (default 0)\n"
     "      --tone HZ          pitch, 300 to 1500 Hz (default 600)\n"
     "      --rate HZ          sample rate, 8000 to 192000 (default 44100)\n"
     "      --volume V         loudness, 0 to 1 (default 0.8)\n";
@@ -38,6 +41,7 @@ struct WholeOption {
 const WholeOption kWholeOptions[] = {
     {"--wpm", &SoundRequest::wpm, sound::ToneSettings::MinWpm, sound::ToneSettings::MaxWpm},
     {"--farnsworth", &SoundRequest::farnsworth, 0, sound::ToneSettings::MaxWpm},
+    {"--extra-word-space", &SoundRequest::extraWordSpace, 0, sound::ToneSettings::MaxExtraWordSpace},
     {"--tone", &SoundRequest::tone, sound::ToneSettings::MinPitch, sound::ToneSettings::MaxPitch},
     {"--rate", &SoundRequest::rate, sound::ToneSettings::MinSampleRate, sound::ToneSettings::MaxSampleRate},
 };
@@ -106,6 +110,7 @@ std::optional<QString> checkSoundRequest(const SoundRequest& request) {
     if (!request.file) {
         for (const auto& [given, name] : {std::pair{request.wpm.has_value(), "--wpm"},
                                           std::pair{request.farnsworth.has_value(), "--farnsworth"},
+                                          std::pair{request.extraWordSpace.has_value(), "--extra-word-space"},
                                           std::pair{request.tone.has_value(), "--tone"},
                                           std::pair{request.rate.has_value(), "--rate"},
                                           std::pair{request.volume.has_value(), "--volume"}}) {
@@ -127,9 +132,9 @@ std::optional<QString> checkSoundRequest(const SoundRequest& request) {
             .arg(*request.farnsworth)
             .arg(*request.wpm);
     }
-    if (request.farnsworth && *request.farnsworth > 0 && *request.farnsworth < sound::ToneSettings::MinWpm) {
+    if (request.farnsworth && *request.farnsworth > 0 && *request.farnsworth < sound::ToneSettings::MinFarnsworthWpm) {
         return QStringLiteral("--farnsworth needs 0 or a whole number from %1 to %2")
-            .arg(sound::ToneSettings::MinWpm)
+            .arg(sound::ToneSettings::MinFarnsworthWpm)
             .arg(sound::ToneSettings::MaxWpm);
     }
     return std::nullopt;
@@ -143,6 +148,7 @@ sound::ToneSettings toneFor(const SoundRequest& request) {
     sound::ToneSettings tone = sound::SoundSettings::read(store).tone(request.rate.value_or(sound::ToneSettings::DefaultSampleRate));
     if (request.wpm) tone.wpm = *request.wpm;
     if (request.farnsworth) tone.farnsworthWpm = *request.farnsworth;
+    if (request.extraWordSpace) tone.extraWordSpace = *request.extraWordSpace;
     if (request.tone) tone.pitch = *request.tone;
     if (request.volume) tone.volume = *request.volume;
     return tone;

@@ -14,6 +14,7 @@ struct SoundRequest {
     std::optional<QString> file;  // --audio FILE ("-": WAV to standard output)
     std::optional<int> wpm;
     std::optional<int> farnsworth;
+    std::optional<int> extraWordSpace;
     std::optional<int> tone;
     std::optional<int> rate;
     std::optional<double> volume;

@@ -60,9 +60,9 @@ const char* const kUsage =
     "Files are read as the program reads them: UTF-8, or Windows-1251 when not valid UTF-8.\n"
     "With a dictionary whose Morse is in the program's notation (the shipped ones), Morse is\n"
     "also read in the compact form, with the dots and dashes written as \"\u00B7 \u2022 \u2219\" and\n"
-    "\"\u2212 \u2013 \u2014 _\", and without the spaces after the last character of a line. A code\n"
-    "that no pair reads is written as \"<\u00B7\u2013\u00B7\u2013>\"; a character with no code gets its own\n"
-    "gap in the Morse.\n"
+    "\"\u2212 \u2013 \u2014 _\", in the block form (\"\u2584 \u2584\u2584\u2584\"), and without the spaces after\n"
+    "the last character of a line. A code that no pair reads is written as \"<\u00B7\u00B7\u2013\u00B7\u2013>\";\n"
+    "a character with no code gets its own gap in the Morse.\n"
     "Exit status: 0 done, 1 a file, a dictionary or the sound file could not be used, or with\n"
     "--strict an unknown code or character (nothing is written), 2 wrong usage.\n";
 

@@ -40,6 +40,11 @@ char16_t elementOf(char16_t c) {
 
 bool isSeparator(char16_t c) { return c == u'/' || c == u'|'; }
 
+// The block form: "▄" a dot, "▄▄▄" a dash, with the gaps of the spaced form. A run of blocks is
+// one element: a dot when it is one block long, else a dash.
+bool isBlock(char16_t c) { return c == u'\u2584'; }
+char16_t blockElement(qsizetype run) { return run < 2 ? kDot : kDash; }
+
 // Where the ">" of a written code "<" elements ">" starting at `at` lies, else -1.
 qsizetype writtenCodeEnd(QStringView line, qsizetype at) {
     if (line[at] != u'<') return -1;
@@ -121,10 +126,12 @@ public:
 
 private:
     struct Token {
-        enum Kind : uint8_t { Elements, WrittenCode, Literal, Separator, Gap };
+        enum Kind : uint8_t { Elements, Block, WrittenCode, Literal, Separator, Gap };
         Kind kind;
         qsizetype from;    // into the line; WrittenCode: its first element
-        qsizetype length;  // Gap: the number of spaces
+        qsizetype length;  // Gap: the number of spaces; Block: the number of blocks
+
+        bool isElement() const { return kind == Elements || kind == Block; }
     };
     enum class Before { Nothing, Letter, Literal, Separator };
 
@@ -141,6 +148,9 @@ private:
             } else if (elementOf(c)) {
                 while (j < n && elementOf(line_[j].unicode())) ++j;
                 tokens_.push_back({Token::Elements, i, j - i});
+            } else if (isBlock(c)) {
+                while (j < n && isBlock(line_[j].unicode())) ++j;
+                tokens_.push_back({Token::Block, i, j - i});
             } else if (isSeparator(c)) {
                 tokens_.push_back({Token::Separator, i, 1});
             } else if (const qsizetype end = writtenCodeEnd(line_, i); end >= 0) {
@@ -156,7 +166,7 @@ private:
 
     bool isLiteral(qsizetype at) const {
         const char16_t c = line_[at].unicode();
-        return !isSpace(c) && !elementOf(c) && !isSeparator(c) && writtenCodeEnd(line_, at) < 0;
+        return !isSpace(c) && !elementOf(c) && !isBlock(c) && !isSeparator(c) && writtenCodeEnd(line_, at) < 0;
     }
 
     // Elements written together make the line compact; without them, a line is spaced unless
@@ -170,7 +180,7 @@ private:
             if (token.kind == Token::Elements && token.length > 1) return true;
             if (token.kind == Token::Separator) separators = true;
             if (token.kind == Token::Gap && token.length >= 2 && t > 0 && t + 1 < tokens_.size() &&
-                tokens_[t - 1].kind == Token::Elements && tokens_[t + 1].kind == Token::Elements) {
+                tokens_[t - 1].isElement() && tokens_[t + 1].isElement()) {
                 spacedGap = true;
             }
         }
@@ -189,8 +199,9 @@ private:
                 gap = token.length;
                 continue;
             }
-            if (!compact_ && token.kind == Token::Elements && letterOpen && gap == 1) {
-                elements_.push_back(elementOf(line_[token.from].unicode()));
+            if (!compact_ && token.isElement() && letterOpen && gap == 1) {
+                elements_.push_back(token.kind == Token::Block ? blockElement(token.length)
+                                                               : elementOf(line_[token.from].unicode()));
                 ++items_.back().length;
                 gap = 0;
                 continue;
@@ -201,6 +212,12 @@ private:
             switch (token.kind) {
             case Token::Elements:
                 addLetter(token.from, token.length);
+                letterOpen = !compact_;
+                before = Before::Letter;
+                break;
+            case Token::Block:
+                elements_.push_back(blockElement(token.length));
+                items_.push_back({Item::Letter, 0, qsizetype(elements_.size()) - 1, 1});
                 letterOpen = !compact_;
                 before = Before::Letter;
                 break;

@@ -17,8 +17,9 @@
 // spaces after every character, four more for every space of the text (". -       - . . .   "
 // is "A B"). People also write the compact form: the elements of a character together,
 // characters one space apart, words apart by "/" or "|" or by a longer run of spaces
-// (".- / -..."); dots as "·" "•" "∙", dashes as "−" "–" "—" "_"; and they leave out the spaces
-// after the last character of a line.
+// (".- / -..."); dots as "·" "•" "∙", dashes as "−" "–" "—" "_"; the block form, "▄" a dot and
+// "▄▄▄" a dash with the gaps of the spaced form ("▄ ▄ ▄   ▄▄▄ ▄▄▄ ▄▄▄   ▄ ▄ ▄"); and they leave
+// out the spaces after the last character of a line.
 //
 // Every function here works line by line: what a line gives depends on that line alone (and on
 // the dictionary that reads it). Lines end at CR or LF; the line breaks themselves are copied

@@ -3,6 +3,7 @@
 #include "mainwin/MainWindow.h"
 
 #include "platform/ui/HelpKey.h"
+#include "sound/SoundFileReader.h"
 #include "sound/recording/RecordingFile.h"
 
 #include <QAction>
@@ -25,8 +26,8 @@ void MainWindow::createRecordingCommand() {
 // long recording is read with its progress shown, and can be cancelled.
 void MainWindow::openRecordingWithDialog() {
     if (askToSave()) return;
-    const std::optional<QString> chosen = services_.fileDialogs->openFile(
-        this, {textOf("RecordingTitle"), textOf("RecordingMask"), lastDialogFolder_});
+    const std::optional<QString> chosen =
+        services_.fileDialogs->openFile(this, {textOf("RecordingTitle"), recordingFileFilter(), lastDialogFolder_});
     if (!chosen) return;
 
     QProgressDialog progress(this);
@@ -65,6 +66,15 @@ void MainWindow::openRecordingWithDialog() {
     // A change: the new document holds what only the recording had.
     pane->setPlainText(read.recording.morse);
     setCaption(textOf("UntitledFile"));
+}
+
+// Every kind of sound file the reader opens, then all files.
+QString MainWindow::recordingFileFilter() {
+    QStringList patterns;
+    for (const QString& extension : sound::readableSoundExtensions()) patterns << QStringLiteral("*.") + extension;
+    return QStringList{textOr("RecordingFiles", "Sound recordings"), patterns.join(u';'),
+                       textOr("AllFiles", "All files"), QStringLiteral("*.*")}
+        .join(u'|');
 }
 
 void MainWindow::showRecordingProblem(const recording::RecordingResult& result) {

@@ -37,18 +37,11 @@ constexpr int ExportWaitMs = 400;
 // How often a problem of the sidetone that came up while the key was down looks again.
 constexpr int KeyUpPollMs = 100;
 
-bool holdsElements(QStringView morse) {
-    return std::any_of(morse.begin(), morse.end(), [](QChar c) { return sound::isDot(c) || sound::isDash(c); });
-}
+bool holdsElements(QStringView morse) { return std::any_of(morse.begin(), morse.end(), sound::isElement); }
 
 // The elements of a character written together, as the status bar shows them: "-.-.".
 QString elementsOf(QStringView morse, sound::TextSpan span) {
-    QString elements;
-    for (const QChar c : morse.sliced(span.from, span.to - span.from)) {
-        if (sound::isDot(c)) elements += u'.';
-        else if (sound::isDash(c)) elements += u'-';
-    }
-    return elements;
+    return sound::elementsOf(morse.sliced(span.from, span.to - span.from));
 }
 
 QTextEdit::ExtraSelection soundingMark(QPlainTextEdit* pane, sound::TextSpan span) {

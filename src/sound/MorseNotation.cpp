@@ -21,15 +21,39 @@ bool isDash(QChar c) {
     return c == u'-' || c == QChar(0x2212) || c == QChar(0x2013) || c == QChar(0x2014) || c == u'_';
 }
 
+bool isBlock(QChar c) { return c == QChar(0x2584); }
+
+bool isElement(QChar c) { return isDot(c) || isDash(c) || isBlock(c); }
+
+QString elementsOf(QStringView morse) {
+    QString elements;
+    for (qsizetype i = 0; i < morse.size(); ++i) {
+        if (isDot(morse[i])) {
+            elements += u'.';
+        } else if (isDash(morse[i])) {
+            elements += u'-';
+        } else if (isBlock(morse[i])) {
+            const qsizetype first = i;
+            while (i + 1 < morse.size() && isBlock(morse[i + 1])) ++i;
+            elements += i == first ? u'.' : u'-';
+        }
+    }
+    return elements;
+}
+
 void MorseFormDetector::read(QStringView piece) {
     for (const QChar c : piece) {
         if (compact_) return;
-        if (isDot(c) || isDash(c)) {
-            if (afterElement_ && !inWrittenForm_) compact_ = true;
+        if (isElement(c)) {
+            // Blocks run together make one element.
+            const bool block = isBlock(c);
+            if (afterElement_ && !inWrittenForm_ && !(block && afterBlock_)) compact_ = true;
             afterElement_ = true;
+            afterBlock_ = block;
             continue;
         }
         afterElement_ = false;
+        afterBlock_ = false;
         // A written form is a bracket, what it writes, and ">", with no space in between.
         if (c == QChar(0x2039) || c == u'<') {
             inWrittenForm_ = true;
@@ -46,8 +70,6 @@ MorseForm MorseFormDetector::detect(QStringView text) {
 }
 
 namespace {
-
-bool isElement(QChar c) { return isDot(c) || isDash(c); }
 
 // Whether the element at `at` sounds in one character with the element `step` (+1 or -1)
 // beyond it, or the one beyond a single space in the spaced form; gives where that one is.
@@ -79,6 +101,14 @@ MorseReader::MorseReader(MorseForm form, qsizetype firstPosition) : form_(form),
 void MorseReader::read(QStringView piece, const Emit& deliver) {
     for (const QChar c : piece) {
         const qsizetype at = position_++;
+        if (isBlock(c)) {
+            if (blockRun_++ == 0) {
+                gapBefore(at, deliver);
+                blockStart_ = at;
+            }
+            continue;
+        }
+        endBlock(deliver);
         const bool dot = isDot(c);
         if (dot || isDash(c)) {
             gapBefore(at, deliver);
@@ -98,8 +128,18 @@ void MorseReader::read(QStringView piece, const Emit& deliver) {
 }
 
 void MorseReader::finish(const Emit& deliver) {
+    endBlock(deliver);
     // The silence after the last element, as if another character followed.
     if (breakStart_ >= 0) gapBefore(position_, deliver);
+}
+
+// The element of the run of blocks that has ended, if any.
+void MorseReader::endBlock(const Emit& deliver) {
+    if (blockRun_ == 0) return;
+    const bool dot = blockRun_ == 1;
+    deliver({dot ? MorseSymbol::Kind::Dot : MorseSymbol::Kind::Dash, dot ? 1 : 3, blockStart_});
+    afterElement_ = true;
+    blockRun_ = 0;
 }
 
 // The gap that the break read since the last element makes before the element at

@@ -21,6 +21,8 @@ struct MorseSymbol {
     qsizetype position = 0;  // index in the text: the dot or dash, or the first character of the gap
 
     bool isMark() const { return kind == Kind::Dot || kind == Kind::Dash; }
+    // Five units of key-up or more end a word.
+    bool isWordGap() const { return kind == Kind::Spacing && units >= 5; }
 };
 
 // The two ways Morse is written.
@@ -30,6 +32,8 @@ struct MorseSymbol {
 //     are ten units of silence.
 //   Compact: the characters written together ("...", "-.-."), one space between characters,
 //     and "/", "|" or two or more spaces between words.
+// The block form is the spaced form written with blocks: "▄" a dot, "▄▄▄" a dash (a run of
+// blocks is one element, a dot when it is one block long, else a dash).
 // In both, elements written together belong to one character; the two differ in what a single
 // space means.
 enum class MorseForm { Spaced, Compact };
@@ -37,6 +41,12 @@ enum class MorseForm { Spaced, Compact };
 // Dots: . · • ∙   Dashes: - − – — _
 bool isDot(QChar c);
 bool isDash(QChar c);
+// ▄, of the block form
+bool isBlock(QChar c);
+// A dot, a dash or a block.
+bool isElement(QChar c);
+// The elements of a piece of Morse written together as "." and "-", a run of blocks as one.
+QString elementsOf(QStringView morse);
 
 // The form of a text: Compact when it holds two elements written together anywhere outside a
 // written form (‹…> or <…>), else Spaced. ". . ." is three dots of one character, S, in the
@@ -50,6 +60,7 @@ public:
 private:
     bool compact_ = false;
     bool afterElement_ = false;
+    bool afterBlock_ = false;
     bool inWrittenForm_ = false;
 };
 
@@ -92,6 +103,7 @@ public:
 
 private:
     void gapBefore(qsizetype elementPosition, const Emit& deliver);
+    void endBlock(const Emit& deliver);
     void clearBreak();
 
     MorseForm form_;
@@ -102,6 +114,9 @@ private:
     bool breakHasWordSeparator_ = false;
     bool breakHasOther_ = false;
     bool afterElement_ = false;  // an element has been read: adjacent elements get an element gap
+    // The run of blocks being read: its first block and its length.
+    qsizetype blockStart_ = 0;
+    std::int64_t blockRun_ = 0;
 };
 
 }  // namespace sound

@@ -10,7 +10,8 @@ ToneSettings ToneSettings::clamped() const {
     s.sampleRate = std::clamp(sampleRate, MinSampleRate, MaxSampleRate);
     s.pitch = std::clamp(pitch, MinPitch, MaxPitch);
     s.wpm = std::clamp(wpm, MinWpm, MaxWpm);
-    s.farnsworthWpm = farnsworthWpm <= 0 ? 0 : std::clamp(farnsworthWpm, MinWpm, MaxWpm);
+    s.farnsworthWpm = farnsworthWpm <= 0 ? 0 : std::clamp(farnsworthWpm, MinFarnsworthWpm, MaxWpm);
+    s.extraWordSpace = std::clamp(extraWordSpace, 0, MaxExtraWordSpace);
     s.volume = std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : 0.0;
     s.riseMs = std::isfinite(riseMs) ? std::clamp(riseMs, MinRiseMs, MaxRiseMs) : DefaultRiseMs;
     return s;
@@ -28,6 +29,11 @@ MorseTiming::MorseTiming(const ToneSettings& settings) {
     ticksPerSecond_ = 95 * overall * c;
     unitTicks_ = 114 * overall;
     spacingUnitTicks_ = 300 * c - 186 * overall;
+    extraWordTicks_ = s.extraWordSpace * unitTicks_;
+    // Half a rise on either side of a boundary: the whole rise fits in the shortest mark and gap.
+    const std::int64_t dotSamples = unitTicks_ * sampleRate_ / ticksPerSecond_;
+    const std::int64_t halfRise = std::llround(s.riseMs * sampleRate_ / 2000);
+    riseSamples_ = 2 * std::clamp<std::int64_t>(halfRise, 1, std::max<std::int64_t>(1, dotSamples / 2));
 }
 
 std::int64_t MorseTiming::ticksOf(const MorseSymbol& symbol) const {
@@ -38,7 +44,7 @@ std::int64_t MorseTiming::ticksOf(const MorseSymbol& symbol) const {
     case MorseSymbol::Kind::Dash:
         return 3 * unitTicks_;
     case MorseSymbol::Kind::Spacing:
-        return symbol.units * spacingUnitTicks_;
+        return symbol.units * spacingUnitTicks_ + (symbol.isWordGap() ? extraWordTicks_ : 0);
     }
     return 0;
 }

@@ -10,6 +10,59 @@
 #include <algorithm>
 
 namespace sound {
+namespace {
+
+std::vector<SF_FORMAT_INFO> formatsOf(int countCommand, int infoCommand) {
+    int count = 0;
+    sf_command(nullptr, countCommand, &count, sizeof count);
+    std::vector<SF_FORMAT_INFO> formats;
+    for (int i = 0; i < count; ++i) {
+        SF_FORMAT_INFO info{};
+        info.format = i;
+        if (sf_command(nullptr, infoCommand, &info, sizeof info) == 0) formats.push_back(info);
+    }
+    return formats;
+}
+
+}  // namespace
+
+QStringList readableSoundExtensions() {
+    QList<int> subtypes;
+    for (const SF_FORMAT_INFO& info : formatsOf(SFC_GET_FORMAT_SUBTYPE_COUNT, SFC_GET_FORMAT_SUBTYPE)) {
+        subtypes << (info.format & SF_FORMAT_SUBMASK);
+    }
+    const auto ifSubtype = [&](int subtype, const char* extension) {
+        return subtypes.contains(subtype) ? QStringList{QString::fromLatin1(extension)} : QStringList();
+    };
+    QStringList extensions;
+    for (const SF_FORMAT_INFO& info : formatsOf(SFC_GET_FORMAT_MAJOR_COUNT, SFC_GET_FORMAT_MAJOR)) {
+        const int major = info.format & SF_FORMAT_TYPEMASK;
+        if (major == SF_FORMAT_RAW) continue;  // no header: nothing to open it by
+        extensions << QString::fromLatin1(info.extension);
+        switch (major) {
+        case SF_FORMAT_OGG:
+            extensions << QStringLiteral("ogg") << ifSubtype(SF_FORMAT_OPUS, "opus");
+            break;
+        case SF_FORMAT_MPEG:
+            extensions << ifSubtype(SF_FORMAT_MPEG_LAYER_III, "mp3") << ifSubtype(SF_FORMAT_MPEG_LAYER_II, "mp2")
+                       << ifSubtype(SF_FORMAT_MPEG_LAYER_I, "mp1");
+            break;
+        case SF_FORMAT_AIFF:
+            extensions << QStringLiteral("aif");
+            break;
+        default:
+            break;
+        }
+    }
+    extensions.removeDuplicates();
+    // The kinds most recordings come in, first.
+    const QStringList common = {"wav", "flac", "ogg", "oga", "opus", "mp3"};
+    std::stable_sort(extensions.begin(), extensions.end(), [&](const QString& a, const QString& b) {
+        const auto rank = [&](const QString& e) { return common.contains(e) ? common.indexOf(e) : common.size(); };
+        return rank(a) < rank(b);
+    });
+    return extensions;
+}
 
 SoundFileReader::SoundFileReader() = default;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <memory>
@@ -20,6 +21,11 @@ namespace sound {
 //     std::vector<float> block(4096);
 //     while (const qsizetype n = reader.read(block.data(), block.size())) { ... n samples at reader.sampleRate() ... }
 //     if (reader.failed()) report(reader.errorString());
+// The endings of the names of the kinds of sound file the installed libsndfile reads, without
+// the dot, each once: the one libsndfile gives each kind, and the other common ones of that kind
+// ("ogg" and "opus" of Ogg, "mp3" of MPEG audio, ...). The common kinds come first.
+QStringList readableSoundExtensions();
+
 class SoundFileReader {
 public:
     SoundFileReader();

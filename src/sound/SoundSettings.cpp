@@ -38,15 +38,11 @@ QString percent(double fraction) { return QString::number(std::lround(std::clamp
 
 SoundSettings SoundSettings::read(const SettingsStore& store) {
     SoundSettings s;
-    // Without a sound speed of its own, the sound goes at the manual key's speed.
-    const std::optional<double> keyerSpeed = storedNumber(store, keys::KeyerSection, keys::KeyerWPM);
-    const int keyerWpm = keyerSpeed ? int(std::clamp(std::round(*keyerSpeed), double(ToneSettings::MinWpm),
-                                                      double(ToneSettings::MaxWpm)))
-                                    : keys::DefaultKeyerWPM.toInt();
     s.pitch = storedWhole(store, keys::SoundPitch, ToneSettings::MinPitch, ToneSettings::MaxPitch, s.pitch);
-    s.wpm = storedWhole(store, keys::SoundWPM, ToneSettings::MinWpm, ToneSettings::MaxWpm, keyerWpm);
+    s.wpm = storedWhole(store, keys::SoundWPM, ToneSettings::MinWpm, ToneSettings::MaxWpm, s.wpm);
     s.farnsworthWpm = storedWhole(store, keys::SoundFarnsworthWPM, 0, ToneSettings::MaxWpm, 0);
-    if (s.farnsworthWpm > 0) s.farnsworthWpm = std::max(s.farnsworthWpm, ToneSettings::MinWpm);
+    if (s.farnsworthWpm > 0) s.farnsworthWpm = std::max(s.farnsworthWpm, ToneSettings::MinFarnsworthWpm);
+    s.extraWordSpace = storedWhole(store, keys::SoundExtraWordSpace, 0, ToneSettings::MaxExtraWordSpace, 0);
     s.volume = storedPercent(store, keys::SoundVolume, s.volume);
     const std::optional<double> rise = storedNumber(store, keys::section::Sound, keys::SoundRiseTime);
     if (rise) s.riseMs = std::clamp(*rise, ToneSettings::MinRiseMs, ToneSettings::MaxRiseMs);
@@ -63,6 +59,7 @@ bool SoundSettings::write(SettingsStore& store) const {
     return store.write(section, keys::SoundPitch, QString::number(s.pitch)) &&
            store.write(section, keys::SoundWPM, QString::number(s.wpm)) &&
            store.write(section, keys::SoundFarnsworthWPM, QString::number(s.farnsworthWpm)) &&
+           store.write(section, keys::SoundExtraWordSpace, QString::number(s.extraWordSpace)) &&
            store.write(section, keys::SoundVolume, percent(s.volume)) &&
            store.write(section, keys::SoundRiseTime, QString::number(std::lround(s.riseMs))) &&
            store.write(section, keys::Sidetone, s.sidetone ? QStringLiteral("1") : QStringLiteral("0")) &&
@@ -74,7 +71,9 @@ SoundSettings SoundSettings::clamped() const {
     SoundSettings s = *this;
     s.pitch = std::clamp(pitch, ToneSettings::MinPitch, ToneSettings::MaxPitch);
     s.wpm = std::clamp(wpm, ToneSettings::MinWpm, ToneSettings::MaxWpm);
-    s.farnsworthWpm = farnsworthWpm <= 0 ? 0 : std::clamp(farnsworthWpm, ToneSettings::MinWpm, ToneSettings::MaxWpm);
+    s.farnsworthWpm =
+        farnsworthWpm <= 0 ? 0 : std::clamp(farnsworthWpm, ToneSettings::MinFarnsworthWpm, ToneSettings::MaxWpm);
+    s.extraWordSpace = std::clamp(extraWordSpace, 0, ToneSettings::MaxExtraWordSpace);
     s.volume = std::isfinite(volume) ? std::clamp(volume, 0.0, 1.0) : 0.0;
     s.riseMs = std::isfinite(riseMs) ? std::clamp(riseMs, ToneSettings::MinRiseMs, ToneSettings::MaxRiseMs)
                                      : ToneSettings::DefaultRiseMs;
@@ -90,6 +89,7 @@ ToneSettings SoundSettings::tone(int sampleRate) const {
     t.pitch = s.pitch;
     t.wpm = s.wpm;
     t.farnsworthWpm = s.farnsworthWpm;
+    t.extraWordSpace = s.extraWordSpace;
     t.volume = s.volume;
     t.riseMs = s.riseMs;
     return t.clamped();

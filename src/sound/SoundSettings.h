@@ -13,8 +13,9 @@ namespace sound {
 // range the nearest value inside it.
 struct SoundSettings {
     int pitch = ToneSettings::DefaultPitch;
-    int wpm = 5;            // the manual key's default speed
-    int farnsworthWpm = 0;  // 0: none
+    int wpm = ToneSettings::DefaultWpm;
+    int farnsworthWpm = 0;   // 0: none
+    int extraWordSpace = 0;  // dots added to every word gap
     double volume = 0.8;
     double riseMs = ToneSettings::DefaultRiseMs;
     bool sidetone = true;

@@ -14,11 +14,13 @@ inline const QString Sound = QStringLiteral("Sound");
 // Section "Sound"
 inline const QString SoundPitch = QStringLiteral("Pitch");            // Hz, 300..1500
 inline const QString DefaultSoundPitch = QStringLiteral("600");
-// Character speed in words per minute, 5..60; when nothing is stored, the manual key's speed
-// ("options" / "WPM") is used.
+// Character speed in words per minute, 5..99, the sound's own (not the manual key's).
 inline const QString SoundWPM = QStringLiteral("WPM");
-inline const QString SoundFarnsworthWPM = QStringLiteral("FarnsworthWPM");  // 0: none
+inline const QString DefaultSoundWPM = QStringLiteral("20");
+inline const QString SoundFarnsworthWPM = QStringLiteral("FarnsworthWPM");  // 0: none, else 2..99
 inline const QString DefaultSoundFarnsworthWPM = QStringLiteral("0");
+inline const QString SoundExtraWordSpace = QStringLiteral("ExtraWordSpace");  // dots, 0..99
+inline const QString DefaultSoundExtraWordSpace = QStringLiteral("0");
 inline const QString SoundVolume = QStringLiteral("Volume");          // percent, 0..100
 inline const QString DefaultSoundVolume = QStringLiteral("80");
 inline const QString SoundRiseTime = QStringLiteral("RiseTime");      // ms, 1..20
@@ -29,11 +31,5 @@ inline const QString SidetonePitch = QStringLiteral("SidetonePitch");  // Hz, 30
 inline const QString DefaultSidetonePitch = QStringLiteral("600");
 inline const QString SidetoneVolume = QStringLiteral("SidetoneVolume");  // percent, 0..100
 inline const QString DefaultSidetoneVolume = QStringLiteral("50");
-
-// The manual key's speed, read when no sound speed is stored (section "options"; the same
-// key and default as in platform/settings/SettingsKeys.h).
-inline const QString KeyerSection = QStringLiteral("options");
-inline const QString KeyerWPM = QStringLiteral("WPM");
-inline const QString DefaultKeyerWPM = QStringLiteral("5");
 
 }  // namespace keys

@@ -8,53 +8,46 @@
 namespace sound {
 
 ToneGenerator::ToneGenerator(const ToneSettings& settings) : settings_(settings.clamped()), timing_(settings_) {
-    // The longest mark is a dash, one sample longer at most where its ends are rounded.
-    const std::int64_t longest = timing_.sampleAt(3 * timing_.unitTicks()) + 2;
+    const std::int64_t rise = timing_.riseSamples();
+    // The longest mark is a dash, one sample longer at most where its ends are rounded, and
+    // its fall.
+    const std::int64_t longest = timing_.sampleAt(3 * timing_.unitTicks()) + 2 + rise;
     tone_.resize(std::size_t(longest));
     const double step = 2 * std::numbers::pi * settings_.pitch / settings_.sampleRate;
     for (std::size_t k = 0; k < tone_.size(); ++k) {
         // Half a sample in, so that no mark begins with a sample of exactly zero.
         tone_[k] = float(settings_.volume * std::sin(step * (double(k) + 0.5)));
     }
-    riseSamples_ = std::max<std::int64_t>(1, std::llround(settings_.riseMs * settings_.sampleRate / 1000));
-}
-
-const std::vector<float>& ToneGenerator::rampOf(std::int64_t length) {
-    // A mark too short for the whole rise and fall rises over its first half and falls over
-    // the second.
-    const std::int64_t rise = std::max<std::int64_t>(1, std::min(riseSamples_, length / 2));
-    std::vector<float>& ramp = ramps_[rise];
-    if (ramp.empty()) {
-        ramp.resize(std::size_t(rise));
-        for (std::int64_t k = 0; k < rise; ++k) {
-            ramp[std::size_t(k)] = float(0.5 - 0.5 * std::cos(std::numbers::pi * (double(k) + 0.5) / double(rise)));
-        }
+    // Sampled at the middles of the samples, so that the rise and the fall it makes backwards
+    // add up to one and cross one half exactly between the middle two samples.
+    ramp_.resize(std::size_t(rise));
+    for (std::int64_t k = 0; k < rise; ++k) {
+        ramp_[std::size_t(k)] = float(0.5 - 0.5 * std::cos(std::numbers::pi * (double(k) + 0.5) / double(rise)));
     }
-    return ramp;
 }
 
 bool ToneGenerator::startNextSymbol() {
     if (queue_.empty()) return false;
     const MorseSymbol symbol = queue_.front();
     queue_.pop_front();
-    currentStart_ = timing_.sampleAt(ticks_);
+    // The gap after a mark begins where the mark's fall has ended.
+    currentStart_ = std::max(timing_.sampleAt(ticks_), cursor_);
     ticks_ += timing_.ticksOf(symbol);
-    currentEnd_ = timing_.sampleAt(ticks_);
+    currentEnd_ = std::max(timing_.sampleAt(ticks_), currentStart_);
     currentIsMark_ = symbol.isMark();
-    if (currentIsMark_) ramp_ = &rampOf(currentEnd_ - currentStart_);
+    if (currentIsMark_) currentEnd_ += timing_.riseSamples();
     if (symbolStarted_) symbolStarted_(symbol, currentStart_);
     return true;
 }
 
 void ToneGenerator::renderMark(float* out, std::int64_t offset, qsizetype count) const {
     std::memcpy(out, tone_.data() + offset, std::size_t(count) * sizeof(float));
-    const std::vector<float>& ramp = *ramp_;
-    const std::int64_t rise = std::int64_t(ramp.size());
+    const std::int64_t rise = std::int64_t(ramp_.size());
     const std::int64_t length = currentEnd_ - currentStart_;
     const std::int64_t end = offset + count;
-    for (std::int64_t k = offset; k < std::min(end, rise); ++k) out[k - offset] *= ramp[std::size_t(k)];
+    for (std::int64_t k = offset; k < std::min(end, rise); ++k) out[k - offset] *= ramp_[std::size_t(k)];
     for (std::int64_t k = std::max(offset, length - rise); k < end; ++k) {
-        out[k - offset] *= ramp[std::size_t(length - 1 - k)];
+        out[k - offset] *= ramp_[std::size_t(length - 1 - k)];
     }
 }
 

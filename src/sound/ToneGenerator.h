@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
-#include <map>
 #include <optional>
 #include <vector>
 
@@ -25,9 +24,11 @@ public:
 };
 
 // Makes the samples of Morse symbols: a sine tone during the marks, silence in the gaps. Every
-// mark starts at the same phase and rises and falls on a raised cosine inside its own length,
-// so the tone never starts or stops with a step. The waveform of a mark is made once (one
-// table of the tone and one of the rise) and copied, not computed sample by sample.
+// mark starts at the same phase and rises and falls on a raised cosine, so the tone never
+// starts or stops with a step; the rise begins at the mark's first sample and the fall at the
+// sample of its end, and the fall goes on into the gap after it (see MorseTiming). The
+// waveform of a mark is made once (one table of the tone and one of the rise) and copied, not
+// computed sample by sample.
 class ToneGenerator {
 public:
     explicit ToneGenerator(const ToneSettings& settings);
@@ -54,14 +55,11 @@ public:
 private:
     bool startNextSymbol();
     void renderMark(float* out, std::int64_t offset, qsizetype count) const;
-    const std::vector<float>& rampOf(std::int64_t length);
 
     ToneSettings settings_;
     MorseTiming timing_;
-    std::vector<float> tone_;   // volume · sin over the longest mark
-    std::int64_t riseSamples_;
-    std::map<std::int64_t, std::vector<float>> ramps_;  // by length in samples
-    const std::vector<float>* ramp_ = nullptr;          // the current mark's
+    std::vector<float> tone_;  // volume · sin over the longest mark with its fall
+    std::vector<float> ramp_;  // the rise, from 0 to 1
 
     std::deque<MorseSymbol> queue_;
     std::int64_t ticks_ = 0;  // where the current symbol ends, in ticks

@@ -25,7 +25,7 @@ using sound::ToneSettings;
 
 // The Farnsworth box's lowest value stands for "none"; the speeds above it are those below
 // the character speed (a Farnsworth speed is slower than the characters).
-constexpr int NoFarnsworth = ToneSettings::MinWpm - 1;
+constexpr int NoFarnsworth = ToneSettings::MinFarnsworthWpm - 1;
 
 QSpinBox* spinBox(QWidget* parent, const char* name, int low, int high, int step = 1) {
     auto* box = new QSpinBox(parent);
@@ -60,17 +60,19 @@ SoundSettingsDialog::SoundSettingsDialog(ui::WindowHost& host) : QDialog(host.wi
     spnPitch = spinBox(fraPlay, "spnPitch", ToneSettings::MinPitch, ToneSettings::MaxPitch, 10);
     spnWPM = spinBox(fraPlay, "spnWPM", ToneSettings::MinWpm, ToneSettings::MaxWpm);
     spnFarnsworth = spinBox(fraPlay, "spnFarnsworth", NoFarnsworth, ToneSettings::MaxWpm - 1);
+    spnWordSpace = spinBox(fraPlay, "spnWordSpace", 0, ToneSettings::MaxExtraWordSpace);
     spnVolume = spinBox(fraPlay, "spnVolume", 0, 100, 5);
     spnRise = spinBox(fraPlay, "spnRise", int(ToneSettings::MinRiseMs), int(ToneSettings::MaxRiseMs));
     lblPitch = label(fraPlay, "lblPitch", QStringLiteral("&Pitch:"), spnPitch);
     lblWPM = label(fraPlay, "lblWPM", QStringLiteral("&Speed:"), spnWPM);
     lblFarnsworth = label(fraPlay, "lblFarnsworth", QStringLiteral("&Farnsworth speed:"), spnFarnsworth);
+    lblWordSpace = label(fraPlay, "lblWordSpace", QStringLiteral("&Extra word space:"), spnWordSpace);
     lblVolume = label(fraPlay, "lblVolume", QStringLiteral("&Volume:"), spnVolume);
     lblRise = label(fraPlay, "lblRise", QStringLiteral("&Rise and fall:"), spnRise);
     auto* playGrid = new QGridLayout(fraPlay);
     int row = 0;
     for (auto [caption, box] : {std::pair{lblPitch, spnPitch}, {lblWPM, spnWPM}, {lblFarnsworth, spnFarnsworth},
-                                {lblVolume, spnVolume}, {lblRise, spnRise}}) {
+                                {lblWordSpace, spnWordSpace}, {lblVolume, spnVolume}, {lblRise, spnRise}}) {
         playGrid->addWidget(caption, row, 0);
         playGrid->addWidget(box, row++, 1);
     }
@@ -137,7 +139,7 @@ void SoundSettingsDialog::translate() {
         if (const auto caption = text(key)) frame->setTitle(*caption);
     }
     const std::pair<QLabel*, const char*> labels[] = {
-        {lblPitch, "lblPitch"}, {lblWPM, "lblWPM"},   {lblFarnsworth, "lblFarnsworth"},
+        {lblPitch, "lblPitch"}, {lblWPM, "lblWPM"},   {lblFarnsworth, "lblFarnsworth"}, {lblWordSpace, "lblWordSpace"},
         {lblVolume, "lblVolume"}, {lblRise, "lblRise"}, {lblSidetonePitch, "lblSidetonePitch"},
         {lblSidetoneVolume, "lblSidetoneVolume"},
     };
@@ -157,6 +159,7 @@ void SoundSettingsDialog::translate() {
     spnWPM->setSuffix(wpm);
     spnFarnsworth->setSuffix(wpm);
     spnFarnsworth->setSpecialValueText(text("Off").value_or(QStringLiteral("Off")));
+    spnWordSpace->setSuffix(u' ' + text("dots").value_or(QStringLiteral("dots")));
     spnRise->setSuffix(ms);
     spnVolume->setSuffix(QStringLiteral(" %"));
     spnSidetoneVolume->setSuffix(QStringLiteral(" %"));
@@ -168,6 +171,7 @@ void SoundSettingsDialog::display(const sound::SoundSettings& stored) {
     spnWPM->setValue(s.wpm);
     speedChanged();
     spnFarnsworth->setValue(s.farnsworthWpm > 0 && s.farnsworthWpm < s.wpm ? s.farnsworthWpm : NoFarnsworth);
+    spnWordSpace->setValue(s.extraWordSpace);
     spnVolume->setValue(percent(s.volume));
     spnRise->setValue(int(std::lround(s.riseMs)));
     chkSidetone->setChecked(s.sidetone);
@@ -193,6 +197,7 @@ sound::SoundSettings SoundSettingsDialog::shownSettings() const {
     s.pitch = spnPitch->value();
     s.wpm = spnWPM->value();
     s.farnsworthWpm = spnFarnsworth->value() == NoFarnsworth ? 0 : spnFarnsworth->value();
+    s.extraWordSpace = spnWordSpace->value();
     s.volume = spnVolume->value() / 100.0;
     s.riseMs = spnRise->value();
     s.sidetone = chkSidetone->isChecked();

@@ -16,7 +16,7 @@ namespace ui {
 class WindowHost;
 }
 
-// The sound options: pitch, speed, Farnsworth speed, volume and rise time of played and
+// The sound options: pitch, speed, Farnsworth speed, extra word space, volume and rise time of played and
 // exported Morse, and the manual key's sidetone (on or off, its pitch and volume). It shows
 // what the settings store holds; OK stores what it shows and closes, and a store that cannot
 // be written is reported with the dialog left open.
@@ -35,6 +35,8 @@ public:
     QSpinBox* spnWPM = nullptr;
     QLabel* lblFarnsworth = nullptr;
     QSpinBox* spnFarnsworth = nullptr;
+    QLabel* lblWordSpace = nullptr;
+    QSpinBox* spnWordSpace = nullptr;
     QLabel* lblVolume = nullptr;
     QSpinBox* spnVolume = nullptr;
     QLabel* lblRise = nullptr;

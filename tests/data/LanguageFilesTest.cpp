@@ -116,7 +116,8 @@ const IndexEntry kIndex[] = {
     {"frmMain", "mnuFollowSpeed"},
     {"frmMain", "mnuFileOpenRecording"},
     {"frmMain", "RecordingTitle"},
-    {"frmMain", "RecordingMask"},
+    {"frmMain", "RecordingFiles"},
+    {"frmMain", "AllFiles"},
     {"frmMain", "ReadingRecording"},
     {"frmMain", "RecordingTooShort"},
     {"frmMain", "RecordingSilent"},
@@ -242,6 +243,7 @@ const IndexEntry kIndex[] = {
     {"frmSound", "lblPitch"},
     {"frmSound", "lblWPM"},
     {"frmSound", "lblFarnsworth"},
+    {"frmSound", "lblWordSpace"},
     {"frmSound", "lblVolume"},
     {"frmSound", "lblRise"},
     {"frmSound", "fraSidetone"},
@@ -251,6 +253,7 @@ const IndexEntry kIndex[] = {
     {"frmSound", "Hz"},
     {"frmSound", "wpm"},
     {"frmSound", "ms"},
+    {"frmSound", "dots"},
     {"frmSound", "Off"},
     {"frmSound", "cmdOk"},
     {"frmSound", "cmdCancel"},
@@ -292,7 +295,7 @@ const KeyGroup kKeyGroups[] = {
     {"print dialog", "frmPrint", {"optBook", "optAlbum", "cmdOk", "cmdcancel"}, false},
     {"font dialog", "frmSetFont", {"cmdok", "cmdcancel"}, false},
     {"sound options", "frmSound",
-     {"lblPitch", "lblWPM", "lblFarnsworth", "lblVolume", "lblRise", "chkSidetone", "lblSidetonePitch",
+     {"lblPitch", "lblWPM", "lblFarnsworth", "lblWordSpace", "lblVolume", "lblRise", "chkSidetone", "lblSidetonePitch",
       "lblSidetoneVolume", "cmdOk", "cmdCancel"},
      false},
 };
@@ -307,7 +310,6 @@ struct FilterCase {
 const FilterCase kFilters[] = {
     {"frmMain", "SaveMask", {"*.txt", "*.mrs", "*.mrc", "*.*"}},
     {"frmMain", "OpenMask", {"*.txt", "*.mrs", "*.mrc", "*.mrb", "*.*"}},
-    {"frmMain", "RecordingMask", {"*.wav", "*.flac", "*.ogg", "*.*"}},
     {"frmAddDic", "Mask", {"*.dic", "*.*"}},
 };
 

@@ -52,10 +52,16 @@ QHash<QString, QString> withRussianReadings(QHash<QString, QString> readings) {
     return readings;
 }
 
+// Á and Å share a code, which reads back as Á.
+QHash<QString, QString> withNationalReadings(QHash<QString, QString> readings) {
+    readings.insert("Å", "Á");
+    return readings;
+}
+
 // Where the Latin and Russian letters share a code, RuEnT.dic reads back the Russian letter.
 QHash<QString, QString> withLatinReadAsRussian(QHash<QString, QString> readings) {
-    const QString latin = "ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-    const QString russian = "АБЦДЕФГХИЙКЛМНОПЩРСТУЖВЬЫЗ";
+    const QString latin = "ABCDEFGHIJKLMNOPQRSTUVWXYZÉÄÖÜÑ";
+    const QString russian = "АБЦДЕФГХИЙКЛМНОПЩРСТУЖВЬЫЗЭЯЧЮЪ";
     for (qsizetype i = 0; i < latin.size(); ++i) readings.insert(latin.mid(i, 1), russian.mid(i, 1));
     return readings;
 }
@@ -63,11 +69,11 @@ QHash<QString, QString> withLatinReadAsRussian(QHash<QString, QString> readings)
 void PrintTo(const ShippedDictionary& dictionary, std::ostream* os) { *os << dictionary.fileName; }
 
 const ShippedDictionary kShipped[] = {
-    {"International.dic", sharedWithProsigns(),
-     "cq cq de ru3abc: <BT> hello, world. it's 5/9 - \"ok\"? <SK>"},
+    {"International.dic", withNationalReadings(sharedWithProsigns()),
+     "cq cq de ru3abc: <BT> hello, world. it's 5/9 - \"ok\"? <SK> Café, Bär, mañana, Öl, Über, Ángel"},
     {"Russian.dic", withRussianReadings(sharedWithProsigns()),
      "Съешь же еще этих мягких булок; да выпей чаю! Код 1234-567890. <AR>"},
-    {"RuEnT.dic", withLatinReadAsRussian(withRussianReadings(sharedWithProsigns())),
+    {"RuEnT.dic", withLatinReadAsRussian(withNationalReadings(withRussianReadings(sharedWithProsigns()))),
      "Широкая электрификация южных губерний даст мощный толчок подъему сельского хозяйства. <SOS>"},
 };
 

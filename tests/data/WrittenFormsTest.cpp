@@ -68,6 +68,10 @@ TEST(WrittenForms, TheCompactFormWritesAndReadsTheSameMorse) {
     EXPECT_EQ(morse::compactForm(spaced), ".... .. / - .... . .-. .");
     EXPECT_EQ(international.toMorse("hi there", morse::Layout::Compact), ".... .. / - .... . .-. .");
     EXPECT_EQ(morse::spacedForm(u".... .. / - .... . .-. ."), spaced);
+    EXPECT_EQ(morse::spacedForm(u"\u2584 \u2584 \u2584 \u2584   \u2584 \u2584       \u2584\u2584\u2584"),
+              ". . . .   . .       -   ")
+        << "the block form";
+    EXPECT_EQ(morse::compactForm(u"\u2584 \u2584\u2584\u2584   \u2584\u2584\u2584"), ".- -");
     EXPECT_EQ(international.toMorse(" a  b#\r\n\r\nsos ", morse::Layout::Compact), "/ .- / / -... #\r\n\r\n... --- ... /");
 
     // Every text of the shipped dictionaries comes back from the compact form as from the spaced one.
@@ -174,7 +178,7 @@ std::vector<Step> steps() {
 }  // namespace
 
 TEST(WrittenForms, EditsAndPiecesGiveWhatTheWholeTextGives) {
-    const QString alphabet = QStringLiteral(".-  ·–/<>#\r\nЯ");
+    const QString alphabet = QStringLiteral(".-  ·–/<>#\r\nЯ▄");
     for (const Step& step : steps()) {
         SCOPED_TRACE(step.name);
         ASSERT_TRUE(step.lines);
@@ -213,11 +217,11 @@ TEST(WrittenForms, EditsAndPiecesGiveWhatTheWholeTextGives) {
 TEST(WrittenForms, TheFirstUnknownIsFoundOnItsLine) {
     const ShippedPass international("International.dic");
     const ConversionPass reading = international.pass(DictionaryEngine::ModeRightToLeft);
-    const QString text = "... ---\r\n\r\n<SK> .-\n.-.- #\n";
+    const QString text = "... ---\r\n\r\n<SK> .-\n..-.- #\n";
     const std::optional<morse::Unknown> unknown = reading.firstUnknown(text);
     ASSERT_TRUE(unknown);
     EXPECT_EQ(unknown->kind, morse::Unknown::Kind::Code);
-    EXPECT_EQ(unknown->message(), "line 4: unknown code .-.-") << "a written prosign is read";
+    EXPECT_EQ(unknown->message(), "line 4: unknown code ..-.-") << "a written prosign is read";
     EXPECT_EQ(reading.firstUnknown("<SK><XY>")->message(), "line 1: unknown character \"<\" (U+003C)");
     EXPECT_EQ(international.pass(DictionaryEngine::ModeLeftToRight).firstUnknown("sos\r\nok😀")->message(),
               "line 2: unknown character \"😀\" (U+1F600)");

@@ -38,7 +38,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const QString text = text::decode(fuzzing::bytesOf(data + 1, size - 1)).text;
     const qsizetype cut = text.isEmpty() ? 0 : qsizetype(control) % (text.size() + 1);
     qsizetype elements = 0;
-    for (const QChar c : text) elements += sound::isDot(c) || sound::isDash(c);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        // A run of blocks is one element.
+        elements += sound::isDot(text[i]) || sound::isDash(text[i]) ||
+                    (sound::isBlock(text[i]) && (i == 0 || !sound::isBlock(text[i - 1])));
+    }
 
     for (const sound::MorseForm form : {sound::MorseForm::Spaced, sound::MorseForm::Compact}) {
         const std::vector<sound::MorseSymbol> whole = symbolsOf(text, form, text.size());

@@ -41,7 +41,7 @@ const DictionaryEngine& prosigns() {
 
 // Only dots, dashes, spaces, separators and line breaks, in any of their written forms.
 bool isMorseOnly(QStringView text) {
-    static const QString morse = QStringLiteral(".-_ /|\r\n\u00A0\u00B7\u2022\u2219\u2212\u2013\u2014");
+    static const QString morse = QStringLiteral(".-_ /|\r\n\u00A0\u00B7\u2022\u2219\u2212\u2013\u2014\u2584");
     return std::all_of(text.begin(), text.end(), [](QChar c) { return morse.contains(c); });
 }
 

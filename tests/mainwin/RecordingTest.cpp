@@ -4,6 +4,7 @@
 
 #include "keyer/HandKeying.h"
 #include "sound/SoundExport.h"
+#include "sound/SoundFileReader.h"
 #include "sound/SoundFileWriter.h"
 
 #include <QProgressDialog>
@@ -55,9 +56,22 @@ TEST_F(RecordingTest, RecordingOpensAsANewDocumentWithItsMorseAndText) {
     openRecording(soundOf("cq.wav", "CQ DE PARIS"));
 
     ASSERT_EQ(scripted.fileDialogs->opened.size(), 1);
-    for (const char* pattern : {"*.wav", "*.flac", "*.ogg"}) {
-        EXPECT_TRUE(scripted.fileDialogs->opened.last().filter.contains(pattern)) << pattern;
+    // Every kind the reader opens, those the program writes among them (MP3 where libsndfile
+    // writes it), and all files.
+    const QString filter = scripted.fileDialogs->opened.last().filter;
+    EXPECT_TRUE(filter.startsWith(ui::textOrEmpty(win(), "RecordingFiles", "frmMain") + "|*.wav;")) << filter.toStdString();
+    EXPECT_TRUE(filter.endsWith("|" + ui::textOrEmpty(win(), "AllFiles", "frmMain") + "|*.*")) << filter.toStdString();
+    QStringList patterns = filter.section(u'|', 1, 1).split(u';');
+    for (const char* kind : {"flac", "ogg", "oga"}) EXPECT_TRUE(patterns.contains(QStringLiteral("*.") + kind)) << kind;
+    for (const sound::SoundFileFormat format : sound::writableSoundFormats()) {
+        for (const QString& extension : sound::soundFormatExtensions(format)) {
+            EXPECT_TRUE(patterns.contains("*." + extension)) << extension.toStdString();
+        }
     }
+    for (const QString& extension : sound::readableSoundExtensions()) {
+        EXPECT_TRUE(patterns.removeOne("*." + extension)) << extension.toStdString();
+    }
+    EXPECT_TRUE(patterns.isEmpty()) << patterns.join(' ').toStdString();
     EXPECT_EQ(messages(), QStringList{"The document has been changed. Do you want to save the changes?"});
     EXPECT_EQ(top()->toPlainText().trimmed(), "CQ DE PARIS");
     EXPECT_TRUE(bottom()->toPlainText().startsWith("- . - .   - - . -       - . .   .       . - - ."));

@@ -156,6 +156,24 @@ TEST_F(SoundTest, PlayMarksTheSoundingCharacterPausesResumesAndStops) {
     EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
 }
 
+// The sound has a speed of its own: with no sound speed stored, the first Play and Export Sound
+// go at 20 WPM, whatever the manual key's speed box says.
+TEST_F(SoundTest, FromAFreshStartPlayAndExportGoAtTwentyWpmWhateverTheKeysSpeed) {
+    SettingsStore().remove("Sound", "WPM");
+    SettingsStore().write("options", "WPM", "5");
+    startWith("e");
+    ASSERT_EQ(bottom()->toPlainText(), ".   ");
+    action("mnuSoundPlay")->trigger();
+    // A dot and its character gap: four units of 60 ms.
+    EXPECT_EQ(playToTheEnd(), 4 * Rate * 60 / 1000 * 2);
+    scripted.fileDialogs->setNextFileName(folder.file("e.wav"));
+    action("mnuFileExportSound")->trigger();
+    sound::SoundFileReader reader;
+    ASSERT_TRUE(reader.open(folder.file("e.wav"))) << reader.errorString().toStdString();
+    EXPECT_EQ(reader.frames(), 4 * 44100 * 60 / 1000);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+}
+
 // A selection in the Morse pane plays that part and comes back afterwards; one in the text
 // pane plays the Morse of the selected text, shown in the status bar.
 TEST_F(SoundTest, PlaysTheSelectionOfEitherPane) {
@@ -186,7 +204,8 @@ TEST_F(SoundTest, PlaysTheSelectionOfEitherPane) {
     typeInto(top(), "et");
     ASSERT_EQ(bottom()->toPlainText(), ". -");
     action("mnuSoundPlay")->trigger();
-    EXPECT_EQ(playToTheEnd(), 7 * Unit * 2) << "dot, character gap, dash";
+    const qsizetype fall = Rate * 5 / 1000;  // the default rise and fall, 5 ms
+    EXPECT_EQ(playToTheEnd(), (7 * Unit + fall) * 2) << "dot, character gap, dash and its fall";
 }
 
 // A long Morse pane is followed: the character sounding is scrolled into view.

@@ -2,7 +2,6 @@
 #include "SoundTestSupport.h"
 #include "platform/settings/SettingsStore.h"
 #include "sound/SoundFileReader.h"
-#include "sound/SoundSettingsKeys.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -82,17 +81,43 @@ TEST(ConvertSound, WritesTheSoundOfTheMorseOfThePassInTheFormatOfTheName) {
     int rate = 0;
     EXPECT_EQ(framesIn(dir.file("r.wav"), rate), expected);
 
-    // Without options the stored sound settings apply; without a sound speed, the key's.
-    {
-        SettingsStore store;
-        store.write(keys::KeyerSection, keys::KeyerWPM, "12");
-    }
+    // Without options the stored sound settings apply; without a sound speed, 20 WPM, whatever
+    // the manual key's speed.
+    SettingsStore().write("options", "WPM", "12");
     const Outcome stored = convert({"-d", dictionary(), "--audio", dir.file("stored.wav")}, "e");
     EXPECT_EQ(stored.status, 0) << stored.err.toStdString();
     EXPECT_EQ(framesIn(dir.file("stored.wav"), rate),
-              sound::MorseLength::of(morseOf("e"), tone(44100, 12), sound::MorseForm::Spaced));
+              sound::MorseLength::of(morseOf("e"), tone(44100, 20), sound::MorseForm::Spaced));
     EXPECT_EQ(rate, 44100);
-    SettingsStore().remove(keys::KeyerSection, keys::KeyerWPM);
+    SettingsStore().remove("options", "WPM");
+}
+
+// From 5 to 99 WPM, an overall speed down to 2 WPM under any of them, and extra word space.
+TEST(ConvertSound, TakesEverySpeedFarnsworthDownToTwoAndExtraWordSpace) {
+    TempDir dir;
+    struct Case {
+        QStringList options;
+        int wpm, farnsworth, extraWordSpace;
+    };
+    const Case cases[] = {
+        {{"--wpm", "99"}, 99, 0, 0},
+        {{"--wpm", "25", "--farnsworth", "4"}, 25, 4, 0},
+        {{"--wpm=99", "--farnsworth=2"}, 99, 2, 0},
+        {{"--wpm", "20", "--extra-word-space", "14"}, 20, 0, 14},
+        {{"--wpm", "18", "--farnsworth", "10", "--extra-word-space", "99"}, 18, 10, 99},
+    };
+    const QString text = "cq de test";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.options.join(' ').toStdString());
+        const Outcome o = convert(QStringList{"-d", dictionary(), "--audio", dir.file("x.wav"), "--rate", "8000"} + c.options,
+                                  text.toUtf8());
+        ASSERT_EQ(o.status, 0) << o.err.toStdString();
+        sound::ToneSettings expected = tone(8000, c.wpm);
+        expected.farnsworthWpm = c.farnsworth;
+        expected.extraWordSpace = c.extraWordSpace;
+        int rate = 0;
+        EXPECT_EQ(framesIn(dir.file("x.wav"), rate), sound::MorseLength::of(morseOf(text), expected, sound::MorseForm::Spaced));
+    }
 }
 
 TEST(ConvertSound, WritesWavToStandardOutputBeItAPipeOrAFile) {
@@ -128,15 +153,17 @@ TEST(ConvertSound, BadValuesAreWrongUsageAndAFileThatCannotBeWrittenFailsLeaving
     };
     const QString wav = dir.file("x.wav");
     const Case cases[] = {
-        {{"--audio", wav, "--wpm", "4"}, "--wpm needs a whole number from 5 to 60, not \"4\""},
-        {{"--audio", wav, "--wpm", "61"}, "--wpm needs a whole number from 5 to 60"},
+        {{"--audio", wav, "--wpm", "4"}, "--wpm needs a whole number from 5 to 99, not \"4\""},
+        {{"--audio", wav, "--wpm", "100"}, "--wpm needs a whole number from 5 to 99"},
         {{"--audio", wav, "--wpm=fast"}, "not \"fast\""},
         {{"--audio", wav, "--wpm", "12.5"}, "whole number"},
         {{"--audio", wav, "--tone", "200"}, "--tone needs a whole number from 300 to 1500"},
         {{"--audio", wav, "--rate", "1000"}, "--rate needs a whole number from 8000 to 192000"},
         {{"--audio", wav, "--volume", "1.5"}, "--volume needs a number from 0 to 1"},
         {{"--audio", wav, "--volume", "nan"}, "--volume needs a number from 0 to 1"},
-        {{"--audio", wav, "--farnsworth", "3"}, "--farnsworth needs 0 or a whole number from 5 to 60"},
+        {{"--audio", wav, "--farnsworth", "1"}, "--farnsworth needs 0 or a whole number from 2 to 99"},
+        {{"--audio", wav, "--extra-word-space", "-1"}, "--extra-word-space needs a whole number from 0 to 99"},
+        {{"--extra-word-space", "3"}, "--extra-word-space is for the sound: give --audio FILE too"},
         {{"--audio", wav, "--wpm", "20", "--farnsworth", "25"}, "above the character speed"},
         {{"--audio", dir.file("x.xyz")}, "unknown kind of sound file"},
         {{"--audio"}, "--audio needs a file name"},

@@ -53,6 +53,10 @@ TEST(MorseReader, TimesBothFormsWithTheirGapsGlyphsAndWhatIsNotMorse) {
         {"compact", ".... .. / - ....", MorseForm::Compact, ". ^ . ^ . ^ . _3 . ^ . _7 - _3 . ^ . ^ . ^ ."},
         {"compact, words by spaces or |", "..  -|.", MorseForm::Compact, ". ^ . _7 - _7 ."},
         {"glyphs", QString::fromUtf8("·•∙ −–—_"), MorseForm::Compact, ". ^ . ^ . _3 - ^ - ^ - ^ -"},
+        // A run of blocks is one element: one block a dot, more a dash.
+        {"blocks, with the spaced form's gaps", QString::fromUtf8("▄ ▄▄▄   ▄▄▄       ▄▄ ▄   "), MorseForm::Spaced,
+         ". ^ - _3 - _7 - ^ . _3"},
+        {"blocks at the end", QString::fromUtf8("▄ ▄▄▄"), MorseForm::Spaced, ". ^ -"},
         // Text and written forms are skipped and only separate.
         {"a prosign's written form", ". <AR> -", MorseForm::Spaced, ". _3 -"},
         {"text between", ".abc-", MorseForm::Spaced, ". _3 -"},
@@ -83,7 +87,8 @@ TEST(MorseReader, PositionsAreTheIndicesOfTheElementsAndOfTheGapsFirstCharacters
 }
 
 TEST(MorseReader, PiecesCutAnywhereReadAsTheWholeText) {
-    const QString text = QString::fromUtf8(". . . .   . .       -  x |\r\n ‹·–> ... --- ...") + QString(30, ' ');
+    const QString text =
+        QString::fromUtf8(". . . .   . .       -  x |\r\n ‹·–> ... --- ... ▄▄▄ ▄   ▄▄▄.▄") + QString(30, ' ');
     for (const MorseForm form : {MorseForm::Spaced, MorseForm::Compact}) {
         const std::vector<MorseSymbol> whole = read(text, form);
         for (qsizetype cut = 0; cut <= text.size(); ++cut) {
@@ -111,6 +116,8 @@ TEST(MorseFormDetector, TakesATextForCompactOnlyWhenElementsAreWrittenTogether) 
         {"- .", MorseForm::Spaced},  // one way to read it: N
         {QString::fromUtf8(". . .   ‹·–·–·–>   - - -"), MorseForm::Spaced},
         {QString::fromUtf8("·– –···"), MorseForm::Compact},
+        {QString::fromUtf8("▄ ▄ ▄   ▄▄▄ ▄▄▄ ▄▄▄   ▄ ▄ ▄"), MorseForm::Spaced},  // runs of blocks are elements
+        {QString::fromUtf8("▄ ▄▄▄.▄"), MorseForm::Compact},
         {"", MorseForm::Spaced},
     };
     for (const Case& c : cases) EXPECT_EQ(sound::MorseFormDetector::detect(c.text), c.expected) << c.text.toStdString();
@@ -138,6 +145,7 @@ TEST(MorseCharacterAt, SpansTheElementsSoundedTogether) {
         {"compact, one space between characters", "... ---", MorseForm::Compact, 5, {4, 7}},
         {"compact, one-element characters", ". -", MorseForm::Compact, 2, {2, 3}},
         {"written form", QString::fromUtf8("‹·–·> ."), MorseForm::Spaced, 2, {1, 4}},
+        {"blocks", QString::fromUtf8("▄ ▄▄▄   ▄"), MorseForm::Spaced, 3, {0, 5}},
         {"not an element", ". .   -", MorseForm::Spaced, 4, {4, 4}},
         {"past the end", ".", MorseForm::Spaced, 5, {5, 5}},
     };
@@ -145,4 +153,11 @@ TEST(MorseCharacterAt, SpansTheElementsSoundedTogether) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(sound::morseCharacterAt(c.text, c.position, c.form), c.expected);
     }
+}
+
+// What the status bar shows of the character sounding.
+TEST(MorseElements, WritesEveryFormAsDotsAndDashes) {
+    EXPECT_EQ(sound::elementsOf(u"- . - ."), "-.-.");
+    EXPECT_EQ(sound::elementsOf(QString::fromUtf8("·–")), ".-");
+    EXPECT_EQ(sound::elementsOf(QString::fromUtf8("▄▄▄ ▄ ▄▄ ▄")), "-.-.");
 }

@@ -10,32 +10,33 @@ using sound::SoundSettings;
 namespace {
 
 void clearSound(SettingsStore& store) {
-    for (const QString& key : {keys::SoundPitch, keys::SoundWPM, keys::SoundFarnsworthWPM, keys::SoundVolume,
-                               keys::SoundRiseTime, keys::Sidetone, keys::SidetonePitch, keys::SidetoneVolume}) {
+    for (const QString& key : {keys::SoundPitch, keys::SoundWPM, keys::SoundFarnsworthWPM, keys::SoundExtraWordSpace,
+                               keys::SoundVolume, keys::SoundRiseTime, keys::Sidetone, keys::SidetonePitch,
+                               keys::SidetoneVolume}) {
         store.remove(keys::section::Sound, key);
     }
-    store.remove(keys::KeyerSection, keys::KeyerWPM);
+    store.remove("options", "WPM");
 }
 
 }  // namespace
 
-TEST(SoundSettings, DefaultsGoAtTheKeysSpeedUntilTheSoundHasOneOfItsOwn) {
+// The sound has a speed of its own, whatever the manual key's speed is.
+TEST(SoundSettings, DefaultsGoAtTwentyWpmWhateverTheKeysSpeed) {
     SettingsStore store;
     clearSound(store);
     SoundSettings s = SoundSettings::read(store);
     EXPECT_EQ(s.pitch, 600);
-    EXPECT_EQ(s.wpm, 5);  // the key's speed when nothing is stored
+    EXPECT_EQ(s.wpm, 20);
     EXPECT_EQ(s.farnsworthWpm, 0);
+    EXPECT_EQ(s.extraWordSpace, 0);
     EXPECT_DOUBLE_EQ(s.volume, 0.8);
     EXPECT_DOUBLE_EQ(s.riseMs, 5);
     EXPECT_TRUE(s.sidetone);
     EXPECT_EQ(s.sidetonePitch, 600);
     EXPECT_DOUBLE_EQ(s.sidetoneVolume, 0.5);
 
-    store.write(keys::KeyerSection, keys::KeyerWPM, "18");
-    EXPECT_EQ(SoundSettings::read(store).wpm, 18);
-    store.write(keys::KeyerSection, keys::KeyerWPM, "250");  // the key goes to 300, the sound to 60
-    EXPECT_EQ(SoundSettings::read(store).wpm, 60);
+    store.write("options", "WPM", "5");
+    EXPECT_EQ(SoundSettings::read(store).wpm, 20);
     store.write(keys::section::Sound, keys::SoundWPM, "22");
     EXPECT_EQ(SoundSettings::read(store).wpm, 22);
     clearSound(store);
@@ -52,6 +53,7 @@ TEST(SoundSettings, StoredValuesOutsideTheirRangeAreBroughtIntoItAndNonsenseGive
     const auto pitch = [](const SoundSettings& s) { return s.pitch; };
     const auto wpm = [](const SoundSettings& s) { return s.wpm; };
     const auto farnsworth = [](const SoundSettings& s) { return s.farnsworthWpm; };
+    const auto wordSpace = [](const SoundSettings& s) { return s.extraWordSpace; };
     const auto volume = [](const SoundSettings& s) { return s.volume; };
     const auto rise = [](const SoundSettings& s) { return s.riseMs; };
     const auto sidetone = [](const SoundSettings& s) { return s.sidetone ? 1 : 0; };
@@ -61,8 +63,12 @@ TEST(SoundSettings, StoredValuesOutsideTheirRangeAreBroughtIntoItAndNonsenseGive
         {keys::SoundPitch, "100", pitch, 300},        {keys::SoundPitch, "99999", pitch, 1500},
         {keys::SoundPitch, "loud", pitch, 600},       {keys::SoundPitch, " 750 ", pitch, 750},
         {keys::SoundWPM, "0", wpm, 5},                {keys::SoundWPM, "-3", wpm, 5},
-        {keys::SoundWPM, "1e9", wpm, 60},             {keys::SoundFarnsworthWPM, "2", farnsworth, 5},
+        {keys::SoundWPM, "1e9", wpm, 99},             {keys::SoundWPM, "99", wpm, 99},
+        {keys::SoundWPM, "fast", wpm, 20},            {keys::SoundFarnsworthWPM, "1", farnsworth, 2},
+        {keys::SoundFarnsworthWPM, "4", farnsworth, 4}, {keys::SoundFarnsworthWPM, "500", farnsworth, 99},
         {keys::SoundFarnsworthWPM, "-1", farnsworth, 0}, {keys::SoundFarnsworthWPM, "15", farnsworth, 15},
+        {keys::SoundExtraWordSpace, "7", wordSpace, 7}, {keys::SoundExtraWordSpace, "-2", wordSpace, 0},
+        {keys::SoundExtraWordSpace, "1000", wordSpace, 99}, {keys::SoundExtraWordSpace, "x", wordSpace, 0},
         {keys::SoundVolume, "150", volume, 1},        {keys::SoundVolume, "-5", volume, 0},
         {keys::SoundVolume, "25", volume, 0.25},      {keys::SoundRiseTime, "0", rise, 1},
         {keys::SoundRiseTime, "500", rise, 20},       {keys::SoundRiseTime, "inf", rise, 5},
@@ -83,6 +89,7 @@ TEST(SoundSettings, WhatIsWrittenReadsBackAndTheToneFollowsIt) {
     s.pitch = 820;
     s.wpm = 24;
     s.farnsworthWpm = 12;
+    s.extraWordSpace = 14;
     s.volume = 0.37;
     s.riseMs = 8;
     s.sidetone = false;
@@ -93,6 +100,7 @@ TEST(SoundSettings, WhatIsWrittenReadsBackAndTheToneFollowsIt) {
     EXPECT_EQ(back.pitch, 820);
     EXPECT_EQ(back.wpm, 24);
     EXPECT_EQ(back.farnsworthWpm, 12);
+    EXPECT_EQ(back.extraWordSpace, 14);
     EXPECT_DOUBLE_EQ(back.volume, 0.37);
     EXPECT_DOUBLE_EQ(back.riseMs, 8);
     EXPECT_FALSE(back.sidetone);
@@ -104,6 +112,7 @@ TEST(SoundSettings, WhatIsWrittenReadsBackAndTheToneFollowsIt) {
     EXPECT_EQ(tone.sampleRate, 22050);
     EXPECT_EQ(tone.pitch, 820);
     EXPECT_EQ(tone.effectiveFarnsworthWpm(), 12);
+    EXPECT_EQ(tone.extraWordSpace, 14);
     const sound::ToneSettings side = back.sidetoneTone(48000);
     EXPECT_EQ(side.pitch, 450);
     EXPECT_DOUBLE_EQ(side.volume, 0.9);

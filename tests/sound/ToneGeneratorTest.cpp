@@ -36,10 +36,11 @@ long double secondsOf(const MorseSymbol& symbol, const ToneSettings& s) {
     case MorseSymbol::Kind::Dash: return 3 * dot;
     case MorseSymbol::Kind::Spacing: break;
     }
-    if (s.farnsworthWpm == 0) return symbol.units * dot;
+    const long double extra = symbol.isWordGap() ? s.extraWordSpace * dot : 0;
+    if (s.farnsworthWpm == 0) return symbol.units * dot + extra;
     const long double f = s.farnsworthWpm;
     const long double ta = (60 * c - 37.2L * f) / (f * c);
-    return symbol.units * ta / 19;
+    return symbol.units * ta / 19 + extra;
 }
 
 // The exact times, in samples, at which the marks of `morse` begin and end.
@@ -50,6 +51,29 @@ std::vector<std::pair<long double, long double>> exactMarks(const QString& morse
         const long double next = t + secondsOf(symbol, s);
         if (symbol.isMark()) marks.emplace_back(t * s.sampleRate, next * s.sampleRate);
         t = next;
+    }
+    return marks;
+}
+
+// Where the tone's envelope crosses half of `level`, rising and falling, in samples between
+// samples. The envelope of a sine of known frequency is read three samples at a time:
+// x[n]² − x[n−1]·x[n+1] is a² · sin²(ω) for a sine of amplitude a.
+std::vector<std::pair<double, double>> halfAmplitudePoints(const std::vector<float>& samples, int pitch, int rate,
+                                                           double level) {
+    const double sinOmega = std::sin(2 * std::numbers::pi * pitch / rate);
+    std::vector<double> envelope(samples.size(), 0.0);
+    for (std::size_t n = 1; n + 1 < samples.size(); ++n) {
+        const double energy = double(samples[n]) * samples[n] - double(samples[n - 1]) * samples[n + 1];
+        envelope[n] = std::sqrt(std::max(0.0, energy)) / sinOmega;
+    }
+    std::vector<std::pair<double, double>> marks;
+    const double half = level / 2;
+    for (std::size_t n = 1; n < envelope.size(); ++n) {
+        const double a = envelope[n - 1] - half, b = envelope[n] - half;
+        if ((a < 0) == (b < 0)) continue;
+        const double at = double(n - 1) + a / (a - b);
+        if (b >= 0) marks.emplace_back(at, 0.0);
+        else if (!marks.empty()) marks.back().second = at;
     }
     return marks;
 }
@@ -80,6 +104,9 @@ TEST(ToneGenerator, MarksAndGapsLastWhatPARISTimingAndFarnsworthSayToTheSample) 
         {"E T", settingsOf(48000, 5, 0, 300)},
         {"PARIS PARIS", settingsOf(44100, 18, 10, 700)},
         {"THE QUICK FOX", settingsOf(22050, 25, 15, 1000)},
+        {"PARIS PARIS", settingsOf(48000, 99, 0, 800)},
+        {"PARIS PARIS", settingsOf(8000, 25, 4, 600)},
+        {"CQ DE TEST", settingsOf(8000, 99, 2, 600)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.text << " at " << c.settings.wpm << "/" << c.settings.farnsworthWpm
@@ -88,16 +115,67 @@ TEST(ToneGenerator, MarksAndGapsLastWhatPARISTimingAndFarnsworthSayToTheSample) 
         const std::vector<float> samples = render(morse, c.settings);
         const std::vector<Mark> marks = marksIn(samples);
         const auto expected = exactMarks(morse, c.settings);
+        const std::int64_t rise = sound::MorseTiming(c.settings).riseSamples();
         ASSERT_EQ(marks.size(), expected.size());
         for (std::size_t i = 0; i < marks.size(); ++i) {
             // Each end within half a sample of its exact time: no length is off by a sample or
-            // more, and the errors do not add up.
+            // more, and the errors do not add up. The rise begins at the start, the fall at the
+            // end, and it takes a rise to die away.
             EXPECT_LE(std::abs(marks[i].begin - expected[i].first), 0.5L) << "mark " << i;
-            EXPECT_LE(std::abs(marks[i].end - expected[i].second), 0.5L) << "mark " << i;
+            EXPECT_LE(std::abs(marks[i].end - rise - expected[i].second), 0.5L) << "mark " << i;
         }
         for (const Mark& mark : marks) {
             EXPECT_NEAR(frequencyIn(samples, mark, c.settings.sampleRate), c.settings.pitch, c.settings.pitch * 0.002);
         }
+    }
+}
+
+// Keying is timed between the half-amplitude points of the marks: there a dot lasts a dot and
+// the gap after it a dot, whatever the rise, and the gaps of Farnsworth spacing and the extra
+// word space last what they should.
+TEST(ToneGenerator, MarksAndGapsLastTheirLengthsBetweenTheHalfAmplitudePoints) {
+    struct Case {
+        int wpm, farnsworth, extraWordSpace;
+        double riseMs;
+        double dotMs, letterGapMs, wordGapMs;
+    };
+    const Case cases[] = {
+        {20, 0, 0, 5, 60, 180, 420},
+        {40, 0, 0, 5, 30, 90, 210},
+        {20, 0, 0, 15, 60, 180, 420},
+        {99, 0, 0, 5, 1200.0 / 99, 3 * 1200.0 / 99, 7 * 1200.0 / 99},
+        {99, 0, 0, 20, 1200.0 / 99, 3 * 1200.0 / 99, 7 * 1200.0 / 99},  // a rise longer than a dot
+        // 25/4: the 19 spacing units of PARIS share 60 / 4 s less its 31 dots at 25 WPM.
+        {25, 4, 0, 5, 48, 3 * (15000 - 31 * 48) / 19.0, 7 * (15000 - 31 * 48) / 19.0},
+        {20, 0, 10, 5, 60, 180, 1020},
+    };
+    constexpr int rate = 48000;
+    const QString morse = morseOf("E T");  // a dot, a letter gap, a word gap, a dash
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.wpm << "/" << c.farnsworth << " WPM, extra " << c.extraWordSpace
+                                        << ", rise " << c.riseMs << " ms");
+        ToneSettings s = settingsOf(rate, c.wpm, c.farnsworth, 1000);
+        s.extraWordSpace = c.extraWordSpace;
+        s.riseMs = c.riseMs;
+        const std::vector<float> samples = render(morse + morseOf("E"), s);
+        const auto marks = halfAmplitudePoints(samples, s.pitch, rate, s.volume);
+        ASSERT_EQ(marks.size(), 3u);
+        const auto ms = [](double frames) { return frames * 1000 / rate; };
+        EXPECT_NEAR(ms(marks[0].second - marks[0].first), c.dotMs, 0.05) << "the dot";
+        EXPECT_NEAR(ms(marks[1].second - marks[1].first), 3 * c.dotMs, 0.05) << "the dash";
+        // E T E: a letter gap and a word gap (the dictionary writes each character with its
+        // letter gap, and a space as four more spaces).
+        EXPECT_NEAR(ms(marks[1].first - marks[0].second), c.wordGapMs, 0.05) << "the word gap";
+        EXPECT_NEAR(ms(marks[2].first - marks[1].second), c.letterGapMs, 0.05) << "the letter gap";
+    }
+
+    // The gap after a dot inside a letter.
+    for (const int wpm : {20, 40}) {
+        const std::vector<float> samples = render(morseOf("I"), settingsOf(rate, wpm, 0, 1000));
+        const auto marks = halfAmplitudePoints(samples, 1000, rate, 0.8);
+        ASSERT_EQ(marks.size(), 2u);
+        EXPECT_NEAR((marks[0].second - marks[0].first) * 1000 / rate, 1200.0 / wpm, 0.05) << wpm;
+        EXPECT_NEAR((marks[1].first - marks[0].second) * 1000 / rate, 1200.0 / wpm, 0.05) << wpm;
     }
 }
 

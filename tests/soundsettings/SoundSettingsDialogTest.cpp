@@ -36,7 +36,8 @@ using testing_support::readAll;
 
 namespace sound {
 void PrintTo(const SoundSettings& s, std::ostream* out) {
-    *out << "pitch " << s.pitch << ", " << s.wpm << " wpm, Farnsworth " << s.farnsworthWpm << ", volume " << s.volume
+    *out << "pitch " << s.pitch << ", " << s.wpm << " wpm, Farnsworth " << s.farnsworthWpm << ", extra word space "
+         << s.extraWordSpace << ", volume " << s.volume
          << ", rise " << s.riseMs << " ms, sidetone " << s.sidetone << " " << s.sidetonePitch << " Hz "
          << s.sidetoneVolume;
 }
@@ -51,6 +52,7 @@ TEST_F(SoundSettingsDialogTest, ShowsTheStoredSettingsAndOkStoresWhatItShows) {
     before.pitch = 700;
     before.wpm = 25;
     before.farnsworthWpm = 15;
+    before.extraWordSpace = 6;
     before.volume = 0.6;
     before.riseMs = 8;
     before.sidetone = false;
@@ -69,11 +71,19 @@ TEST_F(SoundSettingsDialogTest, ShowsTheStoredSettingsAndOkStoresWhatItShows) {
         EXPECT_EQ(dialog.shownSettings(), before);
         EXPECT_FALSE(dialog.spnSidetonePitch->isEnabled()) << "the sidetone is off";
 
+        EXPECT_EQ(dialog.lblWordSpace->text(), text("lblWordSpace"));
+        EXPECT_EQ(dialog.spnWordSpace->suffix(), ' ' + text("dots"));
+
         dialog.spnPitch->setValue(900);
+        dialog.spnWPM->setValue(99);
+        EXPECT_EQ(dialog.spnWPM->value(), 99);
         dialog.spnWPM->setValue(10);  // below the Farnsworth speed of 15
         EXPECT_EQ(dialog.spnFarnsworth->value(), 9) << "the Farnsworth speed stays below the speed";
+        dialog.spnFarnsworth->setValue(2);
+        EXPECT_EQ(dialog.spnFarnsworth->value(), 2) << "an overall speed down to 2 WPM";
         dialog.spnFarnsworth->setValue(dialog.spnFarnsworth->minimum());
         EXPECT_EQ(dialog.spnFarnsworth->text(), text("Off"));
+        dialog.spnWordSpace->setValue(21);
         dialog.chkSidetone->setChecked(true);
         EXPECT_TRUE(dialog.spnSidetonePitch->isEnabled());
         dialog.spnSidetoneVolume->setValue(75);
@@ -83,19 +93,21 @@ TEST_F(SoundSettingsDialogTest, ShowsTheStoredSettingsAndOkStoresWhatItShows) {
     after.pitch = 900;
     after.wpm = 10;
     after.farnsworthWpm = 0;
+    after.extraWordSpace = 21;
     after.sidetone = true;
     after.sidetoneVolume = 0.75;
     EXPECT_EQ(stored(), after);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
 }
 
-// Without sound settings of its own the speed is the key's; Cancel stores nothing.
-TEST_F(SoundSettingsDialogTest, CancelStoresNothingAndTheSpeedIsTheKeysUntilSet) {
+// Without sound settings the speed is 20 WPM, whatever the key's; Cancel stores nothing.
+TEST_F(SoundSettingsDialogTest, CancelStoresNothingAndTheSpeedIsTheSoundsOwn) {
     SettingsStore().write("options", "WPM", "12");
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     const QByteArray settingsFile = readAll(win().settings().fileName());
     openAndDo([&](SoundSettingsDialog& dialog) {
-        EXPECT_EQ(dialog.spnWPM->value(), 12);
+        EXPECT_EQ(dialog.spnWPM->value(), 20);
+        EXPECT_EQ(dialog.spnWordSpace->value(), 0);
         EXPECT_EQ(dialog.spnFarnsworth->text(), "Off");
         dialog.spnPitch->setValue(1000);
         QTest::mouseClick(dialog.cmdCancel, Qt::LeftButton);
