@@ -300,4 +300,8 @@ SelectorFill DicTables::Refill(const SettingsStore& store, int chosen) {
     return fill;
 }
 
+int DicTables::Find(int count, const QString& file, const QString& name) const {
+    return entryOf(*this, std::min(count, Capacity), file, name);
+}
+
 }  // namespace diclist

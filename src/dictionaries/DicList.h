@@ -136,6 +136,10 @@ public:
     // The entry `chosen` (0: none) of the tables as they were is selected again where the list
     // still holds it (the same file and name, wherever it moved); else entry 1 is.
     SelectorFill Refill(const SettingsStore& store, int chosen = 0);
+
+    // The number of the entry of `file` and `name` among entries 1..count, else of the first
+    // entry of `file`; 0 when there is none.
+    int Find(int count, const QString& file, const QString& name = {}) const;
 };
 
 }  // namespace diclist

@@ -144,6 +144,12 @@ private:
     // A first start: the default list is stored when the settings hold no list at all.
     diclist::Outcome storeDefaultDictionaryListWhenNone();
     QString dictionaryFile(int dn) const { return dictionaries_.GetDic(dn); }
+    // The user's choice in the selector is kept for the next start; at start-up it is selected
+    // again while the list holds its file.
+    void dictionaryChosen();
+    void selectStoredDictionary();
+    // Selects the entry of `file` and `name` (see DicTables::Find); false when there is none.
+    bool selectDictionary(const QString& file, const QString& name = {});
 
     void layOutPanes();
     void layOutStrip();

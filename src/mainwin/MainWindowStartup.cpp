@@ -137,6 +137,7 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
         closeSplash();
         return StartOutcome::Failed;
     }
+    selectStoredDictionary();
 
     try {
         if (!commandLine.isEmpty() && !switchHandled) {
@@ -202,6 +203,25 @@ bool MainWindow::refillDictionarySelector() {
     layOutStrip();
     // The user's choice stays while its entry exists; another one converts the panes again.
     if (started_ && !fill.choiceKept && fill.selectedIndex >= 0) convertPanes();
+    return true;
+}
+
+void MainWindow::dictionaryChosen() {
+    const QString file = dictionaryFile(dictionarySelector_->currentIndex() + 1);
+    if (!settings_.write(keys::section::Options, keys::ChosenDic, file)) {
+        services_.messages->inform(this, settings_.error(), ui::MsgIcon::Critical);
+    }
+}
+
+void MainWindow::selectStoredDictionary() {
+    const QString file = settings_.read(keys::section::Options, keys::ChosenDic, QString());
+    if (!file.isEmpty()) selectDictionary(file);
+}
+
+bool MainWindow::selectDictionary(const QString& file, const QString& name) {
+    const int n = dictionaries_.Find(dictionarySelector_->count(), file, name);
+    if (n == 0) return false;
+    dictionarySelector_->setCurrentIndex(n - 1);
     return true;
 }
 
