@@ -46,6 +46,7 @@ struct KeyerSettings;
 }
 namespace recording {
 struct RecordingResult;
+struct RecordingFileResult;
 }
 
 // The main window: two panes converted into each other live, the strip of dictionary and
@@ -229,6 +230,7 @@ private:
     void createRecordingCommand();
     void openRecordingWithDialog();
     void showRecordingProblem(const recording::RecordingResult& result);
+    void showRecordingFileProblem(const recording::RecordingFileResult& read);
 
     // Sound (MainWindowSound.cpp): playing the Morse, the manual key's sidetone, the sound
     // options and File > Export Sound.
@@ -269,6 +271,8 @@ private:
     void failureReport(const ErrorInfo& error);
     void showCantLoadDicList(const QString& detail = {});
     void step(const QString& text);
+    // The step line of `key` in [StartupSteps]; `builtIn` when the language file lacks it.
+    QString stepText(const char* key, const char* builtIn);
     void writeSetting(const QString& section, const QString& key, const QString& value);
 
     // The text of `key` in `section` for messages and captions: "" when it cannot be read.

@@ -50,6 +50,11 @@ QString missingLanguageMessage() {
 
 void MainWindow::step(const QString& text) { splash()->SetStep(text); }
 
+QString MainWindow::stepText(const char* key, const char* builtIn) {
+    const QString text = textOf(key, "StartupSteps");
+    return text.isEmpty() ? QString::fromUtf8(builtIn) : text;
+}
+
 void MainWindow::writeSetting(const QString& section, const QString& key, const QString& value) {
     if (!settings_.write(section, key, value)) {
         throw RaisedError({75, QStringLiteral("Tappograph"), settings_.error()});
@@ -97,7 +102,7 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
             switchHandled = true;
         }
         if (commandLine == switches::Reset || commandLine == switches::ResetClose) {
-            step(QStringLiteral("Сброс настроек..."));
+            step(stepText("Reset", "Сброс настроек..."));
             writeSetting(keys::section::Options, keys::FontN, keys::ResetFontN);
             writeSetting(keys::section::Options, keys::FontS, keys::DefaultFontS);
             if (commandLine == switches::ResetClose) {
@@ -108,7 +113,7 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
             switchHandled = true;
         }
         if (commandLine == switches::FixDic) {
-            step(QStringLiteral("Сброс настроек словарей..."));
+            step(stepText("ResetDics", "Сброс настроек словарей..."));
             if (const diclist::Outcome failed = diclist::WriteFailSafeList(settings_, programFolder_)) {
                 throw RaisedError(*failed);
             }
@@ -244,8 +249,8 @@ void MainWindow::showCantLoadDicList(const QString& detail) {
 void MainWindow::openCommandLineDocument(const QString& commandLine) {
     QString path = commandLine;
     path.remove(u'"');
-    if (documents::formForOpening(path) == documents::DocumentForm::OnOff) step(QStringLiteral("Загружаю MRC..."));
-    else step(QStringLiteral("Загружаю ") + commandLine + QStringLiteral(" ..."));
+    if (documents::formForOpening(path) == documents::DocumentForm::OnOff) step(stepText("LoadMrc", "Загружаю MRC..."));
+    else step(stepText("LoadDoc", "Загружаю $ ...").replace(u'$', commandLine));
     documents::OpenResult opened = documents::Document::open(path, ui::busyCursorHook(), morseLayout_);
     if (opened.status == documents::ReadStatus::Missing) {
         services_.messages->inform(this, uiStrings_.text(QStringLiteral("FNF"), QStringLiteral("frmMain")) + u'\n' + commandLine,
@@ -285,7 +290,9 @@ void MainWindow::applyLanguage() {
         } catch (const RaisedError&) {
         }
     }
-    localization::useQtTranslations(settings_.read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage));
+    const QString language = settings_.read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage);
+    localization::useQtTranslations(language);
+    localization::useLocaleOf(language);
     localization::applyMainWindowTexts(this, [this](const QString& key, const QString& section) {
         return uiStrings_.text(key, section);
     });

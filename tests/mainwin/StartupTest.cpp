@@ -165,7 +165,8 @@ TEST_F(MainWindowTest, UnreadableDocumentGivesTheFailureReportNamingTheStep) {
     EXPECT_TRUE(scripted.messages->shown[0].text.endsWith('\n' + ui::textOrEmpty(win(), "PleaseRestart", "frmMain")));
     EXPECT_EQ(scripted.messages->shown[1].icon, MsgIcon::Critical);
     EXPECT_EQ(scripted.messages->shown[1].text,
-              ui::textOrEmpty(win(), "FailedAct", "frmMain") + "Загружаю " + path + " ...");
+              ui::textOrEmpty(win(), "FailedAct", "frmMain") +
+                  ui::textOrEmpty(win(), "LoadDoc", "StartupSteps").replace('$', path));
     EXPECT_TRUE(win().windowTitle().endsWith("[Tappograph - err number:75]"));
     EXPECT_FALSE((win().splashScreen() != nullptr));
     EXPECT_TRUE(top()->toPlainText().isEmpty());
