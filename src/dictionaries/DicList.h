@@ -49,8 +49,10 @@ struct Entry {
     friend bool operator==(const Entry&, const Entry&) = default;
 };
 
-// "DCount" as a 16-bit whole number, `defaultText` standing in when nothing is stored.
-// Nothing when the text is not a whole number (surrounding spaces allowed) or does not fit.
+// "DCount" as a 16-bit whole number, `defaultText` standing in when nothing is stored. A count
+// larger than the entries stored (counted from 1 up to the first with neither a file nor a
+// name) is the number of those entries. Nothing when the text is not a whole number
+// (surrounding spaces allowed) or is below the 16-bit range.
 std::optional<qint16> ReadDicCount(const SettingsStore& store, const QString& defaultText);
 
 // Entries 1..count as stored now; nothing when the count is not a number or not stored.

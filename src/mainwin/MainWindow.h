@@ -266,6 +266,8 @@ private:
     SplashScreen* splash();  // loads (and so shows) the splash when it is not loaded
     void closeSplash();
     bool checkLanguageFile();
+    // Says once, at start-up, that the stored interface language is not installed.
+    void tellUnusableLanguage();
     void readStoredOptions();
     void openCommandLineDocument(const QString& commandLine);
     void failureReport(const ErrorInfo& error);

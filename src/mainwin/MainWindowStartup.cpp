@@ -83,6 +83,7 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
             return StartOutcome::Failed;
         }
         applyLanguage();
+        tellUnusableLanguage();
         activePane_ = topPane_;
         passivePane_ = bottomPane_;
         topPane_->setFocus();  // the user can type at once
@@ -160,14 +161,22 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
     return StartOutcome::Show;
 }
 
+// A stored code that is no installed language counts as none stored: the default language's
+// file must be there then.
 bool MainWindow::checkLanguageFile() {
-    const QString code = settings_.read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage);
-    if (localization::IsSafeLanguageCode(code) && documents::IsFile(uiStrings_.languageFile(code))) return true;
+    const QString code = localization::StoredLanguage(settings_, programFolder_);
+    if (documents::IsFile(uiStrings_.languageFile(code))) return true;
     services_.messages->inform(splash_.get(), missingLanguageMessage(), ui::MsgIcon::Critical);
     if (settings_.read(keys::section::Settings, keys::UIlanguage, keys::LanguageNotStored) == keys::LanguageNotStored) {
         settings_.write(keys::section::Settings, keys::UIlanguage, keys::FallbackLanguage);
     }
     return false;
+}
+
+void MainWindow::tellUnusableLanguage() {
+    const std::optional<QString> stored = localization::UnusableStoredLanguage(settings_, programFolder_);
+    if (!stored) return;
+    services_.messages->inform(splash_.get(), textOf("LanguageNotInstalled").replace(u'$', *stored), ui::MsgIcon::Warning);
 }
 
 // Every step stands alone: a value that cannot be used leaves the design value.
@@ -290,7 +299,7 @@ void MainWindow::applyLanguage() {
         } catch (const RaisedError&) {
         }
     }
-    const QString language = settings_.read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage);
+    const QString language = localization::StoredLanguage(settings_, programFolder_);
     localization::useQtTranslations(language);
     localization::useLocaleOf(language);
     localization::applyMainWindowTexts(this, [this](const QString& key, const QString& section) {
