@@ -110,7 +110,8 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
                 closeSplash();
                 return StartOutcome::Quit;
             }
-            services_.messages->inform(this, switches::ResetDoneText, ui::MsgIcon::Information);
+            const QString done = textOf("ResetDone");
+            services_.messages->inform(this, done.isEmpty() ? switches::ResetDoneText : done, ui::MsgIcon::Information);
             switchHandled = true;
         }
         if (commandLine == switches::FixDic) {

@@ -182,6 +182,13 @@ TEST_F(MainWindowTest, UnreadableDocumentGivesTheFailureReportNamingTheStep) {
     EXPECT_TRUE(top()->toPlainText().isEmpty());
 }
 
+TEST_F(MainWindowTest, TheResetMessageIsInTheInterfaceLanguage) {
+    ASSERT_TRUE(QFile::copy(QDir(testing_support::sourceDir()).filePath("data/ru.ini"), folder.file("ru.ini")));
+    SettingsStore().write("Settings", "UIlanguage", "ru");
+    ASSERT_EQ(start("/reset"), MainWindow::StartOutcome::Show);
+    EXPECT_EQ(messages(), QStringList{"Настройки программы сброшены."});
+}
+
 TEST_F(MainWindowTest, SwitchesAreWholeCommandLinesOnly) {
     struct Case {
         const char* commandLine;
