@@ -1,5 +1,6 @@
 #include "platform/settings/SettingsStore.h"
 
+#include "platform/text/TextCodec.h"
 #include "platform/text/TextFile.h"
 
 #include <QDir>
@@ -58,33 +59,33 @@ QByteArray contents(const QString& path) {
 }
 
 // A value as the file holds it: the whole text after the "=" of its line, with the white space
-// around it trimmed; commas, semicolons and backslashes are part of it. Double quotes enclose a
-// part that keeps its white space, in which a backslash before \, ", n, r or t stands for that
-// character (the store writes a value so when it needs it). Single quotes around the whole
-// value are dropped. "@@" at the start stands for "@" (as earlier versions wrote it).
+// around it trimmed; commas, semicolons, quotes and backslashes inside it are part of it. A
+// value written whole in double quotes (as the store writes one when it needs to) is the text
+// between them, in which a backslash before \, ", n, r or t stands for that character (and
+// any other double quote means the quotes do not enclose the whole value); a value
+// whole in single quotes is the text between them. "@@" at the start stands for "@" (as
+// earlier versions wrote it).
 QString valueText(QStringView raw) {
     raw = raw.trimmed();
-    if (raw.size() >= 2 && raw.front() == u'\'' && raw.back() == u'\'') return raw.sliced(1, raw.size() - 2).toString();
-    if (raw.startsWith(u"@@")) raw = raw.sliced(1);
+    const auto enclosedIn = [raw](QChar quote) { return raw.size() >= 2 && raw.front() == quote && raw.back() == quote; };
+    if (enclosedIn(u'\'')) return raw.sliced(1, raw.size() - 2).toString();
+    const QString literal = (raw.startsWith(u"@@") ? raw.sliced(1) : raw).toString();
+    if (!enclosedIn(u'"')) return literal;
+    const QStringView inner = raw.sliced(1, raw.size() - 2);
     static const QString escaped = QStringLiteral("\\\"nrt");
     static constexpr char16_t meant[] = u"\\\"\n\r\t";
     QString value;
-    value.reserve(raw.size());
-    bool quoted = false;
-    for (qsizetype i = 0; i < raw.size(); ++i) {
-        const QChar c = raw[i];
-        if (c == u'"') {
-            quoted = !quoted;
-            continue;
-        }
-        if (quoted && c == u'\\' && i + 1 < raw.size()) {
-            if (const qsizetype at = escaped.indexOf(raw[i + 1]); at >= 0) {
+    value.reserve(inner.size());
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        if (inner[i] == u'"') return literal;  // quotes that do not enclose the whole value: "a", "b"
+        if (inner[i] == u'\\' && i + 1 < inner.size()) {
+            if (const qsizetype at = escaped.indexOf(inner[i + 1]); at >= 0) {
                 value += QChar(meant[at]);
                 ++i;
                 continue;
             }
         }
-        value += c;
+        value += inner[i];
     }
     return value;
 }
@@ -92,9 +93,9 @@ QString valueText(QStringView raw) {
 // Writes `value` so that valueText reads it back as it is: as it is where it can, else in
 // double quotes.
 QString writtenText(const QString& value) {
-    const bool plain = value == value.trimmed() && !value.startsWith(u'@') &&
-                       !(value.size() >= 2 && value.front() == u'\'' && value.back() == u'\'') &&
-                       std::none_of(value.begin(), value.end(), [](QChar c) { return c == u'"' || c == u'\\' || c < u' '; });
+    const auto enclosedIn = [&value](QChar quote) { return value.size() >= 2 && value.front() == quote && value.back() == quote; };
+    const bool plain = value == value.trimmed() && !value.startsWith(u'@') && !enclosedIn(u'\'') && !enclosedIn(u'"') &&
+                       std::none_of(value.begin(), value.end(), [](QChar c) { return c < u' '; });
     if (plain) return value;
     QString text = QStringLiteral("\"");
     for (const QChar c : value) {
@@ -114,7 +115,7 @@ QString writtenText(const QString& value) {
 // (see valueText). QSettings' own INI form would read "Morse, Latin" as a list, cut a value at
 // a semicolon and, on its next write, write back what it read that way.
 bool readSettingsFile(QIODevice& device, QSettings::SettingsMap& map) {
-    const QString file = QString::fromUtf8(device.readAll());
+    const QString file = text::decode(device.readAll()).text;
     QString section;
     for (QStringView line : QStringView(file).split(u'\n')) {
         line = line.trimmed();

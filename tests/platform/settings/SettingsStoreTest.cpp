@@ -107,11 +107,15 @@ TEST(SettingsStore, EveryValueIsTheWholeTextAfterTheEqualsSign) {
         {"C:\\dics\\a.dic", "C:\\dics\\a.dic"},
         {"C:\\new\\tmp", "C:\\new\\tmp"},
         {"\"say \\\"hi\\\"\"", "say \"hi\""},
+        {"12\" tape", "12\" tape"},
+        {"\"quoted\" tail", "\"quoted\" tail"},
+        {"\"a\", \"b\"", "\"a\", \"b\""},
         {"50%", "50%"},
         {"a=b", "a=b"},
         {"", ""},
         {"@@home", "@home"},
         {"\\\\server\\share", "\\\\server\\share"},
+        {"\\\\server\\\"share\\\"", "\\\\server\\\"share\\\""},
         {"\"C:\\\\dics\\\\\"", "C:\\dics\\"},
         {"\"two\\nlines\"", "two\nlines"},
         {"\"@home\"", "@home"},
@@ -132,6 +136,12 @@ TEST(SettingsStore, EveryValueIsTheWholeTextAfterTheEqualsSign) {
         ASSERT_TRUE(again.write("options", "x", cases[i].value));
         EXPECT_EQ(SettingsStore().read("options", "x", "<none>"), cases[i].value) << "as the store writes it";
     }
+}
+
+// A file an installer wrote in the Cyrillic code page reads as text files do.
+TEST(SettingsStore, AFileInTheCodePageIsRead) {
+    writeSettingsFile("[Dics]\r\nD1name=\xD0\xF3\xF1\xF1\xEA\xE8\xE9, \xEB\xE0\xF2\xE8\xED\xF1\xEA\xE8\xE9\r\n");
+    EXPECT_EQ(SettingsStore().read("Dics", "D1name", "<none>"), QStringLiteral("Русский, латинский"));
 }
 
 // "[Dics]" as an installer wrote it takes the new keys too: no second section "[dics]".
