@@ -122,6 +122,7 @@ private:
     ConversionPass preparePass(std::optional<ErrorInfo>& pending, bool& complete);
     LivePaneConversion::Source passSource() const;
     void reportPassProblem(const QString& description);
+    std::optional<ErrorInfo> inInterfaceLanguage(std::optional<ErrorInfo> error);
     int16_t conversionMode() const;
     void paneContentsChange(QPlainTextEdit* pane, int position, int removed, int added);
     void paneChanged();
