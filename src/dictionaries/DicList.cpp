@@ -9,6 +9,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <limits>
 #include <variant>
 
 namespace diclist {
@@ -166,10 +167,25 @@ int entryOf(const DicTables& tables, int count, const QString& file, const QStri
 
 }  // namespace
 
+// How many of entries 1..limit are stored, counted from 1 up to the first with neither a file
+// nor a name.
+int storedEntries(const SettingsStore& store, qlonglong limit) {
+    const QString none = QStringLiteral("<not stored>");
+    int n = 0;
+    while (n < limit && (readDics(store, keys::DicFileKey(n + 1), none) != none ||
+                         readDics(store, keys::DicNameKey(n + 1), none) != none)) {
+        ++n;
+    }
+    return n;
+}
+
 std::optional<qint16> ReadDicCount(const SettingsStore& store, const QString& defaultText) {
     bool ok = false;
-    const short count = readDics(store, keys::DCount, defaultText).trimmed().toShort(&ok);
-    return ok ? std::optional<qint16>(count) : std::nullopt;
+    const qlonglong count = readDics(store, keys::DCount, defaultText).trimmed().toLongLong(&ok);
+    if (!ok || count < std::numeric_limits<qint16>::min()) return std::nullopt;
+    if (count <= 0) return qint16(count);
+    // A count beyond the entries stored ("dcount=99999" with one entry) counts what is there.
+    return qint16(storedEntries(store, std::min<qlonglong>(count, std::numeric_limits<qint16>::max())));
 }
 
 QList<Entry> ReadEntries(const SettingsStore& store) {
@@ -298,6 +314,10 @@ SelectorFill DicTables::Refill(const SettingsStore& store, int chosen) {
         fill.choiceKept = true;
     }
     return fill;
+}
+
+int DicTables::Find(int count, const QString& file, const QString& name) const {
+    return entryOf(*this, std::min(count, Capacity), file, name);
 }
 
 }  // namespace diclist

@@ -49,8 +49,10 @@ struct Entry {
     friend bool operator==(const Entry&, const Entry&) = default;
 };
 
-// "DCount" as a 16-bit whole number, `defaultText` standing in when nothing is stored.
-// Nothing when the text is not a whole number (surrounding spaces allowed) or does not fit.
+// "DCount" as a 16-bit whole number, `defaultText` standing in when nothing is stored. A count
+// larger than the entries stored (counted from 1 up to the first with neither a file nor a
+// name) is the number of those entries. Nothing when the text is not a whole number
+// (surrounding spaces allowed) or is below the 16-bit range.
 std::optional<qint16> ReadDicCount(const SettingsStore& store, const QString& defaultText);
 
 // Entries 1..count as stored now; nothing when the count is not a number or not stored.
@@ -136,6 +138,10 @@ public:
     // The entry `chosen` (0: none) of the tables as they were is selected again where the list
     // still holds it (the same file and name, wherever it moved); else entry 1 is.
     SelectorFill Refill(const SettingsStore& store, int chosen = 0);
+
+    // The number of the entry of `file` and `name` among entries 1..count, else of the first
+    // entry of `file`; 0 when there is none.
+    int Find(int count, const QString& file, const QString& name = {}) const;
 };
 
 }  // namespace diclist

@@ -129,16 +129,19 @@ QByteArray recoveryBytes(const RecoveryCopy& copy) {
     addField(out, "typed-in", copy.typedInBottomPane ? "bottom" : "top");
     addText(out, "top", copy.topText);
     addText(out, "bottom", copy.bottomText);
+    addText(out, "dictionary-file", copy.dictionaryFile);
+    addText(out, "dictionary-name", copy.dictionaryName);
+    addField(out, "direction", copy.reversed ? "reversed" : "normal");
     return out;
 }
 
 std::optional<RecoveryCopy> readRecoveryBytes(const QByteArray& bytes) {
     const auto fields = fieldsOf(bytes);
     if (!fields) return std::nullopt;
-    std::optional<QString> document, top, bottom;
+    std::optional<QString> document, top, bottom, dictionaryFile, dictionaryName;
     std::optional<text::Encoding> encoding;
     std::optional<LineEnd> lineEnd;
-    std::optional<bool> typedInBottom;
+    std::optional<bool> typedInBottom, reversed;
     const auto setText = [](std::optional<QString>& target, const QByteArray& value, bool utf16) {
         if (target) return false;  // a field given twice
         target = textOf(value, utf16);
@@ -154,6 +157,10 @@ std::optional<RecoveryCopy> readRecoveryBytes(const QByteArray& bytes) {
             ok = setText(top, value, utf16);
         } else if (base == "bottom") {
             ok = setText(bottom, value, utf16);
+        } else if (base == "dictionary-file") {
+            ok = setText(dictionaryFile, value, utf16);
+        } else if (base == "dictionary-name") {
+            ok = setText(dictionaryName, value, utf16);
         } else if (utf16) {
             continue;  // a text field of a later version
         } else if (name == "encoding") {
@@ -167,11 +174,23 @@ std::optional<RecoveryCopy> readRecoveryBytes(const QByteArray& bytes) {
         } else if (name == "typed-in") {
             ok = !typedInBottom && (value == "top" || value == "bottom");
             typedInBottom = value == "bottom";
+        } else if (name == "direction") {
+            ok = !reversed && (value == "normal" || value == "reversed");
+            reversed = value == "reversed";
         }
         if (!ok) return std::nullopt;
     }
     if (!document || !top || !bottom || !encoding || !lineEnd || !typedInBottom) return std::nullopt;
-    return RecoveryCopy{*document, *encoding, *lineEnd, *typedInBottom, *top, *bottom};
+    if (dictionaryFile.has_value() != dictionaryName.has_value()) return std::nullopt;
+    return RecoveryCopy{*document,
+                        *encoding,
+                        *lineEnd,
+                        *typedInBottom,
+                        *top,
+                        *bottom,
+                        dictionaryFile.value_or(QString()),
+                        dictionaryName.value_or(QString()),
+                        reversed.value_or(false)};
 }
 
 // Writes the copies of one instance, one after the other, the newest only.

@@ -15,8 +15,8 @@ class QLockFile;
 namespace documents {
 
 // What the main window keeps while it has unsaved changes, so that a crash or a kill loses
-// nothing: both panes as they were, the pane the user typed in, and the document's file (none
-// for an untitled one) with the form it is kept in.
+// nothing: both panes as they were, the pane the user typed in, the document's file (none
+// for an untitled one) with the form it is kept in, and what the panes were converted with.
 struct RecoveryCopy {
     QString documentPath;
     text::Encoding encoding = text::Encoding::Utf8;
@@ -24,6 +24,11 @@ struct RecoveryCopy {
     bool typedInBottomPane = false;
     QString topText;
     QString bottomText;
+    // The entry of the dictionary list that was chosen; empty in a copy written before copies
+    // kept it.
+    QString dictionaryFile;
+    QString dictionaryName;
+    bool reversed = false;  // the direction switch was on: the upper pane held the Morse
 
     friend bool operator==(const RecoveryCopy&, const RecoveryCopy&) = default;
 };
@@ -31,7 +36,8 @@ struct RecoveryCopy {
 // The written form of a copy: the line "TAPPOGRAPH RECOVERY 1", then fields, each a line with
 // its name and its length in bytes, then that many bytes and a line end. Texts are UTF-8 (a
 // text that UTF-8 cannot hold, with a lone surrogate, goes in UTF-16LE under the field's name
-// with "-utf16"); fields of other names are passed over.
+// with "-utf16"); fields of other names are passed over. The dictionary and the direction may
+// be missing (copies of earlier versions): no dictionary, and the direction switch off.
 QByteArray recoveryBytes(const RecoveryCopy& copy);
 // The copy those bytes hold; nothing for bytes that are not exactly such a form.
 std::optional<RecoveryCopy> readRecoveryBytes(const QByteArray& bytes);

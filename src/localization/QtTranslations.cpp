@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QPointer>
 #include <QTranslator>
 
@@ -27,6 +28,13 @@ bool useQtTranslations(const QString& languageCode) {
     QCoreApplication::installTranslator(translator);
     installed = translator;
     return true;
+}
+
+void useLocaleOf(const QString& languageCode) {
+    const QLocale language(languageCode);
+    const bool known = IsSafeLanguageCode(languageCode) && language.language() != QLocale::C &&
+                       language.language() != QLocale::AnyLanguage;
+    QLocale::setDefault(known ? language : QLocale::system());
 }
 
 }  // namespace localization

@@ -10,4 +10,9 @@ namespace localization {
 // Qt's English. True when a translation is installed.
 bool useQtTranslations(const QString& languageCode);
 
+// Dates and numbers the program writes (Edit > Insert Date and Time) in the ways of the
+// interface language: the default QLocale becomes that language's, whatever the system's is. A
+// code Qt knows no language for leaves the system's locale.
+void useLocaleOf(const QString& languageCode);
+
 }  // namespace localization

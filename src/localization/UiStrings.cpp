@@ -79,11 +79,10 @@ QString UiStrings::languageFile(const QString& code) const {
 }
 
 QString UiStrings::text(const QString& key, const QString& section) {
-    const QString code = settings_.read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage);
+    const QString code = StoredLanguage(settings_, programFolder_);
     if (const std::optional<QString> problem = createIni()) {
         throw RaisedError({CannotCreateObject, QStringLiteral("Tappograph"), *problem});
     }
-    if (!IsSafeLanguageCode(code)) return {};  // no language: nothing outside the program folder is read
     com::Variant sectionName(section);
     com::Variant keyName(key);
     com::Bstr fileName(languageFile(code));

@@ -169,6 +169,7 @@ void MainWindow::createStrip() {
     dictionarySelector_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(dictionarySelector_, &QComboBox::activated, this, [this](int) {
         reportedWhileKeying_.clear();
+        dictionaryChosen();
         convertPanes();
     });
 

@@ -46,6 +46,7 @@ struct KeyerSettings;
 }
 namespace recording {
 struct RecordingResult;
+struct RecordingFileResult;
 }
 
 // The main window: two panes converted into each other live, the strip of dictionary and
@@ -121,6 +122,7 @@ private:
     ConversionPass preparePass(std::optional<ErrorInfo>& pending, bool& complete);
     LivePaneConversion::Source passSource() const;
     void reportPassProblem(const QString& description);
+    std::optional<ErrorInfo> inInterfaceLanguage(std::optional<ErrorInfo> error);
     int16_t conversionMode() const;
     void paneContentsChange(QPlainTextEdit* pane, int position, int removed, int added);
     void paneChanged();
@@ -144,6 +146,12 @@ private:
     // A first start: the default list is stored when the settings hold no list at all.
     diclist::Outcome storeDefaultDictionaryListWhenNone();
     QString dictionaryFile(int dn) const { return dictionaries_.GetDic(dn); }
+    // The user's choice in the selector is kept for the next start; at start-up it is selected
+    // again while the list holds its file.
+    void dictionaryChosen();
+    void selectStoredDictionary();
+    // Selects the entry of `file` and `name` (see DicTables::Find); false when there is none.
+    bool selectDictionary(const QString& file, const QString& name = {});
 
     void layOutPanes();
     void layOutStrip();
@@ -224,6 +232,7 @@ private:
     void openRecordingWithDialog();
     void showRecordingProblem(const recording::RecordingResult& result);
     QString recordingFileFilter();
+    void showRecordingFileProblem(const recording::RecordingFileResult& read);
 
     // Sound (MainWindowSound.cpp): playing the Morse, the manual key's sidetone, the sound
     // options and File > Export Sound.
@@ -259,11 +268,15 @@ private:
     SplashScreen* splash();  // loads (and so shows) the splash when it is not loaded
     void closeSplash();
     bool checkLanguageFile();
+    // Says once, at start-up, that the stored interface language is not installed.
+    void tellUnusableLanguage();
     void readStoredOptions();
     void openCommandLineDocument(const QString& commandLine);
     void failureReport(const ErrorInfo& error);
     void showCantLoadDicList(const QString& detail = {});
     void step(const QString& text);
+    // The step line of `key` in [StartupSteps]; `builtIn` when the language file lacks it.
+    QString stepText(const char* key, const char* builtIn);
     void writeSetting(const QString& section, const QString& key, const QString& value);
 
     // The text of `key` in `section` for messages and captions: "" when it cannot be read.

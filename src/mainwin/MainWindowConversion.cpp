@@ -116,7 +116,7 @@ ConversionPass MainWindow::preparePass(std::optional<ErrorInfo>& pending, bool& 
     engine_.clear();
     std::optional<ErrorInfo> problem = engine_.load(dictionaryFile(dictionarySelector_->currentIndex() + 1));
     complete = !problem;
-    keepPending(pending, std::move(problem));
+    keepPending(pending, inInterfaceLanguage(std::move(problem)));
     const DictionaryEngine* prosigns = nullptr;
     if (prosignAction_->isChecked()) {
         const QString prosignFile = QDir(programFolder_).filePath(QStringLiteral("pros.dic"));
@@ -124,7 +124,7 @@ ConversionPass MainWindow::preparePass(std::optional<ErrorInfo>& pending, bool& 
             prosignEngine_.clear();
             problem = prosignEngine_.load(prosignFile);
             complete = complete && !problem;
-            keepPending(pending, std::move(problem));
+            keepPending(pending, inInterfaceLanguage(std::move(problem)));
             prosigns = &prosignEngine_;
         } else {
             complete = false;
@@ -134,6 +134,18 @@ ConversionPass MainWindow::preparePass(std::optional<ErrorInfo>& pending, bool& 
     ConversionPass pass(engine_, prosigns, conversionMode(), morseLayout_);
     pass.setReadBackBetweenPasses(pane::readBack);
     return pass;
+}
+
+// The dictionary engine tells a file that is missing or has an odd number of lines in fixed
+// English words; the user reads them in the interface language.
+std::optional<ErrorInfo> MainWindow::inInterfaceLanguage(std::optional<ErrorInfo> error) {
+    if (!error) return error;
+    const char* key = nullptr;
+    if (error->number == 10003 && error->description == QStringLiteral("The dictionary file is not found.")) key = "DicNotFound";
+    if (error->number == 10002 && error->description == QStringLiteral("The dictionary file is invalid")) key = "DicInvalid";
+    if (!key) return error;
+    if (const QString text = textOf(key); !text.isEmpty()) error->description = text;
+    return error;
 }
 
 // What a pass prepared now would be made of. The dictionary files are looked at (not read) at

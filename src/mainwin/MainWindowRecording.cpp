@@ -49,7 +49,7 @@ void MainWindow::openRecordingWithDialog() {
     progress.reset();
     if (read.cancelled) return;
     if (!read.error.isEmpty()) {
-        showFileError(read.error);
+        showRecordingFileProblem(read);
         return;
     }
     if (!read.recording.decoded()) {
@@ -75,6 +75,23 @@ QString MainWindow::recordingFileFilter() {
     return QStringList{textOr("RecordingFiles", "Sound recordings"), patterns.join(u';'),
                        textOr("AllFiles", "All files"), QStringLiteral("*.*")}
         .join(u'|');
+}
+
+// The reader's problem in the interface language; its own English words when the language file
+// lacks the text.
+void MainWindow::showRecordingFileProblem(const recording::RecordingFileResult& read) {
+    if (!read.notSoundFile) {
+        showFileError(read.problem ? fileProblemText(read.problem) : read.error);
+        return;
+    }
+    QString text = textOf("RecordingNotSound");
+    if (text.isEmpty()) {
+        text = read.error;
+    } else {
+        text.replace(u'$', read.problem.path);
+        if (!read.problem.reason.isEmpty()) text += QStringLiteral(": ") + read.problem.reason;
+    }
+    showFileError(text);
 }
 
 void MainWindow::showRecordingProblem(const recording::RecordingResult& result) {

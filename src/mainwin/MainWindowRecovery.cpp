@@ -6,9 +6,11 @@
 
 #include "platform/ui/PaneText.h"
 
+#include <QComboBox>
 #include <QDateTime>
 #include <QPlainTextEdit>
 #include <QTimer>
+#include <QToolButton>
 
 namespace {
 
@@ -43,8 +45,16 @@ void MainWindow::scheduleRecoveryCopy() {
 }
 
 documents::RecoveryCopy MainWindow::recoveryCopy() const {
-    return {document_.path(), document_.encoding(), document_.lineEnd(), activePane_ == bottomPane_,
-            pane::rawText(topPane_), pane::rawText(bottomPane_)};
+    const int chosen = dictionarySelector_->currentIndex() + 1;
+    return {document_.path(),
+            document_.encoding(),
+            document_.lineEnd(),
+            activePane_ == bottomPane_,
+            pane::rawText(topPane_),
+            pane::rawText(bottomPane_),
+            chosen >= 1 ? dictionaries_.GetDic(chosen) : QString(),
+            chosen >= 1 ? dictionaries_.GetDn(chosen) : QString(),
+            reverseButton_->isChecked()};
 }
 
 // A copy that cannot be written is not reported: the user is told when saving fails.
@@ -78,9 +88,19 @@ void MainWindow::offerRecovery() {
     }
 }
 
-// The panes get the copy's texts as they were, without a conversion pass between them.
+// The panes get the copy's texts as they were, without a conversion pass between them, and
+// the dictionary and direction they were converted with, so that the next edit converts as
+// the ones before it did. A dictionary no longer in the list is told: the chosen one stays.
 void MainWindow::restoreRecoveryCopy(const documents::RecoveryCopy& copy) {
     document_ = documents::Document::recovered(copy.documentPath, copy.encoding, copy.lineEnd);
+    live_.reset();
+    pendingEdit_.reset();
+    if (!copy.dictionaryFile.isEmpty() && !selectDictionary(copy.dictionaryFile, copy.dictionaryName)) {
+        services_.messages->inform(this, textOf("RecoverDicGone").replace(u'$', copy.dictionaryName),
+                                   ui::MsgIcon::Warning);
+    }
+    reverseButton_->setChecked(copy.reversed);
+    updatePaneRoles();
     converting_ = true;
     topPane_->setPlainText(copy.topText);
     bottomPane_->setPlainText(copy.bottomText);

@@ -50,6 +50,11 @@ QString missingLanguageMessage() {
 
 void MainWindow::step(const QString& text) { splash()->SetStep(text); }
 
+QString MainWindow::stepText(const char* key, const char* builtIn) {
+    const QString text = textOf(key, "StartupSteps");
+    return text.isEmpty() ? QString::fromUtf8(builtIn) : text;
+}
+
 void MainWindow::writeSetting(const QString& section, const QString& key, const QString& value) {
     if (!settings_.write(section, key, value)) {
         throw RaisedError({75, QStringLiteral("Tappograph"), settings_.error()});
@@ -78,6 +83,7 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
             return StartOutcome::Failed;
         }
         applyLanguage();
+        tellUnusableLanguage();
         activePane_ = topPane_;
         passivePane_ = bottomPane_;
         topPane_->setFocus();  // the user can type at once
@@ -97,18 +103,19 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
             switchHandled = true;
         }
         if (commandLine == switches::Reset || commandLine == switches::ResetClose) {
-            step(QStringLiteral("Сброс настроек..."));
+            step(stepText("Reset", "Сброс настроек..."));
             writeSetting(keys::section::Options, keys::FontN, keys::ResetFontN);
             writeSetting(keys::section::Options, keys::FontS, keys::DefaultFontS);
             if (commandLine == switches::ResetClose) {
                 closeSplash();
                 return StartOutcome::Quit;
             }
-            services_.messages->inform(this, switches::ResetDoneText, ui::MsgIcon::Information);
+            const QString done = textOf("ResetDone");
+            services_.messages->inform(this, done.isEmpty() ? switches::ResetDoneText : done, ui::MsgIcon::Information);
             switchHandled = true;
         }
         if (commandLine == switches::FixDic) {
-            step(QStringLiteral("Сброс настроек словарей..."));
+            step(stepText("ResetDics", "Сброс настроек словарей..."));
             if (const diclist::Outcome failed = diclist::WriteFailSafeList(settings_, programFolder_)) {
                 throw RaisedError(*failed);
             }
@@ -137,6 +144,7 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
         closeSplash();
         return StartOutcome::Failed;
     }
+    selectStoredDictionary();
 
     try {
         if (!commandLine.isEmpty() && !switchHandled) {
@@ -154,14 +162,22 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
     return StartOutcome::Show;
 }
 
+// A stored code that is no installed language counts as none stored: the default language's
+// file must be there then.
 bool MainWindow::checkLanguageFile() {
-    const QString code = settings_.read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage);
-    if (localization::IsSafeLanguageCode(code) && documents::IsFile(uiStrings_.languageFile(code))) return true;
+    const QString code = localization::StoredLanguage(settings_, programFolder_);
+    if (documents::IsFile(uiStrings_.languageFile(code))) return true;
     services_.messages->inform(splash_.get(), missingLanguageMessage(), ui::MsgIcon::Critical);
     if (settings_.read(keys::section::Settings, keys::UIlanguage, keys::LanguageNotStored) == keys::LanguageNotStored) {
         settings_.write(keys::section::Settings, keys::UIlanguage, keys::FallbackLanguage);
     }
     return false;
+}
+
+void MainWindow::tellUnusableLanguage() {
+    const std::optional<QString> stored = localization::UnusableStoredLanguage(settings_, programFolder_);
+    if (!stored) return;
+    services_.messages->inform(splash_.get(), textOf("LanguageNotInstalled").replace(u'$', *stored), ui::MsgIcon::Warning);
 }
 
 // Every step stands alone: a value that cannot be used leaves the design value.
@@ -204,6 +220,25 @@ bool MainWindow::refillDictionarySelector() {
     return true;
 }
 
+void MainWindow::dictionaryChosen() {
+    const QString file = dictionaryFile(dictionarySelector_->currentIndex() + 1);
+    if (!settings_.write(keys::section::Options, keys::ChosenDic, file)) {
+        services_.messages->inform(this, settings_.error(), ui::MsgIcon::Critical);
+    }
+}
+
+void MainWindow::selectStoredDictionary() {
+    const QString file = settings_.read(keys::section::Options, keys::ChosenDic, QString());
+    if (!file.isEmpty()) selectDictionary(file);
+}
+
+bool MainWindow::selectDictionary(const QString& file, const QString& name) {
+    const int n = dictionaries_.Find(dictionarySelector_->count(), file, name);
+    if (n == 0) return false;
+    dictionarySelector_->setCurrentIndex(n - 1);
+    return true;
+}
+
 diclist::Outcome MainWindow::storeDefaultDictionaryListWhenNone() {
     const QString notStored = QStringLiteral("<not stored>");
     for (const QString& key : {keys::DCount, keys::DicFileKey(1), keys::DicNameKey(1)}) {
@@ -223,8 +258,8 @@ void MainWindow::showCantLoadDicList(const QString& detail) {
 void MainWindow::openCommandLineDocument(const QString& commandLine) {
     QString path = commandLine;
     path.remove(u'"');
-    if (documents::formForOpening(path) == documents::DocumentForm::OnOff) step(QStringLiteral("Загружаю MRC..."));
-    else step(QStringLiteral("Загружаю ") + commandLine + QStringLiteral(" ..."));
+    if (documents::formForOpening(path) == documents::DocumentForm::OnOff) step(stepText("LoadMrc", "Загружаю MRC..."));
+    else step(stepText("LoadDoc", "Загружаю $ ...").replace(u'$', commandLine));
     documents::OpenResult opened = documents::Document::open(path, ui::busyCursorHook(), morseLayout_);
     if (opened.status == documents::ReadStatus::Missing) {
         services_.messages->inform(this, uiStrings_.text(QStringLiteral("FNF"), QStringLiteral("frmMain")) + u'\n' + commandLine,
@@ -264,7 +299,9 @@ void MainWindow::applyLanguage() {
         } catch (const RaisedError&) {
         }
     }
-    localization::useQtTranslations(settings_.read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage));
+    const QString language = localization::StoredLanguage(settings_, programFolder_);
+    localization::useQtTranslations(language);
+    localization::useLocaleOf(language);
     localization::applyMainWindowTexts(this, [this](const QString& key, const QString& section) {
         return uiStrings_.text(key, section);
     });

@@ -78,25 +78,32 @@ bool SoundFileReader::open(const QString& path) {
     close();
     failed_ = false;
     error_.clear();
+    problem_ = {};
+    notSoundFile_ = false;
     const QFileInfo info(path);
     if (path.isEmpty() || !info.exists()) {
-        error_ = QStringLiteral("File not found: %1").arg(path);
+        problem_ = {text::FileFailure::NotFound, path, {}};
+        error_ = problem_.message();
         return false;
     }
     if (info.isDir()) {
-        error_ = QStringLiteral("%1 is a folder, not a file").arg(path);
+        problem_ = {text::FileFailure::IsFolder, path, {}};
+        error_ = problem_.message();
         return false;
     }
     device_ = std::make_unique<QFile>(path);
     if (!device_->open(QIODevice::ReadOnly)) {
-        error_ = QStringLiteral("Cannot open %1: %2").arg(path, device_->errorString());
+        problem_ = {text::FileFailure::CannotOpen, path, device_->errorString()};
+        error_ = problem_.message();
         device_.reset();
         return false;
     }
     SF_INFO sfInfo{};
     file_ = detail::openOnDevice(*device_, SFM_READ, sfInfo);
     if (!file_) {
-        error_ = QStringLiteral("%1 is not a sound file that can be read: %2").arg(path, QString::fromLocal8Bit(sf_strerror(nullptr)));
+        problem_ = {text::FileFailure::CannotRead, path, QString::fromLocal8Bit(sf_strerror(nullptr))};
+        notSoundFile_ = true;
+        error_ = QStringLiteral("%1 is not a sound file that can be read: %2").arg(path, problem_.reason);
         device_.reset();
         return false;
     }
@@ -127,7 +134,8 @@ qsizetype SoundFileReader::read(float* out, qsizetype frames) {
     }
     if (got < frames && sf_error(file_) != SF_ERR_NO_ERROR) {
         failed_ = true;
-        error_ = QStringLiteral("Cannot read %1: %2").arg(device_->fileName(), QString::fromLocal8Bit(sf_strerror(file_)));
+        problem_ = {text::FileFailure::CannotRead, device_->fileName(), QString::fromLocal8Bit(sf_strerror(file_))};
+        error_ = problem_.message();
     }
     return qsizetype(got);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/FileAccess.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -48,6 +50,11 @@ public:
     bool failed() const { return failed_; }
 
     QString errorString() const { return error_; }
+    // The same failure in parts, for a caller that tells it in its own words: the file's
+    // problem (missing, a folder, not opened, a read that failed), or a file that opened but
+    // holds no sound that can be read (then `problem()` has the path and the library's reason).
+    const text::FileProblem& problem() const { return problem_; }
+    bool notSoundFile() const { return notSoundFile_; }
 
 private:
     std::unique_ptr<QFile> device_;
@@ -59,6 +66,8 @@ private:
     std::vector<float> interleaved_;
     bool failed_ = false;
     QString error_;
+    text::FileProblem problem_;
+    bool notSoundFile_ = false;
 };
 
 }  // namespace sound

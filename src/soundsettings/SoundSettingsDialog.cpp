@@ -99,7 +99,6 @@ SoundSettingsDialog::SoundSettingsDialog(ui::WindowHost& host) : QDialog(host.wi
     cmdOk->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setAutoDefault(false);
 
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(fraPlay);

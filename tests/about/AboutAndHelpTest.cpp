@@ -210,7 +210,8 @@ TEST_F(AboutAndHelpTest, TheWebLinkOpensOnlyOnALeftClickReleasedOnIt) {
 }
 
 TEST_F(AboutAndHelpTest, ACreditWithoutItsSectionKeepsItsSeparators) {
-    setLanguage(QStringLiteral("xx"));  // no such language file: every text is empty
+    folder.write(QStringLiteral("xx.ini"), "[frmMain]\r\nTitle=Tappograph\r\n");
+    setLanguage(QStringLiteral("xx"));  // a language file without the credit's texts
     EXPECT_EQ(about::TranslatorCredit(win()), QStringLiteral("\r\n\r\n ()"));
 }
 

@@ -128,6 +128,9 @@ TEST_F(AddDicTest, EnterPressesTheFocusedButton) {
 }
 
 TEST_F(AddDicTest, ARefusedInstallSaysWhyInTheLanguageOfTheInterface) {
+    QList<std::pair<QString, QString>> full;
+    for (int n = 1; n <= 50; ++n) full.append({folder.file("a.dic"), QStringLiteral("Letter A %1").arg(n)});
+    storeList(full);
     for (const auto& [count, key, detail] : {std::tuple{"50", "ListFull", "50"}, std::tuple{"many", "ListCountInvalid", ""}}) {
         SettingsStore().write("Dics", "DCount", count);
         scripted.messages->shown.clear();

@@ -117,7 +117,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefillCase{"NoCountIsAMissingList", std::nullopt, 2, {}, true, {}, -1},
         RefillCase{"CountNotANumberIsEmpty", "abc", 2, {}, false, {}, -1},
         RefillCase{"CountWithAFractionIsNotANumber", "2.5", 2, {}, false, {}, -1},
-        RefillCase{"CountBeyond16BitsIsNotANumber", "65538", 2, {}, false, {}, -1},
+        RefillCase{"CountBeyondTheEntriesStoredCountsThem", "5", 2, {}, false, namesUpTo(2), 0},
+        RefillCase{"CountBeyond16BitsCountsTheEntriesStored", "99999", 1, {}, false, namesUpTo(1), 0},
+        RefillCase{"CountBelow16BitsIsNotANumber", "-65538", 2, {}, false, {}, -1},
         RefillCase{"CountWithSpacesIsRead", " 2 ", 2, {}, false, namesUpTo(2), 0},
         RefillCase{"MissingNameShowsNoData", "2", 2, {{keys::DicNameKey(2), std::nullopt}}, false,
                    {nameOf(1), keys::NoData}, 0},
@@ -405,12 +407,14 @@ struct RefusedAppendCase {
     const char* label;
     QString count;
     int error;
+    int entriesStored = 0;
 };
 
 class DicListRefusedAppend : public DicListTest, public ::testing::WithParamInterface<RefusedAppendCase> {};
 
 TEST_P(DicListRefusedAppend, WritesNothing) {
     const RefusedAppendCase& c = GetParam();
+    storeEntries(c.entriesStored);
     storeCount(c.count);
 
     const Outcome outcome = AppendDic(store, "/new.dic", "New");
@@ -419,11 +423,11 @@ TEST_P(DicListRefusedAppend, WritesNothing) {
     EXPECT_EQ(outcome->number, c.error);
     EXPECT_FALSE(outcome->description.isEmpty());
     EXPECT_EQ(stored(keys::DCount), c.count);
-    for (int n : {0, 1, 50, 51}) EXPECT_EQ(storedFile(n), Absent) << n;
+    for (int n : {0, c.entriesStored + 1, 51}) EXPECT_EQ(storedFile(n), Absent) << n;
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, DicListRefusedAppend,
-                         ::testing::Values(RefusedAppendCase{"ListFull", "50", 9},
+                         ::testing::Values(RefusedAppendCase{"ListFull", "50", 9, 50},
                                            RefusedAppendCase{"CountNotANumber", "x", 13},
                                            RefusedAppendCase{"NegativeCount", "-1", 13}),
                          ByLabel());

@@ -20,7 +20,7 @@ using testing_support::TempDir;
 namespace {
 
 RecoveryCopy copyOf(const QString& top, const QString& bottom = QStringLiteral(".-")) {
-    return {QStringLiteral("/home/user/письмо.txt"), text::Encoding::Windows1251, LineEnd::CrLf, true, top, bottom};
+    return {QStringLiteral("/home/user/письмо.txt"), text::Encoding::Windows1251, LineEnd::CrLf, true, top, bottom, {}, {}, false};
 }
 
 QStringList filesIn(const QString& folder) { return QDir(folder).entryList(QDir::Files | QDir::Hidden); }
@@ -34,13 +34,23 @@ TEST(RecoveryCopy, EveryTextReadsBackExactly) {
         copyOf(QStringLiteral("ПРИВЕТ\nA\u00A0B\u2028C\tD\r\n\n"), QStringLiteral("\n\n")),
         copyOf(QString(QChar(0xFEFF)) + u'a', QString(QChar(0)) + u'\n'),
         copyOf(loneSurrogate, QString(5000, u'.')),
-        {loneSurrogate, text::Encoding::Utf8WithBom, LineEnd::Cr, false, QStringLiteral("\U0001F600"), {}},
+        {loneSurrogate, text::Encoding::Utf8WithBom, LineEnd::Cr, false, QStringLiteral("\U0001F600"), {}, {}, {}, false},
+        {{}, text::Encoding::Utf8, LineEnd::Lf, false, "A", ".-", "/usr/share/tappograph/Morse, Latin.dic",
+         QStringLiteral("Международная азбука"), true},
     };
     for (const RecoveryCopy& copy : copies) {
         SCOPED_TRACE(copy.topText.toStdString());
         EXPECT_EQ(readRecoveryBytes(recoveryBytes(copy)), copy);
     }
     EXPECT_TRUE(recoveryBytes(copyOf("AB")).startsWith("TAPPOGRAPH RECOVERY 1\ndocument 27\n/home/user/"));
+}
+
+// A copy left by a version that kept no dictionary and no direction is restored with neither.
+TEST(RecoveryCopy, ACopyOfAnEarlierVersionIsStillRead) {
+    const QByteArray earlier = "TAPPOGRAPH RECOVERY 1\ndocument 0\n\nencoding 5\nutf-8\nline-end 2\nlf\n"
+                               "typed-in 3\ntop\ntop 2\nAB\nbottom 7\n.- -...\n";
+    const RecoveryCopy expected{{}, text::Encoding::Utf8, LineEnd::Lf, false, "AB", ".- -...", {}, {}, false};
+    EXPECT_EQ(readRecoveryBytes(earlier), expected);
 }
 
 TEST(RecoveryCopy, BytesThatAreNotExactlyACopyReadAsNothing) {
@@ -65,6 +75,8 @@ TEST(RecoveryCopy, BytesThatAreNotExactlyACopyReadAsNothing) {
         QByteArray(good).replace("top 2\nAB", "top 2\n\xC0\xAF"),
         QByteArray(good).replace("top 2\nAB", "top-utf16 3\nABC"),
         QByteArray(good).replace("line-end", "lineend"),
+        QByteArray(good).replace("direction 6\nnormal", "direction 2\nup"),
+        QByteArray(good).replace("dictionary-name", "dictionary-title"),  // a file without its name
     };
     for (const QByteArray& bytes : bad) EXPECT_FALSE(readRecoveryBytes(bytes)) << bytes.toStdString();
 }

@@ -32,6 +32,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (first & 0x80) != 0,
         asUtf16(bytes.sliced(third, third)),
         text::decodeWindows1251(bytes.sliced(2 * third)),
+        asUtf16(bytes.first(third)),
+        text::decodeWindows1251(bytes.sliced(third, third)),
+        (first & 0x40) != 0,
     };
     FUZZ_REQUIRE(documents::readRecoveryBytes(documents::recoveryBytes(made)) == made);
     return 0;

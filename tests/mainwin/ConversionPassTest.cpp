@@ -83,6 +83,23 @@ TEST_F(MainWindowTest, MissingOrInvalidDictionaryWarnsOncePerChange) {
     }
 }
 
+TEST_F(MainWindowTest, AMissingOrInvalidDictionaryIsToldInTheInterfaceLanguage) {
+    ASSERT_TRUE(QFile::copy(QDir(testing_support::sourceDir()).filePath("data/ru.ini"), folder.file("ru.ini")));
+    SettingsStore().write("Settings", "UIlanguage", "ru");
+    folder.write("odd.dic", "A\r\n");
+    for (const auto& [file, warning] : {std::pair{"gone.dic", "Файл словаря не найден."},
+                                        std::pair{"odd.dic", "Файл словаря имеет неверный формат"}}) {
+        SCOPED_TRACE(file);
+        storeList({{folder.file(file), "Broken"}});
+        scripted.messages->shown.clear();
+        ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+        typeInto(top(), "a");
+        ASSERT_FALSE(messages().isEmpty());
+        EXPECT_EQ(messages()[0], warning);
+        window.reset();
+    }
+}
+
 TEST_F(MainWindowTest, ProsignPassRunsInModeOneWhicheverPaneIsActive) {
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     typeInto(top(), "aq");

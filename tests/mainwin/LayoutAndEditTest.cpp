@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QDir>
 #include <QDateTime>
+#include <QLocale>
 #include <QGuiApplication>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -103,6 +104,27 @@ TEST_F(MainWindowTest, SelectAllInAnEmptyPaneSelectsNothingAndDateGoesAtTheCaret
     const QString stamp = top()->toPlainText();
     EXPECT_TRUE(stamp.contains(QString::number(QDate::currentDate().year() % 100))) << stamp.toStdString();
     EXPECT_FALSE(bottom()->toPlainText().isEmpty()) << "the insertion ran a pass";
+}
+
+// The date and time are written in the ways of the interface language, whatever the locale
+// the program started with.
+TEST_F(MainWindowTest, InsertDateAndTimeWritesInTheWaysOfTheInterfaceLanguage) {
+    const QString data = QDir(testing_support::sourceDir()).filePath("data");
+    ASSERT_TRUE(QFile::copy(QDir(data).filePath("ru.ini"), folder.file("ru.ini")));
+    const QLocale before;
+    for (const char* language : {"ru", "en"}) {
+        SCOPED_TRACE(language);
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        SettingsStore().write("Settings", "UIlanguage", language);
+        ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+        action("mnuEditPasteDT")->trigger();
+        const QLocale ways{QString::fromLatin1(language)};
+        const QString date = ways.toString(QDate::currentDate(), QLocale::ShortFormat).toUpper();
+        EXPECT_TRUE(top()->toPlainText().startsWith(date + u' ')) << top()->toPlainText().toStdString();
+        window->hide();
+        window.reset();
+    }
+    QLocale::setDefault(before);
 }
 
 // Paste and Insert Date and Time are each one undo step, with lower-case letters too, and the

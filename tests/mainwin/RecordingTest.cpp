@@ -3,11 +3,13 @@
 #include "KeyingWindowTest.h"
 
 #include "keyer/HandKeying.h"
+#include "platform/settings/SettingsStore.h"
 #include "sound/SoundExport.h"
 #include "sound/SoundFileReader.h"
 #include "sound/SoundFileWriter.h"
 
 #include <QProgressDialog>
+#include <QRegularExpression>
 
 #include <cmath>
 #include <numbers>
@@ -125,4 +127,30 @@ TEST_F(RecordingTest, ReadingCanBeCancelledAndChangesNothing) {
     EXPECT_EQ(top()->toPlainText(), "");
     EXPECT_EQ(bottom()->toPlainText(), "");
     EXPECT_EQ(win().findChild<QProgressDialog*>(), nullptr) << "the dialog is gone";
+}
+
+// The reasons a file cannot be read as a recording come in the interface language.
+TEST_F(RecordingTest, FilesThatCannotBeReadAreToldInTheInterfaceLanguage) {
+    ASSERT_TRUE(QFile::copy(QDir(testing_support::sourceDir()).filePath("data/ru.ini"), folder.file("ru.ini")));
+    SettingsStore().write("Settings", "UIlanguage", "ru");
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    const auto text = [this](const char* key, const QString& path, const char* section = "frmMain") {
+        return ui::textOrEmpty(win(), key, section).replace('$', path);
+    };
+    const QString notSound = folder.write("notes.wav", "CQ CQ\r\n");
+    const QString missing = folder.file("gone.wav");
+    const QString error = text("Error", {}, "StartupSteps") + u' ';
+    const std::pair<QString, QString> cases[] = {
+        {notSound, error + text("RecordingNotSound", notSound) + ": "},
+        {missing, error + text("FileNotFound", missing)},
+        {folder.path(), error + text("FileIsFolder", folder.path())},
+    };
+    for (const auto& [path, message] : cases) {
+        SCOPED_TRACE(path.toStdString());
+        scripted.messages->shown.clear();
+        openRecording(path);
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_TRUE(messages().first().startsWith(message)) << messages().first().toStdString();
+        EXPECT_TRUE(message.contains(QRegularExpression(QStringLiteral("[а-яё]{4}")))) << "in Russian";
+    }
 }

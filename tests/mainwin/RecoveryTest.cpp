@@ -4,6 +4,8 @@
 #include "support/MainWindowFixture.h"
 
 #include "documents/RecoveryStore.h"
+#include "platform/settings/SettingsKeys.h"
+#include "platform/settings/SettingsStore.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -151,4 +153,54 @@ TEST_F(RecoveryTest, TheCopyOfAWindowThatStillRunsIsNotOffered) {
     scripted.messages->shown.clear();
     ASSERT_EQ(second.start({}), MainWindow::StartOutcome::Show);
     EXPECT_EQ(messages(), QStringList{});
+}
+
+// The dictionary picked in the selector is the one of the next start and of a restored copy:
+// the restored panes go on converting with the dictionary and direction they were typed with,
+// whatever another start chose meanwhile.
+TEST_F(RecoveryTest, TheChosenDictionaryComesBackAfterARestartAndAfterARecovery) {
+    storeList({{folder.file("a.dic"), "Letter A"}, {writeDictionary("x.dic", "A\r\n-..-\r\n"), "Letter X"}});
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    auto* selector = widget<QComboBox>("cmbDic");
+    selector->setFocus();
+    QTest::keyClick(selector, Qt::Key_Down);
+    ASSERT_EQ(selector->currentText(), "Letter X");
+    win().close();
+
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    EXPECT_EQ(widget<QComboBox>("cmbDic")->currentText(), "Letter X") << "after a restart";
+    QTest::mouseClick(widget<QToolButton>("chkRevert"), Qt::LeftButton);
+    typeInto(bottom(), "a");
+    ASSERT_EQ(top()->toPlainText(), "-..-");
+    keepCopyNow();
+    crash();
+
+    SettingsStore().write(keys::section::Options, keys::ChosenDic, folder.file("a.dic"));  // chosen by another start
+    scripted.messages->setNextAnswer(MsgAnswer::Yes);
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    EXPECT_EQ(widget<QComboBox>("cmbDic")->currentText(), "Letter X") << "after a recovery";
+    EXPECT_TRUE(widget<QToolButton>("chkRevert")->isChecked());
+    bottom()->moveCursor(QTextCursor::End);
+    typeInto(bottom(), "a");
+    EXPECT_EQ(shown(bottom()), "AA");
+    EXPECT_EQ(shown(top()), "-..--..-") << "the first keystroke converts with the copy's dictionary";
+}
+
+TEST_F(RecoveryTest, ACopyWhoseDictionaryLeftTheListIsRestoredWithTheChosenOneAndSaysSo) {
+    storeList({{folder.file("a.dic"), "Letter A"}, {writeDictionary("x.dic", "A\r\n-..-\r\n"), "Letter X"}});
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    auto* selector = widget<QComboBox>("cmbDic");
+    selector->setFocus();
+    QTest::keyClick(selector, Qt::Key_Down);
+    typeInto(top(), "a");
+    keepCopyNow();
+    crash();
+
+    storeList({{folder.file("a.dic"), "Letter A"}});
+    scripted.messages->setNextAnswer(MsgAnswer::Yes);
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    ASSERT_EQ(messages().size(), 2);
+    EXPECT_EQ(messages()[1], ui::textOrEmpty(win(), "RecoverDicGone", "frmMain").replace('$', "Letter X"));
+    EXPECT_EQ(widget<QComboBox>("cmbDic")->currentText(), "Letter A");
+    EXPECT_EQ(shown(bottom()), "-..-") << "the panes as they were";
 }

@@ -39,24 +39,34 @@ TEST_F(MainWindowTest, MissingLanguageFileEndsTheProgramAndStoresRussian) {
     EXPECT_EQ(SettingsStore().read("Settings", "UIlanguage", "none"), "ru");
 }
 
-TEST_F(MainWindowTest, MissingLanguageFileKeepsAStoredLanguage) {
-    SettingsStore().write("Settings", "UIlanguage", "de");
-    EXPECT_EQ(start(), MainWindow::StartOutcome::Failed);
-    EXPECT_EQ(SettingsStore().read("Settings", "UIlanguage", "none"), "de");
-}
-
-TEST_F(MainWindowTest, StoredLanguageCodeNamesAFileInTheProgramFolderOnly) {
+// A stored code that is no plain code of an installed language file counts as none stored: the
+// program starts in English and says so once; the stored code is left alone for the user to
+// change. Without the English file either, the start fails as without any language file.
+TEST_F(MainWindowTest, AStoredLanguageThatIsNotInstalledIsTakenAsNoneStored) {
     const testing_support::TempDir elsewhere;
     elsewhere.write("evil.ini", "[frmMain]\r\nTitle=Evil\r\n");
-    const QString code = "../" + QFileInfo(elsewhere.path()).fileName() + "/evil";
-    ASSERT_TRUE(QFileInfo::exists(folder.file(code + ".ini")));
-    SettingsStore().write("Settings", "UIlanguage", code);
+    const QString outside = "../" + QFileInfo(elsewhere.path()).fileName() + "/evil";
+    ASSERT_TRUE(QFileInfo::exists(folder.file(outside + ".ini")));
+    folder.write("a b.ini", "[frmMain]\r\nTitle=Spaced\r\n");
+    for (const QString& code : {outside, QStringLiteral("xx"), QStringLiteral(""), QStringLiteral("a b"), QStringLiteral("de")}) {
+        SCOPED_TRACE(code.toStdString());
+        SettingsStore().write("Settings", "UIlanguage", code);
+        scripted.messages->shown.clear();
+        ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+        ASSERT_EQ(messages().size(), 1);
+        EXPECT_EQ(messages()[0], ui::textOrEmpty(win(), "LanguageNotInstalled", "frmMain").replace('$', code));
+        EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Warning);
+        EXPECT_EQ(win().uiText("Title", "frmMain"), std::optional<QString>("Tappograph")) << "the English texts";
+        EXPECT_EQ(SettingsStore().read("Settings", "UIlanguage", "none"), code) << "the stored code is left alone";
+        window.reset();
+    }
 
+    QFile::remove(folder.file("en.ini"));
+    scripted.messages->shown.clear();
     EXPECT_EQ(start(), MainWindow::StartOutcome::Failed);
     ASSERT_EQ(scripted.messages->shown.size(), 1);
     EXPECT_TRUE(scripted.messages->shown[0].text.startsWith("TAPPOGRAPH\nThis program has performed an illegal operation"));
-    EXPECT_EQ(win().uiText("Title", "frmMain"), std::optional<QString>(""));
-    EXPECT_EQ(SettingsStore().read("Settings", "UIlanguage", "none"), code) << "the stored code is left alone";
+    EXPECT_EQ(SettingsStore().read("Settings", "UIlanguage", "none"), "de");
 }
 
 TEST_F(MainWindowTest, StoredFontSizeOutsideOneToTwoHundredPointsIsTakenAsUnset) {
@@ -166,10 +176,18 @@ TEST_F(MainWindowTest, UnreadableDocumentGivesTheFailureReportNamingTheStep) {
     EXPECT_TRUE(scripted.messages->shown[0].text.endsWith('\n' + ui::textOrEmpty(win(), "PleaseRestart", "frmMain")));
     EXPECT_EQ(scripted.messages->shown[1].icon, MsgIcon::Critical);
     EXPECT_EQ(scripted.messages->shown[1].text,
-              ui::textOrEmpty(win(), "FailedAct", "frmMain") + "Загружаю " + path + " ...");
+              ui::textOrEmpty(win(), "FailedAct", "frmMain") +
+                  ui::textOrEmpty(win(), "LoadDoc", "StartupSteps").replace('$', path));
     EXPECT_TRUE(win().windowTitle().endsWith("[Tappograph - err number:75][*]"));
     EXPECT_FALSE((win().splashScreen() != nullptr));
     EXPECT_TRUE(top()->toPlainText().isEmpty());
+}
+
+TEST_F(MainWindowTest, TheResetMessageIsInTheInterfaceLanguage) {
+    ASSERT_TRUE(QFile::copy(QDir(testing_support::sourceDir()).filePath("data/ru.ini"), folder.file("ru.ini")));
+    SettingsStore().write("Settings", "UIlanguage", "ru");
+    ASSERT_EQ(start("/reset"), MainWindow::StartOutcome::Show);
+    EXPECT_EQ(messages(), QStringList{"Настройки программы сброшены."});
 }
 
 TEST_F(MainWindowTest, SwitchesAreWholeCommandLinesOnly) {

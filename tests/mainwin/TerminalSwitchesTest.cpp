@@ -109,3 +109,17 @@ TEST(TerminalSwitches, WhatCannotBeDoneEndsWithItsReasonAndStatusOne) {
         EXPECT_EQ(run.out, "");
     }
 }
+
+// A list an installer wrote under "[Dics]", with a name that holds a comma, keeps its section
+// and its entries' names whole.
+TEST(TerminalSwitches, FixdicWritesIntoTheSectionTheFileHas) {
+    testing_support::TempDir config;
+    ASSERT_TRUE(QDir(config.path()).mkpath("Tappograph"));
+    config.write("Tappograph/Tappograph.conf", "[Dics]\r\nDCount=1\r\nD1file=/opt/dics/mine.dic\r\nD1name=Morse, Latin\r\n");
+    const ProgramRun run = runProgram({"/fixdic"}, config.path());
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    const QString text = QString::fromUtf8(testing_support::readAll(config.file("Tappograph/Tappograph.conf")));
+    EXPECT_EQ(text.count("[dics]", Qt::CaseInsensitive), 1) << text.toStdString();
+    EXPECT_TRUE(text.contains("[Dics]")) << text.toStdString();
+    EXPECT_TRUE(text.contains("=Morse, Latin\n")) << text.toStdString();
+}

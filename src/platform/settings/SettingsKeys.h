@@ -38,6 +38,9 @@ inline const QString DefaultFontS = QStringLiteral("11");
 inline constexpr double SmallestFontS = 1;
 inline constexpr double LargestFontS = 200;
 inline const QString dicpath = QStringLiteral("dicpath");  // default: the program folder
+// The file of the dictionary last chosen in the selector; without it, or when the list no
+// longer holds that file, the first entry is selected.
+inline const QString ChosenDic = QStringLiteral("ChosenDic");
 // The maker's web site, scheme and host ("https://host"); each web link adds its own path.
 inline const QString WebSite = QStringLiteral("WebSite");
 inline const QString DefaultWebSite = QStringLiteral("https://tappograph.example");

@@ -1,5 +1,6 @@
 #include "platform/settings/SettingsStore.h"
 
+#include "platform/text/TextCodec.h"
 #include "platform/text/TextFile.h"
 
 #include <QDir>
@@ -57,6 +58,107 @@ QByteArray contents(const QString& path) {
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// A value as the file holds it: the whole text after the "=" of its line, with the white space
+// around it trimmed; commas, semicolons, quotes and backslashes inside it are part of it. A
+// value written whole in double quotes (as the store writes one when it needs to) is the text
+// between them, in which a backslash before \, ", n, r or t stands for that character (and
+// any other double quote means the quotes do not enclose the whole value); a value
+// whole in single quotes is the text between them. "@@" at the start stands for "@" (as
+// earlier versions wrote it).
+QString valueText(QStringView raw) {
+    raw = raw.trimmed();
+    const auto enclosedIn = [raw](QChar quote) { return raw.size() >= 2 && raw.front() == quote && raw.back() == quote; };
+    if (enclosedIn(u'\'')) return raw.sliced(1, raw.size() - 2).toString();
+    const QString literal = (raw.startsWith(u"@@") ? raw.sliced(1) : raw).toString();
+    if (!enclosedIn(u'"')) return literal;
+    const QStringView inner = raw.sliced(1, raw.size() - 2);
+    static const QString escaped = QStringLiteral("\\\"nrt");
+    static constexpr char16_t meant[] = u"\\\"\n\r\t";
+    QString value;
+    value.reserve(inner.size());
+    for (qsizetype i = 0; i < inner.size(); ++i) {
+        if (inner[i] == u'"') return literal;  // quotes that do not enclose the whole value: "a", "b"
+        if (inner[i] == u'\\' && i + 1 < inner.size()) {
+            if (const qsizetype at = escaped.indexOf(inner[i + 1]); at >= 0) {
+                value += QChar(meant[at]);
+                ++i;
+                continue;
+            }
+        }
+        value += inner[i];
+    }
+    return value;
+}
+
+// Writes `value` so that valueText reads it back as it is: as it is where it can, else in
+// double quotes.
+QString writtenText(const QString& value) {
+    const auto enclosedIn = [&value](QChar quote) { return value.size() >= 2 && value.front() == quote && value.back() == quote; };
+    const bool plain = value == value.trimmed() && !value.startsWith(u'@') && !enclosedIn(u'\'') && !enclosedIn(u'"') &&
+                       std::none_of(value.begin(), value.end(), [](QChar c) { return c < u' '; });
+    if (plain) return value;
+    QString text = QStringLiteral("\"");
+    for (const QChar c : value) {
+        switch (c.unicode()) {
+        case u'\\': text += QStringLiteral("\\\\"); break;
+        case u'"': text += QStringLiteral("\\\""); break;
+        case u'\n': text += QStringLiteral("\\n"); break;
+        case u'\r': text += QStringLiteral("\\r"); break;
+        case u'\t': text += QStringLiteral("\\t"); break;
+        default: text += c;
+        }
+    }
+    return text + u'"';
+}
+
+// The settings file in INI form: "[section]" lines and "key=value" lines, each value read whole
+// (see valueText). QSettings' own INI form would read "Morse, Latin" as a list, cut a value at
+// a semicolon and, on its next write, write back what it read that way.
+bool readSettingsFile(QIODevice& device, QSettings::SettingsMap& map) {
+    const QString file = text::decode(device.readAll()).text;
+    QString section;
+    for (QStringView line : QStringView(file).split(u'\n')) {
+        line = line.trimmed();
+        if (line.isEmpty() || line.startsWith(u';') || line.startsWith(u'#')) continue;
+        if (line.startsWith(u'[')) {
+            const qsizetype end = line.lastIndexOf(u']');
+            section = (end > 0 ? line.sliced(1, end - 1) : line.sliced(1)).trimmed().toString();
+            continue;
+        }
+        const qsizetype equals = line.indexOf(u'=');
+        if (equals <= 0) continue;
+        const QString key = line.first(equals).trimmed().toString();
+        const bool general = section.isEmpty() || section.compare(QStringLiteral("General"), Qt::CaseInsensitive) == 0;
+        map.insert(general ? key : section + u'/' + key, valueText(line.sliced(equals + 1)));
+    }
+    return true;
+}
+
+bool writeSettingsFile(QIODevice& device, const QSettings::SettingsMap& map) {
+    QString text;
+    QString section;
+    bool first = true;
+    for (auto it = map.cbegin(); it != map.cend(); ++it) {
+        const qsizetype slash = it.key().indexOf(u'/');
+        const QString keySection = slash > 0 ? it.key().first(slash) : QStringLiteral("General");
+        if (first || keySection != section) {
+            if (!first) text += u'\n';
+            text += u'[' + keySection + QStringLiteral("]\n");
+            section = keySection;
+            first = false;
+        }
+        text += (slash > 0 ? it.key().sliced(slash + 1) : it.key()) + u'=' + writtenText(it.value().toString()) + u'\n';
+    }
+    const QByteArray bytes = text.toUtf8();
+    return device.write(bytes) == bytes.size();
+}
+
+QSettings::Format settingsFormat() {
+    static const QSettings::Format format =
+        QSettings::registerFormat(QStringLiteral("conf"), readSettingsFile, writeSettingsFile, Qt::CaseSensitive);
+    return format;
+}
+
 QTemporaryFile scratchCopy() {
     const QDir memory(QStringLiteral("/dev/shm"));  // a full disk cannot stop the copy there
     return memory.exists() ? QTemporaryFile(memory.filePath(QStringLiteral("tappograph-XXXXXX"))) : QTemporaryFile();
@@ -71,11 +173,11 @@ QTemporaryFile scratchCopy() {
 bool keptWhole(const QString& path, const QByteArray& before) {
     QLockFile lock(path + QStringLiteral(".lock"));
     if (!lock.lock()) return true;  // cannot tell
-    const QSettings written(path, QSettings::IniFormat);
+    const QSettings written(path, settingsFormat());
     const QByteArray bytes = contents(path);
     QTemporaryFile copy = scratchCopy();
     if (!copy.open() || copy.write(bytes) != bytes.size() || !copy.flush()) return true;  // cannot tell
-    const QSettings onDisk(copy.fileName(), QSettings::IniFormat);
+    const QSettings onDisk(copy.fileName(), settingsFormat());
     bool same = onDisk.allKeys() == written.allKeys();
     for (const QString& key : written.allKeys()) same = same && onDisk.value(key) == written.value(key);
     if (same) return true;
@@ -96,7 +198,7 @@ SettingsStore::~SettingsStore() = default;
 
 QSettings* SettingsStore::settings() const {
     if (unusable(path_)) return nullptr;
-    if (!settings_) settings_ = std::make_unique<QSettings>(path_, QSettings::IniFormat);
+    if (!settings_) settings_ = std::make_unique<QSettings>(path_, settingsFormat());
     return settings_.get();
 }
 
@@ -137,7 +239,15 @@ QString SettingsStore::storedAddress(const QSettings& settings, const QString& s
     const auto found = std::find_if(stored.begin(), stored.end(), [&](const QString& name) {
         return name.compare(wanted, Qt::CaseInsensitive) == 0;
     });
-    return found == stored.end() ? wanted : *found;
+    if (found != stored.end()) return *found;
+    // A new key goes into the section the file already has, however it is spelt ("[Dics]"),
+    // rather than into a second one.
+    const QString group = section.toLower() + u'/';
+    if (std::any_of(stored.begin(), stored.end(), [&](const QString& name) { return name.startsWith(group); })) return wanted;
+    const auto sameSection = std::find_if(stored.begin(), stored.end(), [&](const QString& name) {
+        return name.startsWith(group, Qt::CaseInsensitive);
+    });
+    return sameSection == stored.end() ? wanted : sameSection->first(group.size()) + key.toLower();
 }
 
 QString SettingsStore::fileName() const { return path_; }

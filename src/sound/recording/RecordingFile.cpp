@@ -13,6 +13,8 @@ RecordingFileResult readMorseFromFile(const QString& path, morse::Layout layout,
     sound::SoundFileReader reader;
     if (!reader.open(path)) {
         result.error = reader.errorString();
+        result.problem = reader.problem();
+        result.notSoundFile = reader.notSoundFile();
         return result;
     }
     result.opened = true;
@@ -33,6 +35,8 @@ RecordingFileResult readMorseFromFile(const QString& path, morse::Layout layout,
     result.seconds = double(read) / reader.sampleRate();
     if (reader.failed()) {
         result.error = reader.errorString();
+        result.problem = reader.problem();
+        result.notSoundFile = reader.notSoundFile();
         return result;
     }
     if (result.cancelled) return result;

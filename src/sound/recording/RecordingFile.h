@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/MorseForms.h"
+#include "platform/text/FileAccess.h"
 #include "sound/recording/RecordingDecoder.h"
 
 #include <QString>
@@ -14,6 +15,8 @@ struct RecordingFileResult {
     bool opened = false;      // the file could be read as sound
     bool cancelled = false;   // the progress callback asked to stop
     QString error;            // why the file could not be read (the sound file reader's text)
+    text::FileProblem problem;  // the same, in parts (see SoundFileReader::problem)
+    bool notSoundFile = false;
     int sampleRate = 0;
     double seconds = 0;       // of sound read
     RecordingResult recording;
