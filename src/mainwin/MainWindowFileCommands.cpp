@@ -113,8 +113,8 @@ void MainWindow::openDocumentWithDialog() {
     showDocument(std::move(opened));
 }
 
-// The active pane is saved; under an on/off name (or one that is saved in the notation) the
-// Morse pane's timing, whichever pane the user typed in.
+// The active pane is saved; under the name of an on/off document (.mrc, .mrb) the Morse pane,
+// whichever pane the user typed in, since such a document opens into the Morse pane.
 bool MainWindow::saveDocument(bool saveAs) {
     QString target = document_.path();
     if (document_.isUntitled() || saveAs) {
@@ -123,8 +123,7 @@ bool MainWindow::saveDocument(bool saveAs) {
         if (!chosen) return false;
         target = *chosen;
     }
-    const bool morse = documents::formForOpening(target) == documents::DocumentForm::OnOff ||
-                       documents::formForSaving(target) == documents::DocumentForm::OnOff;
+    const bool morse = documents::formForOpening(target) == documents::DocumentForm::OnOff;
     const QString text = paneTextForSaving(morse ? morsePane() : activePane_);
     documents::SaveResult saved = document_.saveAs(target, text, ui::busyCursorHook(), morseLayout_);
     if (saved.needsEncodingChange) {
