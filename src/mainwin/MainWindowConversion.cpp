@@ -7,7 +7,6 @@
 #include "engine/ConversionPass.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/PaneText.h"
-#include "platform/text/TextCase.h"
 
 #include <QAction>
 #include <QLabel>
