@@ -6,6 +6,7 @@
 #include <QFileInfo>
 
 #include <array>
+#include <optional>
 
 namespace documents {
 namespace {
@@ -118,7 +119,10 @@ OpenResult Document::open(const QString& path, const BusyHook& busy, morse::Layo
     result.document.lineEnd_ = dominantLineEnd(read.content.text);
     result.text = withPaneBreaks(read.content.text);
     read.content.text.clear();  // a long document need not be held twice more
-    if (formForOpening(path) == DocumentForm::OnOff) result.text = DecodeOnOff(result.text, layout);
+    if (formForOpening(path) == DocumentForm::OnOff && isOnOffNotation(result.text)) {
+        result.form = DocumentForm::OnOff;
+        result.text = DecodeOnOff(result.text, layout);
+    }
     return result;
 }
 
@@ -131,24 +135,36 @@ Document Document::recovered(const QString& path, text::Encoding encoding, LineE
     return document;
 }
 
-SaveResult Document::save(const QString& paneText, const BusyHook& busy, morse::Layout layout) {
+SaveResult Document::save(const QString& paneText, const BusyHook& busy, morse::Layout layout, EncodingChange change) {
     if (isUntitled()) {
         SaveResult result;
         result.error = QStringLiteral("The document has no file name yet");
         result.problem = {text::FileFailure::CannotWrite, {}, result.error};
         return result;
     }
-    return saveAs(path_, paneText, busy, layout);
+    return saveAs(path_, paneText, busy, layout, change);
 }
 
 SaveResult Document::saveAs(const QString& path, const QString& paneText, const BusyHook& busy,
-                            morse::Layout layout) {
+                            morse::Layout layout, EncodingChange change) {
     const BusyScope hourglass(busy);
-    const QString stored = formForSaving(path) == DocumentForm::OnOff ? EncodeOnOff(paneText, layout) : paneText;
-    const SaveResult saved = text::writeTextFile(path, withLineEnds(stored, lineEnd_), encoding_);
+    QString stored = formForSaving(path) == DocumentForm::OnOff ? EncodeOnOff(paneText, layout) : paneText;
+    stored = withLineEnds(stored, lineEnd_);
+    SaveResult saved;
+    text::Encoding written = encoding_;
+    std::optional<QByteArray> bytes = text::encodeExactly(stored, encoding_);
+    if (!bytes && change == EncodingChange::Refused) {
+        saved.needsEncodingChange = true;
+        return saved;
+    }
+    if (!bytes) bytes = text::encode(stored, text::Encoding::Utf8, &written);
+    else if (encoding_ == text::Encoding::Utf8 && stored.startsWith(QChar(0xFEFF))) written = text::Encoding::Utf8WithBom;
+    stored.clear();  // a long document need not be held twice more
+    static_cast<text::WriteResult&>(saved) = text::writeFileAtomically(path, *bytes);
+    saved.encoding = written;
     if (saved.ok) {
         path_ = path;
-        encoding_ = saved.encoding;
+        encoding_ = written;
         changed_ = false;
     }
     return saved;

@@ -35,7 +35,14 @@ enum class ReadStatus {
 };
 
 // Success, or why not (the old file is then left as it was), and the encoding written.
-using SaveResult = text::WriteResult;
+struct SaveResult : text::WriteResult {
+    // Nothing was written: the document's encoding cannot hold the text, and the caller did
+    // not allow it to change (see Document::saveAs).
+    bool needsEncodingChange = false;
+};
+
+// Whether a save may write a document in UTF-8 when its own encoding cannot hold the text.
+enum class EncodingChange { Refused, ToUtf8 };
 
 struct OpenResult;
 
@@ -57,8 +64,9 @@ public:
     Document() = default;
 
     // Reads the file at `path`, decoded by the code-page rule (platform/text), in the stored
-    // form its name asks for (an on/off document shown as Morse in `layout`). The busy hook is
-    // told only when there is a file to read.
+    // form its name asks for (an on/off document shown as Morse in `layout`); a file under an
+    // on/off name whose text is not in the notation (isOnOffNotation) is read as plain text. The
+    // busy hook is told only when there is a file to read.
     static OpenResult open(const QString& path, const BusyHook& busy = {},
                            morse::Layout layout = morse::Layout::Spaced);
     // A document brought back from a recovery copy: its file (none for an untitled one), the
@@ -74,15 +82,18 @@ public:
     bool isChanged() const { return changed_; }
     void setChanged(bool changed = true) { changed_ = changed; }
 
-    // Writes `paneText` to the document's file, atomically, in the stored form of its name: in
-    // its encoding when every character fits it, else in UTF-8, with its line ends. On success
-    // the document is unchanged and keeps the encoding written; on failure (and for an
-    // untitled document, which has nowhere to go) nothing about it changes.
+    // Writes `paneText` to the document's file, atomically, in the stored form of its name, in
+    // its encoding and with its line ends. When the encoding cannot hold the text (a character
+    // the code page has no byte for), it is written in UTF-8 only with EncodingChange::ToUtf8;
+    // otherwise nothing is written and the result says needsEncodingChange. On success the
+    // document is unchanged and keeps the encoding written; on failure (and for an untitled
+    // document, which has nowhere to go) nothing about it changes.
     // A pane shown in the compact form (`layout`) keeps the timing of the spaced form on/off.
-    SaveResult save(const QString& paneText, const BusyHook& busy = {}, morse::Layout layout = morse::Layout::Spaced);
+    SaveResult save(const QString& paneText, const BusyHook& busy = {}, morse::Layout layout = morse::Layout::Spaced,
+                    EncodingChange change = EncodingChange::Refused);
     // The same to another file, which becomes the document's file on success.
     SaveResult saveAs(const QString& path, const QString& paneText, const BusyHook& busy = {},
-                      morse::Layout layout = morse::Layout::Spaced);
+                      morse::Layout layout = morse::Layout::Spaced, EncodingChange change = EncodingChange::Refused);
 
 private:
     QString path_;
@@ -96,6 +107,7 @@ struct OpenResult {
     QString error;      // why not, when the status is not Read ("File not found: …", …)
     Document document;  // the opened document, unchanged; a new one when not Read
     QString text;       // the text to show: "\n" line breaks, on/off documents decoded
+    DocumentForm form = DocumentForm::Plain;  // the form the text was read in
     text::FileProblem problem;  // why not, as the kind of failure, the path and the system's reason
 };
 

@@ -1,5 +1,6 @@
 #include "documents/OnOffNotation.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace documents {
@@ -23,6 +24,19 @@ const QString kFourteenSpaces(14, u' ');
 QString EncodeOnOff(const QString& morse) {
     return replaceInOrder(morse,
                           {{"-", "111"}, {".", "1"}, {kSevenSpaces, "0000000"}, {kThreeSpaces, "000"}});
+}
+
+bool isOnOffNotation(const QString& text) {
+    // Characters the notation does not make: letters and digits but its own "0" and "1".
+    const auto isText = [](QChar c) { return c.isLetterOrNumber() && c != u'0' && c != u'1'; };
+    bool anyText = false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (!isText(text[i])) continue;
+        // Morse keeps gaps between the characters it did not convert; words are text.
+        if (i > 0 && isText(text[i - 1])) return false;
+        anyText = true;
+    }
+    return !anyText || EncodeOnOff(DecodeOnOff(text)) == text;
 }
 
 QString DecodeOnOff(const QString& onOff) {

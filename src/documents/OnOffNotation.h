@@ -11,6 +11,13 @@ namespace documents {
 // else (letters, line breaks, single spaces and pairs of spaces) stays as it is.
 QString EncodeOnOff(const QString& morse);
 
+// Whether `text` can be in the notation: it holds no letters and no digits but "0" and "1", or
+// its other letters and digits stand alone and it is what EncodeOnOff makes of its own decoding
+// (so is every Morse text this program writes, also one with letters the dictionary did not
+// convert, which stand between gaps). A plain text saved under an on/off name, "ROOM 101 IN
+// 2010", is not.
+bool isOnOffNotation(const QString& text);
+
 // The way back. Runs of fourteen spaces or more do not survive it: its last step turns
 // fourteen spaces into seven.
 QString DecodeOnOff(const QString& onOff);

@@ -23,10 +23,12 @@ const QByteArray kHeader = QByteArrayLiteral("TAPPOGRAPH RECOVERY 1\n");
 constexpr char kCopySuffix[] = ".recovery";
 constexpr char kLockSuffix[] = ".lock";
 
-constexpr std::array<std::pair<text::Encoding, const char*>, 3> kEncodings = {{
+constexpr std::array<std::pair<text::Encoding, const char*>, 5> kEncodings = {{
     {text::Encoding::Utf8, "utf-8"},
     {text::Encoding::Utf8WithBom, "utf-8-bom"},
     {text::Encoding::Windows1251, "windows-1251"},
+    {text::Encoding::Utf16Le, "utf-16le"},
+    {text::Encoding::Utf16Be, "utf-16be"},
 }};
 constexpr std::array<std::pair<LineEnd, const char*>, 3> kLineEnds = {{
     {LineEnd::Lf, "lf"},

@@ -70,7 +70,20 @@ QString LivePaneConversion::reset(const QString& activeText) {
     return display(conversion_.output());
 }
 
-bool LivePaneConversion::follow(QTextDocument* active, QTextDocument* passive, const DocumentEdit& edit) {
+qsizetype LivePaneConversion::upperCaseBetween(QTextDocument* document, qsizetype from, qsizetype to) {
+    if (splitsPair(document, from)) --from;
+    if (splitsPair(document, to)) ++to;
+    const QString piece = textBetween(document, from, to);
+    const QString upper = text::upperCased(piece);
+    if (upper == piece) return to;
+    QTextCursor cursor(document);
+    cursor.joinPreviousEditBlock();
+    replaceBetween(cursor, from, to, upper);
+    cursor.endEditBlock();
+    return from + upper.size();
+}
+
+bool LivePaneConversion::follow(QTextDocument* active, QTextDocument* passive, const DocumentEdit& edit, bool upperCase) {
     const qsizetype oldLength = conversion_.input().size();
     const qsizetype newLength = lengthOf(active);
     if (edit.position < 0 || edit.removed < 0 || edit.position > oldLength) return false;
@@ -80,24 +93,20 @@ bool LivePaneConversion::follow(QTextDocument* active, QTextDocument* passive, c
     if (added < 0 || edit.position + added > newLength) return false;
     if (lengthOf(passive) != conversion_.output().size()) return false;
 
-    // Whole characters are upper-cased: a pair that the edit cut or joined is taken whole.
+    // Whole characters are converted: a pair that the edit cut or joined is taken whole.
     qsizetype from = edit.position;
     qsizetype to = edit.position + added;
     if (splitsPair(active, from)) --from;
     if (splitsPair(active, to)) ++to;
     const qsizetype replaced = edit.position + removed + (to - edit.position - added) - from;
 
-    QString piece = textBetween(active, from, to);
-    const QString upper = text::upperCased(piece);
-    if (upper != piece) {
-        QTextCursor cursor(active);
-        cursor.joinPreviousEditBlock();
-        replaceBetween(cursor, from, to, upper);
-        cursor.endEditBlock();
-        if (lengthOf(active) != newLength - (to - from) + upper.size()) return false;
-        piece = textBetween(active, from, from + upper.size());
+    if (upperCase) {
+        const qsizetype before = lengthOf(active);
+        const qsizetype end = upperCaseBetween(active, from, to);
+        if (lengthOf(active) != before - (to - from) + (end - from)) return false;
+        to = end;
     }
-    const TextEdit change = conversion_.apply({from, replaced, pane::readBack(piece)});
+    const TextEdit change = conversion_.apply({from, replaced, pane::readBack(textBetween(active, from, to))});
     return splice(passive, change);
 }
 

@@ -14,8 +14,9 @@ class QTextDocument;
 
 // The window's conversion of the active pane into the passive one, kept from one edit to the
 // next: the pass is prepared once (not at every keystroke), and an edit of the active pane
-// upper-cases, converts and rewrites only what it can change, with the result always that of
-// converting the whole text.
+// converts and rewrites only what it can change, with the result always that of converting the
+// whole text. The pass reads the active text in capitals; the pane keeps the text's own case,
+// and only what the user puts in is upper-cased there.
 class LivePaneConversion {
 public:
     // A file as the system last saw it: a dictionary that is edited, replaced or removed
@@ -54,17 +55,22 @@ public:
 
     const Source& source() const { return source_; }
 
-    // The whole active text (as the pane gives it back, already upper-cased) converted anew;
-    // returns what the passive pane is to show. Throws RaisedError like ConversionPass::run.
+    // The whole active text (as the pane gives it back, in any case) converted anew; returns
+    // what the passive pane is to show. Throws RaisedError like ConversionPass::run.
     QString reset(const QString& activeText);
 
     // Follows an edit of the active document, which held the text last converted before it:
-    // the edited characters are upper-cased in the document as part of the user's edit, the
-    // conversion is brought up to date, and the passive document, which shows the last result,
-    // gets the change as one undo step. False when the documents do not hold what the
-    // conversion expects (the caller then converts the whole text). Throws RaisedError like
-    // IncrementalConversion::apply; the passive document is then left as it was.
-    bool follow(QTextDocument* active, QTextDocument* passive, const DocumentEdit& edit);
+    // with `upperCase`, the edited characters are upper-cased in the document as part of the
+    // user's edit (what an undo brings back stays as it was), the conversion is brought up to
+    // date, and the passive document, which shows the last result, gets the change as one undo
+    // step. False when the documents do not hold what the conversion expects (the caller then
+    // converts the whole text). Throws RaisedError like IncrementalConversion::apply; the
+    // passive document is then left as it was.
+    bool follow(QTextDocument* active, QTextDocument* passive, const DocumentEdit& edit, bool upperCase = true);
+
+    // Upper-cases the characters [from, to) of `document` (widened to whole characters) as part
+    // of its last edit; returns the end of the upper-cased characters.
+    static qsizetype upperCaseBetween(QTextDocument* document, qsizetype from, qsizetype to);
 
     // How the passive pane shows a result: a Morse pane wraps at word gaps only.
     QString display(QStringView output) const;

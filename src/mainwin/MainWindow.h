@@ -129,12 +129,15 @@ private:
     // An edit of the active pane converted by the live conversion; the whole pass when that
     // cannot follow it.
     void convertEdit(const LivePaneConversion::DocumentEdit& edit);
+    bool isInput() const;
+    void upperCaseInput(const LivePaneConversion::DocumentEdit& edit);
     void paneFocused(QPlainTextEdit* pane);
     void prosignCheckClicked();
     void prosignMenuTriggered();
     // The Morse pane (the lower one, or the upper one while the direction is reversed) wraps at
     // word gaps and writes the chosen form of Morse; the text pane keeps the user's lines.
     QPlainTextEdit* morsePane() const;
+    QPlainTextEdit* textPane() const;
     bool morseIsPassive() const { return passivePane_ == morsePane(); }
     void updatePaneRoles();
     void morseLayoutChosen(bool compact);
@@ -160,6 +163,7 @@ private:
     // document was written.
     bool askToSave();
     bool saveDocument(bool saveAs);
+    bool askToSaveInUtf8();
     void newDocument();
     void openDocumentWithDialog();
     void showDocument(documents::OpenResult opened);
@@ -314,6 +318,7 @@ private:
     // they may not.
     std::unique_ptr<LivePaneConversion> live_;
     std::optional<LivePaneConversion::DocumentEdit> pendingEdit_;  // of the active pane, until its text change
+    int undoStepsSeen_ = 0;  // the active pane's undo steps after the last change the pass followed
     bool syncingProsignControls_ = false;
     QString dictionaryFolder_;
     morse::Layout morseLayout_ = morse::Layout::Spaced;

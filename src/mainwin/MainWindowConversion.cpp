@@ -7,16 +7,17 @@
 #include "engine/ConversionPass.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/PaneText.h"
-#include "platform/text/TextCase.h"
 
 #include <QAction>
 #include <QLabel>
 #include <QComboBox>
 #include <QDir>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -47,8 +48,9 @@ int16_t MainWindow::conversionMode() const {
     return (upperActive != reverted) ? DictionaryEngine::ModeLeftToRight : DictionaryEngine::ModeRightToLeft;
 }
 
-// The whole pass: the active pane upper-cased and converted into the passive one. The pass is
-// prepared afresh and kept, with its result, for the edits that follow.
+// The whole pass: the active pane converted into the passive one (read in capitals; the pane
+// keeps the case of its text). The pass is prepared afresh and kept, with its result, for the
+// edits that follow.
 void MainWindow::convertPanes() {
     if (converting_) return;
     converting_ = true;
@@ -58,7 +60,6 @@ void MainWindow::convertPanes() {
     try {
         ui::BusyCursor busy;
         const int caret = activePane_->textCursor().selectionStart();
-        pane::rewriteAsPartOfLastEdit(activePane_, text::upperCased(pane::rawText(activePane_)));
         LivePaneConversion::Source source = passSource();
         bool complete = true;
         const ConversionPass pass = preparePass(pending, complete);
@@ -81,7 +82,7 @@ void MainWindow::convertEdit(const LivePaneConversion::DocumentEdit& edit) {
     try {
         ui::BusyCursor busy;
         const int caret = activePane_->textCursor().selectionStart();
-        followed = live_->follow(activePane_->document(), passivePane_->document(), edit);
+        followed = live_->follow(activePane_->document(), passivePane_->document(), edit, isInput());
         pane::placeCaret(activePane_, caret);
     } catch (const RaisedError& error) {
         pending = error.info();
@@ -189,13 +190,35 @@ void MainWindow::paneChanged() {
     if (edit && live_ && live_->source() == passSource()) {
         convertEdit(*edit);
     } else {
+        if (edit && isInput()) upperCaseInput(*edit);
         convertPanes();
     }
+    undoStepsSeen_ = activePane_->document()->availableUndoSteps();
+}
+
+// What an undo brings back is the text as it was, not the user's input: an undo takes a step
+// off the pane's undo stack, and input adds one or joins the last (a redo brings back input,
+// upper-cased when it was made).
+bool MainWindow::isInput() const { return activePane_->document()->availableUndoSteps() >= undoStepsSeen_; }
+
+// What the user put into the active pane goes in upper-cased, as part of the same edit, also
+// when the whole pass follows it.
+void MainWindow::upperCaseInput(const LivePaneConversion::DocumentEdit& edit) {
+    QTextDocument* document = activePane_->document();
+    const qsizetype length = qsizetype(document->characterCount()) - 1;
+    const qsizetype from = std::clamp<qsizetype>(edit.position, 0, length);
+    const qsizetype to = std::clamp<qsizetype>(qsizetype(edit.position) + edit.added, from, length);
+    const int caret = activePane_->textCursor().selectionStart();
+    converting_ = true;
+    LivePaneConversion::upperCaseBetween(document, from, to);
+    converting_ = false;
+    pane::placeCaret(activePane_, caret);
 }
 
 void MainWindow::paneFocused(QPlainTextEdit* pane) {
     activePane_ = pane;
     passivePane_ = pane == topPane_ ? bottomPane_ : topPane_;
+    undoStepsSeen_ = pane->document()->availableUndoSteps();
     topActiveMark_->setVisible(pane == topPane_);
     bottomActiveMark_->setVisible(pane == bottomPane_);
 }
@@ -218,6 +241,8 @@ void MainWindow::prosignMenuTriggered() {
 }
 
 QPlainTextEdit* MainWindow::morsePane() const { return reverseButton_->isChecked() ? topPane_ : bottomPane_; }
+
+QPlainTextEdit* MainWindow::textPane() const { return morsePane() == topPane_ ? bottomPane_ : topPane_; }
 
 void MainWindow::updatePaneRoles() {
     for (QPlainTextEdit* pane : {topPane_, bottomPane_}) {

@@ -3,6 +3,7 @@
 #include "mainwin/MainWindow.h"
 
 #include "documents/Document.h"
+#include "platform/text/TextCodec.h"
 #include "platform/ui/PaneText.h"
 #include "platform/ui/BusyCursor.h"
 
@@ -62,19 +63,38 @@ bool MainWindow::askToSave() {
 }
 
 // An opened document, or a new one: the text goes into the active pane (the other pane
-// follows by the pass) and the document is as its file is. The pane is filled first, since
-// filling it counts as a change.
+// follows by the pass) and the document is as its file is. An on/off document is Morse: it goes
+// into the Morse pane, which becomes the active pane, so the text pane shows its text; a file
+// under an on/off name that is not in the notation goes into the text pane, with a word. The
+// pane is filled first, since filling it counts as a change; the pass then reads it as it is
+// (an opened text is no input to upper-case).
 void MainWindow::showDocument(documents::OpenResult opened) {
+    const bool onOffName = documents::formForOpening(opened.document.path()) == documents::DocumentForm::OnOff;
+    QPlainTextEdit* target = activePane_;
+    if (onOffName) target = opened.form == documents::DocumentForm::OnOff ? morsePane() : textPane();
+    if (target != activePane_) {
+        paneFocused(target);
+        target->setFocus();
+    }
+    converting_ = true;
     emptyPanes();
     activePane_->setPlainText(opened.text);
+    converting_ = false;
+    convertPanes();
+    undoStepsSeen_ = activePane_->document()->availableUndoSteps();
     document_ = std::move(opened.document);
     setCaption(document_.isUntitled() ? textOf("UntitledFile") : document_.path());
     dropRecoveryCopy();
+    if (onOffName && opened.form != documents::DocumentForm::OnOff) {
+        services_.messages->inform(this, textOf("NotOnOff").replace(u'$', document_.path()), ui::MsgIcon::Information);
+    }
 }
 
 void MainWindow::newDocument() {
     if (askToSave()) return;
-    showDocument({documents::ReadStatus::Read, {}, documents::Document(), {}, {}});
+    documents::OpenResult untitled;
+    untitled.status = documents::ReadStatus::Read;
+    showDocument(std::move(untitled));
 }
 
 // Cancel anywhere (the question, the save it asks for, the file dialog) and a file that cannot
@@ -93,6 +113,8 @@ void MainWindow::openDocumentWithDialog() {
     showDocument(std::move(opened));
 }
 
+// The active pane is saved; under the name of an on/off document (.mrc, .mrb) the Morse pane,
+// whichever pane the user typed in, since such a document opens into the Morse pane.
 bool MainWindow::saveDocument(bool saveAs) {
     QString target = document_.path();
     if (document_.isUntitled() || saveAs) {
@@ -101,7 +123,13 @@ bool MainWindow::saveDocument(bool saveAs) {
         if (!chosen) return false;
         target = *chosen;
     }
-    const documents::SaveResult saved = document_.saveAs(target, paneTextForSaving(activePane_), ui::busyCursorHook(), morseLayout_);
+    const bool morse = documents::formForOpening(target) == documents::DocumentForm::OnOff;
+    const QString text = paneTextForSaving(morse ? morsePane() : activePane_);
+    documents::SaveResult saved = document_.saveAs(target, text, ui::busyCursorHook(), morseLayout_);
+    if (saved.needsEncodingChange) {
+        if (!askToSaveInUtf8()) return false;
+        saved = document_.saveAs(target, text, ui::busyCursorHook(), morseLayout_, documents::EncodingChange::ToUtf8);
+    }
     if (!saved.ok) {
         showFileError(saved.problem);
         return false;
@@ -109,6 +137,13 @@ bool MainWindow::saveDocument(bool saveAs) {
     setCaption(document_.path());
     dropRecoveryCopy();
     return true;
+}
+
+// The document's encoding cannot hold what is in it now: written in UTF-8 only when the user
+// says so, or else the document stays as it is, for more editing.
+bool MainWindow::askToSaveInUtf8() {
+    const QString text = textOf("EncodingAsk").replace(u'$', text::encodingName(document_.encoding()));
+    return services_.messages->show(this, {text, ui::MsgIcon::Warning, ui::MsgButtons::OkCancel, {}}) == ui::MsgAnswer::Ok;
 }
 
 void MainWindow::closeEvent(QCloseEvent* event) {

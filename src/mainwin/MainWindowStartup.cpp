@@ -266,8 +266,13 @@ void MainWindow::openCommandLineDocument(const QString& commandLine) {
                                    ui::MsgIcon::Warning);
         return;
     }
+    // Something that is there but cannot be read (a folder, a device, a file the user may not
+    // read) is told like a missing document: the program starts untitled.
     if (opened.status != documents::ReadStatus::Read) {
-        throw RaisedError({75, QStringLiteral("Tappograph"), fileProblemText(opened.problem)});
+        services_.messages->inform(this, uiStrings_.text(QStringLiteral("FNR"), QStringLiteral("frmMain")) + u'\n' +
+                                             fileProblemText(opened.problem),
+                                   ui::MsgIcon::Warning);
+        return;
     }
     showDocument(std::move(opened));
 }

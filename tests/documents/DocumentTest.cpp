@@ -62,6 +62,12 @@ TEST(DocumentSaving, GivesTheBytesAUserExpects) {
         {"on/off .mrc, CR LF", Opened, "keyed.mrc", "1 111000111\r\n1\r\n", ". -   -\n.\n", "1 111000111\r\n1\r\n"},
         {"on/off .mrc, LF", Opened, "KEYED.MRC", "1 111\n\n", ". -\n\n", "1 111\n\n"},
         {"on/off .mrb, saved as plain Morse", Opened, "keyed.mrb", "1 111\r\n", ". -\n", ". -\r\n"},
+        {"plain text under an on/off name", Opened, "old.mrc", "ROOM 101 IN 2010\n", "ROOM 101 IN 2010\n",
+         "ROOM 101 IN 2010\n"},
+        {"UTF-16LE", Opened, "doc.txt", QByteArray("\xFF\xFE\x21\x04\r\0\n\0", 8), QStringLiteral("С\n"),
+         QByteArray("\xFF\xFE\x21\x04\r\0\n\0", 8)},
+        {"UTF-16BE", Opened, "doc.txt", QByteArray("\xFE\xFF\x04\x21\0\n", 6), QStringLiteral("С\n"),
+         QByteArray("\xFE\xFF\x04\x21\0\n", 6)},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -88,12 +94,22 @@ TEST(DocumentSaving, GivesTheBytesAUserExpects) {
     }
 }
 
-TEST(DocumentSaving, ATextThatDoesNotFitTheCodePageGoesOutInUtf8AndStaysThere) {
+// A text that the code page cannot hold is written in UTF-8 only when the caller allows it; then
+// the document stays UTF-8.
+TEST(DocumentSaving, ATextThatDoesNotFitTheCodePageGoesOutInUtf8OnlyWhenAllowed) {
     TempDir dir;
     const QString path = dir.write("doc.txt", "\xCF\xF0\xE8\xE2\xE5\xF2\r\n");
     Document document = Document::open(path).document;
+    document.setChanged();
 
-    ASSERT_TRUE(document.save(QStringLiteral("Привет 中\n")).ok);
+    const SaveResult refused = document.save(QStringLiteral("Привет 中\n"));
+    EXPECT_FALSE(refused.ok);
+    EXPECT_TRUE(refused.needsEncodingChange);
+    EXPECT_EQ(readAll(path), "\xCF\xF0\xE8\xE2\xE5\xF2\r\n") << "nothing written";
+    EXPECT_EQ(document.encoding(), text::Encoding::Windows1251);
+    EXPECT_TRUE(document.isChanged());
+
+    ASSERT_TRUE(document.save(QStringLiteral("Привет 中\n"), {}, morse::Layout::Spaced, EncodingChange::ToUtf8).ok);
     EXPECT_EQ(readAll(path), utf8(QStringLiteral("Привет 中\r\n")));
     EXPECT_EQ(document.encoding(), text::Encoding::Utf8);
 

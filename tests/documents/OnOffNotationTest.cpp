@@ -40,6 +40,26 @@ TEST(OnOffNotation, Decodes) {
     for (const Case& c : cases) EXPECT_EQ(DecodeOnOff(c.from), c.to) << c.from.toStdString();
 }
 
+// A plain text under an on/off name is told apart from the notation: letters and digits other
+// than 0 and 1 are text, unless the whole is what the notation writes (letters a dictionary did
+// not convert stand between gaps).
+TEST(OnOffNotation, TellsTheNotationFromPlainText) {
+    const struct {
+        QString text;
+        bool onOff;
+    } cases[] = {
+        {"1 111000111\r\n1", true},
+        {"10111", true},  // written elsewhere, with one-unit gaps
+        {"", true},
+        {EncodeOnOff("- . .   . -       E   N   D  \n"), true},
+        {"ROOM 101 IN 2010", false},
+        {"ROOM 101", false},
+        {"101 2010", false},
+        {QStringLiteral("съела ёжика"), false},
+    };
+    for (const auto& c : cases) EXPECT_EQ(documents::isOnOffNotation(c.text), c.onOff) << c.text.toStdString();
+}
+
 // A pane in the compact form keeps the timing of the spaced form, and reads back in either form.
 TEST(OnOffNotation, CompactMorseKeepsItsTiming) {
     const QString spaced = ". . . .   . .       -   . . . .   .   . - .   .   \r\n.   -   ";

@@ -22,13 +22,16 @@ bool survivesTheNotation(const QString& morse) {
            !morse.contains(QString(14, u' '));
 }
 
-// Saves the document as opened, then opens and saves it once more: the second round changes
-// neither the text nor the bytes.
+// Saves the document as opened (in UTF-8 where the user allows it when its own encoding cannot
+// hold the text), then opens and saves it once more: the second round changes neither the text
+// nor the bytes. A plain text under an on/off name is not saved as it was opened: the window
+// saves the Morse pane's timing under such a name.
 void requireNoGrowth(const QString& path) {
     const documents::OpenResult first = documents::Document::open(path);
     FUZZ_REQUIRE(first.status == documents::ReadStatus::Read);
+    if (first.form != documents::formForOpening(path)) return;
     documents::Document document = first.document;
-    FUZZ_REQUIRE(document.save(first.text).ok);
+    FUZZ_REQUIRE(document.save(first.text, {}, morse::Layout::Spaced, documents::EncodingChange::ToUtf8).ok);
     const QByteArray once = contents(path);
 
     const documents::OpenResult second = documents::Document::open(path);
@@ -36,7 +39,7 @@ void requireNoGrowth(const QString& path) {
     if (documents::formForOpening(path) == documents::DocumentForm::OnOff && !survivesTheNotation(first.text)) return;
     FUZZ_REQUIRE(second.text == first.text);
     document = second.document;
-    FUZZ_REQUIRE(document.save(second.text).ok);
+    FUZZ_REQUIRE(document.save(second.text).ok);  // now in an encoding that holds it
     FUZZ_REQUIRE(contents(path) == once);
 }
 
@@ -52,13 +55,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const documents::OpenResult plain = documents::Document::open(plainPath);
     const documents::OpenResult opened = documents::Document::open(onOffPath);
     FUZZ_REQUIRE(plain.status == documents::ReadStatus::Read && opened.status == documents::ReadStatus::Read);
-    FUZZ_REQUIRE(opened.text == documents::DecodeOnOff(plain.text));
-    FUZZ_REQUIRE(!opened.text.contains(u'0') && !opened.text.contains(u'1'));
+    FUZZ_REQUIRE((opened.form == documents::DocumentForm::OnOff) == documents::isOnOffNotation(plain.text));
+    if (opened.form == documents::DocumentForm::OnOff) {
+        FUZZ_REQUIRE(opened.text == documents::DecodeOnOff(plain.text));
+        FUZZ_REQUIRE(!opened.text.contains(u'0') && !opened.text.contains(u'1'));
+    } else {
+        FUZZ_REQUIRE(opened.text == plain.text);
+    }
     FUZZ_REQUIRE(opened.text.size() <= plain.text.size());
     FUZZ_REQUIRE(!plain.text.contains(u'\r'));
 
     // Saved back in the notation, the decoded text opens as itself again.
-    if (survivesTheNotation(opened.text)) {
+    if (opened.form == documents::DocumentForm::OnOff && survivesTheNotation(opened.text)) {
         FUZZ_REQUIRE(documents::DecodeOnOff(documents::EncodeOnOff(opened.text)) == opened.text);
     }
 

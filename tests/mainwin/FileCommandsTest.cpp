@@ -2,6 +2,10 @@
 #include "platform/text/FileAccess.h"
 #include "support/DiskFull.h"
 #include "support/Fifo.h"
+#include "support/ShippedPass.h"
+
+#include "documents/OnOffNotation.h"
+#include "platform/text/TextCase.h"
 
 #include <QAction>
 #include <QDir>
@@ -25,6 +29,11 @@ protected:
         ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     }
     void type(const QString& text) { typeInto(top(), text); }
+    // A letter typed as a keyboard of its alphabet types it.
+    static void typeLetter(QWidget* pane, const QString& letter) {
+        pane->setFocus();
+        QTest::sendKeyEvent(QTest::Click, pane, Qt::Key_unknown, letter, Qt::NoModifier);
+    }
     int questions() const {
         int n = 0;
         for (const ui::MessageRequest& r : scripted.messages->shown) n += r.buttons == MsgButtons::YesNoCancel;
@@ -236,7 +245,7 @@ TEST_F(FileCommandsTest, FileMessagesAreInTheInterfaceLanguageWithTheSystemsReas
 TEST_F(FileCommandsTest, AFileNamedByTheUserOpensAlsoWhenItsNameStartsWithADot) {
     openFile(folder.write(".notes.txt", "a"));
     EXPECT_TRUE(scripted.messages->shown.isEmpty()) << messages().join('|').toStdString();
-    EXPECT_EQ(top()->toPlainText(), "A");
+    EXPECT_EQ(top()->toPlainText(), "a");
     EXPECT_EQ(win().documentName(), folder.file(".notes.txt"));
 }
 
@@ -258,4 +267,126 @@ TEST_F(FileCommandsTest, OpenDialogGetsItsTitleAndFilter) {
     EXPECT_EQ(scripted.fileDialogs->opened[0].title, ui::textOrEmpty(win(), "OpenTitle", "frmMain"));
     EXPECT_EQ(scripted.fileDialogs->opened[0].filter, ui::textOrEmpty(win(), "OpenMask", "frmMain"));
     EXPECT_TRUE(scripted.messages->shown.isEmpty());
+}
+
+// Opened text keeps its case: the pass reads it in capitals, what the user types goes in
+// upper-cased, and a save changes only what was edited, in every encoding the document is read
+// in. An undo brings back the text as it was, lower case too.
+TEST_F(FileCommandsTest, OpenEditSaveKeepsEveryByteTheUserDidNotEdit) {
+    window.reset();
+    storeList({{shippedDataFile("Russian.dic"), "Russian"}});
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    const ShippedPass pass("Russian.dic");
+    const QString text = QStringLiteral("съела ёжика\nи ушла");
+    const auto utf16 = [](const QString& t, bool bigEndian) {
+        return text::encodeExactly(t, bigEndian ? text::Encoding::Utf16Be : text::Encoding::Utf16Le).value();
+    };
+    const struct {
+        const char* name;
+        std::function<QByteArray(const QString&)> bytes;
+    } encodings[] = {
+        {"UTF-8", [](const QString& t) { return t.toUtf8(); }},
+        {"Windows-1251", [](const QString& t) { return text::encode(t, text::Encoding::Windows1251); }},
+        {"UTF-16LE", [&](const QString& t) { return utf16(t, false); }},
+        {"UTF-16BE", [&](const QString& t) { return utf16(t, true); }},
+    };
+    for (const auto& e : encodings) {
+        SCOPED_TRACE(e.name);
+        const QString fileText = QString(text).replace("\n", "\r\n");
+        const QString path = folder.write("doc.txt", e.bytes(fileText));
+        openFile(path);
+        EXPECT_EQ(top()->toPlainText(), text);
+        EXPECT_EQ(bottom()->toPlainText(), pass.toMorse(text::upperCased(text)));
+
+        const auto caretBeforeTheSecondWord = [this] {
+            QTextCursor cursor = top()->textCursor();
+            cursor.setPosition(6);
+            top()->setTextCursor(cursor);
+        };
+        top()->setFocus();
+        caretBeforeTheSecondWord();
+        QTest::keyClick(top(), Qt::Key_Delete);
+        action("mnuEditUndo")->trigger();
+        EXPECT_EQ(top()->toPlainText(), text) << "the undo brings back the lower-case letter";
+        caretBeforeTheSecondWord();
+        typeLetter(top(), QStringLiteral("и"));
+        const QString edited = QStringLiteral("съела Иёжика\nи ушла");
+        EXPECT_EQ(top()->toPlainText(), edited);
+        EXPECT_EQ(bottom()->toPlainText(), pass.toMorse(text::upperCased(edited)));
+        action("mnuFileSave")->trigger();
+        EXPECT_EQ(readAll(path).toHex(' '), e.bytes(QString(edited).replace("\n", "\r\n")).toHex(' '));
+        EXPECT_TRUE(scripted.messages->shown.isEmpty()) << messages().join('|').toStdString();
+    }
+}
+
+// A character that the document's encoding cannot hold: the save asks before the document
+// changes to UTF-8; Cancel writes nothing and keeps the text for editing.
+TEST_F(FileCommandsTest, ACharacterTheCodePageCannotHoldAsksBeforeTheEncodingChanges) {
+    const QByteArray cp1251 = "\xF1\xFA\xE5\xEB\xE0";  // "съела"
+    const QString path = folder.write("doc.txt", cp1251);
+    openFile(path);
+    top()->moveCursor(QTextCursor::End);
+    typeLetter(top(), QStringLiteral("ә"));
+    ASSERT_EQ(top()->toPlainText(), QStringLiteral("съелаӘ"));
+
+    scripted.messages->setNextAnswer(MsgAnswer::Cancel);
+    action("mnuFileSave")->trigger();
+    ASSERT_EQ(scripted.messages->shown.size(), 1);
+    const ui::MessageRequest& asked = scripted.messages->shown[0];
+    EXPECT_EQ(asked.text, ui::textOrEmpty(win(), "EncodingAsk", "frmMain").replace('$', "Windows-1251"));
+    EXPECT_EQ(asked.buttons, MsgButtons::OkCancel);
+    EXPECT_EQ(readAll(path), cp1251) << "nothing written";
+    EXPECT_TRUE(win().isDocumentChanged());
+    EXPECT_EQ(top()->toPlainText(), QStringLiteral("съелаӘ"));
+
+    // Closing asks to save; the save asks again, and its Cancel keeps the window.
+    scripted.messages->setNextAnswer(MsgAnswer::Yes);
+    scripted.messages->setNextAnswer(MsgAnswer::Cancel);
+    action("mnuFileExit")->trigger();
+    EXPECT_TRUE(win().isVisible());
+    EXPECT_EQ(readAll(path), cp1251);
+
+    scripted.messages->shown.clear();
+    scripted.messages->setNextAnswer(MsgAnswer::Ok);
+    action("mnuFileSave")->trigger();
+    EXPECT_EQ(readAll(path), QStringLiteral("съелаӘ").toUtf8());
+    EXPECT_FALSE(win().isDocumentChanged());
+    typeInto(top(), "a");
+    action("mnuFileSave")->trigger();
+    EXPECT_EQ(scripted.messages->shown.size(), 1) << "a UTF-8 document asks no more";
+}
+
+// Under an on/off name the Morse pane's timing is saved, whichever pane the user typed in, so
+// the digits 1 and 0 of the text come back; File > Open from either pane puts the Morse into the
+// Morse pane and the text into the text pane.
+TEST_F(FileCommandsTest, OnOffNamesSaveAndOpenTheMorsePaneFromEitherPane) {
+    window.reset();
+    storeList({{shippedDataFile("International.dic"), "International"}});
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    const ShippedPass pass("International.dic");
+    const QString message = QStringLiteral("ROOM 101 IN 2010");
+    const QString morse = pass.toMorse(message);
+    typeInto(top(), QStringLiteral("room 101 in 2010"));
+    ASSERT_EQ(bottom()->toPlainText(), morse);
+    const struct {
+        const char* name;
+        QByteArray stored;
+    } names[] = {{"msg.mrc", documents::EncodeOnOff(morse).toUtf8()}, {"msg.mrb", morse.toUtf8()}};
+    for (const auto& n : names) {
+        saveAs(folder.file(n.name));
+        EXPECT_EQ(readAll(folder.file(n.name)), n.stored) << n.name;
+    }
+    for (const auto& n : names) {
+        for (QPlainTextEdit* active : {top(), bottom()}) {
+            SCOPED_TRACE(std::string(n.name) + (active == top() ? " from the text pane" : " from the Morse pane"));
+            active->setFocus();
+            QApplication::processEvents();
+            openFile(folder.file(n.name));
+            EXPECT_EQ(bottom()->toPlainText(), morse);
+            EXPECT_EQ(top()->toPlainText(), message);
+            EXPECT_EQ(win().activePane(), bottom());
+            EXPECT_FALSE(win().isDocumentChanged());
+        }
+    }
+    EXPECT_TRUE(scripted.messages->shown.isEmpty()) << messages().join('|').toStdString();
 }

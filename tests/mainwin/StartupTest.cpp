@@ -1,4 +1,8 @@
 #include "support/DiskFull.h"
+#include "support/Fifo.h"
+#include "support/ShippedPass.h"
+
+#include "documents/OnOffNotation.h"
 #include "support/MainWindowFixture.h"
 
 #include "about/AboutBox.h"
@@ -144,7 +148,7 @@ TEST_F(MainWindowTest, QuotedDocumentOnTheCommandLineOpens) {
     const QString path = folder.write("my letter.txt", "a a\r\nb");
     ASSERT_EQ(start('"' + path + '"'), MainWindow::StartOutcome::Show);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
-    EXPECT_EQ(top()->toPlainText(), "A A\nB");
+    EXPECT_EQ(top()->toPlainText(), "a a\nb") << "opened text keeps its case";
     EXPECT_EQ(bottom()->toPlainText(), ".- .-\nB");
     EXPECT_EQ(win().documentName(), path);
     EXPECT_FALSE(win().isDocumentChanged());
@@ -160,27 +164,69 @@ TEST_F(MainWindowTest, MissingDocumentWarnsWithTheCommandLineAsGiven) {
     EXPECT_TRUE(win().documentName().isEmpty());
 }
 
-TEST_F(MainWindowTest, OnOffDocumentIsDecodedWhateverTheLetterCase) {
-    const QString path = folder.write("KEYED.MRB", "1 111000111");
-    ASSERT_EQ(start(path), MainWindow::StartOutcome::Show);
-    EXPECT_EQ(top()->toPlainText(), ". -   -");
-    EXPECT_FALSE(win().isDocumentChanged());
+// An on/off document is Morse: it opens into the Morse pane, which becomes the active pane, and
+// the text pane shows its text; a file of that name in plain text opens in the text pane.
+TEST_F(MainWindowTest, OnOffDocumentOnTheCommandLineOpensIntoTheMorsePane) {
+    storeList({{shippedDataFile("International.dic"), "International"}});
+    const ShippedPass pass("International.dic");
+    const QString message = QStringLiteral("ROOM 101 IN 2010");
+    const QString morse = pass.toMorse(message);
+    const struct {
+        const char* name;
+        QByteArray bytes;
+        QString morse;
+        QString text;
+        bool toldPlain;
+    } cases[] = {
+        {"KEYED.MRB", "1 111000111", ". -   -", "AT", false},  // whatever the letter case
+        {"keyed.mrc", documents::EncodeOnOff(morse).toUtf8(), morse, message, false},
+        {"old.mrc", "room 101 in 2010", morse, "room 101 in 2010", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString path = folder.write(c.name, c.bytes);
+        ASSERT_EQ(start(path), MainWindow::StartOutcome::Show);
+        EXPECT_EQ(bottom()->toPlainText(), c.morse);
+        EXPECT_EQ(top()->toPlainText(), c.text);
+        EXPECT_EQ(win().activePane(), c.toldPlain ? top() : bottom());
+        EXPECT_FALSE(win().isDocumentChanged());
+        if (c.toldPlain) {
+            ASSERT_EQ(messages().size(), 1);
+            EXPECT_EQ(messages()[0], ui::textOrEmpty(win(), "NotOnOff", "frmMain").replace('$', path));
+        } else {
+            EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+        }
+        scripted.messages->shown.clear();
+        window.reset();
+    }
 }
 
-TEST_F(MainWindowTest, UnreadableDocumentGivesTheFailureReportNamingTheStep) {
-    // An ordinary file whose reading fails, also for root.
-    const QString path = "/proc/self/mem";
-    ASSERT_EQ(start(path), MainWindow::StartOutcome::Show);
-    ASSERT_EQ(scripted.messages->shown.size(), 2);
-    EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Warning);
-    EXPECT_TRUE(scripted.messages->shown[0].text.endsWith('\n' + ui::textOrEmpty(win(), "PleaseRestart", "frmMain")));
-    EXPECT_EQ(scripted.messages->shown[1].icon, MsgIcon::Critical);
-    EXPECT_EQ(scripted.messages->shown[1].text,
-              ui::textOrEmpty(win(), "FailedAct", "frmMain") +
-                  ui::textOrEmpty(win(), "LoadDoc", "StartupSteps").replace('$', path));
-    EXPECT_TRUE(win().windowTitle().endsWith("[Tappograph - err number:75][*]"));
-    EXPECT_FALSE((win().splashScreen() != nullptr));
-    EXPECT_TRUE(top()->toPlainText().isEmpty());
+// Something of that name that cannot be read is told like a missing document, and the program
+// starts untitled, not through the failure report of start-up.
+TEST_F(MainWindowTest, UnreadableDocumentOnTheCommandLineIsToldAndTheProgramStartsUntitled) {
+    const Fifo pipe(folder.file("pipe.txt"));
+    ASSERT_TRUE(pipe.made());
+    const QString unreadable[] = {
+        folder.path(),     // a folder
+        "/dev/null",       // a device
+        pipe.path(),       // a pipe, refused without waiting for a writer
+        "/proc/self/mem",  // an ordinary file whose reading fails, also for root
+    };
+    for (const QString& path : unreadable) {
+        SCOPED_TRACE(path.toStdString());
+        ASSERT_EQ(start(path), MainWindow::StartOutcome::Show);
+        ASSERT_EQ(scripted.messages->shown.size(), 1) << messages().join('|').toStdString();
+        EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Warning);
+        const QString text = scripted.messages->shown[0].text;
+        EXPECT_TRUE(text.startsWith(ui::textOrEmpty(win(), "FNR", "frmMain") + '\n')) << text.toStdString();
+        EXPECT_TRUE(text.contains(path)) << text.toStdString();
+        EXPECT_TRUE(win().documentName().isEmpty());
+        EXPECT_TRUE(win().windowTitle().endsWith("[" + ui::textOrEmpty(win(), "UntitledFile", "frmMain") + "][*]"));
+        EXPECT_FALSE((win().splashScreen() != nullptr));
+        EXPECT_TRUE(top()->toPlainText().isEmpty());
+        scripted.messages->shown.clear();
+        window.reset();
+    }
 }
 
 TEST_F(MainWindowTest, TheResetMessageIsInTheInterfaceLanguage) {

@@ -57,6 +57,43 @@ bool isAscii(const QByteArray& bytes) {
     return true;
 }
 
+// Whether `bytes` start with a UTF-16 byte-order mark and are whole 16-bit units; `bigEndian`
+// tells which mark.
+bool hasUtf16Bom(const QByteArray& bytes, bool& bigEndian) {
+    if (bytes.size() < 2 || bytes.size() % 2 != 0) return false;
+    const std::uint8_t first = std::uint8_t(bytes[0]);
+    const std::uint8_t second = std::uint8_t(bytes[1]);
+    bigEndian = first == 0xFE;
+    return (first == 0xFF && second == 0xFE) || (first == 0xFE && second == 0xFF);
+}
+
+QByteArray utf16Bytes(const QString& text, bool bigEndian) {
+    QByteArray out(2 * (text.size() + 1), Qt::Uninitialized);
+    auto* dst = reinterpret_cast<std::uint8_t*>(out.data());
+    const auto put = [bigEndian](std::uint8_t* at, char16_t unit) {
+        at[bigEndian ? 0 : 1] = std::uint8_t(unit >> 8);
+        at[bigEndian ? 1 : 0] = std::uint8_t(unit & 0xFF);
+    };
+    put(dst, 0xFEFF);
+    const char16_t* units = reinterpret_cast<const char16_t*>(text.constData());
+    for (qsizetype i = 0; i < text.size(); ++i) put(dst + 2 * (i + 1), units[i]);
+    return out;
+}
+
+std::optional<QByteArray> windows1251Bytes(const QString& text) {
+    if (!fitsWindows1251(text)) return std::nullopt;
+    QByteArray out(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) out[i] = char(unicodeToWindows1251(text[i].unicode()));
+    // Code-page bytes that happen to form UTF-8 ("Рђ" is D0 90, the UTF-8 of "А"; "п»їx" is a
+    // byte-order mark and "x") would read back as another text, and so would bytes that start
+    // like a UTF-16 mark ("яю", "юя") and are as many as whole 16-bit units.
+    bool bigEndian = false;
+    if (hasUtf16Bom(out, bigEndian)) return std::nullopt;
+    if (!isAscii(out) && isValidUtf8(out)) return std::nullopt;
+    return out;
+}
+
+
 template <typename IsLineEnd>
 QStringList splitAt(const QString& text, IsLineEnd isLineEnd) {
     QStringList lines;
@@ -129,38 +166,60 @@ bool fitsWindows1251(const QString& text) {
     return true;
 }
 
+QString encodingName(Encoding encoding) {
+    switch (encoding) {
+    case Encoding::Utf8: break;
+    case Encoding::Utf8WithBom: return QStringLiteral("UTF-8 (BOM)");
+    case Encoding::Windows1251: return QStringLiteral("Windows-1251");
+    case Encoding::Utf16Le: return QStringLiteral("UTF-16LE");
+    case Encoding::Utf16Be: return QStringLiteral("UTF-16BE");
+    }
+    return QStringLiteral("UTF-8");
+}
+
+QString decodeUtf16(QByteArrayView bytes, bool bigEndian) {
+    const qsizetype n = bytes.size() / 2;
+    QString out(n, Qt::Uninitialized);
+    char16_t* dst = reinterpret_cast<char16_t*>(out.data());
+    const auto* src = reinterpret_cast<const std::uint8_t*>(bytes.data());
+    const int high = bigEndian ? 0 : 1;
+    for (qsizetype i = 0; i < n; ++i) dst[i] = char16_t(src[2 * i + high] << 8 | src[2 * i + 1 - high]);
+    return out;
+}
+
 // A byte-order mark is valid UTF-8 itself, so the bytes after one are UTF-8 exactly when all
 // the bytes are. In front of anything else the mark's bytes are the code page's "п»ї", and
 // they stay in the text.
 DecodedText decode(const QByteArray& bytes) {
+    if (bool bigEndian = false; hasUtf16Bom(bytes, bigEndian)) {
+        return {decodeUtf16(QByteArrayView(bytes).sliced(2), bigEndian), bigEndian ? Encoding::Utf16Be : Encoding::Utf16Le};
+    }
     if (!isValidUtf8(bytes)) return {decodeWindows1251(bytes), Encoding::Windows1251};
     if (hasUtf8Bom(bytes)) return {fromUtf8KeepingBom(bytes.sliced(3)), Encoding::Utf8WithBom};
     return {fromUtf8KeepingBom(bytes), Encoding::Utf8};
 }
 
-QByteArray encode(const QString& text, Encoding preferred, Encoding* used) {
-    Encoding chosen = preferred;
-    if (chosen == Encoding::Windows1251 && !fitsWindows1251(text)) chosen = Encoding::Utf8;
-
-    if (chosen == Encoding::Windows1251) {
-        QByteArray out(text.size(), Qt::Uninitialized);
-        for (qsizetype i = 0; i < text.size(); ++i) out[i] = char(unicodeToWindows1251(text[i].unicode()));
-        // Code-page bytes that happen to form UTF-8 ("Рђ" is D0 90, the UTF-8 of "А"; "п»їx"
-        // is a byte-order mark and "x") would read back as another text: such a text goes out
-        // in UTF-8.
-        if (isAscii(out) || !isValidUtf8(out)) {
-            if (used) *used = chosen;
-            return out;
-        }
-        chosen = Encoding::Utf8;
+std::optional<QByteArray> encodeExactly(const QString& text, Encoding encoding) {
+    switch (encoding) {
+    case Encoding::Windows1251: return windows1251Bytes(text);
+    case Encoding::Utf16Le: return utf16Bytes(text, false);
+    case Encoding::Utf16Be: return utf16Bytes(text, true);
+    case Encoding::Utf8:
+    case Encoding::Utf8WithBom: break;
     }
     // A text that starts with U+FEFF gets a byte-order mark in front, or the reader would take
     // its first character for one.
-    if (chosen == Encoding::Utf8 && text.startsWith(QChar(0xFEFF))) chosen = Encoding::Utf8WithBom;
-    if (used) *used = chosen;
     QByteArray out = text.toUtf8();
-    if (chosen == Encoding::Utf8WithBom) out.prepend("\xEF\xBB\xBF");
+    if (encoding == Encoding::Utf8WithBom || text.startsWith(QChar(0xFEFF))) out.prepend("\xEF\xBB\xBF");
     return out;
+}
+
+QByteArray encode(const QString& text, Encoding preferred, Encoding* used) {
+    if (std::optional<QByteArray> exact = encodeExactly(text, preferred)) {
+        if (used) *used = preferred == Encoding::Utf8 && text.startsWith(QChar(0xFEFF)) ? Encoding::Utf8WithBom : preferred;
+        return *std::move(exact);
+    }
+    return encode(text, Encoding::Utf8, used);
 }
 
 QStringList splitLines(const QString& text) {

@@ -49,6 +49,45 @@ TEST(Decode, Utf8BomAndWindows1251) {
     EXPECT_EQ(cp.encoding, Encoding::Windows1251);
 }
 
+// UTF-16 with its mark is read unit by unit and written back byte for byte; the bytes of the
+// mark alone do not make UTF-16 (an odd number of bytes is the code page's "яю" and more).
+TEST(Decode, Utf16WithAByteOrderMarkReadsAndWritesBackByteForByte) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        QString text;
+        Encoding encoding;
+    };
+    const Case cases[] = {
+        {"little-endian", QByteArray("\xFF\xFE\x21\x04\x0A\x00" "a\0", 8), QStringLiteral("С\na"), Encoding::Utf16Le},
+        {"big-endian", QByteArray("\xFE\xFF\x04\x21\x00\x0A\0a", 8), QStringLiteral("С\na"), Encoding::Utf16Be},
+        {"a pair and a lone surrogate", QByteArray("\xFF\xFE\x3D\xD8\x00\xDE\x00\xDC", 8),
+         QString::fromUtf16(u"\U0001F600") + QChar(0xDC00), Encoding::Utf16Le},
+        {"only the mark", "\xFF\xFE", "", Encoding::Utf16Le},
+        {"a second mark is text", "\xFE\xFF\xFE\xFF", QString(QChar(0xFEFF)), Encoding::Utf16Be},
+        {"not whole units", "\xFF\xFE\x41", QStringLiteral("яюA"), Encoding::Windows1251},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const DecodedText decoded = decode(c.bytes);
+        EXPECT_EQ(decoded.text, c.text);
+        EXPECT_EQ(decoded.encoding, c.encoding);
+        EXPECT_EQ(encodeExactly(decoded.text, decoded.encoding).value_or("none").toHex(' '), c.bytes.toHex(' '));
+    }
+}
+
+// What the document's encoding cannot hold so that it reads back as itself is not written in it.
+TEST(Encode, EncodeExactlyRefusesWhatTheEncodingCannotHold) {
+    EXPECT_FALSE(encodeExactly(QStringLiteral("Ә"), Encoding::Windows1251));
+    EXPECT_FALSE(encodeExactly(decodeWindows1251("\xD0\x90"), Encoding::Windows1251)) << "would read back as UTF-8";
+    EXPECT_FALSE(encodeExactly(QStringLiteral("яю"), Encoding::Windows1251)) << "would read back as UTF-16";
+    EXPECT_EQ(encodeExactly(QStringLiteral("яюя"), Encoding::Windows1251), QByteArray("\xFF\xFE\xFF"));
+    EXPECT_EQ(encodeExactly(QStringLiteral("Ә"), Encoding::Utf16Be), QByteArray("\xFE\xFF\x04\xD8", 4));
+    Encoding used = Encoding::Windows1251;
+    EXPECT_EQ(encode(QStringLiteral("Ә"), Encoding::Windows1251, &used), QStringLiteral("Ә").toUtf8());
+    EXPECT_EQ(used, Encoding::Utf8);
+}
+
 TEST(Decode, CodePageTextWhoseFirstLettersLookLikeAByteOrderMarkKeepsThem) {
     // "п»їабв" in Windows-1251: its first three bytes are those of a UTF-8 byte-order mark.
     const DecodedText cp = decode("\xEF\xBB\xBF\xE0\xE1\xE2");
@@ -97,9 +136,11 @@ TEST(Encode, EveryTextReadsBackAsWrittenInEveryEncoding) {
         decodeWindows1251("\xD0\x90"),      // "Рђ": its code-page bytes are the UTF-8 of "А"
         decodeWindows1251("\xEF\xBB\xBFx"),  // "п»їx": its code-page bytes start like a mark
         QString(QChar(0xFEFF)) + u'x',       // a text that starts with U+FEFF itself
+        QStringLiteral("яю"),                // its code-page bytes are a UTF-16 mark
     };
     for (const QString& text : texts) {
-        for (const Encoding preferred : {Encoding::Utf8, Encoding::Utf8WithBom, Encoding::Windows1251}) {
+        for (const Encoding preferred :
+             {Encoding::Utf8, Encoding::Utf8WithBom, Encoding::Windows1251, Encoding::Utf16Le, Encoding::Utf16Be}) {
             EXPECT_EQ(decode(encode(text, preferred)).text, text)
                 << text.toStdString() << " in encoding " << int(preferred);
         }

@@ -8,6 +8,9 @@ TEST(TextPieces, PiecesTogetherAreTheDecodedText) {
     const QByteArray cases[] = {
         "", "plain ASCII", utf8, "\xEF\xBB\xBF" + utf8, "\xEF\xBB\xBF\xEF\xBB\xBF" + utf8,
         "\xE0\xE1 cp1251", "\xEF\xBB\xBF\xE0\xE1", utf8 + "\xFF",
+        QByteArray("\xFF\xFE" "a\0\x3D\xD8\x00\xDE\x00\xDC", 10),  // UTF-16LE: a pair and a lone surrogate
+        QByteArray("\xFE\xFF\0a\x04\x10", 6),                     // UTF-16BE
+        QByteArray("\xFF\xFE" "a", 3),                              // not whole units: the code page
     };
     for (const QByteArray& bytes : cases) {
         const text::DecodedText whole = text::decode(bytes);
