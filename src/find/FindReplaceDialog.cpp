@@ -181,7 +181,7 @@ bool FindReplaceDialog::eventFilter(QObject* watched, QEvent* event) {
     return QDialog::eventFilter(watched, event);
 }
 
-// Literal searches compare upper case with the pane; a regular expression is taken as typed,
+// Literal searches are typed in capitals, as the panes' own input, and match either case; a regular expression is taken as typed,
 // since case is part of its syntax ("\d" and "\D" are opposites).
 void FindReplaceDialog::keepUpperCase(QLineEdit* field) {
     if (chkRE->isChecked()) return;

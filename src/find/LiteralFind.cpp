@@ -10,8 +10,8 @@ QString foldE(QString text) {
 
 qsizetype findLiteral(const QString& text, const QString& sought, bool fold) {
     if (sought.isEmpty()) return -1;
-    if (fold) return foldE(text).indexOf(foldE(sought), 0, Qt::CaseSensitive);
-    return text.indexOf(sought, 0, Qt::CaseSensitive);
+    if (fold) return foldE(text).indexOf(foldE(sought), 0, Qt::CaseInsensitive);
+    return text.indexOf(sought, 0, Qt::CaseInsensitive);
 }
 
 QString replaceLiteral(const QString& text, const QString& sought, const QString& replacement, bool fold) {
@@ -20,8 +20,8 @@ QString replaceLiteral(const QString& text, const QString& sought, const QString
     const QString needle = fold ? foldE(sought) : sought;
     QString out;
     qsizetype done = 0;
-    for (qsizetype at = haystack.indexOf(needle, 0, Qt::CaseSensitive); at >= 0;
-         at = haystack.indexOf(needle, done, Qt::CaseSensitive)) {
+    for (qsizetype at = haystack.indexOf(needle, 0, Qt::CaseInsensitive); at >= 0;
+         at = haystack.indexOf(needle, done, Qt::CaseInsensitive)) {
         out += text.mid(done, at - done);
         out += replacement;
         done = at + needle.size();

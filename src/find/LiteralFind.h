@@ -2,7 +2,8 @@
 
 #include <QString>
 
-// The find dialog's literal search: exact character codes, optionally with е/ё folding.
+// The find dialog's literal search: letters of either case alike (an opened document keeps its
+// own case, while the Find box writes capitals), optionally with е/ё folding.
 namespace find {
 
 // Every "ё" becomes "е" and every "Ё" becomes "Е"; the length stays, so positions carry over.

@@ -11,16 +11,16 @@ std::optional<Step> stepLiteral(const QString& text, const QString& sought, bool
     const QString needle = fold ? foldE(sought) : sought;
     const qsizetype length = needle.size();
     if (direction == Direction::Next) {
-        if (const qsizetype at = haystack.indexOf(needle, to, Qt::CaseSensitive); at >= 0) return Step{at, length, false};
-        if (const qsizetype at = haystack.indexOf(needle, 0, Qt::CaseSensitive); at >= 0) return Step{at, length, true};
+        if (const qsizetype at = haystack.indexOf(needle, to, Qt::CaseInsensitive); at >= 0) return Step{at, length, false};
+        if (const qsizetype at = haystack.indexOf(needle, 0, Qt::CaseInsensitive); at >= 0) return Step{at, length, true};
         return std::nullopt;
     }
     if (from - length >= 0) {
-        if (const qsizetype at = haystack.lastIndexOf(needle, from - length, Qt::CaseSensitive); at >= 0) {
+        if (const qsizetype at = haystack.lastIndexOf(needle, from - length, Qt::CaseInsensitive); at >= 0) {
             return Step{at, length, false};
         }
     }
-    if (const qsizetype at = haystack.lastIndexOf(needle, -1, Qt::CaseSensitive); at >= 0) return Step{at, length, true};
+    if (const qsizetype at = haystack.lastIndexOf(needle, -1, Qt::CaseInsensitive); at >= 0) return Step{at, length, true};
     return std::nullopt;
 }
 

@@ -165,19 +165,18 @@ TEST_F(FindDialogTest, LiteralFindComparesExactlyAndFoldsYoOnlyWithChkE) {
     EXPECT_EQ(selected(top()), QStringLiteral("ЕЛКА"));
 }
 
-TEST_F(FindDialogTest, UpperCaseFindTextDoesNotFindLowerCaseLetters) {
+TEST_F(FindDialogTest, UpperCaseFindTextFindsTheLowerCaseOfAnOpenedDocument) {
     FindReplaceDialog& dialog = openWith({});
     {
-        // The conversion pass upper-cases what is typed; this pane holds lower case as loaded.
+        // An opened document keeps its own case in the pane; what is typed is upper-cased.
         const QSignalBlocker quiet(top());
-        top()->setPlainText(QStringLiteral("sos"));
+        top()->setPlainText(QStringLiteral("save our sos"));
     }
     fill(dialog.txtFind, QStringLiteral("sos"));
     ASSERT_EQ(dialog.txtFind->text(), QStringLiteral("SOS"));
     QTest::mouseClick(dialog.cmdFind, Qt::LeftButton);
-    EXPECT_EQ(messages(), QStringList{QStringLiteral("Nothing was found.")});
-    EXPECT_EQ(lastBox().icon, ui::MsgIcon::Information);
-    EXPECT_TRUE(selected(top()).isEmpty());
+    EXPECT_TRUE(messages().isEmpty());
+    EXPECT_EQ(selected(top()), QStringLiteral("sos"));
 }
 
 TEST_F(FindDialogTest, RegularExpressionFindListsEveryMatchWithItsPosition) {

@@ -144,6 +144,9 @@ TEST(LiteralFind, FoldsYoOnlyWhenAskedAndKeepsTheTextsOwnLetters) {
               QStringLiteral("ЁЖ X"));
     EXPECT_EQ(find::replaceLiteral(QStringLiteral("AAA"), QStringLiteral("AA"), QStringLiteral("B"), false),
               QStringLiteral("BA"));
+    // An opened document keeps its lower case; the Find box's capitals find it too.
+    EXPECT_EQ(find::replaceLiteral(QStringLiteral("ёж и Еж"), QStringLiteral("ЕЖ"), QStringLiteral("X"), true),
+              QStringLiteral("X и X"));
 }
 
 }  // namespace

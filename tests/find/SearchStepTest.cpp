@@ -34,6 +34,7 @@ TEST(SearchStep, FindsTheOccurrenceBeyondTheSelectionOrGoesRound) {
         {"PreviousFromTheStartGoesRound", "AB AB", "AB", false, 0, 2, Direction::Previous, 3, true},
         {"NextFromTheEndGoesRound", "AB AB", "AB", false, 3, 5, Direction::Next, 0, true},
         {"YoFoldingAsFindHasIt", "ЕЛКА ЁЛКА", "ЕЛКА", false, 0, 4, Direction::Next, 5, false},
+        {"AnOpenedDocumentsLowerCaseIsFound", "съела ёжика", "ЕЖИК", false, 0, 0, Direction::Next, 6, false},
         {"NothingToFind", "AB", "Q", false, 0, 0, Direction::Next, -1, false},
         {"EmptyMatchesArePassedOver", "XAX", "A*", true, 0, 0, Direction::Next, 1, false},
         {"OnlyEmptyMatchesFindNothing", "XX", "A*", true, 0, 0, Direction::Next, -1, false},
