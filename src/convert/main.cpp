@@ -6,7 +6,9 @@
 #include "dictionaries/DicList.h"
 #include "engine/ConversionPass.h"
 #include "engine/DictionaryEngine.h"
+#include "engine/EngineErrors.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/text/FileAccess.h"
 #include "platform/text/TextPieces.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -188,7 +191,13 @@ std::optional<QByteArray> readInput(const std::optional<QString>& input) {
             return std::nullopt;
         }
     }
-    QByteArray bytes = in.readAll();
+    QByteArray bytes;
+    try {
+        bytes = engine::outOfMemoryIsAnError([&] { return in.readAll(); });
+    } catch (const RaisedError& error) {
+        say(QStringLiteral("%1: %2").arg(name, error.info().description));  // more than memory holds
+        return std::nullopt;
+    }
     if (in.error() != QFileDevice::NoError) {
         say(QStringLiteral("Cannot read %1: %2").arg(name, in.errorString()));
         return std::nullopt;
@@ -239,7 +248,7 @@ public:
         } else if (!put(buffer_)) {
             return false;
         }
-        if (std::fflush(stdout) != 0) return fail(QStringLiteral("cannot write standard output"));
+        if (std::fflush(stdout) != 0) return failWritingOut(errno);
         return true;
     }
 
@@ -267,9 +276,17 @@ private:
 
     bool put(const QByteArray& bytes) {
         if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) != std::size_t(bytes.size())) {
-            return fail(QStringLiteral("cannot write standard output"));
+            return failWritingOut(errno);
         }
         return true;
+    }
+
+    // Standard output as a file is cut back to where the result began: no half of it stays.
+    bool failWritingOut(int errorNumber) {
+        fail(QStringLiteral("cannot write standard output: %1").arg(text::systemReason(errorNumber ? errorNumber : EIO)));
+        std::clearerr(stdout);
+        text::cutStandardOutputBackTo(startOfOutput_);
+        return false;
     }
 
     bool fail(const QString& reason) {
@@ -282,6 +299,7 @@ private:
     QByteArray buffer_;
     std::unique_ptr<QTemporaryFile> spill_;
     QString error_;
+    const qint64 startOfOutput_ = text::standardOutputFileStart();
 };
 
 }  // namespace
