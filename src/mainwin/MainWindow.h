@@ -40,12 +40,14 @@ class SplashScreen;
 namespace sound {
 class MorsePlayer;
 class Sidetone;
+struct SoundExportResult;
 }
 namespace keyer {
 struct KeyerSettings;
 }
 namespace recording {
 struct RecordingResult;
+struct RecordingFileResult;
 }
 
 // The main window: two panes converted into each other live, the strip of dictionary and
@@ -222,6 +224,7 @@ private:
     // File > Open recording (MainWindowRecording.cpp): the Morse of a sound file.
     void createRecordingCommand();
     void openRecordingWithDialog();
+    recording::RecordingFileResult readRecordingWithProgress(const QString& path);
     void showRecordingProblem(const recording::RecordingResult& result);
 
     // Sound (MainWindowSound.cpp): playing the Morse, the manual key's sidetone, the sound
@@ -248,6 +251,7 @@ private:
     void showSidetoneProblem();
     void openSoundOptions();
     void exportSound();
+    sound::SoundExportResult runExportJob(const QString& morse, const QString& path);
     QString soundFileFilter();
     // The text of `key` in [frmMain], or `fallback` when the language file has none.
     QString textOr(const char* key, const char* fallback);

@@ -20,6 +20,26 @@ void MainWindow::createRecordingCommand() {
     connect(openRecordingAction_, &QAction::triggered, this, &MainWindow::openRecordingWithDialog);
 }
 
+// The progress dialog is gone when this returns, so that its own timer cannot show it over a
+// message about the recording.
+recording::RecordingFileResult MainWindow::readRecordingWithProgress(const QString& path) {
+    QProgressDialog progress(this);
+    progress.setObjectName(QStringLiteral("dlgReadRecording"));
+    progress.setWindowTitle(textOf("RecordingTitle"));
+    progress.setLabelText(textOf("ReadingRecording"));
+    progress.setRange(0, 1000);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    ui::addHelpKey(&progress, *this, QStringLiteral("sound.html#recording"));
+    return recording::readMorseFromFile(path, morseLayout_, [&progress](double done) {
+        progress.setValue(int(std::lround(done * 1000)));
+        // Until the dialog shows (and blocks the window), the window takes no input.
+        QCoreApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents
+                                                             : QEventLoop::ExcludeUserInputEvents);
+        return !progress.wasCanceled();
+    });
+}
+
 // As File > Open: unsaved changes are asked about first, and Cancel anywhere, a file that is
 // not sound and a recording without Morse leave the panes and the document as they were. A
 // long recording is read with its progress shown, and can be cancelled.
@@ -29,23 +49,7 @@ void MainWindow::openRecordingWithDialog() {
         this, {textOf("RecordingTitle"), textOf("RecordingMask"), lastDialogFolder_});
     if (!chosen) return;
 
-    QProgressDialog progress(this);
-    progress.setObjectName(QStringLiteral("dlgReadRecording"));
-    progress.setWindowTitle(textOf("RecordingTitle"));
-    progress.setLabelText(textOf("ReadingRecording"));
-    progress.setRange(0, 1000);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    ui::addHelpKey(&progress, *this, QStringLiteral("sound.html#recording"));
-    const recording::RecordingFileResult read =
-        recording::readMorseFromFile(*chosen, morseLayout_, [&progress](double done) {
-            progress.setValue(int(std::lround(done * 1000)));
-            // Until the dialog shows (and blocks the window), the window takes no input.
-            QCoreApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents
-                                                                 : QEventLoop::ExcludeUserInputEvents);
-            return !progress.wasCanceled();
-        });
-    progress.reset();
+    const recording::RecordingFileResult read = readRecordingWithProgress(*chosen);
     if (read.cancelled) return;
     if (!read.error.isEmpty()) {
         showFileError(read.error);
