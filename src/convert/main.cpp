@@ -304,7 +304,19 @@ private:
 
 }  // namespace
 
+int convertMain(int argc, char** argv);
+
+// Memory that runs out anywhere is an error of its own, not an abort.
 int main(int argc, char** argv) {
+    try {
+        return convertMain(argc, argv);
+    } catch (const std::bad_alloc&) {
+        say(engine::outOfStringSpace().description);
+        return kFailed;
+    }
+}
+
+int convertMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     bool help = false;
     const std::optional<Options> options = parse(QCoreApplication::arguments(), help);

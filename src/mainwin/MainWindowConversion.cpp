@@ -5,6 +5,7 @@
 
 #include "documents/DocumentFiles.h"
 #include "engine/ConversionPass.h"
+#include "engine/EngineErrors.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/PaneText.h"
 #include "platform/text/TextCase.h"
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QToolButton>
 
+#include <new>
 #include <utility>
 
 namespace {
@@ -67,6 +69,8 @@ void MainWindow::convertPanes() {
         if (complete) live_ = std::move(live);
     } catch (const RaisedError& error) {
         pending = error.info();
+    } catch (const std::bad_alloc&) {
+        pending = engine::outOfStringSpace();  // the panes' text or their layout
     }
     converting_ = false;
     if (worthReporting(pending)) reportPassProblem(pending->description);
@@ -83,6 +87,8 @@ void MainWindow::convertEdit(const LivePaneConversion::DocumentEdit& edit) {
         pane::placeCaret(activePane_, caret);
     } catch (const RaisedError& error) {
         pending = error.info();
+    } catch (const std::bad_alloc&) {
+        pending = engine::outOfStringSpace();
     }
     converting_ = false;
     if (!followed) live_.reset();

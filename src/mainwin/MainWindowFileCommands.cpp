@@ -10,6 +10,9 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
+#include <cerrno>
+#include <new>
+
 namespace {
 
 }  // namespace
@@ -66,10 +69,32 @@ bool MainWindow::askToSave() {
 // filling it counts as a change.
 void MainWindow::showDocument(documents::OpenResult opened) {
     emptyPanes();
-    activePane_->setPlainText(opened.text);
+    try {
+        activePane_->setPlainText(opened.text);
+    } catch (const std::bad_alloc&) {
+        // Not the opened document then, nor the one before (a save would put the part shown
+        // in its place): a new one.
+        emptyPanes();
+        const QString path = opened.document.path();
+        opened.document = documents::Document();
+        showFileError(text::FileProblem{text::FileFailure::CannotRead, path, text::systemReason(ENOMEM)});
+    }
     document_ = std::move(opened.document);
     setCaption(document_.isUntitled() ? textOf("UntitledFile") : document_.path());
     dropRecoveryCopy();
+}
+
+// Document::open, with a file that does not fit in memory read as one that cannot be read.
+documents::OpenResult MainWindow::openWithinMemory(const QString& path) {
+    try {
+        return documents::Document::open(path, ui::busyCursorHook(), morseLayout_);
+    } catch (const std::bad_alloc&) {
+        documents::OpenResult failed;
+        failed.status = documents::ReadStatus::Unreadable;
+        failed.problem = {text::FileFailure::CannotRead, path, text::systemReason(ENOMEM)};
+        failed.error = failed.problem.message();
+        return failed;
+    }
 }
 
 void MainWindow::newDocument() {
@@ -84,7 +109,7 @@ void MainWindow::openDocumentWithDialog() {
     const std::optional<QString> chosen = services_.fileDialogs->openFile(
         this, {textOf("OpenTitle"), textOf("OpenMask"), lastDialogFolder_});
     if (!chosen) return;
-    documents::OpenResult opened = documents::Document::open(*chosen, ui::busyCursorHook(), morseLayout_);
+    documents::OpenResult opened = openWithinMemory(*chosen);
     if (opened.status != documents::ReadStatus::Read) {
         showFileError(opened.problem);
         return;

@@ -2,6 +2,7 @@
 // document; the text pane follows by the pass.
 #include "mainwin/MainWindow.h"
 
+#include "platform/text/FileAccess.h"
 #include "platform/ui/HelpKey.h"
 #include "sound/recording/RecordingFile.h"
 
@@ -11,7 +12,9 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 
+#include <cerrno>
 #include <cmath>
+#include <new>
 
 void MainWindow::createRecordingCommand() {
     openRecordingAction_ = new QAction(QStringLiteral("Открыть &запись..."), this);
@@ -31,13 +34,19 @@ recording::RecordingFileResult MainWindow::readRecordingWithProgress(const QStri
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     ui::addHelpKey(&progress, *this, QStringLiteral("sound.html#recording"));
-    return recording::readMorseFromFile(path, morseLayout_, [&progress](double done) {
-        progress.setValue(int(std::lround(done * 1000)));
-        // Until the dialog shows (and blocks the window), the window takes no input.
-        QCoreApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents
-                                                             : QEventLoop::ExcludeUserInputEvents);
-        return !progress.wasCanceled();
-    });
+    try {
+        return recording::readMorseFromFile(path, morseLayout_, [&progress](double done) {
+            progress.setValue(int(std::lround(done * 1000)));
+            // Until the dialog shows (and blocks the window), the window takes no input.
+            QCoreApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents
+                                                                 : QEventLoop::ExcludeUserInputEvents);
+            return !progress.wasCanceled();
+        });
+    } catch (const std::bad_alloc&) {
+        recording::RecordingFileResult failed;
+        failed.error = text::FileProblem{text::FileFailure::CannotRead, path, text::systemReason(ENOMEM)}.message();
+        return failed;
+    }
 }
 
 // As File > Open: unsaved changes are asked about first, and Cancel anywhere, a file that is

@@ -10,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <new>
+
 namespace {
 
 // The copy is written once the user has paused this long...
@@ -53,7 +55,11 @@ void MainWindow::keepRecoveryCopy() {
         dropRecoveryCopy();
         return;
     }
-    recovery_.keep(recoveryCopy());
+    try {
+        recovery_.keep(recoveryCopy());
+    } catch (const std::bad_alloc&) {
+        // No copy this time: the panes do not fit in memory twice. The copy before stays.
+    }
 }
 
 void MainWindow::dropRecoveryCopy() {

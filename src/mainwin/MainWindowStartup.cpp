@@ -226,7 +226,7 @@ void MainWindow::openCommandLineDocument(const QString& commandLine) {
     path.remove(u'"');
     if (documents::formForOpening(path) == documents::DocumentForm::OnOff) step(QStringLiteral("Загружаю MRC..."));
     else step(QStringLiteral("Загружаю ") + commandLine + QStringLiteral(" ..."));
-    documents::OpenResult opened = documents::Document::open(path, ui::busyCursorHook(), morseLayout_);
+    documents::OpenResult opened = openWithinMemory(path);
     if (opened.status == documents::ReadStatus::Missing) {
         services_.messages->inform(this, uiStrings_.text(QStringLiteral("FNF"), QStringLiteral("frmMain")) + u'\n' + commandLine,
                                    ui::MsgIcon::Warning);
