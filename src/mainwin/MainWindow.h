@@ -156,6 +156,7 @@ private:
     bool saveDocument(bool saveAs);
     void newDocument();
     void openDocumentWithDialog();
+    void clearAbandonedTemporaries();
     documents::OpenResult openWithinMemory(const QString& path);
     void showDocument(documents::OpenResult opened);
     QString paneTextForSaving(QPlainTextEdit* pane) const;

@@ -148,6 +148,7 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
         failureReport(error.info());
         return StartOutcome::Show;
     }
+    clearAbandonedTemporaries();
     offerRecovery();
     closeSplash();
     started_ = true;
