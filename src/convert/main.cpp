@@ -66,8 +66,9 @@ const char* const kUsage =
     "\"\u2212 \u2013 \u2014 _\", and without the spaces after the last character of a line. A code\n"
     "that no pair reads is written as \"<\u00B7\u2013\u00B7\u2013>\"; a character with no code gets its own\n"
     "gap in the Morse.\n"
-    "Exit status: 0 done, 1 a file, a dictionary or the sound file could not be used, or with\n"
-    "--strict an unknown code or character (nothing is written), 2 wrong usage.\n";
+    "Exit status: 0 done, 1 a file, a dictionary or the sound file could not be used, standard\n"
+    "output could not take it all, the input does not fit in memory (\"Out of string space\"),\n"
+    "or with --strict an unknown code or character (nothing is written), 2 wrong usage.\n";
 
 void say(const QString& message) {
     std::fprintf(stderr, "tappograph-convert: %s\n", message.toLocal8Bit().constData());
