@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include <new>
+#include <system_error>
 
 namespace {
 
@@ -61,6 +62,8 @@ void MainWindow::keepRecoveryCopy() {
         recovery_.keep(recoveryCopy());
     } catch (const std::bad_alloc&) {
         // No copy this time: the panes do not fit in memory twice. The copy before stays.
+    } catch (const std::system_error&) {
+        // Nor when no thread can be started to write it.
     }
 }
 
