@@ -6,7 +6,9 @@
 #include "dictionaries/DicList.h"
 #include "engine/ConversionPass.h"
 #include "engine/DictionaryEngine.h"
+#include "engine/EngineErrors.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/text/FileAccess.h"
 #include "platform/text/TextPieces.h"
 
 #include <QCoreApplication>
@@ -17,6 +19,7 @@
 #include <QTemporaryFile>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -63,8 +66,9 @@ const char* const kUsage =
     "\"\u2212 \u2013 \u2014 _\", in the block form (\"\u2584 \u2584\u2584\u2584\"), and without the spaces after\n"
     "the last character of a line. A code that no pair reads is written as \"<\u00B7\u00B7\u2013\u00B7\u2013>\";\n"
     "a character with no code gets its own gap in the Morse.\n"
-    "Exit status: 0 done, 1 a file, a dictionary or the sound file could not be used, or with\n"
-    "--strict an unknown code or character (nothing is written), 2 wrong usage.\n";
+    "Exit status: 0 done, 1 a file, a dictionary or the sound file could not be used, standard\n"
+    "output could not take it all, the input does not fit in memory (\"Out of string space\"),\n"
+    "or with --strict an unknown code or character (nothing is written), 2 wrong usage.\n";
 
 void say(const QString& message) {
     std::fprintf(stderr, "tappograph-convert: %s\n", message.toLocal8Bit().constData());
@@ -188,7 +192,13 @@ std::optional<QByteArray> readInput(const std::optional<QString>& input) {
             return std::nullopt;
         }
     }
-    QByteArray bytes = in.readAll();
+    QByteArray bytes;
+    try {
+        bytes = engine::outOfMemoryIsAnError([&] { return in.readAll(); });
+    } catch (const RaisedError& error) {
+        say(QStringLiteral("%1: %2").arg(name, error.info().description));  // more than memory holds
+        return std::nullopt;
+    }
     if (in.error() != QFileDevice::NoError) {
         say(QStringLiteral("Cannot read %1: %2").arg(name, in.errorString()));
         return std::nullopt;
@@ -239,7 +249,7 @@ public:
         } else if (!put(buffer_)) {
             return false;
         }
-        if (std::fflush(stdout) != 0) return fail(QStringLiteral("cannot write standard output"));
+        if (std::fflush(stdout) != 0) return failWritingOut(errno);
         return true;
     }
 
@@ -267,9 +277,17 @@ private:
 
     bool put(const QByteArray& bytes) {
         if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) != std::size_t(bytes.size())) {
-            return fail(QStringLiteral("cannot write standard output"));
+            return failWritingOut(errno);
         }
         return true;
+    }
+
+    // Standard output as a file is cut back to where the result began: no half of it stays.
+    bool failWritingOut(int errorNumber) {
+        fail(QStringLiteral("cannot write standard output: %1").arg(text::systemReason(errorNumber ? errorNumber : EIO)));
+        std::clearerr(stdout);
+        text::cutStandardOutputBackTo(startOfOutput_);
+        return false;
     }
 
     bool fail(const QString& reason) {
@@ -282,11 +300,24 @@ private:
     QByteArray buffer_;
     std::unique_ptr<QTemporaryFile> spill_;
     QString error_;
+    const qint64 startOfOutput_ = text::standardOutputFileStart();
 };
 
 }  // namespace
 
+int convertMain(int argc, char** argv);
+
+// Memory that runs out anywhere is an error of its own, not an abort.
 int main(int argc, char** argv) {
+    try {
+        return convertMain(argc, argv);
+    } catch (const std::bad_alloc&) {
+        say(engine::outOfStringSpace().description);
+        return kFailed;
+    }
+}
+
+int convertMain(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     bool help = false;
     const std::optional<Options> options = parse(QCoreApplication::arguments(), help);

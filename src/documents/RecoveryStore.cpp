@@ -11,8 +11,10 @@
 #include <QStringDecoder>
 
 #include <array>
+#include <cerrno>
 #include <condition_variable>
 #include <mutex>
+#include <new>
 #include <thread>
 #include <utility>
 
@@ -235,7 +237,11 @@ private:
             pending_.reset();
             busy_ = true;
             lock.unlock();
-            text::writeAtomically(file_, recoveryBytes(copy));
+            // A copy that does not fit in memory is not written; the one before stays.
+            try {
+                text::writeAtomically(file_, recoveryBytes(copy));
+            } catch (const std::bad_alloc&) {
+            }
             lock.lock();
             busy_ = false;
             idle_.notify_all();
@@ -289,7 +295,11 @@ bool RecoveryStore::keep(RecoveryCopy copy) {
 text::FileProblem RecoveryStore::keepNow(const RecoveryCopy& copy) {
     if (!prepareOwnCopy()) return {text::FileFailure::CannotWrite, ownFile(), {}};
     if (writer_) writer_->cancel();
-    return text::writeAtomically(ownFile(), recoveryBytes(copy));
+    try {
+        return text::writeAtomically(ownFile(), recoveryBytes(copy));
+    } catch (const std::bad_alloc&) {
+        return {text::FileFailure::CannotWrite, ownFile(), text::systemReason(ENOMEM)};
+    }
 }
 
 void RecoveryStore::drop() {

@@ -26,6 +26,16 @@ ErrorInfo notFoundError() {
 
 ErrorInfo invalidError() { return {10002, kSource, QStringLiteral("The dictionary file is invalid")}; }
 
+// Still "invalid" (the number callers know), with the limit that was passed and where.
+ErrorInfo tooManyLinesError(qsizetype lines) {
+    return {10002, kSource,
+            QStringLiteral("The dictionary file is invalid: it has %1 lines, more than the %2 a dictionary can hold "
+                           "(the limit is passed at line %3)")
+                .arg(lines)
+                .arg(kLineCounterLimit - 1)
+                .arg(kLineCounterLimit)};
+}
+
 ErrorInfo unreadableError(const QString& reason) {
     return {75, kSource, QStringLiteral("The dictionary file cannot be read: %1").arg(reason)};
 }
@@ -101,6 +111,7 @@ std::optional<ErrorInfo> DictionaryEngine::load(const QString& path) {
 
     const ReadFile& file = readFile(path, read.content.text);
     fileLines = file.lines;
+    if (file.allLines >= kLineCounterLimit) return tooManyLinesError(file.allLines);
     if (file.lineCount % 2 != 0) return invalidError();
     leftSides = file.left;
     rightSides = file.right;
@@ -116,7 +127,8 @@ const DictionaryEngine::ReadFile& DictionaryEngine::readFile(const QString& path
         return *known;
     }
     // Dictionaries come from editors of every platform: LF, CR LF and CR all end a line.
-    ReadFile file{path, text, text::splitLinesAnyEnd(text), 0, {}, {}};
+    ReadFile file{path, text, text::splitLinesAnyEnd(text), 0, 0, {}, {}};
+    file.allLines = file.lines.size();
     file.lineCount = countLines(file.lines);
     if (file.lines.size() > file.lineCount) file.lines.resize(std::max<qsizetype>(file.lineCount, 0));
     if (file.lineCount % 2 == 0) {

@@ -64,6 +64,7 @@ private:
         QString text;        // the decoded text: the key, compared in full
         QStringList lines;   // fileLines as the load leaves them
         int16_t lineCount = 0;
+        qsizetype allLines = 0;  // before the counter stopped
         QStringList left, right;
     };
     // A plan for the tables it was made from. The copies share the tables' data, and any change

@@ -1,5 +1,6 @@
 #include "mainwin/LivePaneConversion.h"
 
+#include "engine/EngineErrors.h"
 #include "engine/ConversionPass.h"
 #include "platform/text/TextCase.h"
 #include "platform/ui/PaneText.h"
@@ -62,7 +63,9 @@ LivePaneConversion::LivePaneConversion(Source source, const ConversionPass& pass
     : source_(std::move(source)), conversion_(pass) {}
 
 QString LivePaneConversion::display(QStringView output) const {
-    return source_.morsePassive ? morse::breakAtWordGapsOnly(output, source_.layout) : output.toString();
+    return engine::outOfMemoryIsAnError([&] {
+        return source_.morsePassive ? morse::breakAtWordGapsOnly(output, source_.layout) : output.toString();
+    });
 }
 
 QString LivePaneConversion::reset(const QString& activeText) {

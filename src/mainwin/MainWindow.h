@@ -40,6 +40,7 @@ class SplashScreen;
 namespace sound {
 class MorsePlayer;
 class Sidetone;
+struct SoundExportResult;
 }
 namespace keyer {
 struct KeyerSettings;
@@ -166,6 +167,8 @@ private:
     bool askToSaveInUtf8();
     void newDocument();
     void openDocumentWithDialog();
+    void clearAbandonedTemporaries();
+    documents::OpenResult openWithinMemory(const QString& path);
     void showDocument(documents::OpenResult opened);
     QString paneTextForSaving(QPlainTextEdit* pane) const;
     void showFileError(const QString& description);
@@ -234,6 +237,7 @@ private:
     // File > Open recording (MainWindowRecording.cpp): the Morse of a sound file.
     void createRecordingCommand();
     void openRecordingWithDialog();
+    recording::RecordingFileResult readRecordingWithProgress(const QString& path);
     void showRecordingProblem(const recording::RecordingResult& result);
     QString recordingFileFilter();
     void showRecordingFileProblem(const recording::RecordingFileResult& read);
@@ -262,6 +266,7 @@ private:
     void showSidetoneProblem();
     void openSoundOptions();
     void exportSound();
+    sound::SoundExportResult runExportJob(const QString& morse, const QString& path);
     QString soundFileFilter();
     // The text of `key` in [frmMain], or `fallback` when the language file has none.
     QString textOr(const char* key, const char* fallback);

@@ -5,6 +5,7 @@
 
 #include "documents/DocumentFiles.h"
 #include "engine/ConversionPass.h"
+#include "engine/EngineErrors.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/PaneText.h"
 
@@ -18,6 +19,7 @@
 #include <QToolButton>
 
 #include <algorithm>
+#include <new>
 #include <utility>
 
 namespace {
@@ -70,6 +72,8 @@ void MainWindow::convertPanes() {
         if (complete) live_ = std::move(live);
     } catch (const RaisedError& error) {
         pending = error.info();
+    } catch (const std::bad_alloc&) {
+        pending = engine::outOfStringSpace();  // the panes' text or their layout
     }
     converting_ = false;
     if (worthReporting(pending)) reportPassProblem(pending->description);
@@ -86,6 +90,8 @@ void MainWindow::convertEdit(const LivePaneConversion::DocumentEdit& edit) {
         pane::placeCaret(activePane_, caret);
     } catch (const RaisedError& error) {
         pending = error.info();
+    } catch (const std::bad_alloc&) {
+        pending = engine::outOfStringSpace();
     }
     converting_ = false;
     if (!followed) live_.reset();

@@ -7,7 +7,11 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextDocument>
 
+#include <new>
+
+#include "engine/EngineErrors.h"
 #include "platform/text/TextCase.h"
 
 void MainWindow::undo() { activePane_->undo(); }
@@ -54,10 +58,22 @@ void MainWindow::insertDateTime() {
 
 // Goes in upper-cased as typed letters do, and as one edit of its own: the pass then has
 // nothing to rewrite, and one undo takes back exactly this insertion.
+// A text that does not fit in memory is Out of string space, and the pane keeps what it held.
 void MainWindow::typeIntoActivePane(const QString& text) {
     QTextCursor cursor = activePane_->textCursor();
-    cursor.beginEditBlock();
-    cursor.insertText(text::upperCased(text));
-    cursor.endEditBlock();
+    bool editing = false;
+    const int length = activePane_->document()->characterCount();
+    try {
+        const QString typed = text::upperCased(text);
+        cursor.beginEditBlock();
+        editing = true;
+        cursor.insertText(typed);
+        cursor.endEditBlock();
+    } catch (const std::bad_alloc&) {
+        if (editing) cursor.endEditBlock();
+        if (activePane_->document()->characterCount() != length) activePane_->undo();  // the part that went in
+        reportPassProblem(engine::outOfStringSpace().description);
+        return;
+    }
     activePane_->setTextCursor(cursor);
 }

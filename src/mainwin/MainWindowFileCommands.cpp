@@ -11,6 +11,9 @@
 #include <QPlainTextEdit>
 #include <QTextDocument>
 
+#include <cerrno>
+#include <new>
+
 namespace {
 
 }  // namespace
@@ -78,15 +81,39 @@ void MainWindow::showDocument(documents::OpenResult opened) {
     }
     converting_ = true;
     emptyPanes();
-    activePane_->setPlainText(opened.text);
+    bool shown = true;
+    try {
+        activePane_->setPlainText(opened.text);
+    } catch (const std::bad_alloc&) {
+        // Not the opened document then, nor the one before (a save would put the part shown
+        // in its place): a new one.
+        shown = false;
+        emptyPanes();
+        const QString path = opened.document.path();
+        opened.document = documents::Document();
+        showFileError(text::FileProblem{text::FileFailure::CannotRead, path, text::systemReason(ENOMEM)});
+    }
     converting_ = false;
     convertPanes();
     undoStepsSeen_ = activePane_->document()->availableUndoSteps();
     document_ = std::move(opened.document);
     setCaption(document_.isUntitled() ? textOf("UntitledFile") : document_.path());
     dropRecoveryCopy();
-    if (onOffName && opened.form != documents::DocumentForm::OnOff) {
+    if (shown && onOffName && opened.form != documents::DocumentForm::OnOff) {
         services_.messages->inform(this, textOf("NotOnOff").replace(u'$', document_.path()), ui::MsgIcon::Information);
+    }
+}
+
+// Document::open, with a file that does not fit in memory read as one that cannot be read.
+documents::OpenResult MainWindow::openWithinMemory(const QString& path) {
+    try {
+        return documents::Document::open(path, ui::busyCursorHook(), morseLayout_);
+    } catch (const std::bad_alloc&) {
+        documents::OpenResult failed;
+        failed.status = documents::ReadStatus::Unreadable;
+        failed.problem = {text::FileFailure::CannotRead, path, text::systemReason(ENOMEM)};
+        failed.error = failed.problem.message();
+        return failed;
     }
 }
 
@@ -104,7 +131,7 @@ void MainWindow::openDocumentWithDialog() {
     const std::optional<QString> chosen = services_.fileDialogs->openFile(
         this, {textOf("OpenTitle"), textOf("OpenMask"), lastDialogFolder_});
     if (!chosen) return;
-    documents::OpenResult opened = documents::Document::open(*chosen, ui::busyCursorHook(), morseLayout_);
+    documents::OpenResult opened = openWithinMemory(*chosen);
     if (opened.status != documents::ReadStatus::Read) {
         showFileError(opened.problem);
         return;

@@ -2,6 +2,7 @@
 // document; the text pane follows by the pass.
 #include "mainwin/MainWindow.h"
 
+#include "platform/text/FileAccess.h"
 #include "platform/ui/HelpKey.h"
 #include "sound/SoundFileReader.h"
 #include "sound/recording/RecordingFile.h"
@@ -12,13 +13,41 @@
 #include <QPlainTextEdit>
 #include <QProgressDialog>
 
+#include <cerrno>
 #include <cmath>
+#include <new>
 
 void MainWindow::createRecordingCommand() {
     openRecordingAction_ = new QAction(QStringLiteral("Открыть &запись..."), this);
     openRecordingAction_->setObjectName(QStringLiteral("mnuFileOpenRecording"));
     fileMenu_->insertAction(saveAction_, openRecordingAction_);
     connect(openRecordingAction_, &QAction::triggered, this, &MainWindow::openRecordingWithDialog);
+}
+
+// The progress dialog is gone when this returns, so that its own timer cannot show it over a
+// message about the recording.
+recording::RecordingFileResult MainWindow::readRecordingWithProgress(const QString& path) {
+    QProgressDialog progress(this);
+    progress.setObjectName(QStringLiteral("dlgReadRecording"));
+    progress.setWindowTitle(textOf("RecordingTitle"));
+    progress.setLabelText(textOf("ReadingRecording"));
+    progress.setRange(0, 1000);
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setMinimumDuration(500);
+    ui::addHelpKey(&progress, *this, QStringLiteral("sound.html#recording"));
+    try {
+        return recording::readMorseFromFile(path, morseLayout_, [&progress](double done) {
+            progress.setValue(int(std::lround(done * 1000)));
+            // Until the dialog shows (and blocks the window), the window takes no input.
+            QCoreApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents
+                                                                 : QEventLoop::ExcludeUserInputEvents);
+            return !progress.wasCanceled();
+        });
+    } catch (const std::bad_alloc&) {
+        recording::RecordingFileResult failed;
+        failed.error = text::FileProblem{text::FileFailure::CannotRead, path, text::systemReason(ENOMEM)}.message();
+        return failed;
+    }
 }
 
 // As File > Open: unsaved changes are asked about first, and Cancel anywhere, a file that is
@@ -30,23 +59,7 @@ void MainWindow::openRecordingWithDialog() {
         services_.fileDialogs->openFile(this, {textOf("RecordingTitle"), recordingFileFilter(), lastDialogFolder_});
     if (!chosen) return;
 
-    QProgressDialog progress(this);
-    progress.setObjectName(QStringLiteral("dlgReadRecording"));
-    progress.setWindowTitle(textOf("RecordingTitle"));
-    progress.setLabelText(textOf("ReadingRecording"));
-    progress.setRange(0, 1000);
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(500);
-    ui::addHelpKey(&progress, *this, QStringLiteral("sound.html#recording"));
-    const recording::RecordingFileResult read =
-        recording::readMorseFromFile(*chosen, morseLayout_, [&progress](double done) {
-            progress.setValue(int(std::lround(done * 1000)));
-            // Until the dialog shows (and blocks the window), the window takes no input.
-            QCoreApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents
-                                                                 : QEventLoop::ExcludeUserInputEvents);
-            return !progress.wasCanceled();
-        });
-    progress.reset();
+    const recording::RecordingFileResult read = readRecordingWithProgress(*chosen);
     if (read.cancelled) return;
     if (!read.error.isEmpty()) {
         showRecordingFileProblem(read);

@@ -8,9 +8,13 @@
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTimer>
 #include <QToolButton>
+
+#include <new>
+#include <system_error>
 
 namespace {
 
@@ -63,7 +67,24 @@ void MainWindow::keepRecoveryCopy() {
         dropRecoveryCopy();
         return;
     }
-    recovery_.keep(recoveryCopy());
+    try {
+        recovery_.keep(recoveryCopy());
+    } catch (const std::bad_alloc&) {
+        // No copy this time: the panes do not fit in memory twice. The copy before stays.
+    } catch (const std::system_error&) {
+        // Nor when no thread can be started to write it.
+    }
+}
+
+// What atomic writes killed half-way left where this program writes by itself: its recovery
+// copies, its settings, the listed dictionaries and the document it opened. (A write that
+// another instance runs holds its temporary file and keeps it.)
+void MainWindow::clearAbandonedTemporaries() {
+    QStringList folders = {recovery_.folder(), QFileInfo(settings_.fileName()).absolutePath()};
+    for (int dn = 1; dn <= dictionarySelector_->count(); ++dn) folders << QFileInfo(dictionaryFile(dn)).absolutePath();
+    if (!document_.isUntitled()) folders << QFileInfo(document_.path()).absolutePath();
+    folders.removeDuplicates();
+    for (const QString& folder : folders) text::removeAbandonedTemporaries(folder);
 }
 
 void MainWindow::dropRecoveryCopy() {

@@ -376,6 +376,45 @@ QString MainWindow::soundFileFilter() {
     return (QStringList{textOr("SoundFiles", "Sound files"), all.join(u';')} + each).join(u'|');
 }
 
+// The sound is written on a thread of its own; a long one shows its progress and can be
+// cancelled. A cancelled or failed export leaves nothing under the name. The progress dialog is
+// gone when this returns, so that neither its own timer nor the job's queued progress can show
+// it again over the message that follows.
+sound::SoundExportResult MainWindow::runExportJob(const QString& morse, const QString& path) {
+    sound::SoundExportJob job(morse, sound::SoundSettings::read(settings_).tone(), path, 0, -1,
+                              formOfMorse(morse, 0, morse.size()));
+    QProgressDialog progress(textOf("ExportProgress"), textOr("ExportCancel", "Cancel"), 0, 1000, this);
+    progress.setObjectName(QStringLiteral("frmExportSound"));
+    progress.setWindowTitle(textOf("ExportTitle"));
+    progress.setWindowModality(Qt::WindowModal);
+    progress.setAutoClose(false);
+    progress.setAutoReset(false);
+    progress.setMinimumDuration(0);
+    ui::addHelpKey(&progress, *this, QStringLiteral("sound.html#export"));
+    bool ended = false;
+    connect(&job, &sound::SoundExportJob::progressChanged, &progress, [&](int permille) {
+        if (!ended) progress.setValue(permille);
+    });
+    connect(&job, &sound::SoundExportJob::finished, &progress, [&] {
+        ended = true;
+        progress.done(QDialog::Accepted);
+    });
+    connect(&progress, &QProgressDialog::canceled, &job, [&job] { job.cancel(); });
+    job.start();
+    bool waited = false;
+    {
+        ui::BusyCursor busy;
+        waited = job.wait(ExportWaitMs);
+    }
+    if (!waited) {
+        progress.exec();
+        if (!ended) job.cancel();  // closed or cancelled
+    }
+    job.wait(-1);
+    ended = true;
+    return job.result();
+}
+
 void MainWindow::exportSound() {
     const QString morse = morse::plainSpaces(pane::rawText(morsePane()));
     if (!holdsElements(morse)) {
@@ -402,37 +441,7 @@ void MainWindow::exportSound() {
     }
     lastSoundFile_ = *chosen;
 
-    // The sound is written on a thread of its own; a long one shows its progress and can be
-    // cancelled. A cancelled or failed export leaves nothing under the name.
-    sound::SoundExportJob job(morse, sound::SoundSettings::read(settings_).tone(), *chosen, 0, -1,
-                              formOfMorse(morse, 0, morse.size()));
-    QProgressDialog progress(textOf("ExportProgress"), textOr("ExportCancel", "Cancel"), 0, 1000, this);
-    progress.setObjectName(QStringLiteral("frmExportSound"));
-    progress.setWindowTitle(textOf("ExportTitle"));
-    progress.setWindowModality(Qt::WindowModal);
-    progress.setAutoClose(false);
-    progress.setAutoReset(false);
-    progress.setMinimumDuration(0);
-    ui::addHelpKey(&progress, *this, QStringLiteral("sound.html#export"));
-    bool ended = false;
-    connect(&job, &sound::SoundExportJob::progressChanged, &progress, &QProgressDialog::setValue);
-    connect(&job, &sound::SoundExportJob::finished, &progress, [&] {
-        ended = true;
-        progress.done(QDialog::Accepted);
-    });
-    connect(&progress, &QProgressDialog::canceled, &job, [&job] { job.cancel(); });
-    job.start();
-    bool waited = false;
-    {
-        ui::BusyCursor busy;
-        waited = job.wait(ExportWaitMs);
-    }
-    if (!waited) {
-        progress.exec();
-        if (!ended) job.cancel();  // closed or cancelled
-    }
-    job.wait(-1);
-    const sound::SoundExportResult result = job.result();
+    const sound::SoundExportResult result = runExportJob(morse, *chosen);
     if (result.ok || result.cancelled) return;
     services_.messages->inform(this, textOf("ExportFailed") + u'\n' + result.error, ui::MsgIcon::Warning);
 }

@@ -156,6 +156,7 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
         failureReport(error.info());
         return StartOutcome::Show;
     }
+    clearAbandonedTemporaries();
     offerRecovery();
     closeSplash();
     started_ = true;
@@ -260,7 +261,7 @@ void MainWindow::openCommandLineDocument(const QString& commandLine) {
     path.remove(u'"');
     if (documents::formForOpening(path) == documents::DocumentForm::OnOff) step(stepText("LoadMrc", "Загружаю MRC..."));
     else step(stepText("LoadDoc", "Загружаю $ ...").replace(u'$', commandLine));
-    documents::OpenResult opened = documents::Document::open(path, ui::busyCursorHook(), morseLayout_);
+    documents::OpenResult opened = openWithinMemory(path);
     if (opened.status == documents::ReadStatus::Missing) {
         services_.messages->inform(this, uiStrings_.text(QStringLiteral("FNF"), QStringLiteral("frmMain")) + u'\n' + commandLine,
                                    ui::MsgIcon::Warning);

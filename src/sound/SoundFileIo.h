@@ -12,4 +12,13 @@ SF_VIRTUAL_IO& deviceIo();
 // Opens a libsndfile handle on `device` (not owned; it must outlive the handle).
 SNDFILE* openOnDevice(QIODevice& device, int mode, SF_INFO& info);
 
+// A file descriptor that libsndfile writes to (a temporary file, standard output), keeping the
+// system's error number of the first write or seek that failed, which libsndfile does not tell.
+struct DescriptorSink {
+    int fd = -1;
+    int error = 0;
+};
+// Opens a libsndfile handle for writing on `sink` (not owned; it must outlive the handle).
+SNDFILE* openForWriting(DescriptorSink& sink, SF_INFO& info);
+
 }  // namespace sound::detail

@@ -2,20 +2,20 @@
 
 #include "sound/SoundFileIo.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QtEndian>
 
 #include <sndfile.h>
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <vector>
 
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -53,13 +53,20 @@ bool libraryHasMajorFormat(int major) {
 
 QString libraryError(SNDFILE* file) { return QString::fromLocal8Bit(sf_strerror(file)); }
 
+QString standardOutputError(int errorNumber) {
+    return QStringLiteral("cannot write standard output: %1").arg(text::systemReason(errorNumber ? errorNumber : EIO));
+}
+
 bool isStandardOutput(const QString& path) { return path == QStringLiteral("-"); }
 
 // Whether standard output is a file that libsndfile can go back in to finish the header.
 bool standardOutputIsSeekableFile() {
 #ifdef Q_OS_UNIX
     struct stat status {};
-    return fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode) && lseek(STDOUT_FILENO, 0, SEEK_CUR) == 0;
+    // Not one opened for appending, where every write, the header's too, lands at the end.
+    const int flags = fcntl(STDOUT_FILENO, F_GETFL);
+    return fstat(STDOUT_FILENO, &status) == 0 && S_ISREG(status.st_mode) && lseek(STDOUT_FILENO, 0, SEEK_CUR) == 0 &&
+           flags >= 0 && !(flags & O_APPEND);
 #else
     return false;
 #endif
@@ -124,11 +131,21 @@ std::optional<SoundFileFormat> soundFormatForFileName(const QString& fileName) {
 struct SoundFileWriter::PipeOutput {
     std::optional<std::int64_t> expectedFrames;
     std::vector<std::int16_t> buffer;
-    bool ok = true;
+    int error = 0;  // errno of the write that failed
 
     bool put(const void* data, std::size_t bytes) {
-        ok = ok && std::fwrite(data, 1, bytes, stdout) == bytes;
-        return ok;
+        const char* at = static_cast<const char*>(data);
+        while (bytes > 0 && error == 0) {
+            const ssize_t n = ::write(STDOUT_FILENO, at, bytes);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                error = n == 0 ? ENOSPC : errno;
+                break;
+            }
+            at += n;
+            bytes -= std::size_t(n);
+        }
+        return error == 0;
     }
 
     template <typename T>
@@ -182,15 +199,33 @@ SoundFileWriter::~SoundFileWriter() { cancel(); }
 bool SoundFileWriter::fail(const QString& reason) {
     if (error_.isEmpty()) error_ = reason;
     close();
-    if (auto* save = qobject_cast<QSaveFile*>(device_.get())) save->cancelWriting();
-    device_.reset();
-    pipe_.reset();
+    dropOutput();
     return false;
+}
+
+bool SoundFileWriter::failWriting(int libraryErrorNumber) {
+    if (sink_.error != 0) {
+        return fail(isStandardOutput(path_) ? standardOutputError(sink_.error)
+                                            : QStringLiteral("Cannot write %1: %2").arg(path_, text::systemReason(sink_.error)));
+    }
+    const QString reason = libraryErrorNumber ? QString::fromLocal8Bit(sf_error_number(libraryErrorNumber)) : libraryError(file_);
+    return fail(QStringLiteral("Cannot write %1: %2").arg(isStandardOutput(path_) ? QStringLiteral("standard output") : path_, reason));
 }
 
 void SoundFileWriter::close() {
     if (file_) sf_close(file_);
     file_ = nullptr;
+}
+
+// Nothing stays of a sound that is not whole: the temporary file goes, and standard output as a
+// file is cut back to where the sound began.
+void SoundFileWriter::dropOutput() {
+    if (target_) target_->cancel();
+    target_.reset();
+    text::cutStandardOutputBackTo(standardOutputStart_);
+    standardOutputStart_ = -1;
+    sink_ = {};
+    pipe_.reset();
 }
 
 bool SoundFileWriter::open(const QString& path, int sampleRate, std::optional<std::int64_t> expectedFrames) {
@@ -210,25 +245,20 @@ bool SoundFileWriter::open(const QString& path, int sampleRate, std::optional<st
     }
 
     if (isStandardOutput(path)) {
+        // What the program wrote there through the C library goes first.
+        if (std::fflush(stdout) != 0) return fail(standardOutputError(errno));
+        standardOutputStart_ = text::standardOutputFileStart();
         if (!standardOutputIsSeekableFile()) {
             pipe_ = std::make_unique<PipeOutput>();
             pipe_->expectedFrames = expectedFrames;
-            if (!pipe_->writeHeader(sampleRate)) return fail(QStringLiteral("cannot write standard output"));
+            if (!pipe_->writeHeader(sampleRate)) return fail(standardOutputError(pipe_->error));
             return true;
         }
-        auto out = std::make_unique<QFile>();
-        if (!out->open(stdout, QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            return fail(QStringLiteral("cannot write standard output: %1").arg(out->errorString()));
-        }
-        device_ = std::move(out);
+        sink_.fd = STDOUT_FILENO;
     } else {
-        if (QFileInfo(path).isDir()) return fail(QStringLiteral("%1 is a folder, not a file").arg(path));
-        auto save = std::make_unique<QSaveFile>(path);
-        // Unbuffered: libsndfile's writes and seeks go straight to the temporary file.
-        if (!save->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            return fail(QStringLiteral("Cannot write %1: %2").arg(path, save->errorString()));
-        }
-        device_ = std::move(save);
+        target_ = std::make_unique<text::AtomicFile>();
+        if (const text::FileProblem problem = target_->open(path)) return fail(problem.message());
+        sink_.fd = target_->handle();
     }
 
     SF_INFO info{};
@@ -239,8 +269,8 @@ bool SoundFileWriter::open(const QString& path, int sampleRate, std::optional<st
     // libsndfile turns into WAV at the end when it stays below that.
     const bool mayPassWavLimit = !expectedFrames || *expectedFrames * 2 > kWavDataLimit;
     if (format_ == SoundFileFormat::Wav && mayPassWavLimit) info.format = SF_FORMAT_RF64 | SF_FORMAT_PCM_16;
-    file_ = detail::openOnDevice(*device_, SFM_WRITE, info);
-    if (!file_) return fail(QStringLiteral("Cannot write %1: %2").arg(path, libraryError(nullptr)));
+    file_ = detail::openForWriting(sink_, info);
+    if (!file_) return failWriting(sf_error(nullptr));
     if (format_ == SoundFileFormat::Wav && mayPassWavLimit) {
         sf_command(file_, SFC_RF64_AUTO_DOWNGRADE, nullptr, SF_TRUE);
     }
@@ -264,11 +294,7 @@ bool SoundFileWriter::write(const float* samples, qsizetype frames) {
     constexpr qsizetype kEncoderBlock = 4096;
     for (qsizetype done = 0; done < frames;) {
         const qsizetype n = std::min(kEncoderBlock, frames - done);
-        if (sf_writef_float(file_, samples + done, n) != n) {
-            return fail(QStringLiteral("Cannot write %1: %2").arg(path_, device_->errorString().isEmpty()
-                                                                              ? libraryError(file_)
-                                                                              : device_->errorString()));
-        }
+        if (sf_writef_float(file_, samples + done, n) != n || sink_.error != 0) return failWriting();
         done += n;
         frames_ += n;
     }
@@ -277,16 +303,12 @@ bool SoundFileWriter::write(const float* samples, qsizetype frames) {
 
 bool SoundFileWriter::write(const std::int16_t* samples, qsizetype frames) {
     if (pipe_) {
-        if (!pipe_->write(samples, frames)) return fail(QStringLiteral("cannot write standard output"));
+        if (!pipe_->write(samples, frames)) return fail(standardOutputError(pipe_->error));
         frames_ += frames;
         return true;
     }
     if (!file_) return false;
-    if (sf_writef_short(file_, samples, frames) != frames) {
-        return fail(QStringLiteral("Cannot write %1: %2").arg(path_, device_->errorString().isEmpty()
-                                                                          ? libraryError(file_)
-                                                                          : device_->errorString()));
-    }
+    if (sf_writef_short(file_, samples, frames) != frames || sink_.error != 0) return failWriting();
     frames_ += frames;
     return true;
 }
@@ -298,32 +320,31 @@ bool SoundFileWriter::commit() {
                             .arg(frames_)
                             .arg(*pipe_->expectedFrames));
         }
-        const bool ok = std::fflush(stdout) == 0 && pipe_->ok;
         pipe_.reset();
-        return ok || fail(QStringLiteral("cannot write standard output"));
+        standardOutputStart_ = -1;
+        return true;
     }
     if (!file_) return false;
     // Closing writes what the encoder still holds and the header's final sizes.
     const int closed = sf_close(file_);
     file_ = nullptr;
-    if (closed != 0) {
-        return fail(QStringLiteral("Cannot write %1: %2").arg(path_, QString::fromLocal8Bit(sf_error_number(closed))));
+    if (closed != 0 || sink_.error != 0) return failWriting(closed);
+    if (target_) {
+        if (const text::FileProblem problem = target_->commit()) return fail(problem.message());
+        target_.reset();
+    } else if (standardOutputStart_ >= 0 && ::fsync(STDOUT_FILENO) != 0 && errno != EINVAL && errno != EROFS) {
+        // A disk that takes the samples only when they are flushed to it fails here.
+        sink_.error = errno;
+        return failWriting();
     }
-    if (auto* save = qobject_cast<QSaveFile*>(device_.get())) {
-        if (!save->commit()) return fail(QStringLiteral("Cannot write %1: %2").arg(path_, save->errorString()));
-    } else if (device_) {
-        device_->close();
-    }
-    device_.reset();
+    standardOutputStart_ = -1;
+    sink_ = {};
     return true;
 }
 
 void SoundFileWriter::cancel() {
     close();
-    if (auto* save = qobject_cast<QSaveFile*>(device_.get())) save->cancelWriting();
-    device_.reset();
-    if (pipe_) std::fflush(stdout);
-    pipe_.reset();
+    dropOutput();
 }
 
 }  // namespace sound

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/text/FileAccess.h"
+#include "sound/SoundFileIo.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,8 +11,6 @@
 #include <optional>
 #include <vector>
 
-class QFileDevice;
-struct sf_private_tag;
 
 namespace sound {
 
@@ -31,7 +32,9 @@ std::optional<SoundFileFormat> soundFormatForFileName(const QString& fileName);
 // WAV (16 bits, RF64 past 4 GB), FLAC (16 bits), Ogg Vorbis or MP3. The samples go to a
 // temporary file beside the target that takes the target's name only at commit(); a failure
 // or cancel() leaves neither it nor any change under the name. "-" writes WAV to standard
-// output instead (a pipe gets a header made from `expectedFrames`).
+// output instead (a pipe gets a header made from `expectedFrames`); standard output that is a
+// file is cut back to where it began when the sound fails, so that no header there claims
+// samples that are missing. Every failure says the system's reason.
 class SoundFileWriter {
 public:
     SoundFileWriter();
@@ -62,12 +65,17 @@ public:
 private:
     struct PipeOutput;
     bool fail(const QString& reason);
+    // "Cannot write PATH: " and the system's reason, else libsndfile's.
+    bool failWriting(int libraryError = 0);
     void close();
+    void dropOutput();
 
     QString path_;
     SoundFileFormat format_ = SoundFileFormat::Wav;
-    std::unique_ptr<QFileDevice> device_;
-    sf_private_tag* file_ = nullptr;
+    std::unique_ptr<text::AtomicFile> target_;
+    detail::DescriptorSink sink_;
+    std::int64_t standardOutputStart_ = -1;  // where the sound began on standard output as a file
+    SNDFILE* file_ = nullptr;
     std::unique_ptr<PipeOutput> pipe_;
     std::int64_t frames_ = 0;
     std::vector<std::int16_t> converted_;

@@ -99,7 +99,9 @@ TEST(DictionaryLoad, LineCountDecidesValidity) {
         engine.clear();
         const std::optional<ErrorInfo> error = engine.load(dir.write("d.dic", c.bytes));
         if (c.pairs < 0) {
-            EXPECT_EQ(error, kInvalid);
+            ASSERT_TRUE(error);
+            EXPECT_EQ(error->number, kInvalid.number);
+            EXPECT_TRUE(error->description.startsWith(kInvalid.description)) << error->description.toStdString();
             EXPECT_EQ(engine.pairCount, 0);
         } else {
             EXPECT_EQ(error, std::nullopt);
@@ -107,6 +109,21 @@ TEST(DictionaryLoad, LineCountDecidesValidity) {
             EXPECT_EQ(engine.leftSides.size(), c.pairs + 1);
             EXPECT_EQ(engine.rightSides.size(), c.pairs + 1);
         }
+    }
+}
+
+// A file past the line counter says so, and where, instead of only "invalid".
+TEST(DictionaryLoad, TooManyLinesTellTheLimitAndTheLineThatPassedIt) {
+    TempDir dir;
+    for (const int lines : {32767, 40000}) {
+        DictionaryEngine engine;
+        engine.clear();
+        const std::optional<ErrorInfo> error = engine.load(dir.write("big.dic", linesOf("E", lines)));
+        ASSERT_TRUE(error);
+        EXPECT_EQ(error->number, 10002);
+        EXPECT_EQ(error->description, QStringLiteral("The dictionary file is invalid: it has %1 lines, more than the "
+                                                     "32766 a dictionary can hold (the limit is passed at line 32767)")
+                                          .arg(lines));
     }
 }
 

@@ -54,6 +54,7 @@ TEST(SettingsFaults, FullDiskKeepsTheOldFileAndSaysWhichFileFailed) {
         EXPECT_FALSE(store.write(keys::section::Options, keys::FontN, QString(4000, u'x')));
     }
     EXPECT_TRUE(store.error().contains(store.fileName())) << store.error().toStdString();
+    EXPECT_TRUE(store.error().endsWith(text::systemReason(EFBIG))) << store.error().toStdString();
     EXPECT_EQ(readAll(store.fileName()), before);
     EXPECT_EQ(QFileInfo(store.fileName()).dir().entryList(QDir::Files), QStringList{"Tappograph.conf"})
         << "no temporary or lock file left behind";

@@ -7,18 +7,25 @@
 #include "support/MainWindowFixture.h"
 #include "platform/com/Registry.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/text/FileAccess.h"
 #include "platform/text/TextCodec.h"
+#include "documents/RecoveryStore.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+
+#include <csignal>
+#include <sys/file.h>
 
 using testing_support::readAll;
 using ui::MsgIcon;
@@ -294,4 +301,50 @@ TEST_F(MainWindowTest, AHundredMegabyteDocumentOpens) {
     EXPECT_EQ(messages(), QStringList{});
     EXPECT_EQ(top()->document()->blockCount(), lines + 1);
     EXPECT_EQ(bottom()->document()->blockCount(), lines + 1);
+}
+
+// A recovery copy's write killed half-way, and what killed writes left beside the settings and
+// a listed dictionary: the next start removes them all, but the temporary file of a write that
+// is still running.
+TEST_F(MainWindowTest, TheNextStartRemovesWhatKilledWritesLeft) {
+    const QString recoveryFolder = documents::RecoveryStore::userFolder();
+    ASSERT_TRUE(QDir().mkpath(recoveryFolder));
+    const QString copy = QDir(recoveryFolder).filePath("0123456789abcdef.recovery");
+    constexpr qsizetype kSize = 20 * 1024 * 1024;
+    const auto leftIn = [](const QString& place) {
+        return QDir(place).entryList({"*.tappograph-save-*"}, QDir::Files | QDir::Hidden);
+    };
+    for (int attempt = 0; attempt < 20 && leftIn(recoveryFolder).isEmpty(); ++attempt) {
+        QProcess saver;
+        saver.start(QStringLiteral(ATOMIC_WRITER), {copy, QString::number(kSize)});
+        ASSERT_TRUE(saver.waitForReadyRead(10000));
+        QElapsedTimer waited;
+        waited.start();
+        while (leftIn(recoveryFolder).isEmpty() && waited.elapsed() < 10000) {
+        }
+        ::kill(pid_t(saver.processId()), SIGKILL);
+        ASSERT_TRUE(saver.waitForFinished(10000));
+    }
+    ASSERT_EQ(leftIn(recoveryFolder).size(), 1) << "the killed write left its temporary file";
+    QFile::remove(copy);  // no copy to offer: only what the write left
+
+    const QString settingsFolder = QFileInfo(SettingsStore().fileName()).absolutePath();
+    const QString dictionaryFolder = QFileInfo(writeDictionary("a.dic", "a\r\n.-\r\n")).absolutePath();
+    const QString staleSettings = QDir(settingsFolder).filePath(text::temporaryPrefixFor("Tappograph.conf") + "a1B2c3");
+    const QString staleDictionary = QDir(dictionaryFolder).filePath(text::temporaryPrefixFor("a.dic") + "x9Y8z7");
+    const QString running = QDir(dictionaryFolder).filePath(text::temporaryPrefixFor("other.dic") + "Zz9Zz9");
+    for (const QString& path : {staleSettings, staleDictionary, running}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("half of a file");
+    }
+    QFile held(running);
+    ASSERT_TRUE(held.open(QIODevice::ReadOnly));
+    ASSERT_EQ(::flock(held.handle(), LOCK_EX), 0);  // as the write that made it holds it
+
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    EXPECT_EQ(leftIn(recoveryFolder), QStringList{});
+    EXPECT_FALSE(QFileInfo::exists(staleSettings));
+    EXPECT_FALSE(QFileInfo::exists(staleDictionary));
+    EXPECT_TRUE(QFileInfo::exists(running)) << "a write that is still running keeps its file";
 }

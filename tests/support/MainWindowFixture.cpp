@@ -49,7 +49,9 @@ void MainWindowTest::storeList(const QList<std::pair<QString, QString>>& entries
 }
 
 MainWindow::StartOutcome MainWindowTest::start(const QString& commandLine) {
-    window = std::make_unique<MainWindow>(folder.path(), scripted.services(), audioOutputs);
+    ui::Services services = scripted.services();
+    if (realMessageBoxes) services.messages = std::make_shared<ui::QtMessageService>();
+    window = std::make_unique<MainWindow>(folder.path(), services, audioOutputs);
     const MainWindow::StartOutcome outcome = window->start(commandLine);
     if (outcome == MainWindow::StartOutcome::Show) {
         window->show();

@@ -56,6 +56,7 @@ protected:
 
     testing_support::TempDir folder;
     ui::test::ScriptedServices scripted;
+    bool realMessageBoxes = false;  // Qt's own message boxes instead of the scripted ones
     sound::test::FakeAudioDevices audio;
     sound::AudioOutputFactory audioOutputs = audio.factory();
     std::unique_ptr<MainWindow> window;

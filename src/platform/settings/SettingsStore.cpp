@@ -190,6 +190,35 @@ bool keptWhole(const QString& path, const QByteArray& before) {
     return false;
 }
 
+// About how many bytes QSettings writes for what `settings` holds.
+qint64 writtenSize(const QSettings& settings) {
+    qint64 size = 0;
+    for (const QString& key : settings.allKeys()) size += key.toUtf8().size() + settings.value(key).toString().toUtf8().size() + 4;
+    return size;
+}
+
+// QSaveFile, which QSettings writes through, keeps no reason for a failure: as many bytes
+// written to a temporary file beside the settings file tell it. The file is never replaced.
+QString whyNotWritten(const QString& path, qint64 bytes) {
+#ifdef Q_OS_UNIX
+    text::AtomicFile probe;
+    if (const text::FileProblem problem = probe.open(path)) return problem.reason;
+    const QByteArray block(64 * 1024, '\0');
+    for (qint64 left = bytes; left > 0;) {
+        const qint64 n = std::min<qint64>(left, block.size());
+        const ssize_t put = ::write(probe.handle(), block.constData(), std::size_t(n));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return text::systemReason(put == 0 ? ENOSPC : errno);
+        left -= put;
+    }
+    return ::fsync(probe.handle()) == 0 ? QString() : text::systemReason(errno);
+#else
+    Q_UNUSED(path);
+    Q_UNUSED(bytes);
+    return {};
+#endif
+}
+
 }  // namespace
 
 SettingsStore::SettingsStore(const QString& application) : path_(settingsFile(application)) {}
@@ -275,7 +304,7 @@ bool SettingsStore::flush() {
     // A FormatError tells only that the file was damaged when it was read (the write replaces
     // it), and QSettings keeps its first error, so the file on disk decides.
     if (settings->status() == QSettings::AccessError || !keptWhole(path_, before)) {
-        error_ = failureMessage();
+        error_ = failureMessage(whyNotWritten(path_, writtenSize(*settings)));
         return false;
     }
     text::syncFolderOf(path_);
@@ -285,7 +314,7 @@ bool SettingsStore::flush() {
 
 // QSettings does not say why it failed: a file that exists but cannot be read is told as
 // such (QSettings then writes nothing), else the system's reason why it cannot be written.
-QString SettingsStore::failureMessage() const {
+QString SettingsStore::failureMessage(const QString& writeReason) const {
     if (QFileInfo::exists(path_)) {
         QFile file;
         if (const text::FileProblem unreadable = text::openForReading(path_, file)) {
@@ -293,7 +322,7 @@ QString SettingsStore::failureMessage() const {
             return QStringLiteral("The settings file %1 cannot be read: %2").arg(path_, reason);
         }
     }
-    const QString reason = whyNotWritable(path_);
+    const QString reason = writeReason.isEmpty() ? whyNotWritable(path_) : writeReason;
     QString message = QStringLiteral("The settings file %1 cannot be written").arg(path_);
     return reason.isEmpty() ? message : message + QStringLiteral(": ") + reason;
 }

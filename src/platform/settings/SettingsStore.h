@@ -62,7 +62,8 @@ private:
     // The QSettings object on the file, made on first use; none while the file is unusable.
     QSettings* settings() const;
     bool flush();
-    QString failureMessage() const;
+    // `writeReason`: the system's reason the file could not be written, when known.
+    QString failureMessage(const QString& writeReason = {}) const;
     void renewAfterFailure();
 
     QString path_;

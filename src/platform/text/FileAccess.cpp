@@ -50,6 +50,12 @@ bool isTemporaryName(const QString& name, const QString& prefix) {
     return true;
 }
 
+// ".NAME.tappograph-save-XXXXXX", for any NAME.
+bool isAnyTemporaryName(const QString& name) {
+    const qsizetype mark = name.lastIndexOf(QLatin1String(kTemporaryMark));
+    return name.startsWith(u'.') && mark > 0 && isTemporaryName(name, name.left(mark + qsizetype(sizeof kTemporaryMark) - 1));
+}
+
 QString randomLetters() {
     static constexpr char16_t kLetters[] = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     QString letters;
@@ -86,17 +92,24 @@ int openWithoutWaiting(const QString& path, int flags) {
 
 // A temporary file of ours that no write holds any more (the one that made it was killed or
 // crashed) is removed. A write holds a lock on its temporary file for as long as it runs.
-void removeStaleTemporaries(const QString& folder, const QString& prefix) {
+template <typename Matches>
+int removeStaleTemporariesWhere(const QString& folder, const Matches& matches) {
     const QDir dir(folder);
     const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    int removed = 0;
     for (const QString& name : names) {
-        if (!isTemporaryName(name, prefix)) continue;
+        if (!matches(name)) continue;
         const QString path = dir.filePath(name);
         FileHandle fd(openWithoutWaiting(path, O_RDONLY | O_NOFOLLOW));
         struct stat status {};
         if (fd.get() < 0 || ::fstat(fd.get(), &status) != 0 || !S_ISREG(status.st_mode)) continue;
-        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0) ::unlink(QFile::encodeName(path).constData());
+        if (::flock(fd.get(), LOCK_EX | LOCK_NB) == 0 && ::unlink(QFile::encodeName(path).constData()) == 0) ++removed;
     }
+    return removed;
+}
+
+void removeStaleTemporaries(const QString& folder, const QString& prefix) {
+    removeStaleTemporariesWhere(folder, [&](const QString& name) { return isTemporaryName(name, prefix); });
 }
 
 bool sameFile(int fd, const QString& path) {
@@ -223,33 +236,14 @@ FileProblem writeAtomically(const QString& path, const QByteArray& bytes) {
         return refused;
     }
 #ifdef Q_OS_UNIX
-    // A file that may not be written is not replaced either, though its folder would allow it.
-    if (QFileInfo::exists(target) && ::access(QFile::encodeName(target).constData(), W_OK) != 0) {
-        return {FileFailure::CannotWrite, path, systemReason(errno)};
+    AtomicFile file;
+    if (FileProblem failed = file.open(path)) return failed;
+    if (!writeAll(file.handle(), bytes)) {
+        const int error = errno;
+        file.cancel();
+        return {FileFailure::CannotWrite, path, systemReason(error)};
     }
-    const QString prefix = temporaryPrefixFor(QFileInfo(target).fileName());
-    removeStaleTemporaries(QFileInfo(target).absolutePath(), prefix);
-
-    QString temporary;
-    FileHandle fd;
-    if (FileProblem failed = createTemporary(target, prefix, temporary, fd)) {
-        failed.path = path;
-        return failed;
-    }
-    const auto fail = [&](int errorNumber) {
-        ::unlink(QFile::encodeName(temporary).constData());
-        return FileProblem{FileFailure::CannotWrite, path, systemReason(errorNumber)};
-    };
-    // The new file keeps the old one's permissions.
-    struct stat old {};
-    if (::stat(QFile::encodeName(target).constData(), &old) == 0) ::fchmod(fd.get(), old.st_mode & 07777);
-    if (!writeAll(fd.get(), bytes) || !syncFile(fd.get())) return fail(errno);
-    if (::rename(QFile::encodeName(temporary).constData(), QFile::encodeName(target).constData()) != 0) {
-        return fail(errno);
-    }
-    fd.reset();  // the lock goes with it, once the temporary file is in place
-    syncFolderOf(target);
-    return {};
+    return file.commit();
 #else
     QSaveFile file(target);
     // Unbuffered: a write that fails when a buffer is flushed at commit would go unnoticed.
@@ -260,6 +254,88 @@ FileProblem writeAtomically(const QString& path, const QByteArray& bytes) {
     }
     if (!file.commit()) return {FileFailure::CannotWrite, path, file.errorString()};
     return {};
+#endif
+}
+
+#ifdef Q_OS_UNIX
+
+AtomicFile::~AtomicFile() { cancel(); }
+
+FileProblem AtomicFile::open(const QString& path) {
+    cancel();
+    path_ = path;
+    if (path.isEmpty()) return {FileFailure::NotFound, path, {}};
+    target_ = finalTarget(path);
+    if (FileProblem refused = refusalToReplace(target_)) {
+        refused.path = path;
+        return refused;
+    }
+    // A file that may not be written is not replaced either, though its folder would allow it.
+    if (QFileInfo::exists(target_) && ::access(QFile::encodeName(target_).constData(), W_OK) != 0) {
+        return {FileFailure::CannotWrite, path, systemReason(errno)};
+    }
+    const QString prefix = temporaryPrefixFor(QFileInfo(target_).fileName());
+    removeStaleTemporaries(QFileInfo(target_).absolutePath(), prefix);
+    FileHandle fd;
+    if (FileProblem failed = createTemporary(target_, prefix, temporary_, fd)) {
+        failed.path = path;
+        temporary_.clear();
+        return failed;
+    }
+    // The new file keeps the old one's permissions.
+    struct stat old {};
+    if (::stat(QFile::encodeName(target_).constData(), &old) == 0) ::fchmod(fd.get(), old.st_mode & 07777);
+    fd_ = fd.release();
+    return {};
+}
+
+FileProblem AtomicFile::commit() {
+    if (fd_ < 0) return {FileFailure::CannotWrite, path_, systemReason(EBADF)};
+    if (!syncFile(fd_) ||
+        ::rename(QFile::encodeName(temporary_).constData(), QFile::encodeName(target_).constData()) != 0) {
+        const int error = errno;
+        cancel();
+        return {FileFailure::CannotWrite, path_, systemReason(error)};
+    }
+    ::close(fd_);  // the lock goes with it, once the temporary file is in place
+    fd_ = -1;
+    temporary_.clear();
+    syncFolderOf(target_);
+    return {};
+}
+
+void AtomicFile::cancel() {
+    if (fd_ < 0) return;
+    ::unlink(QFile::encodeName(temporary_).constData());
+    ::close(fd_);
+    fd_ = -1;
+    temporary_.clear();
+}
+
+int removeAbandonedTemporaries(const QString& folder) {
+    return removeStaleTemporariesWhere(folder, isAnyTemporaryName);
+}
+
+#endif
+
+qint64 standardOutputFileStart() {
+#ifdef Q_OS_UNIX
+    struct stat status {};
+    if (::fstat(STDOUT_FILENO, &status) != 0 || !S_ISREG(status.st_mode)) return -1;
+    const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+    if (flags >= 0 && (flags & O_APPEND)) return qint64(status.st_size);
+    return qint64(::lseek(STDOUT_FILENO, 0, SEEK_CUR));
+#else
+    return -1;
+#endif
+}
+
+void cutStandardOutputBackTo(qint64 start) {
+#ifdef Q_OS_UNIX
+    if (start < 0) return;
+    if (::ftruncate(STDOUT_FILENO, off_t(start)) == 0) ::lseek(STDOUT_FILENO, off_t(start), SEEK_SET);
+#else
+    Q_UNUSED(start);
 #endif
 }
 

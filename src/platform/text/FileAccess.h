@@ -47,6 +47,42 @@ FileProblem openForReading(const QString& path, QFile& file);
 // folder, pipe or device of that name is refused.
 FileProblem writeAtomically(const QString& path, const QByteArray& bytes);
 
+// A file written in steps (a sound file) that takes its name only when it is whole: open()
+// refuses what writeAtomically refuses, removes what killed writes of that file left, and
+// creates a locked temporary file beside the target, named as writeAtomically names its own;
+// commit() flushes it to the disk and renames it over the target; cancel(), or the destructor
+// before commit(), removes it. The old file stays as it was until commit() succeeds.
+class AtomicFile {
+public:
+    AtomicFile() = default;
+    ~AtomicFile();
+    AtomicFile(const AtomicFile&) = delete;
+    AtomicFile& operator=(const AtomicFile&) = delete;
+
+    FileProblem open(const QString& path);
+    // The temporary file's descriptor, -1 when none is open.
+    int handle() const { return fd_; }
+    FileProblem commit();
+    void cancel();
+
+private:
+    QString path_;       // as given
+    QString target_;     // what a link names
+    QString temporary_;
+    int fd_ = -1;
+};
+
+// Removes, from `folder`, every temporary file of these atomic writes (of any file name) that
+// no running write holds: what writes killed half-way left behind. Returns how many it removed.
+int removeAbandonedTemporaries(const QString& folder);
+
+// Where what the program writes to standard output begins in its file (the file's end when it
+// is opened for appending), or -1 when standard output is no ordinary file.
+qint64 standardOutputFileStart();
+// Cuts standard output's file back to `start` (from standardOutputFileStart()), so that a
+// write that failed half-way leaves nothing of itself there.
+void cutStandardOutputBackTo(qint64 start);
+
 // Flushes the folder entry of `path` to the disk (after the file was created or renamed).
 void syncFolderOf(const QString& path);
 

@@ -2,6 +2,9 @@
 
 #include <QFile>
 
+#include <cerrno>
+#include <new>
+
 namespace text {
 
 ReadResult readTextFile(const QString& path) {
@@ -9,13 +12,18 @@ ReadResult readTextFile(const QString& path) {
     QFile file;
     result.problem = openForReading(path, file);
     if (!result.problem) {
-        const QByteArray bytes = file.readAll();
-        if (file.error() == QFileDevice::NoError) {
-            result.content = decode(bytes);
-            result.ok = true;
-            return result;
+        try {
+            const QByteArray bytes = file.readAll();
+            if (file.error() == QFileDevice::NoError) {
+                result.content = decode(bytes);
+                result.ok = true;
+                return result;
+            }
+            result.problem = {FileFailure::CannotRead, path, file.errorString()};
+        } catch (const std::bad_alloc&) {
+            result.content = {};
+            result.problem = {FileFailure::CannotRead, path, systemReason(ENOMEM)};  // more than memory holds
         }
-        result.problem = {FileFailure::CannotRead, path, file.errorString()};
     }
     result.error = result.problem.message();
     return result;

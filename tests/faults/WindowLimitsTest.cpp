@@ -1,0 +1,102 @@
+// The readers under an address-space limit: the main window's (a document of each kind, a
+// paste, a recording) each in a process of its own (window_under_limit), and the converter's
+// input. More than fits is said, instead of ending the program.
+#include "support/MainWindowFixture.h"
+#include "sound/SoundExport.h"
+
+#include <QFile>
+#include <QProcess>
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+namespace {
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+}  // namespace
+
+TEST_F(MainWindowTest, ReadersThatMeetMoreThanMemoryHoldsSayWhyAndKeepTheTypedText) {
+    if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
+    // On/off notation of "a" keyed again and again, and plain text, each far more than fits.
+    const QByteArray onOff = QByteArray("10111000").repeated(800 * 1024);
+    const QByteArray text = QByteArray("a a a a ").repeated(8 * 1024 * 1024);
+    sound::ToneSettings tone;
+    tone.wpm = 60;
+    const QString recording = folder.file("long.wav");
+    ASSERT_TRUE(sound::exportMorseSound(QStringLiteral(".-   ").repeated(20000), tone, recording).ok);
+    struct Case {
+        const char* which;
+        QString file;
+        int megabytes;
+        bool overflows;  // else it may also fit: a recording is read a little at a time
+    };
+    const Case cases[] = {
+        {"open", folder.write("long.mrc", onOff), 160, true},
+        {"open", folder.write("long.mrb", onOff), 160, true},
+        {"open", folder.write("long.txt", text), 256, true},
+        {"paste", folder.file("long.txt"), 256, true},
+        {"recording", recording, 256, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.toStdString() + " " + c.which);
+        QProcess child;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("MALLOC_ARENA_MAX", "1");  // each further arena reserves 64 MB
+        environment.insert("QT_QPA_PLATFORM", "offscreen");
+        child.setProcessEnvironment(environment);
+        child.setProcessChannelMode(QProcess::MergedChannels);
+        child.start(QStringLiteral(WINDOW_UNDER_LIMIT), {c.which, QString::number(c.megabytes), folder.path(), c.file});
+        ASSERT_TRUE(child.waitForFinished(300000));
+        const QString told = QString::fromLocal8Bit(child.readAll());
+        EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << told.toStdString();
+        EXPECT_EQ(child.exitCode(), 0) << told.toStdString();
+        if (c.overflows) {
+            EXPECT_TRUE(told.contains("message: ")) << "more than fits: " << told.toStdString();
+        }
+    }
+}
+
+// Its input read into 400 MB of address space: 300 MB of text, from a file and from standard
+// input, is Out of string space and exit status 1, not an abort.
+TEST(ConverterUnderLimit, AnInputThatDoesNotFitIsOutOfStringSpace) {
+    if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
+    testing_support::TempDir dir;
+    const QString input = dir.file("big.txt");
+    {
+        QFile file(input);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        const QByteArray block(1 << 20, 'a');
+        for (int i = 0; i < 300; ++i) ASSERT_EQ(file.write(block), block.size());
+    }
+    for (const bool fromStandardInput : {false, true}) {
+        SCOPED_TRACE(fromStandardInput ? "standard input" : "file");
+        QProcess converter;
+        converter.setChildProcessModifier([] {
+            const rlimit limit{rlim_t(400) << 20, rlim_t(400) << 20};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(3);
+        });
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("MALLOC_ARENA_MAX", "1");
+        converter.setProcessEnvironment(environment);
+        converter.setStandardOutputFile(QProcess::nullDevice());
+        if (fromStandardInput) converter.setStandardInputFile(input);
+        converter.start(QStringLiteral(CONVERTER), fromStandardInput ? QStringList{} : QStringList{input});
+        ASSERT_TRUE(converter.waitForFinished(120000));
+        const QString said = QString::fromLocal8Bit(converter.readAllStandardError());
+        EXPECT_EQ(converter.exitStatus(), QProcess::NormalExit) << said.toStdString();
+        EXPECT_EQ(converter.exitCode(), 1) << said.toStdString();
+        EXPECT_TRUE(said.contains((fromStandardInput ? "standard input" : input) + ": Out of string space"))
+            << said.toStdString();
+    }
+}
