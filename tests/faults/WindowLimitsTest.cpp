@@ -42,8 +42,9 @@ TEST_F(MainWindowTest, ReadersThatMeetMoreThanMemoryHoldsSayWhyAndKeepTheTypedTe
         bool overflows;  // else it may also fit: a recording is read a little at a time
     };
     const Case cases[] = {
-        {"open", folder.write("long.mrc", onOff), 160, true},
-        {"open", folder.write("long.mrb", onOff), 160, true},
+        // An on/off document goes into the Morse pane as it is, which may fit.
+        {"open", folder.write("long.mrc", onOff), 160, false},
+        {"open", folder.write("long.mrb", onOff), 160, false},
         {"open", folder.write("long.txt", text), 256, true},
         {"paste", folder.file("long.txt"), 256, true},
         {"recording", recording, 256, false},
