@@ -90,12 +90,13 @@ QToolButton* makePictureButton(QWidget* parent, const char* name, bool checkable
 }  // namespace
 
 MainWindow::MainWindow(QString programFolder, ui::Services services, sound::AudioOutputFactory audioOutputs,
-                       QWidget* parent)
+                       std::shared_ptr<keyer::KeyClock> keyClock, QWidget* parent)
     : QMainWindow(parent),
       programFolder_(std::move(programFolder)),
       services_(std::move(services)),
       settings_(keys::Application),
       uiStrings_(programFolder_, settings_),
+      keyClock_(std::move(keyClock)),
       audioOutputs_(std::move(audioOutputs)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tappograph - [Untitled]"));
@@ -119,7 +120,11 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
     resize(twipsToPixels(10770, this), twipsToPixels(5010, this) + menuBar()->sizeHint().height());
 }
 
-MainWindow::~MainWindow() = default;
+// A clock shared with others must not wake a window that is gone.
+MainWindow::~MainWindow() {
+    keyClock_->cancelWake();
+    keyClock_->onWake({});
+}
 
 void MainWindow::createPanes() {
     auto* central = new QWidget(this);
@@ -354,10 +359,6 @@ void MainWindow::createTimers() {
         prosignEngine_.clear();
     });
     cacheCleanTimer_->start();
-
-    keyerTimer_ = new QTimer(this);
-    keyerTimer_->setObjectName(QStringLiteral("tmrUnderstand"));
-    keyerTimer_->setTimerType(Qt::PreciseTimer);
 }
 
 void MainWindow::applyPictures() {

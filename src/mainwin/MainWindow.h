@@ -5,6 +5,7 @@
 #include "documents/RecoveryStore.h"
 #include "engine/DictionaryEngine.h"
 #include "engine/MorseForms.h"
+#include "keyer/KeyClock.h"
 #include "keyer/MorseKeyer.h"
 #include "mainwin/LivePaneConversion.h"
 #include "localization/UiStrings.h"
@@ -56,9 +57,11 @@ class MainWindow : public QMainWindow, public ui::WindowHost {
     Q_OBJECT
 public:
     // `programFolder` holds pros.dic, the default dictionary and the language files; the Morse
-    // is played and the manual key sounded on the outputs `audioOutputs` makes.
+    // is played and the manual key sounded on the outputs `audioOutputs` makes; the key's events
+    // are timed, and its decisions woken, by `keyClock`.
     MainWindow(QString programFolder, ui::Services services,
-               sound::AudioOutputFactory audioOutputs = sound::qtAudioOutputFactory(), QWidget* parent = nullptr);
+               sound::AudioOutputFactory audioOutputs = sound::qtAudioOutputFactory(),
+               std::shared_ptr<keyer::KeyClock> keyClock = keyer::machineKeyClock(), QWidget* parent = nullptr);
     ~MainWindow() override;
 
     enum class StartOutcome { Show, Quit, Failed };
@@ -277,7 +280,7 @@ private:
     diclist::DicTables dictionaries_;
     std::unique_ptr<SplashScreen> splash_;
     keyer::MorseKeyer keyer_;
-    QElapsedTimer keyClock_;  // the one clock of the key's events and of its timer
+    std::shared_ptr<keyer::KeyClock> keyClock_;  // the one clock of the key's events and of its wake-ups
     bool keyerRunning_ = false;
     std::array<KeyHold, 3> keyHolds_{};             // by KeyPart
     std::optional<keyer::Element> shownElement_;    // on the key's button; nothing: its caption
@@ -328,7 +331,6 @@ private:
     QToolButton* pauseButton_ = nullptr;
     QToolButton* stopButton_ = nullptr;
     QTimer* cacheCleanTimer_ = nullptr;
-    QTimer* keyerTimer_ = nullptr;
 
     QMenu* fileMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;

@@ -36,11 +36,9 @@ constexpr quint32 RightControlKeysym = 0xffe4;
 }  // namespace
 
 void MainWindow::connectKeyer() {
-    keyClock_.start();
     keyButton_->setFocusPolicy(Qt::StrongFocus);
     keyButton_->installEventFilter(this);
-    keyerTimer_->setSingleShot(true);
-    connect(keyerTimer_, &QTimer::timeout, this, &MainWindow::keyerDue);
+    keyClock_->onWake([this] { keyerDue(); });
     connect(keyEnabledBox_, &QCheckBox::clicked, this, &MainWindow::enableKeyClicked);
     // The box is written only when it says something else, so the caret stays where the user
     // is editing.
@@ -102,7 +100,7 @@ void MainWindow::keyerChoiceMade() {
     if (!choices.write(settings_)) services_.messages->inform(this, settings_.error(), ui::MsgIcon::Critical);
 }
 
-keyer::KeyTime MainWindow::keyNow() const { return keyer::KeyTime(keyClock_.nsecsElapsed() / 1000); }
+keyer::KeyTime MainWindow::keyNow() const { return keyClock_->now(); }
 
 bool MainWindow::keyEventForKey(QEvent* event) {
     switch (event->type()) {
@@ -305,15 +303,11 @@ void MainWindow::enableKeyClicked() {
     updateKeyerTimer();
 }
 
-// A single shot at the keyer's next decision; none while the key is off or has nothing due.
+// A wake-up at the keyer's next decision; none while the key is off or has nothing due.
 void MainWindow::updateKeyerTimer() {
     const std::optional<keyer::KeyTime> due = keyerRunning_ ? keyer_.nextDue() : std::nullopt;
-    if (!due) {
-        keyerTimer_->stop();
-        return;
-    }
-    const double wait = std::ceil(double((*due - keyNow()).count()) / 1000);
-    keyerTimer_->start(int(std::clamp(wait, 0.0, double(INT_MAX))));
+    if (due) keyClock_->wakeAt(*due);
+    else keyClock_->cancelWake();
 }
 
 // Each step reads the box afresh: moving the scroll bar in step one writes the whole number

@@ -349,7 +349,7 @@ void MainWindow::showSidetoneProblem() {
         QTimer::singleShot(KeyUpPollMs, this, &MainWindow::showSidetoneProblem);
         return;
     }
-    keyerTimer_->stop();
+    keyClock_->cancelWake();
     services_.messages->inform(this, sidetoneProblem_, ui::MsgIcon::Warning);
     updateKeyerTimer();
 }

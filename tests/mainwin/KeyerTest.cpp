@@ -1,5 +1,5 @@
-// The manual key in the main window: its switch, keying with the mouse and the keyboard in real
-// time, the paddles, the choices of the View menu, the speed box and the stored speed.
+// The manual key in the main window: its switch, keying with the mouse and the keyboard on the
+// key's scripted clock, the paddles, the choices of the View menu, the speed box and the stored speed.
 #include "HandOnTheKey.h"
 #include "KeyingWindowTest.h"
 
@@ -11,7 +11,6 @@
 
 using window_keying::press;
 using window_keying::release;
-using window_keying::waitMs;
 using window_keying::With;
 
 namespace {
@@ -34,11 +33,11 @@ TEST_F(KeyerTest, SwitchTurnsTheKeyOnAndOffAndOffEndsTheLetterUnderWay) {
     press(key(), With::MouseLeft);
     release(key(), With::MouseLeft);
     EXPECT_EQ(bottom()->toPlainText(), ". -" + WordGap + ".");
-    EXPECT_TRUE(widget<QTimer>("tmrUnderstand")->isActive()) << "waiting to end the letter";
+    EXPECT_TRUE(keyClock->wakePending()) << "waiting to end the letter";
 
     QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
     EXPECT_FALSE(key()->isEnabled());
-    EXPECT_FALSE(widget<QTimer>("tmrUnderstand")->isActive());
+    EXPECT_FALSE(keyClock->wakePending());
     EXPECT_EQ(bottom()->toPlainText(), ". -" + WordGap + ".   ") << "the letter ended, and no word gap follows";
     EXPECT_EQ(top()->toPlainText(), "A E");
 }
@@ -87,7 +86,7 @@ TEST_F(KeyerTest, KeyWritesIntoTheMorsePaneWhicheverPaneHasTheFocus) {
         EXPECT_EQ(morse->toPlainText(), c.keyed);
         EXPECT_EQ(text->toPlainText().trimmed(), "N");
         EXPECT_EQ(win().activePane(), morse) << "the pass reads the Morse";
-        EXPECT_FALSE(widget<QTimer>("tmrUnderstand")->isActive()) << "nothing more is due";
+        EXPECT_FALSE(keyClock->wakePending()) << "nothing more is due";
         waitMs(300);
         EXPECT_EQ(morse->toPlainText(), c.keyed);
     }
@@ -189,7 +188,7 @@ TEST_F(KeyerTest, FollowedSpeedIsShownInTheSpeedBoxAndStored) {
         if (!key()->isEnabled()) switchKeyOn(15);
         widget<QLineEdit>("txtWPM")->setText("15");
         bottom()->clear();
-        window_keying::keyInRealTime(key(), window_keying::handKeying(paris, 20, 0.05, 3), With::MouseLeft);
+        window_keying::keyOnClock(key(), window_keying::handKeying(paris, 20, 0.05, 3), With::MouseLeft, *keyClock);
         waitMs(600);
         EXPECT_EQ(top()->toPlainText().trimmed(), "PARIS");
         const int shown = widget<QLineEdit>("txtWPM")->text().toInt();
@@ -208,12 +207,12 @@ TEST_F(MainWindowTest, AMissingDictionaryIsReportedOnceWhileKeying) {
     storeList({{folder.file("gone.dic"), "Gone"}, {folder.file("gone too.dic"), "Gone too"}});
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     QToolButton* key = widget<QToolButton>("Key");
-    auto keyDots = [key] {
+    auto keyDots = [this, key] {
         for (int i = 0; i < 3; ++i) {
             press(key, With::MouseLeft);
-            waitMs(20);
+            keyClock->runForMs(20);
             release(key, With::MouseLeft);
-            waitMs(40);
+            keyClock->runForMs(40);
         }
     };
     QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
@@ -285,5 +284,5 @@ TEST_F(MainWindowTest, StoredSpeedIsReadAtStartUp) {
     EXPECT_EQ(widget<QLineEdit>("txtWPM")->text(), "20");
     EXPECT_DOUBLE_EQ(win().keyer().speed(), 20);
     EXPECT_FALSE(widget<QToolButton>("Key")->isEnabled()) << "the key starts switched off";
-    EXPECT_FALSE(widget<QTimer>("tmrUnderstand")->isActive());
+    EXPECT_FALSE(keyClock->wakePending());
 }

@@ -47,7 +47,7 @@ void MainWindowTest::storeList(const QList<std::pair<QString, QString>>& entries
 }
 
 MainWindow::StartOutcome MainWindowTest::start(const QString& commandLine) {
-    window = std::make_unique<MainWindow>(folder.path(), scripted.services(), audioOutputs);
+    window = std::make_unique<MainWindow>(folder.path(), scripted.services(), audioOutputs, keyClock);
     const MainWindow::StartOutcome outcome = window->start(commandLine);
     if (outcome == MainWindow::StartOutcome::Show) {
         window->show();
