@@ -5,7 +5,10 @@
 
 namespace keyer {
 
-MorseKeyer::MorseKeyer(double wpm) : classifier_(wpm) { applySpeedToPaddles(); }
+MorseKeyer::MorseKeyer(double wpm) : classifier_(wpm) {
+    classifier_.setRereadFromMarks(true);
+    applySpeedToPaddles();
+}
 
 void MorseKeyer::setInput(KeyInput input, KeyTime now) {
     stop(now);

@@ -19,7 +19,8 @@ enum class KeyInput { StraightKey, Paddles };
 // and after every call takes what was written and how the key moved.
 //
 // With the straight key the operator's own timing is classified (and, with speed following on,
-// followed). With the paddles the keyer makes the elements at the set speed and classifies them
+// followed, and read afresh from the latest marks whenever they say another speed, so that any
+// hand is read from its first letters whatever the set speed). With the paddles the keyer makes the elements at the set speed and classifies them
 // at that speed, so that the operator's pauses between letters and words decide the gaps.
 // Calls of the input not chosen are ignored. Times must not go back; an earlier time counts as
 // the latest one given.

@@ -25,6 +25,17 @@ constexpr double ScatterWeight = 0.05;
 constexpr double LeastStep = 1.5;
 constexpr double LongestGapInDots = 60;
 
+// The latest marks replace the followed lengths only when they say a speed this far from them
+// (nearer, the followed averages keep up by themselves). While the lengths still stand on the set
+// speed (the first marks after a restart), a longer run of marks, whose average scatters less,
+// replaces them from nearer.
+constexpr double RereadFrom = 1.25;
+constexpr double RereadFromLongRun = 1.12;
+constexpr std::size_t LongRun = 6;
+constexpr int FirstMarks = 16;
+// Later, a step of speed is told from a ragged hand's scatter by being larger.
+constexpr double RereadLater = 1.35;
+
 bool usableSpeed(double wpm) { return std::isfinite(wpm) && wpm > 0; }
 
 }  // namespace
@@ -65,6 +76,8 @@ void TimingClassifier::setSpeedRange(double slowestWpm, double fastestWpm) {
 }
 
 void TimingClassifier::restartFromSetSpeed() {
+    recent_.clear();
+    marksSinceRestart_ = 0;
     const double dot = dotMicrosecondsAt(setWpm_);
     startFrom({dot, dot, 3 * dot, 7 * dot});
 }
@@ -112,11 +125,28 @@ void TimingClassifier::learn(FollowedDot& dot, double said, double shortest, dou
     dot.length = std::clamp(dot.length + weight * (said - dot.length), shortest, longest);
 }
 
+void TimingClassifier::rereadFromRecentMarks() {
+    if (!following_ || !rereadFromMarks_) return;
+    const std::optional<RecentKeying::Lengths> lengths = recent_.lengthsFromMarks();
+    if (!lengths) return;
+    const bool early = marksSinceRestart_ <= FirstMarks;
+    const bool longRun = lengths->marks >= LongRun;
+    const double from = !early ? RereadLater : longRun ? RereadFromLongRun : RereadFrom;
+    auto farFrom = [from](double said, double followed) { return said >= from * followed || followed >= from * said; };
+    // The gaps of a long run too: a followed gap length that went astray in a step of speed
+    // keeps misreading letter and word ends while the marks read right.
+    if (!farFrom(lengths->markDot, markDot_.length) && !(longRun && farFrom(lengths->gapDot, gapDot_.length))) return;
+    markDot_ = {std::clamp(lengths->markDot, shortestDot_, longestDot_), FirstScatter};
+    gapDot_ = {std::clamp(lengths->gapDot, shortestDot_, longestDot_), FirstScatter};
+    keepInOrder();
+}
+
 void TimingClassifier::keyDown(KeyTime at) {
     at = clamped(at);
     advance(at);
     if (down_) return;
     const KeyTime rest = at - upAt_;
+    if (afterMark_) recent_.addRest(double(rest.count()));
     switch (rest_) {
     case Rest::ElementEnded:  // shorter than a letter end, or advance() would have ended it
         write(elementGap());
@@ -145,6 +175,9 @@ void TimingClassifier::keyUp(KeyTime at) {
     const bool dash = mark >= dashFrom();
     write(dash ? QStringLiteral("-") : QStringLiteral("."));
     learn(markDot_, double(mark.count()) / (dash ? 3 : 1), shortestDot_, longestDot_);
+    recent_.addMark(double(mark.count()));
+    ++marksSinceRestart_;
+    rereadFromRecentMarks();
     down_ = false;
     afterMark_ = true;
     upAt_ = at;

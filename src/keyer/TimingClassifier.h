@@ -2,6 +2,7 @@
 
 #include "engine/MorseForms.h"
 #include "keyer/KeyTime.h"
+#include "keyer/MarkClusters.h"
 
 #include <QString>
 
@@ -36,6 +37,12 @@ namespace keyer {
 // down, a stumble) is not learned from. Both stay within the speed range. With following off,
 // the set speed holds.
 //
+// A hand's keying may also be read afresh from its latest marks: whenever they part cleanly into
+// dots and dashes that say another speed than the followed one (the speed box far from the
+// hand's speed, a new operator, a step of speed), the dot length is taken from them and the gap
+// dot from the rests between them. So a hand is read at its own speed from its first letters,
+// whatever the set speed, which only seeds the lengths.
+//
 // Times are readings of the caller's monotonic clock and must not go back; a time earlier than
 // one already given counts as that one.
 class TimingClassifier {
@@ -57,6 +64,9 @@ public:
     // Whether the letter and word gaps are followed as their own lengths; off, they stay at
     // three and seven gap dots (or at what startFrom() gave).
     void setSpacingFollowed(bool on) { spacingFollowed_ = on; }
+    // Whether, with following on, the lengths are read afresh from the latest marks when they say
+    // another speed (off unless set).
+    void setRereadFromMarks(bool on) { rereadFromMarks_ = on; }
     // The range the followed speed is kept in (SlowestWpm .. FastestWpm unless set).
     void setSpeedRange(double slowestWpm, double fastestWpm);
 
@@ -118,6 +128,7 @@ private:
     void learn(FollowedDot& dot, double said, double shortest, double longest) const;
     void keepInOrder();
     void restartFromSetSpeed();
+    void rereadFromRecentMarks();
     void write(const QString& text) { notation_ += text; }
     QString elementGap() const;
     QString letterEnd() const;
@@ -126,6 +137,9 @@ private:
     morse::Layout layout_ = morse::Layout::Spaced;
     bool following_ = true;
     bool spacingFollowed_ = false;
+    bool rereadFromMarks_ = false;
+    RecentKeying recent_;
+    int marksSinceRestart_ = 0;
     double setWpm_;
     double shortestDot_;  // at the fastest speed, in microseconds
     double longestDot_;   // at the slowest speed
