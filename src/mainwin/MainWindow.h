@@ -249,6 +249,7 @@ private:
     void sidetoneKey(bool down);
     void sidetoneFailed(sound::AudioError error, const QString& detail);
     void showSidetoneProblem();
+    void keySwitchedForSidetoneProblem(bool on);
     void openSoundOptions();
     void exportSound();
     QString soundFileFilter();
@@ -385,8 +386,9 @@ private:
     std::unique_ptr<sound::MorsePlayer> player_;
     std::unique_ptr<sound::Sidetone> sidetone_;
     std::optional<PlayedMorse> played_;
-    QString sidetoneProblem_;  // waits to be shown until the key is up
+    QString sidetoneProblem_;            // told once a session, and shown in the sound options
     bool sidetoneProblemShown_ = false;
+    bool sidetoneProblemInBar_ = false;  // until the key is switched off
     QString lastSoundFile_;
     QAction* openRecordingAction_ = nullptr;
     QMenu* keyMenu_ = nullptr;
