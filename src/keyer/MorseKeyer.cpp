@@ -50,6 +50,13 @@ void MorseKeyer::releaseKey(KeyTime at) {
     transitions_.push_back({at, false});
 }
 
+void MorseKeyer::withdrawKey(KeyTime at) {
+    at = clamped(at);
+    if (input_ != KeyInput::StraightKey || !classifier_.isKeyDown()) return;
+    classifier_.withdrawMark();
+    transitions_.push_back({at, false});
+}
+
 void MorseKeyer::pressPaddle(Paddle paddle, KeyTime at) {
     if (input_ != KeyInput::Paddles) return;
     paddles_.press(paddle, at);

@@ -43,6 +43,9 @@ public:
     // The straight key.
     void pressKey(KeyTime at);
     void releaseKey(KeyTime at);
+    // The straight key held down comes up at `at` without its mark: the keyboard key that held
+    // it was the start of a shortcut.
+    void withdrawKey(KeyTime at);
     // The paddles.
     void pressPaddle(Paddle paddle, KeyTime at);
     void releasePaddle(Paddle paddle, KeyTime at);

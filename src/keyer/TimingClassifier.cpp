@@ -184,6 +184,8 @@ void TimingClassifier::keyUp(KeyTime at) {
     rest_ = Rest::ElementEnded;
 }
 
+void TimingClassifier::withdrawMark() { down_ = false; }
+
 void TimingClassifier::advance(KeyTime now) {
     now = clamped(now);
     if (down_) return;

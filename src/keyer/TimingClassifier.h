@@ -72,6 +72,9 @@ public:
 
     void keyDown(KeyTime at);
     void keyUp(KeyTime at);
+    // The held key turns out not to have keyed (its Ctrl key was pressed for a shortcut): it comes
+    // up writing no mark, and the rest before it goes on as if the key had never gone down.
+    void withdrawMark();
     // Makes the decisions that are due by `now` while the key rests.
     void advance(KeyTime now);
     // The key rests for good (switched off, end of a recording): a held key comes up at `now`,

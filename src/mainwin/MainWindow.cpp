@@ -61,6 +61,8 @@ QPlainTextEdit* makePane(QWidget* parent, const char* name) {
     pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     pane->setFont(paneDesignFont());
+    // A tab is no Morse: Tab and Shift+Tab move the focus on and back, as in a form.
+    pane->setTabChangesFocus(true);
     // The selection stays visible when the pane loses the focus.
     QPalette palette = pane->palette();
     palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));

@@ -197,6 +197,11 @@ private:
     };
     void connectKeyer();
     void createKeyerMenu();
+    // View > Manual Key > Key (Ctrl+K): the key on, with the focus; off from the key itself.
+    void keyCommand();
+    void pickKeyingKey();
+    // A shortcut that starts with the Ctrl key holding the straight key: the key comes up unkeyed.
+    void shortcutFromTheKey(const QKeyEvent& event);
     bool keyEventForKey(QEvent* event);
     bool mouseOnKey(QMouseEvent* event);
     bool keyboardOnKey(QKeyEvent* event);
@@ -397,4 +402,8 @@ private:
     QAction* iambicAAction_ = nullptr;
     QAction* iambicBAction_ = nullptr;
     QAction* followSpeedAction_ = nullptr;
+    QAction* keyOnAction_ = nullptr;
+    QAction* keyPickAction_ = nullptr;
+    int straightKeyKey_ = 0;       // the user's own key for the straight key; 0: none
+    int straightKeyHeldBy_ = 0;    // the keyboard key holding the straight key down
 };

@@ -5,6 +5,7 @@
 #include "mainwin/MainWindow.h"
 
 #include "keyer/KeyerSettings.h"
+#include "mainwin/KeyPickDialog.h"
 #include "keyer/SpeedText.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/PaneText.h"
@@ -13,6 +14,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -54,6 +56,14 @@ void MainWindow::connectKeyer() {
 void MainWindow::createKeyerMenu() {
     keyMenu_ = new QMenu(QStringLiteral("&Ручной ключ"), this);
     keyMenu_->setObjectName(QStringLiteral("mnuKey"));
+    keyOnAction_ = keyMenu_->addAction(QStringLiteral("&Ключ"));
+    keyOnAction_->setObjectName(QStringLiteral("mnuKeyOn"));
+    keyOnAction_->setCheckable(true);
+    keyOnAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    keyOnAction_->setShortcutContext(Qt::WindowShortcut);
+    connect(keyOnAction_, &QAction::triggered, this, &MainWindow::keyCommand);
+    connect(keyEnabledBox_, &QCheckBox::toggled, keyOnAction_, &QAction::setChecked);
+    keyMenu_->addSeparator();
     auto choice = [this](QAction*& action, const char* name, const QString& caption, QActionGroup* group) {
         action = keyMenu_->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
@@ -70,11 +80,37 @@ void MainWindow::createKeyerMenu() {
     choice(iambicBAction_, "mnuIambicB", QStringLiteral("Ямбический режим &B"), modes);
     keyMenu_->addSeparator();
     choice(followSpeedAction_, "mnuFollowSpeed", QStringLiteral("&Следовать за моей скоростью"), nullptr);
+    keyMenu_->addSeparator();
+    keyPickAction_ = keyMenu_->addAction(QStringLiteral("&Клавиша ключа..."));
+    keyPickAction_->setObjectName(QStringLiteral("mnuKeyPick"));
+    connect(keyPickAction_, &QAction::triggered, this, &MainWindow::pickKeyingKey);
     viewMenu_->addMenu(keyMenu_);
 
     const keyer::KeyerSettings stored = keyer::KeyerSettings::read(settings_);
     stored.applyTo(keyer_, keyNow());
+    straightKeyKey_ = keyNamed(stored.straightKeyKey);
     showKeyerChoices(stored);
+}
+
+void MainWindow::keyCommand() {
+    if (keyEnabledBox_->isChecked() && keyButton_->hasFocus()) {
+        keyEnabledBox_->click();
+        return;
+    }
+    if (!keyEnabledBox_->isChecked()) keyEnabledBox_->click();
+    keyOnAction_->setChecked(keyEnabledBox_->isChecked());
+    keyButton_->setFocus(Qt::ShortcutFocusReason);
+}
+
+// Stored at once, with the other choices of the menu.
+void MainWindow::pickKeyingKey() {
+    releaseAllHolds();
+    KeyPickDialog dialog(this, textOr("KeyPickTitle", "Keying Key"),
+                         textOr("KeyPickPrompt", "Press the key that is to key the straight key. Now: $"),
+                         textOr("KeyPickNone", "none"), straightKeyKey_);
+    if (dialog.exec() != QDialog::Accepted) return;
+    straightKeyKey_ = dialog.picked();
+    keyerChoiceMade();
 }
 
 void MainWindow::showKeyerChoices(const keyer::KeyerSettings& choices) {
@@ -93,6 +129,7 @@ void MainWindow::keyerChoiceMade() {
     choices.input = paddlesAction_->isChecked() ? keyer::KeyInput::Paddles : keyer::KeyInput::StraightKey;
     choices.iambicMode = iambicBAction_->isChecked() ? keyer::IambicMode::B : keyer::IambicMode::A;
     choices.followSpeed = followSpeedAction_->isChecked();
+    choices.straightKeyKey = keyName(straightKeyKey_);
     releaseAllHolds();
     choices.applyTo(keyer_, keyNow());
     showKeyerChoices(choices);
@@ -111,6 +148,9 @@ bool MainWindow::keyEventForKey(QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return keyboardOnKey(static_cast<QKeyEvent*>(event));
+    case QEvent::ShortcutOverride:
+        shortcutFromTheKey(*static_cast<QKeyEvent*>(event));
+        return false;
     case QEvent::FocusOut:
         // Its release would go elsewhere: Tab, another window, a message box.
         releaseAllHolds();
@@ -140,8 +180,27 @@ bool MainWindow::mouseOnKey(QMouseEvent* event) {
 bool MainWindow::keyboardOnKey(QKeyEvent* event) {
     const std::optional<KeyPart> part = keyPartForKeyboard(*event);
     if (!part) return event->key() == Qt::Key_Space || event->key() == Qt::Key_Select;  // no toggling
-    if (!event->isAutoRepeat()) holdKey(*part, false, event->type() == QEvent::KeyPress);
+    if (event->isAutoRepeat()) return true;
+    const bool press = event->type() == QEvent::KeyPress;
+    if (*part == KeyPart::StraightKey) {
+        // Only the key that pressed it lets it up (Space and Ctrl may be held together).
+        if (press && straightKeyHeldBy_ != 0) return true;
+        if (!press && event->key() != straightKeyHeldBy_) return true;
+        straightKeyHeldBy_ = press ? event->key() : 0;
+    }
+    holdKey(*part, false, press);
     return true;
+}
+
+// USB key adapters send a Ctrl key alone; a Ctrl key that goes on to a shortcut (Ctrl+K, Ctrl+S)
+// did not key, and its mark is taken back before the shortcut runs.
+void MainWindow::shortcutFromTheKey(const QKeyEvent& event) {
+    if (straightKeyHeldBy_ != Qt::Key_Control || event.key() == Qt::Key_Control) return;
+    if (keyHolds_[std::size_t(KeyPart::StraightKey)].mouse) return;
+    straightKeyHeldBy_ = 0;
+    keyHolds_[std::size_t(KeyPart::StraightKey)].keyboard = false;
+    keyer_.withdrawKey(keyNow());
+    takeKeyerOutput();
 }
 
 // The straight key: any mouse button. The paddles: the left one dots, the right one dashes.
@@ -152,11 +211,15 @@ std::optional<MainWindow::KeyPart> MainWindow::keyPartForMouse(Qt::MouseButton b
     return std::nullopt;
 }
 
-// The straight key: Space (whatever modifiers come and go while it is held). The paddles: the
-// left Ctrl key dots, the right one dashes; no shortcut is Ctrl alone.
+// The straight key: Space, either Ctrl key (as USB key adapters send), or the user's own key
+// (whatever modifiers come and go while it is held). The paddles: the left Ctrl key dots, the
+// right one dashes; no shortcut is Ctrl alone.
 std::optional<MainWindow::KeyPart> MainWindow::keyPartForKeyboard(const QKeyEvent& event) const {
     if (keyer_.input() == keyer::KeyInput::StraightKey) {
-        if (event.key() == Qt::Key_Space) return KeyPart::StraightKey;
+        const int key = event.key();
+        if (key == Qt::Key_Space || key == Qt::Key_Control || (straightKeyKey_ != 0 && key == straightKeyKey_)) {
+            return KeyPart::StraightKey;
+        }
         return std::nullopt;
     }
     if (event.key() != Qt::Key_Control) return std::nullopt;
@@ -187,6 +250,7 @@ void MainWindow::holdKey(KeyPart part, bool byMouse, bool down) {
 }
 
 void MainWindow::releaseAllHolds() {
+    straightKeyHeldBy_ = 0;
     for (const KeyPart part : {KeyPart::StraightKey, KeyPart::DotPaddle, KeyPart::DashPaddle}) {
         holdKey(part, true, false);
         holdKey(part, false, false);

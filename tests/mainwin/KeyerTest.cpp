@@ -5,8 +5,10 @@
 
 #include "keyer/KeyerSettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
+#include "support/ModalScript.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
 
 using window_keying::press;
@@ -285,4 +287,97 @@ TEST_F(MainWindowTest, StoredSpeedIsReadAtStartUp) {
     EXPECT_DOUBLE_EQ(win().keyer().speed(), 20);
     EXPECT_FALSE(widget<QToolButton>("Key")->isEnabled()) << "the key starts switched off";
     EXPECT_FALSE(keyClock->wakePending());
+}
+
+// From a fresh start (the box at its default speed) the keyboard alone: Ctrl+K switches the key
+// on and gives it the focus, and Space keyed at 20 WPM reads from the second word on (the first
+// is where the key finds the hand's speed); no message box comes up, and Ctrl+K from the key
+// switches it off.
+TEST_F(KeyerTest, CtrlKAndSpaceKeyFromAFreshStart) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    clickInto(top());
+    ASSERT_EQ(widget<QLineEdit>("txtWPM")->text(), "5");
+    QTest::keyClick(top(), Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(key()->isEnabled());
+    ASSERT_TRUE(key()->hasFocus());
+    EXPECT_TRUE(action("mnuKeyOn")->isChecked());
+
+    const QString text = "VVV PARIS PARIS";
+    const QString morse = keying_test::ShippedMorse("International.dic").toMorse(text);
+    window_keying::keyOnClock(key(), window_keying::handKeying(morse, 20, 0.1, 5), With::SpaceBar, *keyClock);
+    waitMs(1000);
+    EXPECT_TRUE(top()->toPlainText().trimmed().endsWith(" PARIS PARIS")) << top()->toPlainText().toStdString();
+    EXPECT_NEAR(widget<QLineEdit>("txtWPM")->text().toInt(), 20, 3);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+
+    const QString keyed = bottom()->toPlainText();
+    QTest::keyClick(key(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_FALSE(key()->isEnabled());
+    EXPECT_FALSE(action("mnuKeyOn")->isChecked());
+    EXPECT_EQ(bottom()->toPlainText(), keyed) << "the Ctrl of Ctrl+K keys nothing";
+}
+
+// Tab and Shift+Tab leave a pane and come back, and type no tab.
+TEST_F(KeyerTest, TabLeavesThePanesAndTypesNothing) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    for (QPlainTextEdit* pane : {top(), bottom()}) {
+        SCOPED_TRACE(pane->objectName().toStdString());
+        clickInto(pane);
+        const QString before = pane->toPlainText();
+        QTest::keyClick(pane, Qt::Key_Tab);
+        EXPECT_FALSE(pane->hasFocus());
+        EXPECT_EQ(pane->toPlainText(), before);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(pane->hasFocus());
+        EXPECT_EQ(pane->toPlainText(), before);
+    }
+}
+
+// The straight key answers Space, either Ctrl key (as USB key adapters send them) and a key the
+// user picks in View > Manual Key, which is stored; a Ctrl key that starts a shortcut keys nothing.
+TEST_F(KeyerTest, StraightKeyAnswersTheCtrlKeysAndAKeyOfTheUsersChoice) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    ModalScript modals;
+    modals.when<QDialog>([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_F12); });
+    action("mnuKeyPick")->trigger();
+    EXPECT_EQ(readSetting(keyer::settingskeys::StraightKeyKey), "F12");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "back from the dialog";
+
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "after a restart" : "as picked");
+        if (restarted) {
+            window.reset();
+            ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+        }
+        switchKeyOn(12);  // a dot of 100 ms
+        key()->setFocus();
+        bottom()->clear();
+        for (const With with : {With::LeftCtrl, With::RightCtrl, With::SpaceBar}) {
+            press(key(), with);
+            waitMs(300);
+            release(key(), with);
+            waitMs(100);
+        }
+        QTest::keyPress(key(), Qt::Key_F12);
+        waitMs(100);
+        QTest::keyRelease(key(), Qt::Key_F12);
+        waitMs(1000);
+        EXPECT_EQ(bottom()->toPlainText(), "- - - ." + WordGap);
+
+        const bool prosigns = action("mnuProsigns")->isChecked();
+        QTest::keyClick(key(), Qt::Key_U, Qt::ControlModifier);
+        EXPECT_NE(action("mnuProsigns")->isChecked(), prosigns);
+        waitMs(1000);
+        EXPECT_EQ(bottom()->toPlainText(), "- - - ." + WordGap) << "Ctrl+U keyed nothing";
+        QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
+    }
+
+    modals.when<QDialog>([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    action("mnuKeyPick")->trigger();
+    EXPECT_EQ(readSetting(keyer::settingskeys::StraightKeyKey), "F12") << "Escape changes nothing";
+    modals.when<QDialog>([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Backspace); });
+    action("mnuKeyPick")->trigger();
+    EXPECT_EQ(readSetting(keyer::settingskeys::StraightKeyKey), "") << "Backspace: no key of the user's own";
+    EXPECT_EQ(modals.unused(), 0);
 }
