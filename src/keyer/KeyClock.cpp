@@ -14,6 +14,7 @@ class MachineKeyClock final : public KeyClock {
 public:
     MachineKeyClock() {
         clock_.start();
+        timer_.setObjectName(QStringLiteral("tmrUnderstand"));
         timer_.setSingleShot(true);
         timer_.setTimerType(Qt::PreciseTimer);
         QObject::connect(&timer_, &QTimer::timeout, [this] { wake(); });

@@ -251,6 +251,7 @@ TEST_F(MainWindowTest, SpeedBoxSetsTheKeyersSpeedTheScrollBarAndTheStoredSpeed) 
         {"abc", 300, 32, "500"},  // not a number: nothing changes
         {"0", 300, 32, "0"},      // stored, the speed stays
         {"300", 300, 300, "300"},
+        {"99", 99, 99, "99"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
