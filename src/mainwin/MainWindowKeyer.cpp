@@ -81,7 +81,7 @@ void MainWindow::createKeyerMenu() {
     keyMenu_->addSeparator();
     choice(followSpeedAction_, "mnuFollowSpeed", QStringLiteral("&Следовать за моей скоростью"), nullptr);
     keyMenu_->addSeparator();
-    keyPickAction_ = keyMenu_->addAction(QStringLiteral("&Клавиша ключа..."));
+    keyPickAction_ = keyMenu_->addAction(QStringLiteral("Клави&ша ключа..."));
     keyPickAction_->setObjectName(QStringLiteral("mnuKeyPick"));
     connect(keyPickAction_, &QAction::triggered, this, &MainWindow::pickKeyingKey);
     viewMenu_->addMenu(keyMenu_);
