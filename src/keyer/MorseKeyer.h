@@ -61,6 +61,9 @@ public:
 
     // The notation written since the last call, to be added at the end of the Morse pane.
     QString takeNotation() { return classifier_.takeNotation(); }
+    // How many characters at the end of what was taken before to take back first: the first
+    // marks after a restart written again once the hand's own speed is found.
+    qsizetype takeRetracted() { return classifier_.takeRetracted(); }
     // The key's transitions since the last call, for the sidetone and the key's button.
     std::vector<KeyTransition> takeTransitions();
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace keyer {
 namespace {
@@ -78,6 +79,9 @@ void TimingClassifier::setSpeedRange(double slowestWpm, double fastestWpm) {
 void TimingClassifier::restartFromSetSpeed() {
     recent_.clear();
     marksSinceRestart_ = 0;
+    sinceRestart_.clear();
+    writtenSinceRestart_ = 0;
+    keepingSinceRestart_ = !down_ && rest_ == Rest::WordEnded;
     const double dot = dotMicrosecondsAt(setWpm_);
     startFrom({dot, dot, 3 * dot, 7 * dot});
 }
@@ -136,10 +140,44 @@ void TimingClassifier::rereadFromRecentMarks() {
     // The gaps of a long run too: a followed gap length that went astray in a step of speed
     // keeps misreading letter and word ends while the marks read right.
     if (!farFrom(lengths->markDot, markDot_.length) && !(longRun && farFrom(lengths->gapDot, gapDot_.length))) return;
+    // Only marks that were misread are written again: far from the lengths that read them.
+    const double ratio = lengths->markDot / markDot_.length;
+    const bool misread = ratio >= RereadFrom || ratio <= 1 / RereadFrom;
     markDot_ = {std::clamp(lengths->markDot, shortestDot_, longestDot_), FirstScatter};
     gapDot_ = {std::clamp(lengths->gapDot, shortestDot_, longestDot_), FirstScatter};
     keepInOrder();
+    if (keepingSinceRestart_ && misread) rewriteSinceRestart();
 }
+
+// The marks since the restart and the rests between them, read with the present lengths.
+void TimingClassifier::rewriteSinceRestart() {
+    QString text;
+    for (std::size_t i = 0; i < sinceRestart_.size(); ++i) {
+        if (i > 0) {
+            const KeyTime rest = sinceRestart_[i].down - sinceRestart_[i - 1].up;
+            if (rest < letterEndFrom()) text += elementGap();
+            else if (rest < wordEndFrom()) text += letterEnd();
+            else text += letterEnd() + wordEnd();
+        }
+        text += sinceRestart_[i].up - sinceRestart_[i].down >= dashFrom() ? QStringLiteral("-") : QStringLiteral(".");
+    }
+    retract(writtenSinceRestart_);
+    write(text);
+}
+
+void TimingClassifier::write(const QString& text) {
+    notation_ += text;
+    if (keepingSinceRestart_) writtenSinceRestart_ += text.size();
+}
+
+void TimingClassifier::retract(qsizetype characters) {
+    const qsizetype untaken = std::min(characters, notation_.size());
+    notation_.chop(untaken);
+    retracted_ += characters - untaken;
+    if (keepingSinceRestart_) writtenSinceRestart_ -= characters;
+}
+
+qsizetype TimingClassifier::takeRetracted() { return std::exchange(retracted_, 0); }
 
 void TimingClassifier::keyDown(KeyTime at) {
     at = clamped(at);
@@ -177,6 +215,10 @@ void TimingClassifier::keyUp(KeyTime at) {
     learn(markDot_, double(mark.count()) / (dash ? 3 : 1), shortestDot_, longestDot_);
     recent_.addMark(double(mark.count()));
     ++marksSinceRestart_;
+    if (keepingSinceRestart_) {
+        if (marksSinceRestart_ <= FirstMarks) sinceRestart_.push_back({downAt_, at});
+        else keepingSinceRestart_ = false;
+    }
     rereadFromRecentMarks();
     down_ = false;
     afterMark_ = true;
@@ -201,6 +243,7 @@ void TimingClassifier::advance(KeyTime now) {
 
 void TimingClassifier::finish(KeyTime now) {
     keyUp(now);
+    keepingSinceRestart_ = false;
     advance(now);
     if (rest_ == Rest::ElementEnded) write(letterEnd());
     rest_ = Rest::WordEnded;

@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace keyer {
 
@@ -41,7 +42,9 @@ namespace keyer {
 // dots and dashes that say another speed than the followed one (the speed box far from the
 // hand's speed, a new operator, a step of speed), the dot length is taken from them and the gap
 // dot from the rests between them. So a hand is read at its own speed from its first letters,
-// whatever the set speed, which only seeds the lengths.
+// whatever the set speed, which only seeds the lengths. When that happens within the first marks
+// after a restart, what those marks wrote is written again as the new lengths read it: the
+// reader takes back takeRetracted() characters of what it took before and adds the new notation.
 //
 // Times are readings of the caller's monotonic clock and must not go back; a time earlier than
 // one already given counts as that one.
@@ -87,6 +90,9 @@ public:
 
     // The notation written since the last call.
     QString takeNotation();
+    // How many characters at the end of the notation taken before are taken back, to be called
+    // before takeNotation(): those the notation written since replaces.
+    qsizetype takeRetracted();
 
     bool isKeyDown() const { return down_; }
     // The element the held key would give if it came up at `now`; nothing while the key rests.
@@ -132,7 +138,9 @@ private:
     void keepInOrder();
     void restartFromSetSpeed();
     void rereadFromRecentMarks();
-    void write(const QString& text) { notation_ += text; }
+    void write(const QString& text);
+    void retract(qsizetype characters);
+    void rewriteSinceRestart();
     QString elementGap() const;
     QString letterEnd() const;
     QString wordEnd() const;
@@ -143,6 +151,15 @@ private:
     bool rereadFromMarks_ = false;
     RecentKeying recent_;
     int marksSinceRestart_ = 0;
+    // The marks since a restart that began at rest, and the characters written since, while the
+    // first marks may still be read again.
+    struct Mark {
+        KeyTime down, up;
+    };
+    std::vector<Mark> sinceRestart_;
+    qsizetype writtenSinceRestart_ = 0;
+    bool keepingSinceRestart_ = false;
+    qsizetype retracted_ = 0;
     double setWpm_;
     double shortestDot_;  // at the fastest speed, in microseconds
     double longestDot_;   // at the slowest speed

@@ -218,7 +218,7 @@ private:
     void takeKeyerOutput();
     void keyToneChanged(bool down);
     void showKeyElement(std::optional<keyer::Element> element);
-    void writeKeyedMorse(const QString& notation);
+    void writeKeyedMorse(qsizetype retracted, const QString& notation);
     void showFollowedSpeed();
     void speedChanged();
     void setScrollSpeed(int speed);

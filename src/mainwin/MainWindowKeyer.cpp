@@ -297,7 +297,8 @@ void MainWindow::takeKeyerOutput() {
     keyButton_->setChecked(keyer_.isKeyDown());
     showKeyElement(keyer_.currentElement(keyNow()));
     showFollowedSpeed();
-    writeKeyedMorse(keyer_.takeNotation());
+    const qsizetype retracted = keyer_.takeRetracted();
+    writeKeyedMorse(retracted, keyer_.takeNotation());
     updateKeyerTimer();
 }
 
@@ -318,16 +319,27 @@ void MainWindow::showKeyElement(std::optional<keyer::Element> element) {
 }
 
 // At the end of the Morse pane, which becomes the active pane so that the pass reads the Morse
-// and rewrites the text pane. Morse keyed after a text that the key did not write and that does
-// not end in a gap starts a word of its own.
-void MainWindow::writeKeyedMorse(const QString& notation) {
-    if (notation.isEmpty()) return;
+// and rewrites the text pane, after taking back the `retracted` characters the keyer now reads
+// otherwise. Morse keyed after a text that the key did not write and that does not end in a gap
+// starts a word of its own.
+void MainWindow::writeKeyedMorse(qsizetype retracted, const QString& notation) {
+    if (notation.isEmpty() && retracted == 0) return;
     QPlainTextEdit* pane = morsePane();
     if (activePane_ != pane) paneFocused(pane);
     QString text = notation;
     // The length and the last character, not the whole text: keying into a long pane costs no more.
-    const qsizetype length = pane->document()->characterCount() - 1;
+    qsizetype length = pane->document()->characterCount() - 1;
     const bool keyedBefore = pane == keyedPane_ && length == keyedLength_;
+    // What the key wrote is taken back only while it still ends the pane as the key left it.
+    if (retracted > 0 && keyedBefore) {
+        QTextCursor taken(pane->document());
+        taken.movePosition(QTextCursor::End);
+        taken.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, int(std::min(retracted, length)));
+        taken.removeSelectedText();
+        length = pane->document()->characterCount() - 1;
+        keyedLength_ = length;
+    }
+    if (text.isEmpty()) return;
     const bool endsInSpace = length > 0 && pane::readBack(QString(pane->document()->characterAt(int(length - 1)))).front().isSpace();
     if (!keyedBefore && length > 0 && !endsInSpace && !text.front().isSpace()) {
         text.prepend(morseLayout_ == morse::Layout::Compact ? QStringLiteral(" / ") : QString(7, u' '));

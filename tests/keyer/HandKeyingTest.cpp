@@ -16,16 +16,20 @@ using namespace keying_test;
 namespace {
 
 // Keys the stretches from time `start` as the window does: the events with their times, and
-// advance() whenever the keyer's next decision falls due while the key rests. The key then
-// rests for good.
+// advance() whenever the keyer's next decision falls due while the key rests, taking back what
+// the keyer takes back. The key then rests for good.
 QString keyStraight(MorseKeyer& keyer, const std::vector<TimedStretch>& keyed, KeyTime start = KeyTime(1'000'000)) {
     KeyTime now = start;
     QString written;
+    auto take = [&] {
+        written.chop(keyer.takeRetracted());
+        written += keyer.takeNotation();
+    };
     auto restUntil = [&](KeyTime end) {
         while (const std::optional<KeyTime> due = keyer.nextDue()) {
             if (*due >= end) break;
             keyer.advance(*due);
-            written += keyer.takeNotation();
+            take();
         }
     };
     for (const TimedStretch& s : keyed) {
@@ -37,10 +41,11 @@ QString keyStraight(MorseKeyer& keyer, const std::vector<TimedStretch>& keyed, K
             restUntil(now + s.length);
             now += s.length;
         }
-        written += keyer.takeNotation();
+        take();
     }
     restUntil(now + KeyTime(60'000'000));
-    return written + keyer.takeNotation();
+    take();
+    return written;
 }
 
 QString trimmedEnd(QString text) {

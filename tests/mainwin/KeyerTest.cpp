@@ -291,9 +291,9 @@ TEST_F(MainWindowTest, StoredSpeedIsReadAtStartUp) {
 }
 
 // From a fresh start (the box at its default speed) the keyboard alone: Ctrl+K switches the key
-// on and gives it the focus, and Space keyed at 20 WPM reads from the second word on (the first
-// is where the key finds the hand's speed); no message box comes up, and Ctrl+K from the key
-// switches it off.
+// on and gives it the focus, and Space keyed at 20 WPM gives the text (the first marks, read at
+// the box's speed, are written again once the key has found the hand's); no message box comes
+// up, and Ctrl+K from the key switches it off.
 TEST_F(KeyerTest, CtrlKAndSpaceKeyFromAFreshStart) {
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     clickInto(top());
@@ -307,7 +307,8 @@ TEST_F(KeyerTest, CtrlKAndSpaceKeyFromAFreshStart) {
     const QString morse = keying_test::ShippedMorse("International.dic").toMorse(text);
     window_keying::keyOnClock(key(), window_keying::handKeying(morse, 20, 0.1, 5), With::SpaceBar, *keyClock);
     waitMs(1000);
-    EXPECT_TRUE(top()->toPlainText().trimmed().endsWith(" PARIS PARIS")) << top()->toPlainText().toStdString();
+    EXPECT_EQ(top()->toPlainText().trimmed(), text);
+    EXPECT_EQ(bottom()->toPlainText().trimmed(), morse.trimmed());
     EXPECT_NEAR(widget<QLineEdit>("txtWPM")->text().toInt(), 20, 3);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
 
