@@ -20,8 +20,9 @@ enum class KeyInput { StraightKey, Paddles };
 //
 // With the straight key the operator's own timing is classified (and, with speed following on,
 // followed, and read afresh from the latest marks whenever they say another speed, so that any
-// hand is read from its first letters whatever the set speed). With the paddles the keyer makes the elements at the set speed and classifies them
-// at that speed, so that the operator's pauses between letters and words decide the gaps.
+// hand is read from its first letters whatever the set speed). With the paddles the keyer makes
+// the elements at the set speed and classifies them at that speed, so that the operator's pauses
+// between letters and words decide the gaps.
 // Calls of the input not chosen are ignored. Times must not go back; an earlier time counts as
 // the latest one given.
 class MorseKeyer {

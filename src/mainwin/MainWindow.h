@@ -15,7 +15,6 @@
 #include "sound/AudioOutput.h"
 #include "sound/MorseNotation.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTextCursor>
 

@@ -160,9 +160,8 @@ std::vector<TimedStretch> keyedWithAStep(const ShippedMorse& morse, const QStrin
                                          const QString& second, double secondWpm, double jitter, std::uint32_t seed) {
     std::vector<TimedStretch> keyed = keyedBy(rhythmOf(morse.toMorse(first)), Hand{firstWpm, firstWpm, jitter, seed});
     keyed.push_back({false, KeyTime(std::llround(7 * keyer::dotMicrosecondsAt(firstWpm)))});
-    for (const TimedStretch& s : keyedBy(rhythmOf(morse.toMorse(second)), Hand{secondWpm, secondWpm, jitter, seed + 1})) {
-        keyed.push_back(s);
-    }
+    const Hand secondHand{secondWpm, secondWpm, jitter, seed + 1};
+    for (const TimedStretch& s : keyedBy(rhythmOf(morse.toMorse(second)), secondHand)) keyed.push_back(s);
     return keyed;
 }
 
@@ -214,7 +213,8 @@ TEST(HandKeyingTest, HandIsFollowedThroughDriftAndStepsOverTheWholeRange) {
                 EXPECT_TRUE(readsRightFromTheSecondWord(decoded, second)) << decoded.toStdString();
             } else {
                 const QString sentence = first + u' ' + second;
-                const QString keyed = keyStraight(keyer, keyedBy(rhythmOf(morse.toMorse(sentence)), Hand{c.from, c.to, 0.2, seed}));
+                const std::vector<Stretch> rhythm = rhythmOf(morse.toMorse(sentence));
+                const QString keyed = keyStraight(keyer, keyedBy(rhythm, Hand{c.from, c.to, 0.2, seed}));
                 EXPECT_EQ(trimmedEnd(morse.toText(keyed)), sentence);
             }
             EXPECT_NEAR(keyer.speed(), c.to, 0.15 * c.to);
