@@ -65,6 +65,9 @@ public:
     // How many characters at the end of what was taken before to take back first: the first
     // marks after a restart written again once the hand's own speed is found.
     qsizetype takeRetracted() { return classifier_.takeRetracted(); }
+    // See TimingClassifier::mayRetract and forgetWritten.
+    bool mayRetract() const { return classifier_.mayRetract(); }
+    void forgetWritten() { classifier_.forgetWritten(); }
     // The key's transitions since the last call, for the sidetone and the key's button.
     std::vector<KeyTransition> takeTransitions();
 

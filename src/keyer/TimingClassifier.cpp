@@ -177,6 +177,11 @@ void TimingClassifier::retract(qsizetype characters) {
     if (keepingSinceRestart_) writtenSinceRestart_ -= characters;
 }
 
+void TimingClassifier::forgetWritten() {
+    keepingSinceRestart_ = false;
+    sinceRestart_.clear();
+}
+
 qsizetype TimingClassifier::takeRetracted() { return std::exchange(retracted_, 0); }
 
 void TimingClassifier::keyDown(KeyTime at) {

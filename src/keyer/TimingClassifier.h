@@ -93,6 +93,10 @@ public:
     // How many characters at the end of the notation taken before are taken back, to be called
     // before takeNotation(): those the notation written since replaces.
     qsizetype takeRetracted();
+    // Whether notation taken before may still be taken back; and the reader's word that what it
+    // took has been changed since, so that none of it is.
+    bool mayRetract() const { return keepingSinceRestart_ && writtenSinceRestart_ > 0; }
+    void forgetWritten();
 
     bool isKeyDown() const { return down_; }
     // The element the held key would give if it came up at `now`; nothing while the key rests.

@@ -218,6 +218,7 @@ private:
     void keyToneChanged(bool down);
     void showKeyElement(std::optional<keyer::Element> element);
     void writeKeyedMorse(qsizetype retracted, const QString& notation);
+    void holdKeyerToItsText();
     void showFollowedSpeed();
     void speedChanged();
     void setScrollSpeed(int speed);

@@ -264,11 +264,21 @@ int MainWindow::scrollSpeed() const { return 301 - speedScrollBar_->value(); }
 void MainWindow::setScrollSpeed(int speed) { speedScrollBar_->setValue(301 - speed); }
 
 void MainWindow::pressKey() {
+    holdKeyerToItsText();
     keyer_.pressKey(keyNow());
     takeKeyerOutput();
 }
 
+// The keyer may write its first marks again: only while what it wrote still ends the Morse pane
+// as it wrote it. Called before every straight-key event that can write.
+void MainWindow::holdKeyerToItsText() {
+    if (!keyer_.mayRetract()) return;
+    const QPlainTextEdit* pane = morsePane();
+    if (pane != keyedPane_ || pane->document()->characterCount() - 1 != keyedLength_) keyer_.forgetWritten();
+}
+
 void MainWindow::releaseKey() {
+    holdKeyerToItsText();
     keyer_.releaseKey(keyNow());
     takeKeyerOutput();
 }
@@ -284,6 +294,7 @@ void MainWindow::releasePaddle(keyer::Paddle paddle) {
 }
 
 void MainWindow::keyerDue() {
+    holdKeyerToItsText();
     keyer_.setLayout(morseLayout_);
     keyer_.advance(keyNow());
     takeKeyerOutput();

@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QTextCursor>
 
 using window_keying::press;
 using window_keying::release;
@@ -317,6 +318,27 @@ TEST_F(KeyerTest, CtrlKAndSpaceKeyFromAFreshStart) {
     EXPECT_FALSE(key()->isEnabled());
     EXPECT_FALSE(action("mnuKeyOn")->isChecked());
     EXPECT_EQ(bottom()->toPlainText(), keyed) << "the Ctrl of Ctrl+K keys nothing";
+}
+
+// Morse the user types after the first keyed marks is theirs: the marks before it are not written
+// again once the key has found the hand's speed.
+TEST_F(KeyerTest, FirstMarksAreNotWrittenAgainOnceTheUserHasEditedAfterThem) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    switchKeyOn(5);  // a dot of 240 ms; the hand keys "C" with dots of 60 ms
+    auto mark = [this](double ms) {
+        press(key(), With::MouseLeft);
+        waitMs(ms);
+        release(key(), With::MouseLeft);
+        waitMs(60);
+    };
+    mark(180);
+    mark(60);
+    ASSERT_EQ(bottom()->toPlainText(), ". .");
+    bottom()->setFocus();
+    bottom()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(bottom(), "   -");
+    mark(180);
+    EXPECT_EQ(bottom()->toPlainText(), ". .   - .") << "the user's text kept, and the key goes on after it";
 }
 
 // Tab and Shift+Tab leave a pane and come back, and type no tab.
