@@ -3,8 +3,8 @@
 #include <chrono>
 
 // Time as the keyer sees it. The keyer never reads a clock: every call carries a reading of the
-// caller's monotonic clock (QElapsedTimer in the window, the sample count of a recording), and
-// the keyer's decisions are worked out from those readings alone.
+// caller's monotonic clock (the window's key clock, KeyClock.h; the sample count of a recording),
+// and the keyer's decisions are worked out from those readings alone.
 namespace keyer {
 
 // A reading of the caller's monotonic clock, as the time since the clock's own start.

@@ -21,13 +21,15 @@ KeyerSettings KeyerSettings::read(const SettingsStore& store) {
     if (is(mode, sk::ModeB)) settings.iambicMode = IambicMode::B;
     const QString follow = store.read(sk::Section, sk::FollowSpeed, sk::DefaultFollowSpeed);
     if (is(follow, sk::Off)) settings.followSpeed = false;
+    settings.straightKeyKey = store.read(sk::Section, sk::StraightKeyKey, sk::DefaultStraightKeyKey).trimmed();
     return settings;
 }
 
 bool KeyerSettings::write(SettingsStore& store) const {
     return store.write(sk::Section, sk::KeyInput, input == KeyInput::Paddles ? sk::Paddles : sk::StraightKey) &&
            store.write(sk::Section, sk::IambicMode, iambicMode == IambicMode::B ? sk::ModeB : sk::ModeA) &&
-           store.write(sk::Section, sk::FollowSpeed, followSpeed ? sk::On : sk::Off);
+           store.write(sk::Section, sk::FollowSpeed, followSpeed ? sk::On : sk::Off) &&
+           store.write(sk::Section, sk::StraightKeyKey, straightKeyKey);
 }
 
 void KeyerSettings::applyTo(MorseKeyer& keyer, KeyTime now) const {

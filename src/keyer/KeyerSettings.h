@@ -12,6 +12,7 @@ struct KeyerSettings {
     KeyInput input = KeyInput::StraightKey;
     IambicMode iambicMode = IambicMode::A;
     bool followSpeed = true;
+    QString straightKeyKey;  // the name of a key of the user's own that keys the straight key
 
     // What the store holds; a value missing or not one of those written gives the default.
     static KeyerSettings read(const SettingsStore& store);

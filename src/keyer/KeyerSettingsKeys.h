@@ -25,5 +25,9 @@ inline const QString FollowSpeed = QStringLiteral("FollowSpeed");
 inline const QString On = QStringLiteral("1");
 inline const QString Off = QStringLiteral("0");
 inline const QString DefaultFollowSpeed = On;
+// A keyboard key of the user's choice that keys the straight key too (besides Space and the Ctrl
+// keys), by its name as Qt's key sequences write it ("F12", "Alt"); empty for none.
+inline const QString StraightKeyKey = QStringLiteral("StraightKeyKey");
+inline const QString DefaultStraightKeyKey;
 
 }  // namespace keyer::settingskeys

@@ -5,7 +5,10 @@
 
 namespace keyer {
 
-MorseKeyer::MorseKeyer(double wpm) : classifier_(wpm) { applySpeedToPaddles(); }
+MorseKeyer::MorseKeyer(double wpm) : classifier_(wpm) {
+    classifier_.setRereadFromMarks(true);
+    applySpeedToPaddles();
+}
 
 void MorseKeyer::setInput(KeyInput input, KeyTime now) {
     stop(now);
@@ -44,6 +47,13 @@ void MorseKeyer::releaseKey(KeyTime at) {
     at = clamped(at);
     if (input_ != KeyInput::StraightKey || !classifier_.isKeyDown()) return;
     classifier_.keyUp(at);
+    transitions_.push_back({at, false});
+}
+
+void MorseKeyer::withdrawKey(KeyTime at) {
+    at = clamped(at);
+    if (input_ != KeyInput::StraightKey || !classifier_.isKeyDown()) return;
+    classifier_.withdrawMark();
     transitions_.push_back({at, false});
 }
 

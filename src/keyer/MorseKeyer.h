@@ -19,8 +19,10 @@ enum class KeyInput { StraightKey, Paddles };
 // and after every call takes what was written and how the key moved.
 //
 // With the straight key the operator's own timing is classified (and, with speed following on,
-// followed). With the paddles the keyer makes the elements at the set speed and classifies them
-// at that speed, so that the operator's pauses between letters and words decide the gaps.
+// followed, and read afresh from the latest marks whenever they say another speed, so that any
+// hand is read from its first letters whatever the set speed). With the paddles the keyer makes
+// the elements at the set speed and classifies them at that speed, so that the operator's pauses
+// between letters and words decide the gaps.
 // Calls of the input not chosen are ignored. Times must not go back; an earlier time counts as
 // the latest one given.
 class MorseKeyer {
@@ -42,6 +44,9 @@ public:
     // The straight key.
     void pressKey(KeyTime at);
     void releaseKey(KeyTime at);
+    // The straight key held down comes up at `at` without its mark: the keyboard key that held
+    // it was the start of a shortcut.
+    void withdrawKey(KeyTime at);
     // The paddles.
     void pressPaddle(Paddle paddle, KeyTime at);
     void releasePaddle(Paddle paddle, KeyTime at);
@@ -57,6 +62,12 @@ public:
 
     // The notation written since the last call, to be added at the end of the Morse pane.
     QString takeNotation() { return classifier_.takeNotation(); }
+    // How many characters at the end of what was taken before to take back first: the first
+    // marks after a restart written again once the hand's own speed is found.
+    qsizetype takeRetracted() { return classifier_.takeRetracted(); }
+    // See TimingClassifier::mayRetract and forgetWritten.
+    bool mayRetract() const { return classifier_.mayRetract(); }
+    void forgetWritten() { classifier_.forgetWritten(); }
     // The key's transitions since the last call, for the sidetone and the key's button.
     std::vector<KeyTransition> takeTransitions();
 

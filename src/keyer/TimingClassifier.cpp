@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace keyer {
 namespace {
@@ -24,6 +25,17 @@ constexpr double ScatterWeight = 0.05;
 // letters many times over).
 constexpr double LeastStep = 1.5;
 constexpr double LongestGapInDots = 60;
+
+// The latest marks replace the followed lengths only when they say a speed this far from them
+// (nearer, the followed averages keep up by themselves). While the lengths still stand on the set
+// speed (the first marks after a restart), a longer run of marks, whose average scatters less,
+// replaces them from nearer.
+constexpr double RereadFrom = 1.25;
+constexpr double RereadFromLongRun = 1.12;
+constexpr std::size_t LongRun = 6;
+constexpr int FirstMarks = 16;
+// Later, a step of speed is told from a ragged hand's scatter by being larger.
+constexpr double RereadLater = 1.35;
 
 bool usableSpeed(double wpm) { return std::isfinite(wpm) && wpm > 0; }
 
@@ -65,6 +77,11 @@ void TimingClassifier::setSpeedRange(double slowestWpm, double fastestWpm) {
 }
 
 void TimingClassifier::restartFromSetSpeed() {
+    recent_.clear();
+    marksSinceRestart_ = 0;
+    sinceRestart_.clear();
+    writtenSinceRestart_ = 0;
+    keepingSinceRestart_ = !down_ && rest_ == Rest::WordEnded;
     const double dot = dotMicrosecondsAt(setWpm_);
     startFrom({dot, dot, 3 * dot, 7 * dot});
 }
@@ -112,11 +129,67 @@ void TimingClassifier::learn(FollowedDot& dot, double said, double shortest, dou
     dot.length = std::clamp(dot.length + weight * (said - dot.length), shortest, longest);
 }
 
+void TimingClassifier::rereadFromRecentMarks() {
+    if (!following_ || !rereadFromMarks_) return;
+    const std::optional<RecentKeying::Lengths> lengths = recent_.lengthsFromMarks();
+    if (!lengths) return;
+    const bool early = marksSinceRestart_ <= FirstMarks;
+    const bool longRun = lengths->marks >= LongRun;
+    const double from = !early ? RereadLater : longRun ? RereadFromLongRun : RereadFrom;
+    auto farFrom = [from](double said, double followed) { return said >= from * followed || followed >= from * said; };
+    // The gaps of a long run too: a followed gap length that went astray in a step of speed
+    // keeps misreading letter and word ends while the marks read right.
+    if (!farFrom(lengths->markDot, markDot_.length) && !(longRun && farFrom(lengths->gapDot, gapDot_.length))) return;
+    // Only marks that were misread are written again: far from the lengths that read them.
+    const double ratio = lengths->markDot / markDot_.length;
+    const bool misread = ratio >= RereadFrom || ratio <= 1 / RereadFrom;
+    markDot_ = {std::clamp(lengths->markDot, shortestDot_, longestDot_), FirstScatter};
+    gapDot_ = {std::clamp(lengths->gapDot, shortestDot_, longestDot_), FirstScatter};
+    keepInOrder();
+    if (keepingSinceRestart_ && misread) rewriteSinceRestart();
+}
+
+// The marks since the restart and the rests between them, read with the present lengths.
+void TimingClassifier::rewriteSinceRestart() {
+    QString text;
+    for (std::size_t i = 0; i < sinceRestart_.size(); ++i) {
+        if (i > 0) {
+            const KeyTime rest = sinceRestart_[i].down - sinceRestart_[i - 1].up;
+            if (rest < letterEndFrom()) text += elementGap();
+            else if (rest < wordEndFrom()) text += letterEnd();
+            else text += letterEnd() + wordEnd();
+        }
+        text += sinceRestart_[i].up - sinceRestart_[i].down >= dashFrom() ? QStringLiteral("-") : QStringLiteral(".");
+    }
+    retract(writtenSinceRestart_);
+    write(text);
+}
+
+void TimingClassifier::write(const QString& text) {
+    notation_ += text;
+    if (keepingSinceRestart_) writtenSinceRestart_ += text.size();
+}
+
+void TimingClassifier::retract(qsizetype characters) {
+    const qsizetype untaken = std::min(characters, notation_.size());
+    notation_.chop(untaken);
+    retracted_ += characters - untaken;
+    if (keepingSinceRestart_) writtenSinceRestart_ -= characters;
+}
+
+void TimingClassifier::forgetWritten() {
+    keepingSinceRestart_ = false;
+    sinceRestart_.clear();
+}
+
+qsizetype TimingClassifier::takeRetracted() { return std::exchange(retracted_, 0); }
+
 void TimingClassifier::keyDown(KeyTime at) {
     at = clamped(at);
     advance(at);
     if (down_) return;
     const KeyTime rest = at - upAt_;
+    if (afterMark_) recent_.addRest(double(rest.count()));
     switch (rest_) {
     case Rest::ElementEnded:  // shorter than a letter end, or advance() would have ended it
         write(elementGap());
@@ -145,11 +218,20 @@ void TimingClassifier::keyUp(KeyTime at) {
     const bool dash = mark >= dashFrom();
     write(dash ? QStringLiteral("-") : QStringLiteral("."));
     learn(markDot_, double(mark.count()) / (dash ? 3 : 1), shortestDot_, longestDot_);
+    recent_.addMark(double(mark.count()));
+    ++marksSinceRestart_;
+    if (keepingSinceRestart_) {
+        if (marksSinceRestart_ <= FirstMarks) sinceRestart_.push_back({downAt_, at});
+        else keepingSinceRestart_ = false;
+    }
+    rereadFromRecentMarks();
     down_ = false;
     afterMark_ = true;
     upAt_ = at;
     rest_ = Rest::ElementEnded;
 }
+
+void TimingClassifier::withdrawMark() { down_ = false; }
 
 void TimingClassifier::advance(KeyTime now) {
     now = clamped(now);
@@ -166,6 +248,7 @@ void TimingClassifier::advance(KeyTime now) {
 
 void TimingClassifier::finish(KeyTime now) {
     keyUp(now);
+    keepingSinceRestart_ = false;
     advance(now);
     if (rest_ == Rest::ElementEnded) write(letterEnd());
     rest_ = Rest::WordEnded;

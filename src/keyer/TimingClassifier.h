@@ -2,10 +2,12 @@
 
 #include "engine/MorseForms.h"
 #include "keyer/KeyTime.h"
+#include "keyer/MarkClusters.h"
 
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace keyer {
 
@@ -36,6 +38,14 @@ namespace keyer {
 // down, a stumble) is not learned from. Both stay within the speed range. With following off,
 // the set speed holds.
 //
+// A hand's keying may also be read afresh from its latest marks: whenever they part cleanly into
+// dots and dashes that say another speed than the followed one (the speed box far from the
+// hand's speed, a new operator, a step of speed), the dot length is taken from them and the gap
+// dot from the rests between them. So a hand is read at its own speed from its first letters,
+// whatever the set speed, which only seeds the lengths. When that happens within the first marks
+// after a restart, what those marks wrote is written again as the new lengths read it: the
+// reader takes back takeRetracted() characters of what it took before and adds the new notation.
+//
 // Times are readings of the caller's monotonic clock and must not go back; a time earlier than
 // one already given counts as that one.
 class TimingClassifier {
@@ -57,11 +67,17 @@ public:
     // Whether the letter and word gaps are followed as their own lengths; off, they stay at
     // three and seven gap dots (or at what startFrom() gave).
     void setSpacingFollowed(bool on) { spacingFollowed_ = on; }
+    // Whether, with following on, the lengths are read afresh from the latest marks when they say
+    // another speed (off unless set).
+    void setRereadFromMarks(bool on) { rereadFromMarks_ = on; }
     // The range the followed speed is kept in (SlowestWpm .. FastestWpm unless set).
     void setSpeedRange(double slowestWpm, double fastestWpm);
 
     void keyDown(KeyTime at);
     void keyUp(KeyTime at);
+    // The held key turns out not to have keyed (its Ctrl key was pressed for a shortcut): it comes
+    // up writing no mark, and the rest before it goes on as if the key had never gone down.
+    void withdrawMark();
     // Makes the decisions that are due by `now` while the key rests.
     void advance(KeyTime now);
     // The key rests for good (switched off, end of a recording): a held key comes up at `now`,
@@ -74,6 +90,13 @@ public:
 
     // The notation written since the last call.
     QString takeNotation();
+    // How many characters at the end of the notation taken before are taken back, to be called
+    // before takeNotation(): those the notation written since replaces.
+    qsizetype takeRetracted();
+    // Whether notation taken before may still be taken back; and the reader's word that what it
+    // took has been changed since, so that none of it is.
+    bool mayRetract() const { return keepingSinceRestart_ && writtenSinceRestart_ > 0; }
+    void forgetWritten();
 
     bool isKeyDown() const { return down_; }
     // The element the held key would give if it came up at `now`; nothing while the key rests.
@@ -118,7 +141,10 @@ private:
     void learn(FollowedDot& dot, double said, double shortest, double longest) const;
     void keepInOrder();
     void restartFromSetSpeed();
-    void write(const QString& text) { notation_ += text; }
+    void rereadFromRecentMarks();
+    void write(const QString& text);
+    void retract(qsizetype characters);
+    void rewriteSinceRestart();
     QString elementGap() const;
     QString letterEnd() const;
     QString wordEnd() const;
@@ -126,6 +152,18 @@ private:
     morse::Layout layout_ = morse::Layout::Spaced;
     bool following_ = true;
     bool spacingFollowed_ = false;
+    bool rereadFromMarks_ = false;
+    RecentKeying recent_;
+    int marksSinceRestart_ = 0;
+    // The marks since a restart that began at rest, and the characters written since, while the
+    // first marks may still be read again.
+    struct Mark {
+        KeyTime down, up;
+    };
+    std::vector<Mark> sinceRestart_;
+    qsizetype writtenSinceRestart_ = 0;
+    bool keepingSinceRestart_ = false;
+    qsizetype retracted_ = 0;
     double setWpm_;
     double shortestDot_;  // at the fastest speed, in microseconds
     double longestDot_;   // at the slowest speed

@@ -16,7 +16,7 @@ namespace {
 constexpr auto C = TextProperty::Caption;
 constexpr auto T = TextProperty::ToolTip;
 
-constexpr std::array<MainWindowText, 57> kTexts = {{
+constexpr std::array<MainWindowText, 59> kTexts = {{
     {"lblDic", C, "lblDic"},
     {"", C, "Title"},
     {"cmdDic", T, "cmdDic"},
@@ -68,11 +68,13 @@ constexpr std::array<MainWindowText, 57> kTexts = {{
     {"cmdStop", T, "cmdStop"},
     {"Key", T, "cmdkeyTT"},
     {"mnuKey", C, "mnuKey"},
+    {"mnuKeyOn", C, "mnuKeyOn"},
     {"mnuKeyStraight", C, "mnuKeyStraight"},
     {"mnuKeyPaddles", C, "mnuKeyPaddles"},
     {"mnuIambicA", C, "mnuIambicA"},
     {"mnuIambicB", C, "mnuIambicB"},
     {"mnuFollowSpeed", C, "mnuFollowSpeed"},
+    {"mnuKeyPick", C, "mnuKeyPick"},
     {"mnuFileOpenRecording", C, "mnuFileOpenRecording"},
 }};
 

@@ -61,6 +61,8 @@ QPlainTextEdit* makePane(QWidget* parent, const char* name) {
     pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     pane->setFont(paneDesignFont());
+    // A tab is no Morse: Tab and Shift+Tab move the focus on and back, as in a form.
+    pane->setTabChangesFocus(true);
     // The selection stays visible when the pane loses the focus.
     QPalette palette = pane->palette();
     palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
@@ -90,12 +92,13 @@ QToolButton* makePictureButton(QWidget* parent, const char* name, bool checkable
 }  // namespace
 
 MainWindow::MainWindow(QString programFolder, ui::Services services, sound::AudioOutputFactory audioOutputs,
-                       QWidget* parent)
+                       std::shared_ptr<keyer::KeyClock> keyClock, QWidget* parent)
     : QMainWindow(parent),
       programFolder_(std::move(programFolder)),
       services_(std::move(services)),
       settings_(keys::Application),
       uiStrings_(programFolder_, settings_),
+      keyClock_(std::move(keyClock)),
       audioOutputs_(std::move(audioOutputs)) {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tappograph - [Untitled][*]"));
@@ -119,7 +122,11 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
     resize(twipsToPixels(10770, this), twipsToPixels(5010, this) + menuBar()->sizeHint().height());
 }
 
-MainWindow::~MainWindow() = default;
+// A clock shared with others must not wake a window that is gone.
+MainWindow::~MainWindow() {
+    keyClock_->cancelWake();
+    keyClock_->onWake({});
+}
 
 void MainWindow::createPanes() {
     auto* central = new QWidget(this);
@@ -355,10 +362,6 @@ void MainWindow::createTimers() {
         prosignEngine_.clear();
     });
     cacheCleanTimer_->start();
-
-    keyerTimer_ = new QTimer(this);
-    keyerTimer_->setObjectName(QStringLiteral("tmrUnderstand"));
-    keyerTimer_->setTimerType(Qt::PreciseTimer);
 }
 
 void MainWindow::applyPictures() {

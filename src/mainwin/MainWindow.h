@@ -5,6 +5,7 @@
 #include "documents/RecoveryStore.h"
 #include "engine/DictionaryEngine.h"
 #include "engine/MorseForms.h"
+#include "keyer/KeyClock.h"
 #include "keyer/MorseKeyer.h"
 #include "mainwin/LivePaneConversion.h"
 #include "localization/UiStrings.h"
@@ -14,7 +15,6 @@
 #include "sound/AudioOutput.h"
 #include "sound/MorseNotation.h"
 
-#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QTextCursor>
 
@@ -58,9 +58,11 @@ class MainWindow : public QMainWindow, public ui::WindowHost {
     Q_OBJECT
 public:
     // `programFolder` holds pros.dic, the default dictionary and the language files; the Morse
-    // is played and the manual key sounded on the outputs `audioOutputs` makes.
+    // is played and the manual key sounded on the outputs `audioOutputs` makes; the key's events
+    // are timed, and its decisions woken, by `keyClock`.
     MainWindow(QString programFolder, ui::Services services,
-               sound::AudioOutputFactory audioOutputs = sound::qtAudioOutputFactory(), QWidget* parent = nullptr);
+               sound::AudioOutputFactory audioOutputs = sound::qtAudioOutputFactory(),
+               std::shared_ptr<keyer::KeyClock> keyClock = keyer::machineKeyClock(), QWidget* parent = nullptr);
     ~MainWindow() override;
 
     enum class StartOutcome { Show, Quit, Failed };
@@ -209,6 +211,11 @@ private:
     };
     void connectKeyer();
     void createKeyerMenu();
+    // View > Manual Key > Key (Ctrl+K): the key on, with the focus; off from the key itself.
+    void keyCommand();
+    void pickKeyingKey();
+    // A shortcut that starts with the Ctrl key holding the straight key: the key comes up unkeyed.
+    void shortcutFromTheKey(const QKeyEvent& event);
     bool keyEventForKey(QEvent* event);
     bool mouseOnKey(QMouseEvent* event);
     bool keyboardOnKey(QKeyEvent* event);
@@ -225,7 +232,8 @@ private:
     void takeKeyerOutput();
     void keyToneChanged(bool down);
     void showKeyElement(std::optional<keyer::Element> element);
-    void writeKeyedMorse(const QString& notation);
+    void writeKeyedMorse(qsizetype retracted, const QString& notation);
+    void holdKeyerToItsText();
     void showFollowedSpeed();
     void speedChanged();
     void setScrollSpeed(int speed);
@@ -264,6 +272,7 @@ private:
     void sidetoneKey(bool down);
     void sidetoneFailed(sound::AudioError error, const QString& detail);
     void showSidetoneProblem();
+    void keySwitchedForSidetoneProblem(bool on);
     void openSoundOptions();
     void exportSound();
     sound::SoundExportResult runExportJob(const QString& morse, const QString& path);
@@ -300,7 +309,7 @@ private:
     diclist::DicTables dictionaries_;
     std::unique_ptr<SplashScreen> splash_;
     keyer::MorseKeyer keyer_;
-    QElapsedTimer keyClock_;  // the one clock of the key's events and of its timer
+    std::shared_ptr<keyer::KeyClock> keyClock_;  // the one clock of the key's events and of its wake-ups
     bool keyerRunning_ = false;
     std::array<KeyHold, 3> keyHolds_{};             // by KeyPart
     std::optional<keyer::Element> shownElement_;    // on the key's button; nothing: its caption
@@ -352,7 +361,6 @@ private:
     QToolButton* pauseButton_ = nullptr;
     QToolButton* stopButton_ = nullptr;
     QTimer* cacheCleanTimer_ = nullptr;
-    QTimer* keyerTimer_ = nullptr;
 
     QMenu* fileMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;
@@ -407,8 +415,9 @@ private:
     std::unique_ptr<sound::MorsePlayer> player_;
     std::unique_ptr<sound::Sidetone> sidetone_;
     std::optional<PlayedMorse> played_;
-    QString sidetoneProblem_;  // waits to be shown until the key is up
+    QString sidetoneProblem_;            // told once a session, and shown in the sound options
     bool sidetoneProblemShown_ = false;
+    bool sidetoneProblemInBar_ = false;  // until the key is switched off
     QString lastSoundFile_;
     QAction* openRecordingAction_ = nullptr;
     QMenu* keyMenu_ = nullptr;
@@ -417,4 +426,8 @@ private:
     QAction* iambicAAction_ = nullptr;
     QAction* iambicBAction_ = nullptr;
     QAction* followSpeedAction_ = nullptr;
+    QAction* keyOnAction_ = nullptr;
+    QAction* keyPickAction_ = nullptr;
+    int straightKeyKey_ = 0;       // the user's own key for the straight key; 0: none
+    int straightKeyHeldBy_ = 0;    // the keyboard key holding the straight key down
 };

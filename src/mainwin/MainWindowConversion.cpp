@@ -110,7 +110,7 @@ void MainWindow::reportPassProblem(const QString& description) {
         const QString problem = description + u'\n' + dictionaryFile(dictionarySelector_->currentIndex() + 1);
         if (problem == reportedWhileKeying_) return;
         reportedWhileKeying_ = problem;
-        keyerTimer_->stop();
+        keyClock_->cancelWake();
     }
     services_.messages->inform(this, description, ui::MsgIcon::Warning);
     updateKeyerTimer();

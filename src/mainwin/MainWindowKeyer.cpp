@@ -5,6 +5,7 @@
 #include "mainwin/MainWindow.h"
 
 #include "keyer/KeyerSettings.h"
+#include "mainwin/KeyPickDialog.h"
 #include "keyer/SpeedText.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/PaneText.h"
@@ -13,6 +14,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
@@ -36,11 +38,9 @@ constexpr quint32 RightControlKeysym = 0xffe4;
 }  // namespace
 
 void MainWindow::connectKeyer() {
-    keyClock_.start();
     keyButton_->setFocusPolicy(Qt::StrongFocus);
     keyButton_->installEventFilter(this);
-    keyerTimer_->setSingleShot(true);
-    connect(keyerTimer_, &QTimer::timeout, this, &MainWindow::keyerDue);
+    keyClock_->onWake([this] { keyerDue(); });
     connect(keyEnabledBox_, &QCheckBox::clicked, this, &MainWindow::enableKeyClicked);
     // The box is written only when it says something else, so the caret stays where the user
     // is editing.
@@ -66,6 +66,14 @@ void MainWindow::connectKeyer() {
 void MainWindow::createKeyerMenu() {
     keyMenu_ = new QMenu(QStringLiteral("&Ручной ключ"), this);
     keyMenu_->setObjectName(QStringLiteral("mnuKey"));
+    keyOnAction_ = keyMenu_->addAction(QStringLiteral("&Ключ"));
+    keyOnAction_->setObjectName(QStringLiteral("mnuKeyOn"));
+    keyOnAction_->setCheckable(true);
+    keyOnAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    keyOnAction_->setShortcutContext(Qt::WindowShortcut);
+    connect(keyOnAction_, &QAction::triggered, this, &MainWindow::keyCommand);
+    connect(keyEnabledBox_, &QCheckBox::toggled, keyOnAction_, &QAction::setChecked);
+    keyMenu_->addSeparator();
     auto choice = [this](QAction*& action, const char* name, const QString& caption, QActionGroup* group) {
         action = keyMenu_->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
@@ -82,11 +90,37 @@ void MainWindow::createKeyerMenu() {
     choice(iambicBAction_, "mnuIambicB", QStringLiteral("Ямбический режим &B"), modes);
     keyMenu_->addSeparator();
     choice(followSpeedAction_, "mnuFollowSpeed", QStringLiteral("&Следовать за моей скоростью"), nullptr);
+    keyMenu_->addSeparator();
+    keyPickAction_ = keyMenu_->addAction(QStringLiteral("Клави&ша ключа..."));
+    keyPickAction_->setObjectName(QStringLiteral("mnuKeyPick"));
+    connect(keyPickAction_, &QAction::triggered, this, &MainWindow::pickKeyingKey);
     viewMenu_->addMenu(keyMenu_);
 
     const keyer::KeyerSettings stored = keyer::KeyerSettings::read(settings_);
     stored.applyTo(keyer_, keyNow());
+    straightKeyKey_ = keyNamed(stored.straightKeyKey);
     showKeyerChoices(stored);
+}
+
+void MainWindow::keyCommand() {
+    if (keyEnabledBox_->isChecked() && keyButton_->hasFocus()) {
+        keyEnabledBox_->click();
+        return;
+    }
+    if (!keyEnabledBox_->isChecked()) keyEnabledBox_->click();
+    keyOnAction_->setChecked(keyEnabledBox_->isChecked());
+    keyButton_->setFocus(Qt::ShortcutFocusReason);
+}
+
+// Stored at once, with the other choices of the menu.
+void MainWindow::pickKeyingKey() {
+    releaseAllHolds();
+    KeyPickDialog dialog(this, textOr("KeyPickTitle", "Keying Key"),
+                         textOr("KeyPickPrompt", "Press the key that is to key the straight key. Now: $"),
+                         textOr("KeyPickNone", "none"), straightKeyKey_);
+    if (dialog.exec() != QDialog::Accepted) return;
+    straightKeyKey_ = dialog.picked();
+    keyerChoiceMade();
 }
 
 void MainWindow::showKeyerChoices(const keyer::KeyerSettings& choices) {
@@ -105,6 +139,7 @@ void MainWindow::keyerChoiceMade() {
     choices.input = paddlesAction_->isChecked() ? keyer::KeyInput::Paddles : keyer::KeyInput::StraightKey;
     choices.iambicMode = iambicBAction_->isChecked() ? keyer::IambicMode::B : keyer::IambicMode::A;
     choices.followSpeed = followSpeedAction_->isChecked();
+    choices.straightKeyKey = keyName(straightKeyKey_);
     releaseAllHolds();
     choices.applyTo(keyer_, keyNow());
     showKeyerChoices(choices);
@@ -112,7 +147,7 @@ void MainWindow::keyerChoiceMade() {
     if (!choices.write(settings_)) services_.messages->inform(this, settings_.error(), ui::MsgIcon::Critical);
 }
 
-keyer::KeyTime MainWindow::keyNow() const { return keyer::KeyTime(keyClock_.nsecsElapsed() / 1000); }
+keyer::KeyTime MainWindow::keyNow() const { return keyClock_->now(); }
 
 bool MainWindow::keyEventForKey(QEvent* event) {
     switch (event->type()) {
@@ -123,6 +158,9 @@ bool MainWindow::keyEventForKey(QEvent* event) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:
         return keyboardOnKey(static_cast<QKeyEvent*>(event));
+    case QEvent::ShortcutOverride:
+        shortcutFromTheKey(*static_cast<QKeyEvent*>(event));
+        return false;
     case QEvent::FocusOut:
         // Its release would go elsewhere: Tab, another window, a message box.
         releaseAllHolds();
@@ -152,8 +190,27 @@ bool MainWindow::mouseOnKey(QMouseEvent* event) {
 bool MainWindow::keyboardOnKey(QKeyEvent* event) {
     const std::optional<KeyPart> part = keyPartForKeyboard(*event);
     if (!part) return event->key() == Qt::Key_Space || event->key() == Qt::Key_Select;  // no toggling
-    if (!event->isAutoRepeat()) holdKey(*part, false, event->type() == QEvent::KeyPress);
+    if (event->isAutoRepeat()) return true;
+    const bool press = event->type() == QEvent::KeyPress;
+    if (*part == KeyPart::StraightKey) {
+        // Only the key that pressed it lets it up (Space and Ctrl may be held together).
+        if (press && straightKeyHeldBy_ != 0) return true;
+        if (!press && event->key() != straightKeyHeldBy_) return true;
+        straightKeyHeldBy_ = press ? event->key() : 0;
+    }
+    holdKey(*part, false, press);
     return true;
+}
+
+// USB key adapters send a Ctrl key alone; a Ctrl key that goes on to a shortcut (Ctrl+K, Ctrl+S)
+// did not key, and its mark is taken back before the shortcut runs.
+void MainWindow::shortcutFromTheKey(const QKeyEvent& event) {
+    if (straightKeyHeldBy_ != Qt::Key_Control || event.key() == Qt::Key_Control) return;
+    if (keyHolds_[std::size_t(KeyPart::StraightKey)].mouse) return;
+    straightKeyHeldBy_ = 0;
+    keyHolds_[std::size_t(KeyPart::StraightKey)].keyboard = false;
+    keyer_.withdrawKey(keyNow());
+    takeKeyerOutput();
 }
 
 // The straight key: any mouse button. The paddles: the left one dots, the right one dashes.
@@ -164,11 +221,15 @@ std::optional<MainWindow::KeyPart> MainWindow::keyPartForMouse(Qt::MouseButton b
     return std::nullopt;
 }
 
-// The straight key: Space (whatever modifiers come and go while it is held). The paddles: the
-// left Ctrl key dots, the right one dashes; no shortcut is Ctrl alone.
+// The straight key: Space, either Ctrl key (as USB key adapters send), or the user's own key
+// (whatever modifiers come and go while it is held). The paddles: the left Ctrl key dots, the
+// right one dashes; no shortcut is Ctrl alone.
 std::optional<MainWindow::KeyPart> MainWindow::keyPartForKeyboard(const QKeyEvent& event) const {
     if (keyer_.input() == keyer::KeyInput::StraightKey) {
-        if (event.key() == Qt::Key_Space) return KeyPart::StraightKey;
+        const int key = event.key();
+        if (key == Qt::Key_Space || key == Qt::Key_Control || (straightKeyKey_ != 0 && key == straightKeyKey_)) {
+            return KeyPart::StraightKey;
+        }
         return std::nullopt;
     }
     if (event.key() != Qt::Key_Control) return std::nullopt;
@@ -199,6 +260,7 @@ void MainWindow::holdKey(KeyPart part, bool byMouse, bool down) {
 }
 
 void MainWindow::releaseAllHolds() {
+    straightKeyHeldBy_ = 0;
     for (const KeyPart part : {KeyPart::StraightKey, KeyPart::DotPaddle, KeyPart::DashPaddle}) {
         holdKey(part, true, false);
         holdKey(part, false, false);
@@ -212,11 +274,21 @@ int MainWindow::scrollSpeed() const { return 301 - speedScrollBar_->value(); }
 void MainWindow::setScrollSpeed(int speed) { speedScrollBar_->setValue(301 - speed); }
 
 void MainWindow::pressKey() {
+    holdKeyerToItsText();
     keyer_.pressKey(keyNow());
     takeKeyerOutput();
 }
 
+// The keyer may write its first marks again: only while what it wrote still ends the Morse pane
+// as it wrote it. Called before every straight-key event that can write.
+void MainWindow::holdKeyerToItsText() {
+    if (!keyer_.mayRetract()) return;
+    const QPlainTextEdit* pane = morsePane();
+    if (pane != keyedPane_ || pane->document()->characterCount() - 1 != keyedLength_) keyer_.forgetWritten();
+}
+
 void MainWindow::releaseKey() {
+    holdKeyerToItsText();
     keyer_.releaseKey(keyNow());
     takeKeyerOutput();
 }
@@ -232,6 +304,7 @@ void MainWindow::releasePaddle(keyer::Paddle paddle) {
 }
 
 void MainWindow::keyerDue() {
+    holdKeyerToItsText();
     keyer_.setLayout(morseLayout_);
     keyer_.advance(keyNow());
     takeKeyerOutput();
@@ -245,7 +318,8 @@ void MainWindow::takeKeyerOutput() {
     keyButton_->setChecked(keyer_.isKeyDown());
     showKeyElement(keyer_.currentElement(keyNow()));
     showFollowedSpeed();
-    writeKeyedMorse(keyer_.takeNotation());
+    const qsizetype retracted = keyer_.takeRetracted();
+    writeKeyedMorse(retracted, keyer_.takeNotation());
     updateKeyerTimer();
 }
 
@@ -266,16 +340,27 @@ void MainWindow::showKeyElement(std::optional<keyer::Element> element) {
 }
 
 // At the end of the Morse pane, which becomes the active pane so that the pass reads the Morse
-// and rewrites the text pane. Morse keyed after a text that the key did not write and that does
-// not end in a gap starts a word of its own.
-void MainWindow::writeKeyedMorse(const QString& notation) {
-    if (notation.isEmpty()) return;
+// and rewrites the text pane, after taking back the `retracted` characters the keyer now reads
+// otherwise. Morse keyed after a text that the key did not write and that does not end in a gap
+// starts a word of its own.
+void MainWindow::writeKeyedMorse(qsizetype retracted, const QString& notation) {
+    if (notation.isEmpty() && retracted == 0) return;
     QPlainTextEdit* pane = morsePane();
     if (activePane_ != pane) paneFocused(pane);
     QString text = notation;
     // The length and the last character, not the whole text: keying into a long pane costs no more.
-    const qsizetype length = pane->document()->characterCount() - 1;
+    qsizetype length = pane->document()->characterCount() - 1;
     const bool keyedBefore = pane == keyedPane_ && length == keyedLength_;
+    // What the key wrote is taken back only while it still ends the pane as the key left it.
+    if (retracted > 0 && keyedBefore) {
+        QTextCursor taken(pane->document());
+        taken.movePosition(QTextCursor::End);
+        taken.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, int(std::min(retracted, length)));
+        taken.removeSelectedText();
+        length = pane->document()->characterCount() - 1;
+        keyedLength_ = length;
+    }
+    if (text.isEmpty()) return;
     const bool endsInSpace = length > 0 && pane::readBack(QString(pane->document()->characterAt(int(length - 1)))).front().isSpace();
     if (!keyedBefore && length > 0 && !endsInSpace && !text.front().isSpace()) {
         text.prepend(morseLayout_ == morse::Layout::Compact ? QStringLiteral(" / ") : QString(7, u' '));
@@ -315,15 +400,11 @@ void MainWindow::enableKeyClicked() {
     updateKeyerTimer();
 }
 
-// A single shot at the keyer's next decision; none while the key is off or has nothing due.
+// A wake-up at the keyer's next decision; none while the key is off or has nothing due.
 void MainWindow::updateKeyerTimer() {
     const std::optional<keyer::KeyTime> due = keyerRunning_ ? keyer_.nextDue() : std::nullopt;
-    if (!due) {
-        keyerTimer_->stop();
-        return;
-    }
-    const double wait = std::ceil(double((*due - keyNow()).count()) / 1000);
-    keyerTimer_->start(int(std::clamp(wait, 0.0, double(INT_MAX))));
+    if (due) keyClock_->wakeAt(*due);
+    else keyClock_->cancelWake();
 }
 
 // Each step reads the box afresh: moving the scroll bar in step one writes the whole number

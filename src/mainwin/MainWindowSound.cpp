@@ -34,8 +34,6 @@ namespace {
 
 // How long an export may keep the window waiting before its progress and Cancel are shown.
 constexpr int ExportWaitMs = 400;
-// How often a problem of the sidetone that came up while the key was down looks again.
-constexpr int KeyUpPollMs = 100;
 
 bool holdsElements(QStringView morse) { return std::any_of(morse.begin(), morse.end(), sound::isElement); }
 
@@ -137,6 +135,7 @@ void MainWindow::connectSound() {
 
     // The sidetone's output is open while the key is switched on.
     connect(keyEnabledBox_, &QCheckBox::toggled, this, &MainWindow::updateSidetone);
+    connect(keyEnabledBox_, &QCheckBox::toggled, this, &MainWindow::keySwitchedForSidetoneProblem);
     connect(sidetone_.get(), &sound::Sidetone::errorOccurred, this, &MainWindow::sidetoneFailed);
     playerStateChanged();
 }
@@ -249,6 +248,7 @@ void MainWindow::playerStateChanged() {
     if (state == State::Stopped) {
         statusBar()->clearMessage();
         statusBar()->hide();
+        showSidetoneProblem();
         return;
     }
     statusBar()->show();
@@ -327,24 +327,29 @@ void MainWindow::sidetoneKey(bool down) {
     else sidetone_->keyUp();
 }
 
-// Told once a session: the key is usable without its tone.
+// Told once a session, in the status bar: a message box would take the focus from the key and
+// the word being keyed with it, and the key works on without its tone.
 void MainWindow::sidetoneFailed(sound::AudioError error, const QString& detail) {
     if (sidetoneProblemShown_) return;
     sidetoneProblemShown_ = true;
     sidetoneProblem_ = soundProblem(error, detail, "SidetoneNoDevice", "SidetoneFailed");
-    QTimer::singleShot(0, this, &MainWindow::showSidetoneProblem);
+    sidetoneProblemInBar_ = true;
+    showSidetoneProblem();
 }
 
-// A message box that came up while the key is held would take its release: it waits until the
-// key is up, and the key's timer waits while it is read.
+// The status bar says it while the key stays on, unless the player's status has the bar.
 void MainWindow::showSidetoneProblem() {
-    if (keyer_.isKeyDown()) {
-        QTimer::singleShot(KeyUpPollMs, this, &MainWindow::showSidetoneProblem);
-        return;
-    }
-    keyerTimer_->stop();
-    services_.messages->inform(this, sidetoneProblem_, ui::MsgIcon::Warning);
-    updateKeyerTimer();
+    if (!sidetoneProblemInBar_ || player_->state() != sound::MorsePlayer::State::Stopped) return;
+    statusBar()->show();
+    statusBar()->showMessage(sidetoneProblem_);
+}
+
+void MainWindow::keySwitchedForSidetoneProblem(bool on) {
+    if (on || !sidetoneProblemInBar_) return;
+    sidetoneProblemInBar_ = false;
+    if (player_->state() != sound::MorsePlayer::State::Stopped) return;
+    statusBar()->clearMessage();
+    statusBar()->hide();
 }
 
 // ---- Options ----
@@ -352,6 +357,7 @@ void MainWindow::showSidetoneProblem() {
 void MainWindow::openSoundOptions() {
     try {
         SoundSettingsDialog dialog(*this);
+        if (sidetoneProblemShown_) dialog.showSidetoneProblem(sidetoneProblem_);
         if (dialog.exec() != QDialog::Accepted) return;
     } catch (const RaisedError& error) {
         services_.messages->inform(this, error.info().description, ui::MsgIcon::Critical);

@@ -92,6 +92,11 @@ SoundSettingsDialog::SoundSettingsDialog(ui::WindowHost& host) : QDialog(host.wi
     sidetoneGrid->addWidget(spnSidetonePitch, 1, 1);
     sidetoneGrid->addWidget(lblSidetoneVolume, 2, 0);
     sidetoneGrid->addWidget(spnSidetoneVolume, 2, 1);
+    lblSidetoneProblem = new QLabel(fraSidetone);
+    lblSidetoneProblem->setObjectName(QStringLiteral("lblSidetoneProblem"));
+    lblSidetoneProblem->setWordWrap(true);
+    lblSidetoneProblem->hide();
+    sidetoneGrid->addWidget(lblSidetoneProblem, 3, 0, 1, 2);
     sidetoneGrid->setColumnStretch(0, 1);
 
     cmdOk = new QPushButton(QStringLiteral("&OK"), this);
@@ -183,6 +188,11 @@ void SoundSettingsDialog::display(const sound::SoundSettings& stored) {
 // speeds below it (a value above it is brought down by the box itself).
 void SoundSettingsDialog::speedChanged() {
     spnFarnsworth->setMaximum(std::max(NoFarnsworth, spnWPM->value() - 1));
+}
+
+void SoundSettingsDialog::showSidetoneProblem(const QString& problem) {
+    lblSidetoneProblem->setText(problem);
+    lblSidetoneProblem->setVisible(!problem.isEmpty());
 }
 
 // The sidetone's pitch and volume are for a sidetone that is on.

@@ -27,6 +27,8 @@ public:
 
     // The settings as the dialog shows them.
     sound::SoundSettings shownSettings() const;
+    // Why the manual key has no tone (no audio output device), under the sidetone's options.
+    void showSidetoneProblem(const QString& problem);
 
     QGroupBox* fraPlay = nullptr;
     QLabel* lblPitch = nullptr;
@@ -47,6 +49,7 @@ public:
     QSpinBox* spnSidetonePitch = nullptr;
     QLabel* lblSidetoneVolume = nullptr;
     QSpinBox* spnSidetoneVolume = nullptr;
+    QLabel* lblSidetoneProblem = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
 

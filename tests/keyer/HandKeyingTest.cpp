@@ -16,16 +16,20 @@ using namespace keying_test;
 namespace {
 
 // Keys the stretches from time `start` as the window does: the events with their times, and
-// advance() whenever the keyer's next decision falls due while the key rests. The key then
-// rests for good.
+// advance() whenever the keyer's next decision falls due while the key rests, taking back what
+// the keyer takes back. The key then rests for good.
 QString keyStraight(MorseKeyer& keyer, const std::vector<TimedStretch>& keyed, KeyTime start = KeyTime(1'000'000)) {
     KeyTime now = start;
     QString written;
+    auto take = [&] {
+        written.chop(keyer.takeRetracted());
+        written += keyer.takeNotation();
+    };
     auto restUntil = [&](KeyTime end) {
         while (const std::optional<KeyTime> due = keyer.nextDue()) {
             if (*due >= end) break;
             keyer.advance(*due);
-            written += keyer.takeNotation();
+            take();
         }
     };
     for (const TimedStretch& s : keyed) {
@@ -37,10 +41,11 @@ QString keyStraight(MorseKeyer& keyer, const std::vector<TimedStretch>& keyed, K
             restUntil(now + s.length);
             now += s.length;
         }
-        written += keyer.takeNotation();
+        take();
     }
     restUntil(now + KeyTime(60'000'000));
-    return written + keyer.takeNotation();
+    take();
+    return written;
 }
 
 QString trimmedEnd(QString text) {
@@ -137,4 +142,93 @@ TEST(HandKeyingTest, FollowedSpeedKeepsUpWithAnOperatorWhoSpeedsUp) {
     EXPECT_NE(trimmedEnd(morse.toText(keyed)), sentence) << "at 30 WPM a fixed 15 WPM reads dashes as dots";
     EXPECT_EQ(fixed.speed(), 15);
     EXPECT_EQ(fixed.shownSpeed(), 15);
+}
+
+namespace {
+
+const QString Pangram = QStringLiteral("THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG");
+
+// Whether `decoded` reads `sentence` right from its second word on (the first may be lost while
+// the keyer finds the hand's speed).
+bool readsRightFromTheSecondWord(const QString& decoded, const QString& sentence) {
+    const QString fromSecond = sentence.mid(sentence.indexOf(u' '));
+    return trimmedEnd(decoded).endsWith(fromSecond);
+}
+
+// The stretches of `first` at `firstWpm`, a word gap, and `second` at `secondWpm`.
+std::vector<TimedStretch> keyedWithAStep(const ShippedMorse& morse, const QString& first, double firstWpm,
+                                         const QString& second, double secondWpm, double jitter, std::uint32_t seed) {
+    std::vector<TimedStretch> keyed = keyedBy(rhythmOf(morse.toMorse(first)), Hand{firstWpm, firstWpm, jitter, seed});
+    keyed.push_back({false, KeyTime(std::llround(7 * keyer::dotMicrosecondsAt(firstWpm)))});
+    const Hand secondHand{secondWpm, secondWpm, jitter, seed + 1};
+    for (const TimedStretch& s : keyedBy(rhythmOf(morse.toMorse(second)), secondHand)) keyed.push_back(s);
+    return keyed;
+}
+
+}  // namespace
+
+// Whatever the speed box says, following on reads the hand at its own speed from its first
+// letters, and the box ends at the hand's speed.
+TEST(HandKeyingTest, AnyHandIsReadWhateverSpeedTheBoxSeeds) {
+    const ShippedMorse morse("International.dic");
+    const std::vector<Stretch> rhythm = rhythmOf(morse.toMorse(Pangram));
+    for (const double box : {5, 10, 20, 30}) {
+        for (const double wpm : {8, 10, 12, 15, 20, 25, 30, 35, 40}) {
+            for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+                SCOPED_TRACE(testing::Message() << "box " << box << ", keyed at " << wpm << " WPM, seed " << seed);
+                MorseKeyer keyer(box);
+                const QString decoded = morse.toText(keyStraight(keyer, keyedBy(rhythm, Hand{wpm, wpm, 0.15, seed})));
+                EXPECT_TRUE(readsRightFromTheSecondWord(decoded, Pangram)) << decoded.toStdString();
+                EXPECT_NEAR(keyer.shownSpeed(), wpm, 0.15 * wpm);
+                if (HasFailure()) return;
+            }
+        }
+    }
+}
+
+// A hand followed over the whole range, through drift and through steps of speed between words,
+// with ±20 % on every element; the box at the starting speed.
+TEST(HandKeyingTest, HandIsFollowedThroughDriftAndStepsOverTheWholeRange) {
+    const ShippedMorse morse("International.dic");
+    struct Case {
+        double from, to;
+        bool step;  // between the two halves; otherwise a drift over the whole sentence
+    };
+    const Case cases[] = {
+        {5, 5, false}, {99, 99, false}, {5, 7, false}, {7, 5, false}, {80, 99, false}, {99, 80, false},
+        {20, 28, false}, {40, 30, false},
+        {15, 30, true}, {30, 15, true}, {40, 80, true}, {99, 50, true}, {6, 12, true},
+    };
+    const QString first = QStringLiteral("CQ CQ DE PARIS");
+    const QString second = QStringLiteral("QRZ HERE BROWN FOX JUMPS");
+    for (const Case& c : cases) {
+        for (std::uint32_t seed = 1; seed <= 20; ++seed) {
+            SCOPED_TRACE(testing::Message() << c.from << " to " << c.to << (c.step ? " in a step" : " drifting")
+                                            << ", seed " << seed);
+            MorseKeyer keyer(c.from);
+            if (c.step) {
+                const QString decoded =
+                    morse.toText(keyStraight(keyer, keyedWithAStep(morse, first, c.from, second, c.to, 0.2, seed)));
+                EXPECT_TRUE(decoded.startsWith(first + u' ')) << decoded.toStdString();
+                EXPECT_TRUE(readsRightFromTheSecondWord(decoded, second)) << decoded.toStdString();
+            } else {
+                const QString sentence = first + u' ' + second;
+                const std::vector<Stretch> rhythm = rhythmOf(morse.toMorse(sentence));
+                const QString keyed = keyStraight(keyer, keyedBy(rhythm, Hand{c.from, c.to, 0.2, seed}));
+                EXPECT_EQ(trimmedEnd(morse.toText(keyed)), sentence);
+            }
+            EXPECT_NEAR(keyer.speed(), c.to, 0.15 * c.to);
+            if (HasFailure()) return;
+        }
+    }
+}
+
+// Without following the box's speed holds, however the hand keys.
+TEST(HandKeyingTest, WithoutFollowingTheBoxSpeedHolds) {
+    const ShippedMorse morse("International.dic");
+    MorseKeyer keyer(20);
+    keyer.setSpeedFollowing(false);
+    const QString keyed = keyStraight(keyer, keyedBy(rhythmOf(morse.toMorse(Pangram)), Hand{8, 8, 0.1, 1}));
+    EXPECT_FALSE(readsRightFromTheSecondWord(morse.toText(keyed), Pangram)) << "at 20 WPM, 8 WPM dots read as dashes";
+    EXPECT_EQ(keyer.speed(), 20);
 }

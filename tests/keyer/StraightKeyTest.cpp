@@ -168,3 +168,28 @@ TEST(StraightKeyTest, FollowedSpeedIsShownAndTheSpeedBoxShowingItBackKeepsIt) {
     keyer.setSpeed(1000);  // brought into the speed box's range
     EXPECT_EQ(keyer.speed(), 300);
 }
+
+// The speed box at 5 WPM (a dot of 240 ms) and a hand at 20: the first marks of "C" all read as
+// dots, until the third shows the hand's dots and dashes; what they wrote is taken back and
+// written again at the hand's speed, and the rest of the letter follows at it.
+TEST(StraightKeyTest, FirstMarksMisreadAtTheBoxSpeedAreWrittenAgainAtTheHandsSpeed) {
+    MorseKeyer keyer(5);
+    KeyTime at = 1s;
+    auto mark = [&](KeyTime length) {
+        keyer.pressKey(at);
+        at += length;
+        keyer.releaseKey(at);
+        at += Dot;
+    };
+    mark(3 * Dot);
+    mark(Dot);
+    EXPECT_EQ(keyer.takeRetracted(), 0);
+    EXPECT_EQ(keyer.takeNotation(), ". .") << "read at 5 WPM";
+    mark(3 * Dot);
+    EXPECT_EQ(keyer.takeRetracted(), 3);
+    EXPECT_EQ(keyer.takeNotation(), "- . -");
+    mark(Dot);
+    keyer.advance(at + 10 * Dot);
+    EXPECT_EQ(keyer.takeRetracted(), 0);
+    EXPECT_EQ(keyer.takeNotation(), " .   " + QString(4, u' '));
+}

@@ -1,10 +1,8 @@
 #include "HandOnTheKey.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
-#include <QThread>
 #include <QWidget>
 
 namespace window_keying {
@@ -18,13 +16,6 @@ void sendCtrl(QWidget* key, QEvent::Type type, bool right) {
     QKeyEvent event(type, Qt::Key_Control, type == QEvent::KeyPress ? Qt::ControlModifier : Qt::NoModifier,
                     right ? RightCtrlScanCode : LeftCtrlScanCode, right ? RightCtrlKeysym : LeftCtrlKeysym, 0);
     QCoreApplication::sendEvent(key, &event);
-}
-
-void waitUntil(const QElapsedTimer& clock, qint64 nanoseconds) {
-    while (clock.nsecsElapsed() < nanoseconds) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents);
-        if (nanoseconds - clock.nsecsElapsed() > 1'000'000) QThread::usleep(300);
-    }
 }
 
 }  // namespace
@@ -51,20 +42,11 @@ void release(QWidget* key, With with) {
     }
 }
 
-void waitMs(double ms) {
-    QElapsedTimer clock;
-    clock.start();
-    waitUntil(clock, qint64(ms * 1e6));
-}
-
-void keyInRealTime(QWidget* key, const std::vector<keying_test::TimedStretch>& stretches, With with) {
-    QElapsedTimer clock;
-    clock.start();
-    qint64 end = 0;
+void keyOnClock(QWidget* key, const std::vector<keying_test::TimedStretch>& stretches, With with,
+                keyer::test::ScriptedKeyClock& clock) {
     for (const keying_test::TimedStretch& stretch : stretches) {
         if (stretch.mark) press(key, with);
-        end += qint64(stretch.length.count()) * 1000;
-        waitUntil(clock, end);
+        clock.runFor(stretch.length);
         if (stretch.mark) release(key, with);
     }
 }

@@ -1,13 +1,14 @@
 #pragma once
 
 #include "keyer/HandKeying.h"
+#include "keyer/test/ScriptedKeyClock.h"
 
 #include <vector>
 
 class QWidget;
 
-// A hand on the main window's key, in real time: presses and releases sent to the key's button
-// as the user's mouse and keyboard send them, with the waits between them on the real clock.
+// A hand on the main window's key: presses and releases sent to the key's button as the user's
+// mouse and keyboard send them, with the waits between them on the key's scripted clock.
 namespace window_keying {
 
 // What presses the key.
@@ -22,13 +23,10 @@ enum class With {
 void press(QWidget* key, With with);
 void release(QWidget* key, With with);
 
-// Runs the events for `ms` milliseconds on the real clock, to within a millisecond.
-void waitMs(double ms);
-
-// Keys the marks and gaps with one hand: each mark is a press and a release its length later,
-// each gap a wait. Every stretch ends at the sum of the lengths before it, counted from the
-// start, so that a late wake-up is not carried on to the next.
-void keyInRealTime(QWidget* key, const std::vector<keying_test::TimedStretch>& stretches, With with);
+// Keys the marks and gaps with one hand: each mark is a press and a release its length later on
+// `clock`, each gap the clock moved on by its length.
+void keyOnClock(QWidget* key, const std::vector<keying_test::TimedStretch>& stretches, With with,
+                keyer::test::ScriptedKeyClock& clock);
 
 // The marks and gaps of spaced Morse notation keyed by a hand at `wpm` with a random error of up
 // to ±`jitter` on each (drawn from `seed`).

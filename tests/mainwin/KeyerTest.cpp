@@ -1,17 +1,19 @@
-// The manual key in the main window: its switch, keying with the mouse and the keyboard in real
-// time, the paddles, the choices of the View menu, the speed box and the stored speed.
+// The manual key in the main window: its switch, keying with the mouse and the keyboard on the
+// key's scripted clock, the paddles, the choices of the View menu, the speed box and the stored speed.
 #include "HandOnTheKey.h"
 #include "KeyingWindowTest.h"
 
 #include "keyer/KeyerSettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
+#include "support/ModalScript.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QKeyEvent>
+#include <QTextCursor>
 
 using window_keying::press;
 using window_keying::release;
-using window_keying::waitMs;
 using window_keying::With;
 
 namespace {
@@ -34,11 +36,11 @@ TEST_F(KeyerTest, SwitchTurnsTheKeyOnAndOffAndOffEndsTheLetterUnderWay) {
     press(key(), With::MouseLeft);
     release(key(), With::MouseLeft);
     EXPECT_EQ(bottom()->toPlainText(), ". -" + WordGap + ".");
-    EXPECT_TRUE(widget<QTimer>("tmrUnderstand")->isActive()) << "waiting to end the letter";
+    EXPECT_TRUE(keyClock->wakePending()) << "waiting to end the letter";
 
     QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
     EXPECT_FALSE(key()->isEnabled());
-    EXPECT_FALSE(widget<QTimer>("tmrUnderstand")->isActive());
+    EXPECT_FALSE(keyClock->wakePending());
     EXPECT_EQ(bottom()->toPlainText(), ". -" + WordGap + ".   ") << "the letter ended, and no word gap follows";
     EXPECT_EQ(top()->toPlainText(), "A E");
 }
@@ -87,7 +89,7 @@ TEST_F(KeyerTest, KeyWritesIntoTheMorsePaneWhicheverPaneHasTheFocus) {
         EXPECT_EQ(morse->toPlainText(), c.keyed);
         EXPECT_EQ(text->toPlainText().trimmed(), "N");
         EXPECT_EQ(win().activePane(), morse) << "the pass reads the Morse";
-        EXPECT_FALSE(widget<QTimer>("tmrUnderstand")->isActive()) << "nothing more is due";
+        EXPECT_FALSE(keyClock->wakePending()) << "nothing more is due";
         waitMs(300);
         EXPECT_EQ(morse->toPlainText(), c.keyed);
     }
@@ -189,7 +191,7 @@ TEST_F(KeyerTest, FollowedSpeedIsShownInTheSpeedBoxAndStored) {
         if (!key()->isEnabled()) switchKeyOn(15);
         widget<QLineEdit>("txtWPM")->setText("15");
         bottom()->clear();
-        window_keying::keyInRealTime(key(), window_keying::handKeying(paris, 20, 0.05, 3), With::MouseLeft);
+        window_keying::keyOnClock(key(), window_keying::handKeying(paris, 20, 0.05, 3), With::MouseLeft, *keyClock);
         waitMs(600);
         EXPECT_EQ(top()->toPlainText().trimmed(), "PARIS");
         const int shown = widget<QLineEdit>("txtWPM")->text().toInt();
@@ -208,12 +210,12 @@ TEST_F(MainWindowTest, AMissingDictionaryIsReportedOnceWhileKeying) {
     storeList({{folder.file("gone.dic"), "Gone"}, {folder.file("gone too.dic"), "Gone too"}});
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     QToolButton* key = widget<QToolButton>("Key");
-    auto keyDots = [key] {
+    auto keyDots = [this, key] {
         for (int i = 0; i < 3; ++i) {
             press(key, With::MouseLeft);
-            waitMs(20);
+            keyClock->runForMs(20);
             release(key, With::MouseLeft);
-            waitMs(40);
+            keyClock->runForMs(40);
         }
     };
     QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
@@ -250,6 +252,7 @@ TEST_F(MainWindowTest, SpeedBoxSetsTheKeyersSpeedTheScrollBarAndTheStoredSpeed) 
         {"abc", 300, 32, "500"},  // not a number: nothing changes
         {"0", 300, 32, "0"},      // stored, the speed stays
         {"300", 300, 300, "300"},
+        {"99", 99, 99, "99"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -308,5 +311,120 @@ TEST_F(MainWindowTest, StoredSpeedIsReadAtStartUp) {
     EXPECT_EQ(widget<QLineEdit>("txtWPM")->text(), "20");
     EXPECT_DOUBLE_EQ(win().keyer().speed(), 20);
     EXPECT_FALSE(widget<QToolButton>("Key")->isEnabled()) << "the key starts switched off";
-    EXPECT_FALSE(widget<QTimer>("tmrUnderstand")->isActive());
+    EXPECT_FALSE(keyClock->wakePending());
+}
+
+// From a fresh start (the box at its default speed) the keyboard alone: Ctrl+K switches the key
+// on and gives it the focus, and Space keyed at 20 WPM gives the text (the first marks, read at
+// the box's speed, are written again once the key has found the hand's); no message box comes
+// up, and Ctrl+K from the key switches it off.
+TEST_F(KeyerTest, CtrlKAndSpaceKeyFromAFreshStart) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    clickInto(top());
+    ASSERT_EQ(widget<QLineEdit>("txtWPM")->text(), "5");
+    QTest::keyClick(top(), Qt::Key_K, Qt::ControlModifier);
+    ASSERT_TRUE(key()->isEnabled());
+    ASSERT_TRUE(key()->hasFocus());
+    EXPECT_TRUE(action("mnuKeyOn")->isChecked());
+
+    const QString text = "VVV PARIS PARIS";
+    const QString morse = keying_test::ShippedMorse("International.dic").toMorse(text);
+    window_keying::keyOnClock(key(), window_keying::handKeying(morse, 20, 0.1, 5), With::SpaceBar, *keyClock);
+    waitMs(1000);
+    EXPECT_EQ(top()->toPlainText().trimmed(), text);
+    EXPECT_EQ(bottom()->toPlainText().trimmed(), morse.trimmed());
+    EXPECT_NEAR(widget<QLineEdit>("txtWPM")->text().toInt(), 20, 3);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+
+    const QString keyed = bottom()->toPlainText();
+    QTest::keyClick(key(), Qt::Key_K, Qt::ControlModifier);
+    EXPECT_FALSE(key()->isEnabled());
+    EXPECT_FALSE(action("mnuKeyOn")->isChecked());
+    EXPECT_EQ(bottom()->toPlainText(), keyed) << "the Ctrl of Ctrl+K keys nothing";
+}
+
+// Morse the user types after the first keyed marks is theirs: the marks before it are not written
+// again once the key has found the hand's speed.
+TEST_F(KeyerTest, FirstMarksAreNotWrittenAgainOnceTheUserHasEditedAfterThem) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    switchKeyOn(5);  // a dot of 240 ms; the hand keys "C" with dots of 60 ms
+    auto mark = [this](double ms) {
+        press(key(), With::MouseLeft);
+        waitMs(ms);
+        release(key(), With::MouseLeft);
+        waitMs(60);
+    };
+    mark(180);
+    mark(60);
+    ASSERT_EQ(bottom()->toPlainText(), ". .");
+    bottom()->setFocus();
+    bottom()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(bottom(), "   -");
+    mark(180);
+    EXPECT_EQ(bottom()->toPlainText(), ". .   - .") << "the user's text kept, and the key goes on after it";
+}
+
+// Tab and Shift+Tab leave a pane and come back, and type no tab.
+TEST_F(KeyerTest, TabLeavesThePanesAndTypesNothing) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    for (QPlainTextEdit* pane : {top(), bottom()}) {
+        SCOPED_TRACE(pane->objectName().toStdString());
+        clickInto(pane);
+        const QString before = pane->toPlainText();
+        QTest::keyClick(pane, Qt::Key_Tab);
+        EXPECT_FALSE(pane->hasFocus());
+        EXPECT_EQ(pane->toPlainText(), before);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        EXPECT_TRUE(pane->hasFocus());
+        EXPECT_EQ(pane->toPlainText(), before);
+    }
+}
+
+// The straight key answers Space, either Ctrl key (as USB key adapters send them) and a key the
+// user picks in View > Manual Key, which is stored; a Ctrl key that starts a shortcut keys nothing.
+TEST_F(KeyerTest, StraightKeyAnswersTheCtrlKeysAndAKeyOfTheUsersChoice) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    ModalScript modals;
+    modals.when<QDialog>([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_F12); });
+    action("mnuKeyPick")->trigger();
+    EXPECT_EQ(readSetting(keyer::settingskeys::StraightKeyKey), "F12");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "back from the dialog";
+
+    for (const bool restarted : {false, true}) {
+        SCOPED_TRACE(restarted ? "after a restart" : "as picked");
+        if (restarted) {
+            window.reset();
+            ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+        }
+        switchKeyOn(12);  // a dot of 100 ms
+        key()->setFocus();
+        bottom()->clear();
+        for (const With with : {With::LeftCtrl, With::RightCtrl, With::SpaceBar}) {
+            press(key(), with);
+            waitMs(300);
+            release(key(), with);
+            waitMs(100);
+        }
+        QTest::keyPress(key(), Qt::Key_F12);
+        waitMs(100);
+        QTest::keyRelease(key(), Qt::Key_F12);
+        waitMs(1000);
+        EXPECT_EQ(bottom()->toPlainText(), "- - - ." + WordGap);
+
+        const bool prosigns = action("mnuProsigns")->isChecked();
+        QTest::keyClick(key(), Qt::Key_U, Qt::ControlModifier);
+        EXPECT_NE(action("mnuProsigns")->isChecked(), prosigns);
+        waitMs(1000);
+        EXPECT_EQ(bottom()->toPlainText(), "- - - ." + WordGap) << "Ctrl+U keyed nothing";
+        QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
+    }
+
+    modals.when<QDialog>([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    action("mnuKeyPick")->trigger();
+    EXPECT_EQ(readSetting(keyer::settingskeys::StraightKeyKey), "F12") << "Escape changes nothing";
+    modals.when<QDialog>([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Backspace); });
+    action("mnuKeyPick")->trigger();
+    EXPECT_EQ(readSetting(keyer::settingskeys::StraightKeyKey), "") << "Backspace: no key of the user's own";
+    EXPECT_EQ(modals.unused(), 0);
 }

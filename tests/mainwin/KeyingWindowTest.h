@@ -27,6 +27,8 @@ protected:
         QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
         ASSERT_TRUE(key()->isEnabled());
     }
+    // The key's clock moved on by `ms` milliseconds, the decisions due on the way made.
+    void waitMs(double ms) { keyClock->runForMs(ms); }
     // The pane clicked, as the user gives it the focus.
     void clickInto(QPlainTextEdit* pane) {
         QTest::mouseClick(pane->viewport(), Qt::LeftButton);

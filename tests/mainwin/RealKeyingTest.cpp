@@ -1,6 +1,6 @@
 // The key in a real window: one word keyed at 20 WPM with a small random jitter, with presses and
-// releases of the mouse and of the Space bar sent as the user sends them and timed by the real
-// clock, after the user has clicked into the text pane. Run under Xvfb by scripts/test.
+// releases of the mouse and of the Space bar sent as the user sends them and timed by the key's
+// scripted clock, after the user has clicked into the text pane. Run under Xvfb by scripts/test.
 #include "HandOnTheKey.h"
 #include "KeyingWindowTest.h"
 
@@ -31,8 +31,8 @@ TEST_F(KeyingWindowTest, WordKeyedByHandAt20WpmReadsInTheTextPane) {
         }
         ASSERT_EQ(win().activePane(), top());
 
-        window_keying::keyInRealTime(key(), window_keying::handKeying(paris, 20, 0.1, c.seed), c.with);
-        window_keying::waitMs(600);
+        window_keying::keyOnClock(key(), window_keying::handKeying(paris, 20, 0.1, c.seed), c.with, *keyClock);
+        waitMs(600);
         EXPECT_EQ(top()->toPlainText().trimmed(), "PARIS");
         EXPECT_EQ(bottom()->toPlainText().trimmed(), paris.trimmed());
         window.reset();

@@ -8,6 +8,7 @@
 #include "support/ShippedPass.h"
 
 #include "platform/settings/SettingsStore.h"
+#include "soundsettings/SoundSettingsDialog.h"
 #include "sound/MorsePlayer.h"
 #include "sound/Sidetone.h"
 #include "sound/SoundFileReader.h"
@@ -312,12 +313,10 @@ TEST_F(SoundTest, WithoutADeviceQtsOutputSaysSoAndTheProgramGoesOn) {
     EXPECT_EQ(messages(), QStringList{text("NoSoundDevice")});
     EXPECT_FALSE(playing());
 
-    for (int i = 0; i < 2; ++i) {  // told once, however often the key is switched on
-        QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
-        QTest::qWait(5);
-        QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
-    }
-    EXPECT_EQ(messages(), (QStringList{text("NoSoundDevice"), text("SidetoneNoDevice")}));
+    QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
+    EXPECT_EQ(status(), text("SidetoneNoDevice")) << "the key's missing tone is told in the status bar";
+    QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
+    EXPECT_EQ(messages(), QStringList{text("NoSoundDevice")});
     bottom()->setFocus();
     QApplication::processEvents();
     bottom()->clear();
@@ -326,6 +325,40 @@ TEST_F(SoundTest, WithoutADeviceQtsOutputSaysSoAndTheProgramGoesOn) {
     QTest::mouseRelease(widget<QToolButton>("Key"), Qt::LeftButton);
     EXPECT_EQ(bottom()->toPlainText(), ".") << "the key types without its tone";
     EXPECT_EQ(top()->toPlainText(), "E");
+}
+
+// Without a device for its tone the key keys on at once: no message box takes its focus and the
+// word under way; the status bar says why once, while the key stays on, and so do the options.
+TEST_F(SoundTest, AKeyWithoutADeviceForItsToneKeysOnAndTheStatusBarSaysWhy) {
+    audio.next = {.deviceMissing = true};
+    startWith("");
+    QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
+    QToolButton* key = widget<QToolButton>("Key");
+    key->setFocus();
+    QTest::keyPress(key, Qt::Key_Space);
+    keyClock->runForMs(60);
+    QTest::keyRelease(key, Qt::Key_Space);
+    keyClock->runForMs(2000);
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    EXPECT_TRUE(key->hasFocus());
+    EXPECT_EQ(top()->toPlainText().trimmed(), "E");
+    EXPECT_EQ(status(), text("SidetoneNoDevice"));
+
+    QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
+    EXPECT_EQ(status(), "<hidden>") << "switched off, the key has nothing to say";
+    QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
+    EXPECT_EQ(status(), "<hidden>") << "told once a session";
+    EXPECT_TRUE(messages().isEmpty());
+
+    ModalScript modals;
+    QString shown;
+    modals.when<SoundSettingsDialog>([&](SoundSettingsDialog& dialog) {
+        shown = dialog.lblSidetoneProblem->isVisible() ? dialog.lblSidetoneProblem->text() : QString();
+        dialog.reject();
+    });
+    action("mnuSoundOptions")->trigger();
+    EXPECT_EQ(shown, text("SidetoneNoDevice"));
+    EXPECT_EQ(modals.unused(), 0);
 }
 
 // While the key is switched on its tone has an output with a short buffer; the tone sounds

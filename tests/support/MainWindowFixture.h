@@ -1,5 +1,6 @@
 #pragma once
 
+#include "keyer/test/ScriptedKeyClock.h"
 #include "mainwin/MainWindow.h"
 #include "platform/ui/test/ScriptedServices.h"
 #include "sound/test/FakeAudioOutput.h"
@@ -25,8 +26,9 @@
 
 // A real main window on a temporary program folder: the English language file, a prosign
 // dictionary, a one-pair dictionary "a" = ".-" listed as the only entry, the Ini library
-// registered in the test's own configuration folder, scripted message boxes and file dialogs, and
-// fake audio devices (a test may set `audioOutputs` to other ones before start()).
+// registered in the test's own configuration folder, scripted message boxes and file dialogs,
+// fake audio devices (a test may set `audioOutputs` to other ones before start()), and the key on
+// a clock the test moves on itself.
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -59,6 +61,7 @@ protected:
     bool realMessageBoxes = false;  // Qt's own message boxes instead of the scripted ones
     sound::test::FakeAudioDevices audio;
     sound::AudioOutputFactory audioOutputs = audio.factory();
+    std::shared_ptr<keyer::test::ScriptedKeyClock> keyClock = std::make_shared<keyer::test::ScriptedKeyClock>();
     std::unique_ptr<MainWindow> window;
 };
 
