@@ -4,8 +4,9 @@
 
 namespace convert {
 
-std::optional<QByteArray> morseOfRecording(const QString& path, const std::function<void(const QString&)>& say) {
-    const recording::RecordingFileResult read = recording::readMorseFromFile(path);
+std::optional<QByteArray> morseOfRecording(const QString& path, const recording::DecoderLocks& locks,
+                                           const std::function<void(const QString&)>& say) {
+    const recording::RecordingFileResult read = recording::readMorseFromFile(path, morse::Layout::Spaced, {}, locks);
     if (!read.error.isEmpty()) {
         say(read.error);
         return std::nullopt;
@@ -13,6 +14,10 @@ std::optional<QByteArray> morseOfRecording(const QString& path, const std::funct
     if (!read.recording.decoded()) {
         say(QStringLiteral("%1: %2").arg(path, read.recording.reason()));
         return std::nullopt;
+    }
+    for (const recording::RecordingResult::Stretch& stretch : read.recording.unreadable) {
+        say(QStringLiteral("%1: from %2 s to %3 s the tone does not stand clear of the noise: no readable Morse there")
+                .arg(path, QString::number(stretch.from, 'f', 1), QString::number(stretch.to, 'f', 1)));
     }
     return (read.recording.morse + u'\n').toUtf8();
 }

@@ -84,6 +84,9 @@ void MainWindow::showRecordingProblem(const recording::RecordingResult& result) 
     case recording::RecordingResult::Outcome::NotKeyed:
         text = textOf("RecordingNotKeyed").replace(u'$', QString::number(std::lround(result.toneHz)));
         break;
+    case recording::RecordingResult::Outcome::Unreadable:
+        text = textOf("RecordingUnreadable").replace(u'$', QString::number(std::lround(result.toneHz)));
+        break;
     }
     if (text.isEmpty()) text = result.reason();
     services_.messages->inform(this, text, ui::MsgIcon::Warning);

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 
 namespace recording {
 namespace {
@@ -22,6 +24,17 @@ constexpr double FarApart = 1.8;
 // A recording quieter than this (root mean square, full scale 1) holds no sound: -90 dBFS.
 constexpr double SilentBelow = 3.2e-5;
 constexpr double ShortestSeconds = 0.1;
+// The marks a step of the speed is looked for in, how far from the followed dot the dot they
+// give must lie, and how much better it must fit them.
+constexpr std::size_t RecentMarks = 10;
+constexpr double StepRatio = 1.4;
+constexpr double BetterFit = 0.5;
+// How many marks around a mark say whether the tone stands clear of the noise, and the median
+// strength (a mark's envelope over the noise floor) they need: noise that crosses the
+// thresholds gives 2.5 to 2.8, a tone still read right 4 and more.
+constexpr std::size_t MarksBefore = 4;
+constexpr std::size_t MarksAfter = 3;
+constexpr double ClearStrength = 2.85;
 
 double median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -73,12 +86,26 @@ QString RecordingResult::reason() const {
     case Outcome::NotKeyed:
         return QStringLiteral("The tone at %1 Hz is not keyed on and off: it holds no Morse code.")
             .arg(std::lround(toneHz));
+    case Outcome::Unreadable:
+        return QStringLiteral("The tone at %1 Hz never stands clear of the noise: no readable Morse.")
+            .arg(std::lround(toneHz));
     }
     return {};
 }
 
-RecordingDecoder::RecordingDecoder(double sampleRate, morse::Layout layout)
-    : rate_(std::isfinite(sampleRate) && sampleRate > 0 ? sampleRate : 1), layout_(layout), search_(rate_) {}
+RecordingDecoder::RecordingDecoder(double sampleRate, morse::Layout layout, const DecoderLocks& locks)
+    : rate_(std::isfinite(sampleRate) && sampleRate > 0 ? sampleRate : 1), layout_(layout), locks_(locks), search_(rate_) {
+    if (locks_.wpm) {
+        // The speed told: the marks are read from the first one on, their lengths kept at it;
+        // only the spacing is followed (it may be Farnsworth's).
+        classifier_ = std::make_unique<keyer::TimingClassifier>(*locks_.wpm);
+        classifier_->setLayout(layout_);
+        classifier_->setSpacingFollowed(true);
+        classifier_->setSpeedRange(*locks_.wpm, *locks_.wpm);
+        firstWpm_ = classifier_->speed();
+    }
+    if (locks_.toneHz && *locks_.toneHz < rate_ / 2) lockOnto(*locks_.toneHz);
+}
 
 RecordingDecoder::~RecordingDecoder() = default;
 
@@ -119,16 +146,58 @@ void RecordingDecoder::takeEdges() {
         if (edge.on) {
             markFrom_ = edge.sample;
         } else if (markFrom_) {
-            addMark({*markFrom_, edge.sample});
+            addMark({*markFrom_, edge.sample, edge.strength});
             markFrom_.reset();
         }
     }
 }
 
 void RecordingDecoder::addMark(const Mark& mark) {
-    queued_.push_back(mark);
-    if (classifier_) classifyQueued(false);
-    else if (queued_.size() >= FirstMarks) startClassifying();
+    around_.push_back(mark);
+    judgeMarks(false);
+}
+
+// Whether the tone stands clear of the noise where a mark lies: the median strength of the
+// marks around it (a few before, a few after) is well above what noise crossing the
+// thresholds gives. Marks where it does not are not read (their letters would be noise), and
+// the stretch they cover is kept. Those that do go on to be classified.
+void RecordingDecoder::judgeMarks(bool toTheEnd) {
+    while (around_.size() > judged_ + (toTheEnd ? 0 : MarksAfter)) {
+        const std::size_t to = std::min(around_.size(), judged_ + MarksAfter + 1);
+        std::vector<double> strengths;
+        for (std::size_t i = judged_ > MarksBefore ? judged_ - MarksBefore : 0; i < to; ++i) {
+            strengths.push_back(around_[i].strength);
+        }
+        const Mark& mark = around_[judged_];
+        if (median(strengths) >= ClearStrength) {
+            ++clearMarks_;
+            endUnclearStretch();
+            queued_.push_back(mark);
+            if (classifier_) classifyQueued(false);
+            else if (queued_.size() >= FirstMarks) startClassifying();
+        } else {
+            ++unclearMarks_;
+            if (!unclearFrom_) {
+                unclearFrom_ = mark.from;
+                unclearInStretch_ = 0;
+            }
+            unclearTo_ = mark.to;
+            ++unclearInStretch_;
+        }
+        ++judged_;
+        while (judged_ > MarksBefore) {
+            around_.pop_front();
+            --judged_;
+        }
+    }
+}
+
+// A stretch of a few unclear marks is noise crossing the thresholds in the gaps; a longer one
+// is a stretch of the recording where no Morse could be read.
+void RecordingDecoder::endUnclearStretch() {
+    if (!unclearFrom_) return;
+    if (unclearInStretch_ > MarksBefore + MarksAfter) unreadable_.push_back({*unclearFrom_ / rate_, unclearTo_ / rate_});
+    unclearFrom_.reset();
 }
 
 // The first lengths, from the first marks and gaps. Two kinds of marks, dots and dashes, give
@@ -143,6 +212,17 @@ void RecordingDecoder::startClassifying() {
         marks.push_back(queued_[i].to - queued_[i].from);
         if (i > 0) gaps.push_back(queued_[i].from - queued_[i - 1].to);
     }
+    const Rhythm rhythm = measureRhythm(marks, gaps);
+    const double microseconds = 1e6 / rate_;
+    classifier_ = std::make_unique<keyer::TimingClassifier>(keyer::wpmForDot(rhythm.dot * microseconds));
+    classifier_->setLayout(layout_);
+    classifier_->setSpacingFollowed(true);
+    startFrom(rhythm);
+    firstWpm_ = classifier_->speed();
+    classifyQueued(false);
+}
+
+RecordingDecoder::Rhythm RecordingDecoder::measureRhythm(const std::vector<double>& marks, const std::vector<double>& gaps) {
     const auto [shortMarks, longMarks] = shortAndLong(marks);
     double dot;
     if (longMarks >= 2 * shortMarks) {
@@ -168,13 +248,68 @@ void RecordingDecoder::startClassifying() {
             wordGap = letterGap * 7 / 3;
         }
     }
+    return {dot, gapDot, letterGap, wordGap};
+}
+
+void RecordingDecoder::startFrom(const Rhythm& rhythm) {
     const double microseconds = 1e6 / rate_;
-    classifier_ = std::make_unique<keyer::TimingClassifier>(keyer::wpmForDot(dot * microseconds));
-    classifier_->setLayout(layout_);
-    classifier_->setSpacingFollowed(true);
-    classifier_->startFrom({dot * microseconds, gapDot * microseconds, letterGap * microseconds, wordGap * microseconds});
-    firstWpm_ = classifier_->speed();
-    classifyQueued(false);
+    classifier_->startFrom({rhythm.dot * microseconds, rhythm.gapDot * microseconds, rhythm.letterGap * microseconds,
+                            rhythm.wordGap * microseconds});
+}
+
+// How far the last marks and gaps lie from what `rhythm` makes of them (one or three dots for a
+// mark; a gap inside a letter, a letter gap or a word gap, or longer, for a gap): the mean of
+// their distances from the nearest, in logarithms.
+double RecordingDecoder::misfit(const Rhythm& rhythm) const {
+    auto distance = [](double length, std::initializer_list<double> lengths) {
+        double best = std::numeric_limits<double>::infinity();
+        for (const double l : lengths) best = std::min(best, std::abs(std::log(length / l)));
+        return best;
+    };
+    double sum = 0;
+    for (const Recent& r : recent_) {
+        sum += distance(r.mark, {rhythm.dot, 3 * rhythm.dot});
+        if (r.gapBefore > 0 && r.gapBefore < rhythm.wordGap) {
+            sum += distance(r.gapBefore, {rhythm.gapDot, rhythm.letterGap, rhythm.wordGap});
+        }
+    }
+    return sum / double(2 * recent_.size());
+}
+
+RecordingDecoder::Rhythm RecordingDecoder::followedRhythm() const {
+    const keyer::TimingClassifier::Rhythm r = classifier_->rhythm();
+    const double samples = rate_ / 1e6;
+    return {r.markDot * samples, r.gapDot * samples, r.letterGap * samples, r.wordGap * samples};
+}
+
+// A station that keys at another speed (a step of the speed, or the next station of a
+// contact) is more than the classifier's following keeps up with: its marks say dots of a half
+// or of twice the length followed, and are not learned from. So the last few marks and gaps are
+// measured afresh as the first ones were, and when the lengths they give differ from the
+// followed ones by more than following would make good, and fit those marks and gaps far
+// better, the classifier starts again from them. The word gap keeps its number of letter gaps
+// (a pause between the stations says nothing of it).
+void RecordingDecoder::followSteps(const Mark& mark) {
+    if (locks_.wpm) return;
+    recent_.push_back({mark.to - mark.from, lastMarkEnd_ > 0 ? mark.from - lastMarkEnd_ : 0});
+    if (recent_.size() > RecentMarks) recent_.pop_front();
+    if (recent_.size() < RecentMarks) return;
+    std::vector<double> marks, gaps;
+    for (const Recent& r : recent_) {
+        marks.push_back(r.mark);
+        if (r.gapBefore > 0) gaps.push_back(r.gapBefore);
+    }
+    const Rhythm followed = followedRhythm();
+    Rhythm measured = measureRhythm(marks, gaps);
+    measured.wordGap = measured.letterGap * followed.wordGap / followed.letterGap;
+    auto apart = [](double a, double b) { return a > StepRatio * b || b > StepRatio * a; };
+    if (!apart(measured.dot, followed.dot) && !apart(measured.gapDot, followed.gapDot) &&
+        !apart(measured.letterGap, followed.letterGap)) {
+        return;
+    }
+    if (misfit(measured) > BetterFit * misfit(followed)) return;
+    startFrom(measured);
+    recent_.clear();
 }
 
 // Before the first speed is known: marks and gaps too short for any speed the key allows.
@@ -203,6 +338,7 @@ void RecordingDecoder::classifyQueued(bool toTheEnd) {
         if (mark.to - mark.from >= ShortestPart * classifier_->markDotMicroseconds() * samplesPerMicrosecond) {
             classifier_->keyDown(timeOf(mark.from));
             classifier_->keyUp(timeOf(mark.to));
+            followSteps(mark);
             lastMarkEnd_ = mark.to;
             ++marks_;
         }
@@ -229,9 +365,10 @@ RecordingResult RecordingDecoder::finish() {
         follower_->finish();
         takeEdges();
         if (markFrom_) {
-            addMark({*markFrom_, double(samples_)});
+            addMark({*markFrom_, double(samples_), std::numeric_limits<double>::infinity()});
             markFrom_.reset();
         }
+        judgeMarks(true);
     }
     if (!classifier_ && !queued_.empty()) startClassifying();
     if (classifier_) {
@@ -240,8 +377,11 @@ RecordingResult RecordingDecoder::finish() {
         morse_ += classifier_->takeNotation();
     }
 
+    endUnclearStretch();
+
     RecordingResult result;
     result.toneHz = toneHz_;
+    result.unreadable = unreadable_;
     result.marks = marks_;
     if (classifier_) {
         result.firstWpm = firstWpm_;
@@ -251,6 +391,7 @@ RecordingResult RecordingDecoder::finish() {
     if (double(samples_) < ShortestSeconds * rate_) result.outcome = RecordingResult::Outcome::TooShort;
     else if (rms < SilentBelow) result.outcome = RecordingResult::Outcome::Silent;
     else if (!follower_) result.outcome = RecordingResult::Outcome::NoTone;
+    else if (marks_ < 2 && unclearMarks_ > clearMarks_) result.outcome = RecordingResult::Outcome::Unreadable;
     else if (marks_ < 2) result.outcome = RecordingResult::Outcome::NotKeyed;
     else result.outcome = RecordingResult::Outcome::Decoded;
     if (result.decoded()) result.morse = takeMorse();
@@ -258,8 +399,9 @@ RecordingResult RecordingDecoder::finish() {
     return result;
 }
 
-RecordingResult decodeSamples(std::span<const float> samples, double sampleRate, morse::Layout layout) {
-    RecordingDecoder decoder(sampleRate, layout);
+RecordingResult decodeSamples(std::span<const float> samples, double sampleRate, morse::Layout layout,
+                              const DecoderLocks& locks) {
+    RecordingDecoder decoder(sampleRate, layout, locks);
     decoder.feed(samples);
     return decoder.finish();
 }

@@ -24,6 +24,11 @@ struct RecordingResult {
         Silent,    // no sound at all
         NoTone,    // sound, but no tone between 300 and 1500 Hz stands out of it
         NotKeyed,  // a tone, but not keyed on and off
+        Unreadable,  // a keyed tone, but it never stands clear of the noise: no readable Morse
+    };
+    // A stretch of the recording, in seconds from its start.
+    struct Stretch {
+        double from, to;
     };
 
     Outcome outcome = Outcome::TooShort;
@@ -32,11 +37,21 @@ struct RecordingResult {
     double firstWpm = 0;     // the speed the first marks were read at, and the followed speed at the end
     double lastWpm = 0;
     std::int64_t marks = 0;  // marks read
+    // Where the tone did not stand clear of the noise: no Morse was read there (a word gap
+    // stands for it). Also when decoded.
+    std::vector<Stretch> unreadable;
 
     bool decoded() const { return outcome == Outcome::Decoded; }
     // What went wrong, in English for the command line (the window has its own texts for the
     // outcomes); empty when decoded.
     QString reason() const;
+};
+
+// What the user knows of a recording and tells the reading: the speed (words per minute), then
+// held instead of followed, and the pitch of the tone (Hz), then read instead of searched for.
+struct DecoderLocks {
+    std::optional<double> wpm;
+    std::optional<double> toneHz;
 };
 
 // Reads Morse from the samples of a recording (mono, as floats, in blocks of any size): finds the
@@ -51,7 +66,8 @@ struct RecordingResult {
 // being looked for, and the notation.
 class RecordingDecoder {
 public:
-    explicit RecordingDecoder(double sampleRate, morse::Layout layout = morse::Layout::Spaced);
+    explicit RecordingDecoder(double sampleRate, morse::Layout layout = morse::Layout::Spaced,
+                              const DecoderLocks& locks = {});
     ~RecordingDecoder();
     RecordingDecoder(const RecordingDecoder&) = delete;
     RecordingDecoder& operator=(const RecordingDecoder&) = delete;
@@ -67,18 +83,35 @@ private:
     struct Mark {
         double from;  // in samples
         double to;
+        double strength;  // as the follower measured it
+    };
+    // Lengths in samples.
+    struct Rhythm {
+        double dot, gapDot, letterGap, wordGap;
+    };
+    struct Recent {
+        double mark;
+        double gapBefore;  // 0 before the first mark
     };
 
     void lockOnto(double toneHz);
     void takeEdges();
     void addMark(const Mark& mark);
+    void judgeMarks(bool toTheEnd);
+    void endUnclearStretch();
     void startClassifying();
+    static Rhythm measureRhythm(const std::vector<double>& marks, const std::vector<double>& gaps);
+    void startFrom(const Rhythm& rhythm);
+    double misfit(const Rhythm& rhythm) const;
+    Rhythm followedRhythm() const;
+    void followSteps(const Mark& mark);
     void dropCrackles(double shortestMark, double shortestGap);
     void classifyQueued(bool toTheEnd);
     keyer::KeyTime timeOf(double sample) const;
 
     double rate_;
     morse::Layout layout_;
+    DecoderLocks locks_;
     std::int64_t samples_ = 0;
     double energy_ = 0;
 
@@ -94,11 +127,20 @@ private:
     double firstWpm_ = 0;
     std::int64_t marks_ = 0;
     double lastMarkEnd_ = 0;
+    std::deque<Mark> around_;           // the marks being judged, and a few judged before them
+    std::size_t judged_ = 0;            // how many of them are judged
+    std::int64_t clearMarks_ = 0;
+    std::int64_t unclearMarks_ = 0;
+    std::optional<double> unclearFrom_;  // an unclear stretch under way, in samples
+    double unclearTo_ = 0;
+    std::size_t unclearInStretch_ = 0;
+    std::vector<RecordingResult::Stretch> unreadable_;
+    std::deque<Recent> recent_;         // the last marks classified, for steps of the speed
     QString morse_;
 };
 
 // The whole of a recording in one call.
 RecordingResult decodeSamples(std::span<const float> samples, double sampleRate,
-                              morse::Layout layout = morse::Layout::Spaced);
+                              morse::Layout layout = morse::Layout::Spaced, const DecoderLocks& locks = {});
 
 }  // namespace recording

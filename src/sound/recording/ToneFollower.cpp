@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace recording {
@@ -17,6 +18,10 @@ constexpr std::size_t HoldReadings = 3;
 // envelope only wavers, never crosses the thresholds then.
 constexpr double LevelWeight = 1.0 / 300;
 constexpr double LeastContrast = 4;
+// While the tone is off, its level sinks towards the floor (a time constant of about 1.5 s), so
+// that a fade deeper than the thresholds lets the tone be found again instead of keeping it
+// off for good.
+constexpr double SinkWeight = 1.0 / 1500;
 constexpr std::size_t HistogramBins = 200;
 
 }  // namespace
@@ -70,9 +75,7 @@ void ToneFollower::finish() {
     if (!measured_) measureLevels();
     if (changing_) {
         // A change that was still being held when the stream ended counts.
-        on_ = !on_;
-        edges_.push_back({changeFrom_, on_});
-        changing_ = false;
+        change();
     }
 }
 
@@ -138,9 +141,7 @@ void ToneFollower::follow(const Reading& reading) {
         if (!holding) {
             changing_ = false;
         } else if (++changeHeld_ >= HoldReadings) {
-            on_ = !on_;
-            edges_.push_back({changeFrom_, on_});
-            changing_ = false;
+            change();
         }
     } else if (crossing) {
         const double rise = a - previous_.amplitude;
@@ -149,16 +150,37 @@ void ToneFollower::follow(const Reading& reading) {
         changeHeld_ = 1;
         changing_ = true;
         if (changeHeld_ >= HoldReadings) {
-            on_ = !on_;
-            edges_.push_back({changeFrom_, on_});
-            changing_ = false;
+            change();
         }
     }
+    if (on_) {
+        markSum_ += a;
+        ++markReadings_;
+    }
     if (!changing_) {
-        if (on_) level_ += LevelWeight * (a - level_);
-        else floor_ += LevelWeight * (a - floor_);
+        if (on_) {
+            level_ += LevelWeight * (a - level_);
+        } else {
+            floor_ += LevelWeight * (a - floor_);
+            level_ += SinkWeight * (floor_ - level_);
+        }
     }
     previous_ = reading;
+}
+
+// The change under way has held: an on edge starts counting the mark's strength, an off edge
+// carries it.
+void ToneFollower::change() {
+    on_ = !on_;
+    changing_ = false;
+    if (on_) {
+        edges_.push_back({changeFrom_, true, 0});
+        markSum_ = 0;
+        markReadings_ = 0;
+        return;
+    }
+    const double mean = markReadings_ > 0 ? markSum_ / double(markReadings_) : 0;
+    edges_.push_back({changeFrom_, false, floor_ > 0 ? mean / floor_ : std::numeric_limits<double>::infinity()});
 }
 
 std::vector<ToneEdge> ToneFollower::takeEdges() {

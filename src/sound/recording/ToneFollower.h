@@ -12,6 +12,10 @@ namespace recording {
 struct ToneEdge {
     double sample;
     bool on;
+    // On an off edge: the envelope's mean over the mark against the noise floor (amplitudes;
+    // infinite over digital silence). Noise crossing the thresholds gives about 3, a tone that
+    // stands clear of the noise much more.
+    double strength = 0;
 };
 
 // Follows one tone on and off. The samples are mixed down by the tone's frequency and summed over
@@ -49,6 +53,7 @@ private:
     void read(const Reading& reading);
     void measureLevels();
     void follow(const Reading& reading);
+    void change();
 
     std::int64_t nextSample_;
     std::size_t window_;
@@ -73,6 +78,8 @@ private:
     double changeFrom_ = 0;        // where it crossed
     std::size_t changeHeld_ = 0;   // readings since
     Reading previous_{0, 0};
+    double markSum_ = 0;           // the envelope summed over the present mark
+    std::size_t markReadings_ = 0;
     std::vector<ToneEdge> edges_;
 };
 
