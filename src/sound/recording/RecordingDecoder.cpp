@@ -35,6 +35,8 @@ constexpr double BetterFit = 0.5;
 constexpr std::size_t MarksBefore = 4;
 constexpr std::size_t MarksAfter = 3;
 constexpr double ClearStrength = 2.85;
+// Fewer marks than this read where many more were not are noise that stood clear by chance.
+constexpr std::int64_t FewMarks = 10;
 
 double median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -391,7 +393,7 @@ RecordingResult RecordingDecoder::finish() {
     if (double(samples_) < ShortestSeconds * rate_) result.outcome = RecordingResult::Outcome::TooShort;
     else if (rms < SilentBelow) result.outcome = RecordingResult::Outcome::Silent;
     else if (!follower_) result.outcome = RecordingResult::Outcome::NoTone;
-    else if (marks_ < 2 && unclearMarks_ > clearMarks_) result.outcome = RecordingResult::Outcome::Unreadable;
+    else if (marks_ < FewMarks && unclearMarks_ > marks_) result.outcome = RecordingResult::Outcome::Unreadable;
     else if (marks_ < 2) result.outcome = RecordingResult::Outcome::NotKeyed;
     else result.outcome = RecordingResult::Outcome::Decoded;
     if (result.decoded()) result.morse = takeMorse();
