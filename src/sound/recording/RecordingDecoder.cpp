@@ -35,6 +35,9 @@ constexpr double BetterFit = 0.5;
 constexpr std::size_t MarksBefore = 4;
 constexpr std::size_t MarksAfter = 3;
 constexpr double ClearStrength = 2.85;
+// The first lengths are measured on the marks at least this part as strong as the strongest
+// quarter.
+constexpr double StrongPart = 0.75;
 // Fewer marks than this read where many more were not are noise that stood clear by chance.
 constexpr std::int64_t FewMarks = 10;
 
@@ -173,8 +176,10 @@ void RecordingDecoder::judgeMarks(bool toTheEnd) {
         const Mark& mark = around_[judged_];
         if (median(strengths) >= ClearStrength) {
             ++clearMarks_;
-            endUnclearStretch();
             queued_.push_back(mark);
+            // The gap before it spans marks that were not read: it says nothing of the spacing.
+            if (unclearFrom_) queued_.back().gapKnown = false;
+            endUnclearStretch();
             if (classifier_) classifyQueued(false);
             else if (queued_.size() >= FirstMarks) startClassifying();
         } else {
@@ -182,6 +187,7 @@ void RecordingDecoder::judgeMarks(bool toTheEnd) {
             if (!unclearFrom_) {
                 unclearFrom_ = mark.from;
                 unclearInStretch_ = 0;
+                if (classifier_) rhythmBeforeUnclear_ = classifier_->rhythm();
             }
             unclearTo_ = mark.to;
             ++unclearInStretch_;
@@ -196,10 +202,16 @@ void RecordingDecoder::judgeMarks(bool toTheEnd) {
 
 // A stretch of a few unclear marks is noise crossing the thresholds in the gaps; a longer one
 // is a stretch of the recording where no Morse could be read.
+// After such a stretch the classifier goes on from the lengths it had before it: what the
+// noise at its edges taught it is forgotten.
 void RecordingDecoder::endUnclearStretch() {
     if (!unclearFrom_) return;
-    if (unclearInStretch_ > MarksBefore + MarksAfter) unreadable_.push_back({*unclearFrom_ / rate_, unclearTo_ / rate_});
+    if (unclearInStretch_ > MarksBefore + MarksAfter) {
+        unreadable_.push_back({*unclearFrom_ / rate_, unclearTo_ / rate_});
+        if (classifier_ && rhythmBeforeUnclear_ && !locks_.wpm) classifier_->startFrom(*rhythmBeforeUnclear_);
+    }
     unclearFrom_.reset();
+    rhythmBeforeUnclear_.reset();
 }
 
 // The first lengths, from the first marks and gaps. Two kinds of marks, dots and dashes, give
@@ -209,10 +221,19 @@ void RecordingDecoder::endUnclearStretch() {
 // spacing, whose letter and word gaps can be many dots long).
 void RecordingDecoder::startClassifying() {
     dropCrackles(ShortestMarkSeconds * rate_, ShortestMarkSeconds * rate_);
+    // Fading leaves faint marks and noise between the strong ones: the lengths are measured on
+    // the strong ones and the gaps between them.
+    std::vector<double> strengths;
+    for (const Mark& mark : queued_) strengths.push_back(mark.strength);
+    std::sort(strengths.begin(), strengths.end());
+    const double strong = strengths.empty() ? 0 : StrongPart * strengths[strengths.size() * 3 / 4];
     std::vector<double> marks, gaps;
     for (std::size_t i = 0; i < queued_.size(); ++i) {
+        if (queued_[i].strength < strong) continue;
         marks.push_back(queued_[i].to - queued_[i].from);
-        if (i > 0) gaps.push_back(queued_[i].from - queued_[i - 1].to);
+        if (i > 0 && queued_[i].gapKnown && queued_[i - 1].strength >= strong) {
+            gaps.push_back(queued_[i].from - queued_[i - 1].to);
+        }
     }
     const Rhythm rhythm = measureRhythm(marks, gaps);
     const double microseconds = 1e6 / rate_;
@@ -293,7 +314,7 @@ RecordingDecoder::Rhythm RecordingDecoder::followedRhythm() const {
 // (a pause between the stations says nothing of it).
 void RecordingDecoder::followSteps(const Mark& mark) {
     if (locks_.wpm) return;
-    recent_.push_back({mark.to - mark.from, lastMarkEnd_ > 0 ? mark.from - lastMarkEnd_ : 0});
+    recent_.push_back({mark.to - mark.from, lastMarkEnd_ > 0 && mark.gapKnown ? mark.from - lastMarkEnd_ : 0});
     if (recent_.size() > RecentMarks) recent_.pop_front();
     if (recent_.size() < RecentMarks) return;
     std::vector<double> marks, gaps;

@@ -84,6 +84,7 @@ private:
         double from;  // in samples
         double to;
         double strength;  // as the follower measured it
+        bool gapKnown = true;  // false when marks before it were not read
     };
     // Lengths in samples.
     struct Rhythm {
@@ -134,6 +135,7 @@ private:
     std::optional<double> unclearFrom_;  // an unclear stretch under way, in samples
     double unclearTo_ = 0;
     std::size_t unclearInStretch_ = 0;
+    std::optional<keyer::TimingClassifier::Rhythm> rhythmBeforeUnclear_;
     std::vector<RecordingResult::Stretch> unreadable_;
     std::deque<Recent> recent_;         // the last marks classified, for steps of the speed
     QString morse_;
