@@ -101,6 +101,14 @@ int main() {
             return partRight(First, read(morse, s).text);
         });
     }
+    for (const double snr : {-6.0, -8.0, -10.0}) {
+        const QString name = QStringLiteral("white noise, full band, %1 dB, locked 25 WPM").arg(snr);
+        row(name.toUtf8().constData(), seeds, [&](std::uint32_t seed) {
+            std::vector<float> s = recording_test::generatedSound(firstMorse, at(25));
+            recording_test::addNoise(s, Rate, amplitude, snr, Rate / 2.0, seed);
+            return partRight(First, read(morse, s, {25.0, {}}).text);
+        });
+    }
     for (const double depth : {6.0, 10.5, 14.0, 20.0}) {
         const QString name = QStringLiteral("slow fade (0.15 Hz) to -%1 dB, 20 WPM").arg(depth);
         row(name.toUtf8().constData(), 1, [&](std::uint32_t) {

@@ -11,6 +11,8 @@ namespace {
 constexpr double SearchSecondsKept = 30;
 constexpr double SearchSecondsTrimmedAt = 40;
 constexpr std::int64_t WarmupMilliseconds = 3000;
+// The most samples kept to be read again once the first speed is known.
+constexpr double KeptSeconds = 40;
 // The marks the first speed is measured from.
 constexpr std::size_t FirstMarks = 40;
 // Marks and gaps shorter than this part of a dot are taken for crackles and fades.
@@ -34,10 +36,15 @@ constexpr double BetterFit = 0.5;
 // thresholds gives 2.5 to 2.8, a tone still read right 4 and more.
 constexpr std::size_t MarksBefore = 4;
 constexpr std::size_t MarksAfter = 3;
-constexpr double ClearStrength = 2.85;
+constexpr double ClearStrength = 3.2;
 // The first lengths are measured on the marks at least this part as strong as the strongest
 // quarter.
 constexpr double StrongPart = 0.75;
+// The follower's window, in dots, once the speed is known.
+constexpr double WindowPart = 0.4;
+// The follower's window while the first speed is being measured: noise makes fewer false
+// marks through it than through the shortest, and the fastest dots still pass.
+constexpr double FirstWindowSeconds = 0.020;
 // Fewer marks than this read where many more were not are noise that stood clear by chance.
 constexpr std::int64_t FewMarks = 10;
 
@@ -120,6 +127,7 @@ void RecordingDecoder::feed(std::span<const float> samples) {
         if (std::isfinite(x)) energy_ += double(x) * double(x);
     }
     if (follower_) {
+        keepForReading(samples);
         follower_->feed(samples);
     } else {
         searched_.insert(searched_.end(), samples.begin(), samples.end());
@@ -139,21 +147,64 @@ void RecordingDecoder::feed(std::span<const float> samples) {
 void RecordingDecoder::lockOnto(double toneHz) {
     toneHz_ = toneHz;
     follower_ = std::make_unique<ToneFollower>(rate_, toneHz, searchedFrom_);
+    follower_->setWindowSeconds(locks_.wpm ? WindowPart * 1.2 / *locks_.wpm : FirstWindowSeconds);
     const auto searchedMs = std::int64_t(double(searched_.size()) * 1000 / rate_);
     follower_->setWarmupMilliseconds(std::max(WarmupMilliseconds, searchedMs));
     follower_->feed(searched_);
-    std::vector<float>().swap(searched_);
+    if (locks_.wpm) std::vector<float>().swap(searched_);
+    else kept_.swap(searched_);
+}
+
+// Until the first speed is known, the samples the follower has read are kept, so that they can
+// be read once more through the window that speed asks for.
+void RecordingDecoder::keepForReading(std::span<const float> samples) {
+    if (classifier_ || readAgain_) return;
+    if (double(kept_.size() + samples.size()) > KeptSeconds * rate_) {
+        readAgain_ = true;  // too long a wait: the first window stays
+        std::vector<float>().swap(kept_);
+        return;
+    }
+    kept_.insert(kept_.end(), samples.begin(), samples.end());
+}
+
+// The first marks, read through the shortest window, gave the speed: the tone is followed
+// through a window that suits it, from the start again, and the first marks are measured
+// anew from what that window reads.
+void RecordingDecoder::readAgain(const Rhythm& rhythm) {
+    readAgain_ = true;
+    std::vector<float> kept;
+    kept.swap(kept_);
+    const std::int64_t from = samples_ - std::int64_t(kept.size());
+    follower_ = std::make_unique<ToneFollower>(rate_, toneHz_, from);
+    follower_->setWindowSeconds(WindowPart * rhythm.dot / rate_);
+    follower_->setWarmupMilliseconds(std::max(WarmupMilliseconds, std::int64_t(double(kept.size()) * 1000 / rate_ / 4)));
+    markFrom_.reset();
+    queued_.clear();
+    around_.clear();
+    judged_ = 0;
+    clearMarks_ = unclearMarks_ = 0;
+    unclearFrom_.reset();
+    rhythmBeforeUnclear_.reset();
+    unreadable_.clear();
+    follower_->feed(kept);
+    takeEdges();
 }
 
 void RecordingDecoder::takeEdges() {
     if (!follower_) return;
     for (const ToneEdge& edge : follower_->takeEdges()) {
+        if (readAgainWith_) break;  // the rest is read again
         if (edge.on) {
             markFrom_ = edge.sample;
         } else if (markFrom_) {
             addMark({*markFrom_, edge.sample, edge.strength});
             markFrom_.reset();
         }
+    }
+    if (readAgainWith_) {
+        const Rhythm rhythm = *readAgainWith_;
+        readAgainWith_.reset();
+        readAgain(rhythm);
     }
 }
 
@@ -180,8 +231,15 @@ void RecordingDecoder::judgeMarks(bool toTheEnd) {
             // The gap before it spans marks that were not read: it says nothing of the spacing.
             if (unclearFrom_) queued_.back().gapKnown = false;
             endUnclearStretch();
-            if (classifier_) classifyQueued(false);
-            else if (queued_.size() >= FirstMarks) startClassifying();
+            if (classifier_) {
+                classifyQueued(false);
+            } else if (queued_.size() >= FirstMarks) {
+                if (!readAgain_) {
+                    readAgainWith_ = measureQueued();
+                    return;
+                }
+                startClassifying();
+            }
         } else {
             ++unclearMarks_;
             if (!unclearFrom_) {
@@ -220,6 +278,18 @@ void RecordingDecoder::endUnclearStretch() {
 // gaps, or letter and word gaps when they fall into two groups well apart (as with Farnsworth
 // spacing, whose letter and word gaps can be many dots long).
 void RecordingDecoder::startClassifying() {
+    const Rhythm rhythm = measureQueued();
+    const double microseconds = 1e6 / rate_;
+    classifier_ = std::make_unique<keyer::TimingClassifier>(keyer::wpmForDot(rhythm.dot * microseconds));
+    classifier_->setLayout(layout_);
+    classifier_->setSpacingFollowed(true);
+    startFrom(rhythm);
+    firstWpm_ = classifier_->speed();
+    std::vector<float>().swap(kept_);
+    classifyQueued(false);
+}
+
+RecordingDecoder::Rhythm RecordingDecoder::measureQueued() {
     dropCrackles(ShortestMarkSeconds * rate_, ShortestMarkSeconds * rate_);
     // Fading leaves faint marks and noise between the strong ones: the lengths are measured on
     // the strong ones and the gaps between them.
@@ -235,14 +305,7 @@ void RecordingDecoder::startClassifying() {
             gaps.push_back(queued_[i].from - queued_[i - 1].to);
         }
     }
-    const Rhythm rhythm = measureRhythm(marks, gaps);
-    const double microseconds = 1e6 / rate_;
-    classifier_ = std::make_unique<keyer::TimingClassifier>(keyer::wpmForDot(rhythm.dot * microseconds));
-    classifier_->setLayout(layout_);
-    classifier_->setSpacingFollowed(true);
-    startFrom(rhythm);
-    firstWpm_ = classifier_->speed();
-    classifyQueued(false);
+    return measureRhythm(marks, gaps);
 }
 
 RecordingDecoder::Rhythm RecordingDecoder::measureRhythm(const std::vector<double>& marks, const std::vector<double>& gaps) {
@@ -275,6 +338,7 @@ RecordingDecoder::Rhythm RecordingDecoder::measureRhythm(const std::vector<doubl
 }
 
 void RecordingDecoder::startFrom(const Rhythm& rhythm) {
+    if (follower_) follower_->setWindowSeconds(WindowPart * rhythm.dot / rate_);
     const double microseconds = 1e6 / rate_;
     classifier_->startFrom({rhythm.dot * microseconds, rhythm.gapDot * microseconds, rhythm.letterGap * microseconds,
                             rhythm.wordGap * microseconds});

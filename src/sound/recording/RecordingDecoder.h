@@ -100,7 +100,10 @@ private:
     void addMark(const Mark& mark);
     void judgeMarks(bool toTheEnd);
     void endUnclearStretch();
+    void keepForReading(std::span<const float> samples);
+    void readAgain(const Rhythm& rhythm);
     void startClassifying();
+    Rhythm measureQueued();
     static Rhythm measureRhythm(const std::vector<double>& marks, const std::vector<double>& gaps);
     void startFrom(const Rhythm& rhythm);
     double misfit(const Rhythm& rhythm) const;
@@ -120,6 +123,9 @@ private:
     std::vector<float> searched_;       // the samples the search has seen and the follower not yet
     std::int64_t searchedFrom_ = 0;     // the number of the first of them
     std::unique_ptr<ToneFollower> follower_;
+    std::vector<float> kept_;           // what the follower has read, until the first speed is known
+    bool readAgain_ = false;            // read again once, or not at all
+    std::optional<Rhythm> readAgainWith_;
     double toneHz_ = 0;
 
     std::optional<double> markFrom_;    // an on edge waiting for its off edge

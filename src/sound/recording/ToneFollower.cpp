@@ -9,6 +9,8 @@ namespace recording {
 namespace {
 
 constexpr double WindowSeconds = 0.012;
+// The longest window the speed may ask for (a third of a dot at 10 WPM).
+constexpr double LongestWindowSeconds = 0.040;
 constexpr double ReadingSeconds = 0.001;
 constexpr double OnFraction = 0.6;
 constexpr double OffFraction = 0.4;
@@ -18,6 +20,9 @@ constexpr std::size_t HoldReadings = 3;
 // envelope only wavers, never crosses the thresholds then.
 constexpr double LevelWeight = 1.0 / 300;
 constexpr double LeastContrast = 4;
+// A tone that fades is followed down faster (about 0.1 s), so that the fade does not take it
+// below the thresholds.
+constexpr double FallWeight = 1.0 / 100;
 // While the tone is off, its level sinks towards the floor (a time constant of about 1.5 s), so
 // that a fade deeper than the thresholds lets the tone be found again instead of keeping it
 // off for good.
@@ -29,13 +34,30 @@ constexpr std::size_t HistogramBins = 200;
 ToneFollower::ToneFollower(double sampleRate, double toneHz, std::int64_t firstSample)
     : nextSample_(firstSample),
       window_(std::max<std::size_t>(4, std::size_t(std::lround(WindowSeconds * sampleRate)))),
+      shortestWindow_(window_),
       step_(std::max<std::size_t>(1, std::size_t(std::lround(ReadingSeconds * sampleRate)))),
       turn_(std::polar(1.0, -2 * std::numbers::pi * toneHz / sampleRate)),
-      ring_(window_),
-      warmupReadings_(3000) {}
+      ring_(std::max(window_, std::size_t(std::lround(LongestWindowSeconds * sampleRate)))),
+      leaveAt_(ring_.size() - window_),
+      warmupReadings_(3000),
+      secondsPerSample_(1 / sampleRate) {}
 
 void ToneFollower::setWarmupMilliseconds(std::int64_t ms) {
     warmupReadings_ = std::max(warmupReadings_, std::size_t(std::max<std::int64_t>(ms, 1)));
+}
+
+// The window's sum is made again from the samples the ring still holds; the noise floor, which
+// falls as the window grows (by the square root of its length), is brought along.
+void ToneFollower::setWindowSeconds(double seconds) {
+    const std::size_t length = std::clamp(std::size_t(std::max(0.0, std::round(seconds / secondsPerSample_))),
+                                          shortestWindow_, ring_.size());
+    if (length == window_) return;
+    sum_ = 0;
+    for (std::size_t i = 1; i <= length; ++i) sum_ += ring_[(ringAt_ + ring_.size() - i) % ring_.size()];
+    floor_ *= std::sqrt(double(window_) / double(length));
+    window_ = length;
+    leaveAt_ = (ringAt_ + ring_.size() - window_) % ring_.size();
+    filled_ = std::min(filled_, window_);
 }
 
 void ToneFollower::feed(std::span<const float> samples) {
@@ -47,9 +69,11 @@ void ToneFollower::feed(std::span<const float> samples) {
             phasor_ /= std::abs(phasor_);
             sinceRenormalised_ = 0;
         }
-        sum_ += mixed - ring_[ringAt_];
+        const std::complex<double> leaving = ring_[leaveAt_];
         ring_[ringAt_] = mixed;
-        ringAt_ = (ringAt_ + 1) % window_;
+        sum_ += mixed - leaving;
+        if (++ringAt_ == ring_.size()) ringAt_ = 0;
+        if (++leaveAt_ == ring_.size()) leaveAt_ = 0;
         ++nextSample_;
         if (filled_ < window_) {
             ++filled_;
@@ -159,7 +183,7 @@ void ToneFollower::follow(const Reading& reading) {
     }
     if (!changing_) {
         if (on_) {
-            level_ += LevelWeight * (a - level_);
+            level_ += (a < level_ ? FallWeight : LevelWeight) * (a - level_);
         } else {
             floor_ += LevelWeight * (a - floor_);
             level_ += SinkWeight * (floor_ - level_);

@@ -34,6 +34,9 @@ public:
     // The envelope readings collected before the levels are measured (at least the number of
     // milliseconds of the warm-up; more when set later).
     void setWarmupMilliseconds(std::int64_t ms);
+    // Once the speed is known: a longer window, up to 40 ms, lets less noise through (12 ms,
+    // the first window, is the shortest).
+    void setWindowSeconds(double seconds);
     void feed(std::span<const float> samples);
     // End of the stream: a warm-up not yet complete is measured on what there is.
     void finish();
@@ -57,17 +60,20 @@ private:
 
     std::int64_t nextSample_;
     std::size_t window_;
+    std::size_t shortestWindow_;
     std::size_t step_;
     std::complex<double> phasor_{1, 0};
     std::complex<double> turn_;
     std::vector<std::complex<double>> ring_;
-    std::size_t ringAt_ = 0;
+    std::size_t ringAt_ = 0;   // where the next sample goes
+    std::size_t leaveAt_;      // the sample that leaves the window then
     std::complex<double> sum_{0, 0};
     std::size_t filled_ = 0;
     std::size_t sinceReading_ = 0;
     std::size_t sinceRenormalised_ = 0;
 
     std::size_t warmupReadings_;
+    double secondsPerSample_;
     bool measured_ = false;
     std::vector<Reading> warmup_;
 
