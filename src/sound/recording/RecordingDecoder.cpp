@@ -1,6 +1,7 @@
 #include "sound/recording/RecordingDecoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
@@ -12,7 +13,8 @@ constexpr double SearchSecondsKept = 30;
 constexpr double SearchSecondsTrimmedAt = 40;
 constexpr std::int64_t WarmupMilliseconds = 3000;
 // The most samples kept to be read again once the first speed is known.
-constexpr double KeptSeconds = 40;
+constexpr double KeptSeconds = 60;
+constexpr std::size_t PieceSamples = 4096;
 // The marks the first speed is measured from.
 constexpr std::size_t FirstMarks = 40;
 // Marks and gaps shorter than this part of a dot are taken for crackles and fades.
@@ -121,13 +123,25 @@ RecordingDecoder::RecordingDecoder(double sampleRate, morse::Layout layout, cons
 
 RecordingDecoder::~RecordingDecoder() = default;
 
+// In pieces, so that what was seen when the first marks are in is the same however the
+// samples come.
 void RecordingDecoder::feed(std::span<const float> samples) {
-    samples_ += std::int64_t(samples.size());
-    for (const float x : samples) {
-        if (std::isfinite(x)) energy_ += double(x) * double(x);
+    while (!samples.empty()) {
+        const std::size_t piece = std::min<std::size_t>(samples.size(), PieceSamples);
+        feedPiece(samples.first(piece));
+        samples = samples.subspan(piece);
     }
+}
+
+void RecordingDecoder::feedPiece(std::span<const float> samples) {
+    samples_ += std::int64_t(samples.size());
+    std::array<double, 4> energy{};  // summed apart, so that no sample waits on the one before
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double x = samples[i];
+        if (std::isfinite(x)) energy[i % 4] += x * x;
+    }
+    energy_ += energy[0] + energy[1] + energy[2] + energy[3];
     if (follower_) {
-        keepForReading(samples);
         follower_->feed(samples);
     } else {
         searched_.insert(searched_.end(), samples.begin(), samples.end());
@@ -150,34 +164,17 @@ void RecordingDecoder::lockOnto(double toneHz) {
     follower_->setWindowSeconds(locks_.wpm ? WindowPart * 1.2 / *locks_.wpm : FirstWindowSeconds);
     const auto searchedMs = std::int64_t(double(searched_.size()) * 1000 / rate_);
     follower_->setWarmupMilliseconds(std::max(WarmupMilliseconds, searchedMs));
+    if (!locks_.wpm) follower_->keepForReadingAgain(KeptSeconds);
     follower_->feed(searched_);
-    if (locks_.wpm) std::vector<float>().swap(searched_);
-    else kept_.swap(searched_);
+    std::vector<float>().swap(searched_);
 }
 
-// Until the first speed is known, the samples the follower has read are kept, so that they can
-// be read once more through the window that speed asks for.
-void RecordingDecoder::keepForReading(std::span<const float> samples) {
-    if (classifier_ || readAgain_) return;
-    if (double(kept_.size() + samples.size()) > KeptSeconds * rate_) {
-        readAgain_ = true;  // too long a wait: the first window stays
-        std::vector<float>().swap(kept_);
-        return;
-    }
-    kept_.insert(kept_.end(), samples.begin(), samples.end());
-}
-
-// The first marks, read through the shortest window, gave the speed: the tone is followed
+// The first marks, read through the first window, gave the speed: the tone is followed
 // through a window that suits it, from the start again, and the first marks are measured
 // anew from what that window reads.
 void RecordingDecoder::readAgain(const Rhythm& rhythm) {
     readAgain_ = true;
-    std::vector<float> kept;
-    kept.swap(kept_);
-    const std::int64_t from = samples_ - std::int64_t(kept.size());
-    follower_ = std::make_unique<ToneFollower>(rate_, toneHz_, from);
-    follower_->setWindowSeconds(WindowPart * rhythm.dot / rate_);
-    follower_->setWarmupMilliseconds(std::max(WarmupMilliseconds, std::int64_t(double(kept.size()) * 1000 / rate_ / 4)));
+    follower_->readAgain(WindowPart * rhythm.dot / rate_);
     markFrom_.reset();
     queued_.clear();
     around_.clear();
@@ -186,7 +183,6 @@ void RecordingDecoder::readAgain(const Rhythm& rhythm) {
     unclearFrom_.reset();
     rhythmBeforeUnclear_.reset();
     unreadable_.clear();
-    follower_->feed(kept);
     takeEdges();
 }
 
@@ -234,7 +230,7 @@ void RecordingDecoder::judgeMarks(bool toTheEnd) {
             if (classifier_) {
                 classifyQueued(false);
             } else if (queued_.size() >= FirstMarks) {
-                if (!readAgain_) {
+                if (!readAgain_ && follower_->canReadAgain()) {
                     readAgainWith_ = measureQueued();
                     return;
                 }
@@ -285,7 +281,6 @@ void RecordingDecoder::startClassifying() {
     classifier_->setSpacingFollowed(true);
     startFrom(rhythm);
     firstWpm_ = classifier_->speed();
-    std::vector<float>().swap(kept_);
     classifyQueued(false);
 }
 

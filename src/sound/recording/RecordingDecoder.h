@@ -95,12 +95,12 @@ private:
         double gapBefore;  // 0 before the first mark
     };
 
+    void feedPiece(std::span<const float> samples);
     void lockOnto(double toneHz);
     void takeEdges();
     void addMark(const Mark& mark);
     void judgeMarks(bool toTheEnd);
     void endUnclearStretch();
-    void keepForReading(std::span<const float> samples);
     void readAgain(const Rhythm& rhythm);
     void startClassifying();
     Rhythm measureQueued();
@@ -123,7 +123,6 @@ private:
     std::vector<float> searched_;       // the samples the search has seen and the follower not yet
     std::int64_t searchedFrom_ = 0;     // the number of the first of them
     std::unique_ptr<ToneFollower> follower_;
-    std::vector<float> kept_;           // what the follower has read, until the first speed is known
     bool readAgain_ = false;            // read again once, or not at all
     std::optional<Rhythm> readAgainWith_;
     double toneHz_ = 0;

@@ -32,15 +32,18 @@ constexpr std::size_t HistogramBins = 200;
 }  // namespace
 
 ToneFollower::ToneFollower(double sampleRate, double toneHz, std::int64_t firstSample)
-    : nextSample_(firstSample),
-      window_(std::max<std::size_t>(4, std::size_t(std::lround(WindowSeconds * sampleRate)))),
+    : firstSample_(firstSample),
+      nextSample_(firstSample),
+      window_(std::size_t(std::lround(WindowSeconds / ReadingSeconds))),
       shortestWindow_(window_),
       step_(std::max<std::size_t>(1, std::size_t(std::lround(ReadingSeconds * sampleRate)))),
-      turn_(std::polar(1.0, -2 * std::numbers::pi * toneHz / sampleRate)),
-      ring_(std::max(window_, std::size_t(std::lround(LongestWindowSeconds * sampleRate)))),
+      turnByLanes_(std::polar(1.0, -2 * std::numbers::pi * toneHz * Lanes / sampleRate)),
+      ring_(std::size_t(std::lround(LongestWindowSeconds / ReadingSeconds))),
       leaveAt_(ring_.size() - window_),
       warmupReadings_(3000),
-      secondsPerSample_(1 / sampleRate) {}
+      secondsPerSample_(1 / sampleRate) {
+    for (std::size_t i = 0; i < Lanes; ++i) lanes_[i].phasor = std::polar(1.0, -2 * std::numbers::pi * toneHz * double(i) / sampleRate);
+}
 
 void ToneFollower::setWarmupMilliseconds(std::int64_t ms) {
     warmupReadings_ = std::max(warmupReadings_, std::size_t(std::max<std::int64_t>(ms, 1)));
@@ -49,8 +52,8 @@ void ToneFollower::setWarmupMilliseconds(std::int64_t ms) {
 // The window's sum is made again from the samples the ring still holds; the noise floor, which
 // falls as the window grows (by the square root of its length), is brought along.
 void ToneFollower::setWindowSeconds(double seconds) {
-    const std::size_t length = std::clamp(std::size_t(std::max(0.0, std::round(seconds / secondsPerSample_))),
-                                          shortestWindow_, ring_.size());
+    const double blocks = std::round(seconds / secondsPerSample_ / double(step_));
+    const std::size_t length = std::clamp(std::size_t(std::max(0.0, blocks)), shortestWindow_, ring_.size());
     if (length == window_) return;
     sum_ = 0;
     for (std::size_t i = 1; i <= length; ++i) sum_ += ring_[(ringAt_ + ring_.size() - i) % ring_.size()];
@@ -60,30 +63,76 @@ void ToneFollower::setWindowSeconds(double seconds) {
     filled_ = std::min(filled_, window_);
 }
 
+// Each sample is mixed down and summed into its reading's block; the window slides a block at a
+// time.
 void ToneFollower::feed(std::span<const float> samples) {
     for (const float x : samples) {
         const double value = std::isfinite(x) ? double(x) : 0.0;
-        const std::complex<double> mixed = value * phasor_;
-        phasor_ *= turn_;
-        if (++sinceRenormalised_ == 4096) {
-            phasor_ /= std::abs(phasor_);
-            sinceRenormalised_ = 0;
-        }
-        const std::complex<double> leaving = ring_[leaveAt_];
-        ring_[ringAt_] = mixed;
-        sum_ += mixed - leaving;
-        if (++ringAt_ == ring_.size()) ringAt_ = 0;
-        if (++leaveAt_ == ring_.size()) leaveAt_ = 0;
-        ++nextSample_;
-        if (filled_ < window_) {
-            ++filled_;
-            continue;
-        }
+        lanes_[lane_].sum += value * lanes_[lane_].phasor;
+        lanes_[lane_].phasor *= turnByLanes_;
+        lane_ = (lane_ + 1) % Lanes;
         if (++sinceReading_ < step_) continue;
         sinceReading_ = 0;
-        const double centre = double(nextSample_) - double(window_) / 2;
-        read({centre, 2 * std::abs(sum_) / double(window_)});
+        std::complex<double> block = 0;
+        for (Lane& lane : lanes_) {
+            block += lane.sum;
+            lane.sum = 0;
+        }
+        if ((sinceRenormalised_ += step_) >= 4096) {
+            for (Lane& lane : lanes_) lane.phasor /= std::abs(lane.phasor);
+            sinceRenormalised_ = 0;
+        }
+        if (keeping_) keep(block);
+        addBlock(block);
     }
+}
+
+void ToneFollower::keep(const std::complex<double>& block) {
+    if (kept_.size() == keptAtMost_) {
+        keeping_ = false;
+        std::vector<std::complex<double>>().swap(kept_);
+        return;
+    }
+    kept_.push_back(block);
+}
+
+void ToneFollower::addBlock(const std::complex<double>& block) {
+    nextSample_ += std::int64_t(step_);
+    const std::complex<double> leaving = ring_[leaveAt_];
+    ring_[ringAt_] = block;
+    sum_ += block - leaving;
+    if (++ringAt_ == ring_.size()) ringAt_ = 0;
+    if (++leaveAt_ == ring_.size()) leaveAt_ = 0;
+    if (filled_ < window_ && ++filled_ < window_) return;
+    const double length = double(window_ * step_);
+    read({double(nextSample_) - length / 2, 2 * std::abs(sum_) / length});
+}
+
+void ToneFollower::keepForReadingAgain(double seconds) {
+    keeping_ = kept_.empty() && nextSample_ == firstSample_;
+    keptAtMost_ = std::size_t(std::max(0.0, seconds / secondsPerSample_ / double(step_)));
+}
+
+bool ToneFollower::readAgain(double windowSeconds) {
+    if (!keeping_) return false;
+    std::vector<std::complex<double>> kept;
+    kept.swap(kept_);
+    keeping_ = false;
+    std::fill(ring_.begin(), ring_.end(), std::complex<double>(0, 0));
+    ringAt_ = 0;
+    sum_ = 0;
+    filled_ = 0;
+    window_ = shortestWindow_;
+    setWindowSeconds(windowSeconds);
+    leaveAt_ = (ring_.size() - window_) % ring_.size();
+    nextSample_ = firstSample_;
+    measured_ = false;
+    warmup_.clear();
+    floor_ = level_ = 0;
+    on_ = changing_ = false;
+    edges_.clear();
+    for (const std::complex<double>& block : kept) addBlock(block);
+    return true;
 }
 
 void ToneFollower::read(const Reading& reading) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <complex>
 #include <cstdint>
 #include <span>
@@ -37,6 +38,15 @@ public:
     // Once the speed is known: a longer window, up to 40 ms, lets less noise through (12 ms,
     // the first window, is the shortest).
     void setWindowSeconds(double seconds);
+    // Keeps what the window reads from (a sum a millisecond), up to `seconds` of it, so that
+    // the stream can be read again from its start through another window. Only before the
+    // first sample.
+    void keepForReadingAgain(double seconds);
+    // Reads what was kept again, from the start, through a window of `windowSeconds`: the
+    // levels are measured anew and the edges found since the start come again. False, and
+    // nothing changed, when nothing was kept (or more than was asked for came).
+    bool readAgain(double windowSeconds);
+    bool canReadAgain() const { return keeping_; }
     void feed(std::span<const float> samples);
     // End of the stream: a warm-up not yet complete is measured on what there is.
     void finish();
@@ -53,18 +63,32 @@ private:
         double amplitude;
     };
 
+    void keep(const std::complex<double>& block);
+    void addBlock(const std::complex<double>& block);
     void read(const Reading& reading);
     void measureLevels();
     void follow(const Reading& reading);
     void change();
 
-    std::int64_t nextSample_;
-    std::size_t window_;
+    std::int64_t firstSample_;
+    std::int64_t nextSample_;  // the first sample after the last complete block
+    std::size_t window_;          // in readings' blocks of samples
     std::size_t shortestWindow_;
     std::size_t step_;
-    std::complex<double> phasor_{1, 0};
-    std::complex<double> turn_;
-    std::vector<std::complex<double>> ring_;
+    // The samples are mixed down in turn by a few phasors, each a few samples ahead of the one
+    // before, so that no sample waits on the one before it.
+    static constexpr std::size_t Lanes = 4;
+    struct Lane {
+        std::complex<double> phasor{1, 0};
+        std::complex<double> sum{0, 0};  // of the present block
+    };
+    std::array<Lane, Lanes> lanes_;
+    std::size_t lane_ = 0;
+    std::complex<double> turnByLanes_;
+    std::vector<std::complex<double>> ring_;  // the last blocks' sums
+    bool keeping_ = false;
+    std::size_t keptAtMost_ = 0;
+    std::vector<std::complex<double>> kept_;  // every block's sum, to be read again
     std::size_t ringAt_ = 0;   // where the next sample goes
     std::size_t leaveAt_;      // the sample that leaves the window then
     std::complex<double> sum_{0, 0};
