@@ -75,7 +75,7 @@ void row(const char* what, int seeds, const std::function<double(std::uint32_t s
         sum += right;
         worst = std::min(worst, right);
     }
-    std::printf("%-44s %6.1f %%  (worst %5.1f %% of %d)\n", what, 100 * sum / seeds, 100 * worst, seeds);
+    std::printf("%-60s %6.1f %%  (worst %5.1f %% of %d)\n", what, 100 * sum / seeds, 100 * worst, seeds);
     std::fflush(stdout);
 }
 
@@ -117,14 +117,22 @@ int main() {
             return partRight(First, read(morse, s).text);
         });
     }
-    for (const double hz : {0.1, 0.25, 0.5}) {
-        const QString name = QStringLiteral("fade %1 Hz to -20 dB, +10 dB in 500 Hz").arg(hz);
-        row(name.toUtf8().constData(), seeds, [&](std::uint32_t seed) {
-            std::vector<float> s = recording_test::generatedSound(firstMorse, at(20));
-            recording_test::fade(s, Rate, 20, hz);
-            recording_test::addNoise(s, Rate, amplitude, 10, 500, seed);
-            return partRight(First, read(morse, s).text);
-        });
+    // The signal-to-noise ratio taken at the fade's strongest, at its mean power, and at its
+    // weakest.
+    struct Reference {
+        const char* name;
+        double belowPeakDb;
+    };
+    for (const Reference reference : {Reference{"at the peak", 0}, Reference{"at the mean", 5.5}, Reference{"at the trough", 20}}) {
+        for (const double hz : {0.1, 0.25, 0.5}) {
+            const QString name = QStringLiteral("fade %1 Hz to -20 dB, +10 dB in 500 Hz %2").arg(hz).arg(reference.name);
+            row(name.toUtf8().constData(), seeds, [&](std::uint32_t seed) {
+                std::vector<float> s = recording_test::generatedSound(firstMorse, at(20));
+                recording_test::fade(s, Rate, 20, hz);
+                recording_test::addNoise(s, Rate, amplitude, 10 + reference.belowPeakDb, 500, seed);
+                return partRight(First, read(morse, s).text);
+            });
+        }
     }
     struct Step {
         int from, to;

@@ -33,6 +33,8 @@ constexpr double ShortestSeconds = 0.1;
 constexpr std::size_t RecentMarks = 10;
 constexpr double StepRatio = 1.4;
 constexpr double BetterFit = 0.5;
+// A rest this many word gaps long is a pause after which the speed is measured afresh.
+constexpr double PauseInWordGaps = 2;
 // How many marks around a mark say whether the tone stands clear of the noise, and the median
 // strength (a mark's envelope over the noise floor) they need: noise that crosses the
 // thresholds gives 2.5 to 2.8, a tone still read right 4 and more.
@@ -375,7 +377,10 @@ void RecordingDecoder::followSteps(const Mark& mark) {
     if (locks_.wpm) return;
     recent_.push_back({mark.to - mark.from, lastMarkEnd_ > 0 && mark.gapKnown ? mark.from - lastMarkEnd_ : 0});
     if (recent_.size() > RecentMarks) recent_.pop_front();
-    if (recent_.size() < RecentMarks) return;
+    if (recent_.size() == RecentMarks) relearnIfStepped();
+}
+
+void RecordingDecoder::relearnIfStepped() {
     std::vector<double> marks, gaps;
     for (const Recent& r : recent_) {
         marks.push_back(r.mark);
@@ -407,7 +412,30 @@ void RecordingDecoder::dropCrackles(double shortestMark, double shortestGap) {
     }
 }
 
+// After a pause (the other station's turn, often at another speed), the first marks wait until
+// there are enough of them to measure, and are read at what they say.
+bool RecordingDecoder::holdAfterPause() {
+    if (locks_.wpm || queued_.empty()) return false;
+    if (!holding_) {
+        const double pause = PauseInWordGaps * classifier_->rhythm().wordGap * rate_ / 1e6;
+        holding_ = marks_ > 0 && queued_.front().gapKnown && queued_.front().from - lastMarkEnd_ > pause;
+    }
+    if (!holding_) return false;
+    if (queued_.size() < RecentMarks) return true;
+    holding_ = false;
+    recent_.clear();
+    for (std::size_t i = 0; i < RecentMarks; ++i) {
+        const Mark& mark = queued_[i];
+        recent_.push_back({mark.to - mark.from, i > 0 && mark.gapKnown ? mark.from - queued_[i - 1].to : 0});
+    }
+    relearnIfStepped();
+    recent_.clear();
+    return false;
+}
+
 void RecordingDecoder::classifyQueued(bool toTheEnd) {
+    if (!toTheEnd && holdAfterPause()) return;
+    holding_ = false;
     const double samplesPerMicrosecond = rate_ / 1e6;
     while (queued_.size() >= (toTheEnd ? 1u : 2u)) {
         Mark& mark = queued_.front();

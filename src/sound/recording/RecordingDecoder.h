@@ -55,15 +55,23 @@ struct DecoderLocks {
 };
 
 // Reads Morse from the samples of a recording (mono, as floats, in blocks of any size): finds the
-// strongest tone between 300 and 1500 Hz, follows it on and off, and classifies its marks and gaps
-// as the manual key does, with speed following on and the spacing followed too (Farnsworth
-// spacing is read as such). The first lengths are measured from the first 40 marks and their
-// gaps (the short marks are dots, the long ones dashes; the gaps in groups). A mark shorter than
-// a third of a dot (a crackle) is dropped, a gap shorter than a third of a dot within a mark (a
-// fade) is closed.
+// strongest tone between 300 and 1500 Hz (or takes the pitch it is told), follows it on and off,
+// and classifies its marks and gaps as the manual key does, with speed following on and the
+// spacing followed too (Farnsworth spacing is read as such). The first lengths are measured from
+// the first 40 strong marks and their gaps (the short marks are dots, the long ones dashes; the
+// gaps in groups); then the tone is followed again from the start through a window that suits
+// that speed, which lets less noise through, and the first lengths are measured anew. A mark
+// shorter than a third of a dot (a crackle) is dropped, a gap shorter than a third of a dot
+// within a mark (a fade) is closed. The last ten marks are measured as the first were, and a
+// step of the speed that following cannot keep up with (a second station at twice or half the
+// speed) starts the classifier again from what they say. Where the tone does not stand clear of
+// the noise (the marks around a mark are not much stronger than noise crossing the thresholds),
+// nothing is read, the stretch is told, and the reading goes on after it from the lengths it had
+// before. Told the speed, it holds it and reads from the first mark on.
 //
 // Memory stays small however long the recording is: up to 30 s of samples while the tone is
-// being looked for, and the notation.
+// being looked for, a sum a millisecond until the first speed is known (at most a minute), and
+// the notation.
 class RecordingDecoder {
 public:
     explicit RecordingDecoder(double sampleRate, morse::Layout layout = morse::Layout::Spaced,
@@ -109,6 +117,8 @@ private:
     double misfit(const Rhythm& rhythm) const;
     Rhythm followedRhythm() const;
     void followSteps(const Mark& mark);
+    void relearnIfStepped();
+    bool holdAfterPause();
     void dropCrackles(double shortestMark, double shortestGap);
     void classifyQueued(bool toTheEnd);
     keyer::KeyTime timeOf(double sample) const;
@@ -142,7 +152,8 @@ private:
     std::size_t unclearInStretch_ = 0;
     std::optional<keyer::TimingClassifier::Rhythm> rhythmBeforeUnclear_;
     std::vector<RecordingResult::Stretch> unreadable_;
-    std::deque<Recent> recent_;         // the last marks classified, for steps of the speed
+    std::deque<Recent> recent_;
+    bool holding_ = false;              // marks after a pause wait to be measured         // the last marks classified, for steps of the speed
     QString morse_;
 };
 

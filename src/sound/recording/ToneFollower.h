@@ -19,12 +19,13 @@ struct ToneEdge {
     double strength = 0;
 };
 
-// Follows one tone on and off. The samples are mixed down by the tone's frequency and summed over
-// a sliding window of 12 ms (a sliding single-bin DFT, a Goertzel filter read at every step),
-// giving the tone's envelope once a millisecond. Its two levels, the noise floor and the tone,
-// are first measured over a warm-up (the split of the envelope's histogram in decibels that
-// parts them best), and then followed: the floor while the tone is off, the tone's level while it
-// is on. The tone counts as on above 60 % of the way from the floor to the tone's level and as off
+// Follows one tone on and off. The samples are mixed down by the tone's frequency, summed a
+// millisecond at a time, and those sums over a sliding window of 12 to 40 ms (a sliding
+// single-bin DFT), giving the tone's envelope once a millisecond. Its two levels, the noise floor
+// and the tone, are first measured over a warm-up (the split of the envelope's histogram in
+// decibels that parts them best), and then followed: the floor while the tone is off, the tone's
+// level while it is on (faster as it falls), and while the tone is off its level sinks slowly
+// towards the floor, so that a deep fade does not lose it. The tone counts as on above 60 % of the way from the floor to the tone's level and as off
 // again below 40 % (hysteresis), each change only once it has held for 3 ms; the edges are placed
 // where the envelope crossed the threshold, which keeps marks and gaps at their lengths.
 class ToneFollower {

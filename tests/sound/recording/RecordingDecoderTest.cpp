@@ -243,7 +243,8 @@ qsizetype lettersBeforeCaughtUp(const QString& text, const QString& read) {
 }  // namespace
 
 // A second station at twice or half the speed, after a pause or at once: its speed is learned
-// again within ten letters, and the first station's text stays whole.
+// again within ten letters (after a pause, from its first letter), and the first station's text
+// stays whole.
 TEST(RecordingDecoderTest, AStepOfTheSpeedIsRelearnedWithinTenLetters) {
     const ShippedMorse morse("International.dic");
     const QString first = "CQ CQ DE DL1ABC DL1ABC PSE K";
@@ -262,7 +263,8 @@ TEST(RecordingDecoderTest, AStepOfTheSpeedIsRelearnedWithinTenLetters) {
         ASSERT_TRUE(result.decoded()) << result.reason().toStdString();
         const QString read = morse.toText(result.morse).simplified();
         EXPECT_TRUE(read.startsWith(first)) << read.toStdString();
-        EXPECT_LE(lettersBeforeCaughtUp(second, read), 10) << read.toStdString();
+        // After a pause the second station's first marks are measured before they are read.
+        EXPECT_LE(lettersBeforeCaughtUp(second, read), c.pauseSeconds > 0 ? 0 : 10) << read.toStdString();
         EXPECT_NEAR(result.lastWpm, c.to, c.to * 0.15);
     }
 }
