@@ -223,6 +223,7 @@ private:
     void createRecordingCommand();
     void openRecordingWithDialog();
     void showRecordingProblem(const recording::RecordingResult& result);
+    void showUnreadableStretches(const recording::RecordingResult& result);
 
     // Sound (MainWindowSound.cpp): playing the Morse, the manual key's sidetone, the sound
     // options and File > Export Sound.

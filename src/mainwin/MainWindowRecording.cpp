@@ -10,6 +10,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QStatusBar>
 
 #include <cmath>
 
@@ -65,6 +66,17 @@ void MainWindow::openRecordingWithDialog() {
     // A change: the new document holds what only the recording had.
     pane->setPlainText(read.recording.morse);
     setCaption(textOf("UntitledFile"));
+    showUnreadableStretches(read.recording);
+}
+
+// Where the tone did not stand clear of the noise, in the status bar: the rest was read.
+void MainWindow::showUnreadableStretches(const recording::RecordingResult& result) {
+    if (result.unreadable.empty()) return;
+    QStringList stretches;
+    for (const recording::RecordingResult::Stretch& stretch : result.unreadable) {
+        stretches << QStringLiteral("%1–%2").arg(std::lround(stretch.from)).arg(std::lround(stretch.to));
+    }
+    statusBar()->showMessage(textOf("RecordingUnreadableStretches").replace(u'$', stretches.join(QStringLiteral(", "))));
 }
 
 void MainWindow::showRecordingProblem(const recording::RecordingResult& result) {

@@ -42,8 +42,11 @@ constexpr std::size_t MarksBefore = 4;
 constexpr std::size_t MarksAfter = 3;
 constexpr double ClearStrength = 3.2;
 // The first lengths are measured on the marks at least this part as strong as the strongest
-// quarter.
+// quarter, or strong enough.
 constexpr double StrongPart = 0.75;
+// A mark this strong is strong enough (a tone well clear of the noise: in a clean recording the
+// dots are somewhat weaker than the dashes, and must not be left out).
+constexpr double StrongEnough = 6;
 // The follower's window, in dots, once the speed is known.
 constexpr double WindowPart = 0.4;
 // The follower's window while the first speed is being measured: noise makes fewer false
@@ -293,7 +296,8 @@ RecordingDecoder::Rhythm RecordingDecoder::measureQueued() {
     std::vector<double> strengths;
     for (const Mark& mark : queued_) strengths.push_back(mark.strength);
     std::sort(strengths.begin(), strengths.end());
-    const double strong = strengths.empty() ? 0 : StrongPart * strengths[strengths.size() * 3 / 4];
+    const double strong =
+        strengths.empty() ? 0 : std::min(StrongPart * strengths[strengths.size() * 3 / 4], StrongEnough);
     std::vector<double> marks, gaps;
     for (std::size_t i = 0; i < queued_.size(); ++i) {
         if (queued_[i].strength < strong) continue;
