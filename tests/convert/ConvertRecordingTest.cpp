@@ -103,9 +103,9 @@ TEST(ConvertRecordingTest, AFileWithoutMorseOrNoSoundFileIsToldAndNothingIsWritt
     }
 }
 
-// A keyed tone buried in noise gives no letters and fails; --wpm and --tone lock the reading at
-// what the user knows.
-TEST(ConvertRecordingTest, NoReadableMorseFailsAndTheSpeedAndPitchCanBeLocked) {
+// A keyed tone buried in noise gives no letters and fails; buried for a stretch, the stretch is
+// told and the rest written; --wpm and --tone lock the reading at what the user knows.
+TEST(ConvertRecordingTest, NoReadableMorseIsToldAndTheSpeedAndPitchCanBeLocked) {
     const TempDir folder;
     const ShippedMorse morse("International.dic");
     auto toneAt = [](int wpm, int pitch) {
@@ -119,6 +119,14 @@ TEST(ConvertRecordingTest, NoReadableMorseFailsAndTheSpeedAndPitchCanBeLocked) {
         morse.toMorse("CQ CQ DE DL1ABC DL1ABC PSE K UR RST 599 599 NAME PETER QTH BERLIN"), toneAt(20, 700));
     recording_test::addNoise(buried, 11025, toneAt(20, 700).volume, -12, 11025 / 2.0, 3);
     writeSound(folder.file("buried.wav"), buried, 11025);
+    // Clear, buried for a while, clear again.
+    std::vector<float> partly = recording_test::generatedSound(morse.toMorse("CQ CQ DE DL1ABC PSE K") + "       ", toneAt(20, 700));
+    std::vector<float> middle = recording_test::generatedSound(morse.toMorse(QString("VVV ").repeated(8)) + "       ", toneAt(20, 700), 0);
+    recording_test::addNoise(middle, 11025, toneAt(20, 700).volume, -20, 11025 / 2.0, 4);
+    const std::vector<float> last = recording_test::generatedSound(morse.toMorse("NAME PETER QTH BERLIN K"), toneAt(20, 700), 0);
+    partly.insert(partly.end(), middle.begin(), middle.end());
+    partly.insert(partly.end(), last.begin(), last.end());
+    writeSound(folder.file("partly.wav"), partly, 11025);
     // Dashes alone, which read as dots unless the speed is known; a faint second station
     // under a loud one.
     const QString dashes = QString("T ").repeated(8).trimmed();
@@ -137,6 +145,8 @@ TEST(ConvertRecordingTest, NoReadableMorseFailsAndTheSpeedAndPitchCanBeLocked) {
     };
     const Case cases[] = {
         {{"--from-audio", folder.file("buried.wav")}, 1, "", "no readable Morse"},
+        {{"--from-audio", folder.file("partly.wav")}, 0, "CQ CQ DE DL1ABC PSE K NAME PETER QTH BERLIN K",
+         "the tone does not stand clear of the noise: no readable Morse there"},
         {{"--from-audio", folder.file("dashes.wav"), "--wpm", "20"}, 0, dashes, ""},
         {{"--tone", "950", "--from-audio", folder.file("two.wav")}, 0, "QRZ DE DL1ABC K", ""},
         {{"--from-audio", folder.file("dashes.wav"), "--wpm", "4"}, 2, "", "--wpm"},
