@@ -117,6 +117,16 @@ int main() {
             return partRight(First, read(morse, s).text);
         });
     }
+    for (const double hz : {0.25, 0.5}) {
+        for (const double depth : {10.0, 14.0, 20.0}) {
+            const QString name = QStringLiteral("fade %1 Hz to -%2 dB, no noise, 20 WPM").arg(hz).arg(depth);
+            row(name.toUtf8().constData(), 1, [&](std::uint32_t) {
+                std::vector<float> s = recording_test::generatedSound(firstMorse, at(20));
+                recording_test::fade(s, Rate, depth, hz);
+                return partRight(First, read(morse, s).text);
+            });
+        }
+    }
     // The signal-to-noise ratio taken at the fade's strongest, at its mean power, and at its
     // weakest.
     struct Reference {

@@ -23,10 +23,18 @@ constexpr double LeastContrast = 4;
 // A tone that fades is followed down faster (about 0.1 s), so that the fade does not take it
 // below the thresholds.
 constexpr double FallWeight = 1.0 / 100;
+// And a tone far above its followed level (after its level has sunk in a long pause) is caught
+// up with at once (about 20 ms).
+constexpr double FarAbove = 2;
+constexpr double CatchUpWeight = 1.0 / 20;
 // While the tone is off, its level sinks towards the floor (a time constant of about 1.5 s), so
 // that a fade deeper than the thresholds lets the tone be found again instead of keeping it
 // off for good.
 constexpr double SinkWeight = 1.0 / 1500;
+// A tone far above the floor sinks faster (about 0.2 s) down to this many times the floor: a fast
+// fade of a strong tone is followed, and noise still never crosses the thresholds.
+constexpr double DeepAbove = 8;
+constexpr double DeepSinkWeight = 1.0 / 200;
 constexpr std::size_t HistogramBins = 200;
 
 }  // namespace
@@ -232,10 +240,12 @@ void ToneFollower::follow(const Reading& reading) {
     }
     if (!changing_) {
         if (on_) {
-            level_ += (a < level_ ? FallWeight : LevelWeight) * (a - level_);
+            const double weight = a < level_ ? FallWeight : a > FarAbove * level_ ? CatchUpWeight : LevelWeight;
+            level_ += weight * (a - level_);
         } else {
             floor_ += LevelWeight * (a - floor_);
-            level_ += SinkWeight * (floor_ - level_);
+            const double deep = DeepAbove * floor_;
+            level_ += level_ > deep ? DeepSinkWeight * (deep - level_) : SinkWeight * (floor_ - level_);
         }
     }
     previous_ = reading;

@@ -24,8 +24,9 @@ struct ToneEdge {
 // single-bin DFT), giving the tone's envelope once a millisecond. Its two levels, the noise floor
 // and the tone, are first measured over a warm-up (the split of the envelope's histogram in
 // decibels that parts them best), and then followed: the floor while the tone is off, the tone's
-// level while it is on (faster as it falls), and while the tone is off its level sinks slowly
-// towards the floor, so that a deep fade does not lose it. The tone counts as on above 60 % of the way from the floor to the tone's level and as off
+// level while it is on (faster as it falls, at once when it comes back far stronger), and while
+// the tone is off its level sinks towards the floor (fast down to 18 dB above it, slowly below),
+// so that a deep fade does not lose it. The tone counts as on above 60 % of the way from the floor to the tone's level and as off
 // again below 40 % (hysteresis), each change only once it has held for 3 ms; the edges are placed
 // where the envelope crossed the threshold, which keeps marks and gaps at their lengths.
 class ToneFollower {

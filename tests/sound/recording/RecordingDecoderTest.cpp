@@ -269,14 +269,15 @@ TEST(RecordingDecoderTest, AStepOfTheSpeedIsRelearnedWithinTenLetters) {
     }
 }
 
-// Fading far deeper than the thresholds: the tone is found again after each fade.
+// Fading far deeper than the thresholds, slow and fast: the tone is found again after each fade.
 TEST(RecordingDecoderTest, FadingToTwentyDecibelsIsFollowed) {
     const ShippedMorse morse("International.dic");
     const QString text = "CQ CQ DE DL1ABC DL1ABC PSE K UR RST 599 599 NAME PETER QTH BERLIN";
     struct Case {
         double depth, hz;
     };
-    for (const Case c : {Case{10, 0.1}, Case{14, 0.1}, Case{20, 0.1}, Case{10, 0.25}, Case{14, 0.25}, Case{10, 0.5}}) {
+    for (const Case c : {Case{10, 0.1}, Case{14, 0.1}, Case{20, 0.1}, Case{10, 0.25}, Case{14, 0.25}, Case{20, 0.25},
+                         Case{10, 0.5}, Case{14, 0.5}, Case{20, 0.5}}) {
         {
             const double depth = c.depth, hz = c.hz;
             SCOPED_TRACE(testing::Message() << "to -" << depth << " dB at " << hz << " Hz");
