@@ -52,8 +52,9 @@ constexpr double WindowPart = 0.4;
 // The follower's window while the first speed is being measured: noise makes fewer false
 // marks through it than through the shortest, and the fastest dots still pass.
 constexpr double FirstWindowSeconds = 0.020;
-// Fewer marks than this read where many more were not are noise that stood clear by chance.
-constexpr std::int64_t FewMarks = 10;
+// Fewer marks read than the first speed is measured from, where this many times more were not,
+// are noise that stood clear by chance.
+constexpr std::int64_t ManyMoreUnclear = 4;
 
 double median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -505,12 +506,16 @@ RecordingResult RecordingDecoder::finish() {
     if (double(samples_) < ShortestSeconds * rate_) result.outcome = RecordingResult::Outcome::TooShort;
     else if (rms < SilentBelow) result.outcome = RecordingResult::Outcome::Silent;
     else if (!follower_) result.outcome = RecordingResult::Outcome::NoTone;
-    else if (marks_ < FewMarks && unclearMarks_ > marks_) result.outcome = RecordingResult::Outcome::Unreadable;
+    else if (mostlyUnclear()) result.outcome = RecordingResult::Outcome::Unreadable;
     else if (marks_ < 2) result.outcome = RecordingResult::Outcome::NotKeyed;
     else result.outcome = RecordingResult::Outcome::Decoded;
     if (result.decoded()) result.morse = takeMorse();
     else morse_.clear();
     return result;
+}
+
+bool RecordingDecoder::mostlyUnclear() const {
+    return marks_ < std::int64_t(FirstMarks) && unclearMarks_ > ManyMoreUnclear * marks_;
 }
 
 RecordingResult decodeSamples(std::span<const float> samples, double sampleRate, morse::Layout layout,

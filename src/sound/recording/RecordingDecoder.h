@@ -109,6 +109,7 @@ private:
     void addMark(const Mark& mark);
     void judgeMarks(bool toTheEnd);
     void endUnclearStretch();
+    bool mostlyUnclear() const;
     void readAgain(const Rhythm& rhythm);
     void startClassifying();
     Rhythm measureQueued();
