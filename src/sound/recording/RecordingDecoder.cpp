@@ -12,7 +12,8 @@ namespace {
 constexpr double SearchSecondsKept = 30;
 constexpr double SearchSecondsTrimmedAt = 40;
 constexpr std::int64_t WarmupMilliseconds = 3000;
-// The most samples kept to be read again once the first speed is known.
+// The longest start whose sums of a millisecond are kept, to be read again once the first speed
+// is known; and the pieces the samples are taken in.
 constexpr double KeptSeconds = 60;
 constexpr std::size_t PieceSamples = 4096;
 // The marks the first speed is measured from.
