@@ -240,7 +240,39 @@ qsizetype lettersBeforeCaughtUp(const QString& text, const QString& read) {
     return want.size();
 }
 
+// The part of `want`'s characters that `got` has right, by edit distance.
+double partRight(const QString& want, const QString& got) {
+    const QString a = want.simplified(), b = got.simplified();
+    std::vector<qsizetype> row(std::size_t(b.size()) + 1);
+    for (std::size_t j = 0; j < row.size(); ++j) row[j] = qsizetype(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        qsizetype diagonal = row[0];
+        row[0] = i;
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const qsizetype up = row[std::size_t(j)];
+            row[std::size_t(j)] = std::min({up + 1, row[std::size_t(j - 1)] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return 1.0 - double(row.back()) / double(a.size());
+}
+
 }  // namespace
+
+// Past the noise it reads right, most of the text is still read, to its end: the reading does
+// not lose the signal for good after the first errors.
+TEST(RecordingDecoderTest, DeepInNoiseMostOfTheTextIsStillRead) {
+    const ShippedMorse morse("International.dic");
+    const QString text = "CQ CQ DE DL1ABC DL1ABC PSE K UR RST 599 599 NAME PETER QTH BERLIN";
+    for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE(seed);
+        std::vector<float> samples = recording_test::generatedSound(morse.toMorse(text), toneAt(25));
+        recording_test::addNoise(samples, 11025, toneAt(25).volume, -8, 11025 / 2.0, seed);
+        const QString read = morse.toText(recording::decodeSamples(samples, 11025).morse).simplified();
+        EXPECT_GE(partRight(text, read), 0.6) << read.toStdString();
+        EXPECT_TRUE(read.endsWith("BERLIN")) << read.toStdString();
+    }
+}
 
 // A second station at twice or half the speed, after a pause or at once: its speed is learned
 // again within ten letters (after a pause, from its first letter), and the first station's text
