@@ -52,7 +52,8 @@ const char* const kUsage =
     "                         (not with -r)\n"
     "      --from-audio FILE  read the Morse code of a recording (WAV, FLAC, Ogg Vorbis, ...):\n"
     "                         the strongest tone between 300 and 1500 Hz, at the speed it is\n"
-    "                         keyed; its text is written, as with -r\n"
+    "                         keyed; its text is written, as with -r. --wpm N and --tone HZ\n"
+    "                         lock the speed and the pitch it is read at\n"
     "      --strict           fail on the first code that no pair reads or character that\n"
     "                         has no code, naming it and its line\n"
     "  -h, --help             show this text\n"
@@ -88,6 +89,7 @@ struct Options {
     bool strict = false;
     std::optional<QString> input;  // nothing or "-": standard input
     std::optional<QString> recording;  // --from-audio FILE
+    recording::DecoderLocks locks;     // its --wpm and --tone
     convert::SoundRequest sound;
 };
 
@@ -145,6 +147,11 @@ std::optional<Options> parse(const QStringList& arguments, bool& help) {
             return std::nullopt;
         }
         options.reverse = true;  // the recording's Morse is read back into text
+        // The speed and the pitch the user knows lock the reading (and, with --audio, still set
+        // the sound).
+        if (options.sound.wpm) options.locks.wpm = *options.sound.wpm;
+        if (options.sound.tone) options.locks.toneHz = *options.sound.tone;
+        if (!options.sound.wanted()) options.sound.wpm = options.sound.tone = std::nullopt;
     }
     if (options.compact && options.reverse) {
         wrongUsage(QStringLiteral("--compact writes Morse: it does not go with -r"));
@@ -334,7 +341,7 @@ int convertMain(int argc, char** argv) {
     if (options->prosigns && !load(prosigns, programFolder.filePath(QStringLiteral("pros.dic")))) return kFailed;
 
     const std::optional<QByteArray> bytes =
-        options->recording ? convert::morseOfRecording(*options->recording, say) : readInput(options->input);
+        options->recording ? convert::morseOfRecording(*options->recording, options->locks, say) : readInput(options->input);
     if (!bytes) return kFailed;
 
     const int16_t mode = options->reverse ? DictionaryEngine::ModeRightToLeft : DictionaryEngine::ModeLeftToRight;

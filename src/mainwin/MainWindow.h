@@ -249,6 +249,7 @@ private:
     void showRecordingProblem(const recording::RecordingResult& result);
     QString recordingFileFilter();
     void showRecordingFileProblem(const recording::RecordingFileResult& read);
+    void showUnreadableStretches(const recording::RecordingResult& result);
 
     // Sound (MainWindowSound.cpp): playing the Morse, the manual key's sidetone, the sound
     // options and File > Export Sound.

@@ -12,6 +12,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QProgressDialog>
+#include <QStatusBar>
 
 #include <cerrno>
 #include <cmath>
@@ -79,6 +80,17 @@ void MainWindow::openRecordingWithDialog() {
     // A change: the new document holds what only the recording had.
     pane->setPlainText(read.recording.morse);
     setCaption(textOf("UntitledFile"));
+    showUnreadableStretches(read.recording);
+}
+
+// Where the tone did not stand clear of the noise, in the status bar: the rest was read.
+void MainWindow::showUnreadableStretches(const recording::RecordingResult& result) {
+    if (result.unreadable.empty()) return;
+    QStringList stretches;
+    for (const recording::RecordingResult::Stretch& stretch : result.unreadable) {
+        stretches << QStringLiteral("%1–%2").arg(std::lround(stretch.from)).arg(std::lround(stretch.to));
+    }
+    statusBar()->showMessage(textOf("RecordingUnreadableStretches").replace(u'$', stretches.join(QStringLiteral(", "))));
 }
 
 // Every kind of sound file the reader opens, then all files.
@@ -123,6 +135,9 @@ void MainWindow::showRecordingProblem(const recording::RecordingResult& result) 
         break;
     case recording::RecordingResult::Outcome::NotKeyed:
         text = textOf("RecordingNotKeyed").replace(u'$', QString::number(std::lround(result.toneHz)));
+        break;
+    case recording::RecordingResult::Outcome::Unreadable:
+        text = textOf("RecordingUnreadable").replace(u'$', QString::number(std::lround(result.toneHz)));
         break;
     }
     if (text.isEmpty()) text = result.reason();

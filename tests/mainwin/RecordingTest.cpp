@@ -7,12 +7,16 @@
 #include "sound/SoundExport.h"
 #include "sound/SoundFileReader.h"
 #include "sound/SoundFileWriter.h"
+#include "sound/ToneGenerator.h"
 
 #include <QProgressDialog>
 #include <QRegularExpression>
 
+#include <QStatusBar>
+
 #include <cmath>
 #include <numbers>
+#include <random>
 #include <vector>
 
 namespace {
@@ -42,6 +46,24 @@ protected:
         action("mnuFileOpenRecording")->trigger();
     }
 };
+
+// The tone generator's Morse of `text` at 20 WPM and 700 Hz, quietly, with white noise `snrDb`
+// below it (over the whole band) from `buriedFrom` to `buriedTo` seconds.
+std::vector<float> morseInNoise(const QString& text, double snrDb, double buriedFrom, double buriedTo) {
+    sound::ToneSettings settings;
+    settings.sampleRate = 8000;
+    settings.pitch = 700;
+    settings.volume = 0.05;
+    sound::MorseSound generated(keying_test::ShippedMorse("International.dic").toMorse(text), settings);
+    std::vector<float> samples(std::size_t(generated.totalSamples()));
+    samples.resize(std::size_t(generated.read(samples.data(), qsizetype(samples.size()))));
+    std::mt19937 random(7);
+    std::normal_distribution<double> noise(0.0, std::sqrt(settings.volume * settings.volume / 2 / std::pow(10.0, snrDb / 10)));
+    for (std::size_t i = std::size_t(buriedFrom * 8000); i < std::min(samples.size(), std::size_t(buriedTo * 8000)); ++i) {
+        samples[i] += float(noise(random));
+    }
+    return samples;
+}
 
 std::vector<float> steadyTone(double hz, double seconds) {
     std::vector<float> samples(std::size_t(seconds * 8000));
@@ -97,6 +119,8 @@ TEST_F(RecordingTest, RecordingsWithoutMorseAndFilesThatAreNotSoundChangeNothing
         {soundFile("hum.flac", steadyTone(600, 4)),
          "The tone at 600 Hz in the recording is not keyed on and off: it holds no Morse code."},
         {soundFile("click.wav", std::vector<float>(100, 0.3f)), "The recording is too short to hold Morse code."},
+        {soundFile("buried.wav", morseInNoise(QString("CQ DE PARIS ").repeated(4), -15, 0, 1e9)),
+         "The tone at 700 Hz in the recording never stands clear of the noise: no readable Morse."},
         {folder.write("notes.wav", "CQ CQ\r\n"), "Error: " + folder.file("notes.wav") + " is not a sound file"},
     };
     for (const Case& c : cases) {
@@ -109,6 +133,20 @@ TEST_F(RecordingTest, RecordingsWithoutMorseAndFilesThatAreNotSoundChangeNothing
         EXPECT_EQ(bottom()->toPlainText(), ".   ");
         EXPECT_FALSE(win().isDocumentChanged());
     }
+}
+
+// What can be read is read; where the tone does not stand clear of the noise, the status bar
+// says so.
+TEST_F(RecordingTest, AStretchWithoutReadableMorseIsToldAndTheRestIsRead) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    const QString text = "CQ CQ DE PARIS PARIS PSE K " + QString("VVV ").repeated(10) + "NAME JOHN QTH LONDON K";
+    openRecording(soundFile("qsb.wav", morseInNoise(text, -20, 14, 38)));
+    EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
+    const QString read = top()->toPlainText().simplified();
+    EXPECT_TRUE(read.startsWith("CQ CQ DE PARIS PARIS PSE K")) << read.toStdString();
+    EXPECT_TRUE(read.endsWith("QTH LONDON K")) << read.toStdString();
+    EXPECT_TRUE(win().statusBar()->currentMessage().startsWith("No readable Morse at 1"))
+        << win().statusBar()->currentMessage().toStdString();
 }
 
 TEST_F(RecordingTest, ReadingCanBeCancelledAndChangesNothing) {

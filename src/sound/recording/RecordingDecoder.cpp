@@ -1,7 +1,10 @@
 #include "sound/recording/RecordingDecoder.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <initializer_list>
+#include <limits>
 
 namespace recording {
 namespace {
@@ -9,6 +12,10 @@ namespace {
 constexpr double SearchSecondsKept = 30;
 constexpr double SearchSecondsTrimmedAt = 40;
 constexpr std::int64_t WarmupMilliseconds = 3000;
+// The longest start whose sums of a millisecond are kept, to be read again once the first speed
+// is known; and the pieces the samples are taken in.
+constexpr double KeptSeconds = 60;
+constexpr std::size_t PieceSamples = 4096;
 // The marks the first speed is measured from.
 constexpr std::size_t FirstMarks = 40;
 // Marks and gaps shorter than this part of a dot are taken for crackles and fades.
@@ -22,6 +29,33 @@ constexpr double FarApart = 1.8;
 // A recording quieter than this (root mean square, full scale 1) holds no sound: -90 dBFS.
 constexpr double SilentBelow = 3.2e-5;
 constexpr double ShortestSeconds = 0.1;
+// The marks a step of the speed is looked for in, how far from the followed dot the dot they
+// give must lie, and how much better it must fit them.
+constexpr std::size_t RecentMarks = 10;
+constexpr double StepRatio = 1.4;
+constexpr double BetterFit = 0.5;
+// A rest this many word gaps long is a pause after which the speed is measured afresh.
+constexpr double PauseInWordGaps = 2;
+// How many marks around a mark say whether the tone stands clear of the noise, and the median
+// strength (a mark's envelope over the noise floor) they need: noise that crosses the
+// thresholds gives 2.5 to 2.8, a tone still read right 4 and more.
+constexpr std::size_t MarksBefore = 4;
+constexpr std::size_t MarksAfter = 3;
+constexpr double ClearStrength = 3.2;
+// The first lengths are measured on the marks at least this part as strong as the strongest
+// quarter, or strong enough.
+constexpr double StrongPart = 0.75;
+// A mark this strong is strong enough (a tone well clear of the noise: in a clean recording the
+// dots are somewhat weaker than the dashes, and must not be left out).
+constexpr double StrongEnough = 6;
+// The follower's window, in dots, once the speed is known.
+constexpr double WindowPart = 0.4;
+// The follower's window while the first speed is being measured: noise makes fewer false
+// marks through it than through the shortest, and the fastest dots still pass.
+constexpr double FirstWindowSeconds = 0.020;
+// Fewer marks read than the first speed is measured from, where this many times more were not,
+// are noise that stood clear by chance.
+constexpr std::int64_t ManyMoreUnclear = 4;
 
 double median(std::vector<double> values) {
     if (values.empty()) return 0;
@@ -73,20 +107,47 @@ QString RecordingResult::reason() const {
     case Outcome::NotKeyed:
         return QStringLiteral("The tone at %1 Hz is not keyed on and off: it holds no Morse code.")
             .arg(std::lround(toneHz));
+    case Outcome::Unreadable:
+        return QStringLiteral("The tone at %1 Hz never stands clear of the noise: no readable Morse.")
+            .arg(std::lround(toneHz));
     }
     return {};
 }
 
-RecordingDecoder::RecordingDecoder(double sampleRate, morse::Layout layout)
-    : rate_(std::isfinite(sampleRate) && sampleRate > 0 ? sampleRate : 1), layout_(layout), search_(rate_) {}
+RecordingDecoder::RecordingDecoder(double sampleRate, morse::Layout layout, const DecoderLocks& locks)
+    : rate_(std::isfinite(sampleRate) && sampleRate > 0 ? sampleRate : 1), layout_(layout), locks_(locks), search_(rate_) {
+    if (locks_.wpm) {
+        // The speed told: the marks are read from the first one on, their lengths kept at it;
+        // only the spacing is followed (it may be Farnsworth's).
+        classifier_ = std::make_unique<keyer::TimingClassifier>(*locks_.wpm);
+        classifier_->setLayout(layout_);
+        classifier_->setSpacingFollowed(true);
+        classifier_->setSpeedRange(*locks_.wpm, *locks_.wpm);
+        firstWpm_ = classifier_->speed();
+    }
+    if (locks_.toneHz && *locks_.toneHz < rate_ / 2) lockOnto(*locks_.toneHz);
+}
 
 RecordingDecoder::~RecordingDecoder() = default;
 
+// In pieces, so that what was seen when the first marks are in is the same however the
+// samples come.
 void RecordingDecoder::feed(std::span<const float> samples) {
-    samples_ += std::int64_t(samples.size());
-    for (const float x : samples) {
-        if (std::isfinite(x)) energy_ += double(x) * double(x);
+    while (!samples.empty()) {
+        const std::size_t piece = std::min<std::size_t>(samples.size(), PieceSamples);
+        feedPiece(samples.first(piece));
+        samples = samples.subspan(piece);
     }
+}
+
+void RecordingDecoder::feedPiece(std::span<const float> samples) {
+    samples_ += std::int64_t(samples.size());
+    std::array<double, 4> energy{};  // summed apart, so that no sample waits on the one before
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double x = samples[i];
+        if (std::isfinite(x)) energy[i % 4] += x * x;
+    }
+    energy_ += energy[0] + energy[1] + energy[2] + energy[3];
     if (follower_) {
         follower_->feed(samples);
     } else {
@@ -107,28 +168,111 @@ void RecordingDecoder::feed(std::span<const float> samples) {
 void RecordingDecoder::lockOnto(double toneHz) {
     toneHz_ = toneHz;
     follower_ = std::make_unique<ToneFollower>(rate_, toneHz, searchedFrom_);
+    follower_->setWindowSeconds(locks_.wpm ? WindowPart * 1.2 / *locks_.wpm : FirstWindowSeconds);
     const auto searchedMs = std::int64_t(double(searched_.size()) * 1000 / rate_);
     follower_->setWarmupMilliseconds(std::max(WarmupMilliseconds, searchedMs));
+    if (!locks_.wpm) follower_->keepForReadingAgain(KeptSeconds);
     follower_->feed(searched_);
     std::vector<float>().swap(searched_);
+}
+
+// The first marks, read through the first window, gave the speed: the tone is followed
+// through a window that suits it, from the start again, and the first marks are measured
+// anew from what that window reads.
+void RecordingDecoder::readAgain(const Rhythm& rhythm) {
+    readAgain_ = true;
+    follower_->readAgain(WindowPart * rhythm.dot / rate_);
+    markFrom_.reset();
+    queued_.clear();
+    around_.clear();
+    judged_ = 0;
+    clearMarks_ = unclearMarks_ = 0;
+    unclearFrom_.reset();
+    rhythmBeforeUnclear_.reset();
+    unreadable_.clear();
+    takeEdges();
 }
 
 void RecordingDecoder::takeEdges() {
     if (!follower_) return;
     for (const ToneEdge& edge : follower_->takeEdges()) {
+        if (readAgainWith_) break;  // the rest is read again
         if (edge.on) {
             markFrom_ = edge.sample;
         } else if (markFrom_) {
-            addMark({*markFrom_, edge.sample});
+            addMark({*markFrom_, edge.sample, edge.strength});
             markFrom_.reset();
         }
+    }
+    if (readAgainWith_) {
+        const Rhythm rhythm = *readAgainWith_;
+        readAgainWith_.reset();
+        readAgain(rhythm);
     }
 }
 
 void RecordingDecoder::addMark(const Mark& mark) {
-    queued_.push_back(mark);
-    if (classifier_) classifyQueued(false);
-    else if (queued_.size() >= FirstMarks) startClassifying();
+    around_.push_back(mark);
+    judgeMarks(false);
+}
+
+// Whether the tone stands clear of the noise where a mark lies: the median strength of the
+// marks around it (a few before, a few after) is well above what noise crossing the
+// thresholds gives. Marks where it does not are not read (their letters would be noise), and
+// the stretch they cover is kept. Those that do go on to be classified.
+void RecordingDecoder::judgeMarks(bool toTheEnd) {
+    while (around_.size() > judged_ + (toTheEnd ? 0 : MarksAfter)) {
+        const std::size_t to = std::min(around_.size(), judged_ + MarksAfter + 1);
+        std::vector<double> strengths;
+        for (std::size_t i = judged_ > MarksBefore ? judged_ - MarksBefore : 0; i < to; ++i) {
+            strengths.push_back(around_[i].strength);
+        }
+        const Mark& mark = around_[judged_];
+        if (median(strengths) >= ClearStrength) {
+            ++clearMarks_;
+            queued_.push_back(mark);
+            // The gap before it spans marks that were not read: it says nothing of the spacing.
+            if (unclearFrom_) queued_.back().gapKnown = false;
+            endUnclearStretch();
+            if (classifier_) {
+                classifyQueued(false);
+            } else if (queued_.size() >= FirstMarks) {
+                if (!readAgain_ && follower_->canReadAgain()) {
+                    readAgainWith_ = measureQueued();
+                    return;
+                }
+                startClassifying();
+            }
+        } else {
+            ++unclearMarks_;
+            if (!unclearFrom_) {
+                unclearFrom_ = mark.from;
+                unclearInStretch_ = 0;
+                if (classifier_) rhythmBeforeUnclear_ = classifier_->rhythm();
+            }
+            unclearTo_ = mark.to;
+            ++unclearInStretch_;
+        }
+        ++judged_;
+        while (judged_ > MarksBefore) {
+            around_.pop_front();
+            --judged_;
+        }
+    }
+}
+
+// A stretch of a few unclear marks is noise crossing the thresholds in the gaps; a longer one
+// is a stretch of the recording where no Morse could be read.
+// After such a stretch the classifier goes on from the lengths it had before it: what the
+// noise at its edges taught it is forgotten.
+void RecordingDecoder::endUnclearStretch() {
+    if (!unclearFrom_) return;
+    if (unclearInStretch_ > MarksBefore + MarksAfter) {
+        unreadable_.push_back({*unclearFrom_ / rate_, unclearTo_ / rate_});
+        if (classifier_ && rhythmBeforeUnclear_ && !locks_.wpm) classifier_->startFrom(*rhythmBeforeUnclear_);
+    }
+    unclearFrom_.reset();
+    rhythmBeforeUnclear_.reset();
 }
 
 // The first lengths, from the first marks and gaps. Two kinds of marks, dots and dashes, give
@@ -137,12 +281,37 @@ void RecordingDecoder::addMark(const Mark& mark) {
 // gaps, or letter and word gaps when they fall into two groups well apart (as with Farnsworth
 // spacing, whose letter and word gaps can be many dots long).
 void RecordingDecoder::startClassifying() {
+    const Rhythm rhythm = measureQueued();
+    const double microseconds = 1e6 / rate_;
+    classifier_ = std::make_unique<keyer::TimingClassifier>(keyer::wpmForDot(rhythm.dot * microseconds));
+    classifier_->setLayout(layout_);
+    classifier_->setSpacingFollowed(true);
+    startFrom(rhythm);
+    firstWpm_ = classifier_->speed();
+    classifyQueued(false);
+}
+
+RecordingDecoder::Rhythm RecordingDecoder::measureQueued() {
     dropCrackles(ShortestMarkSeconds * rate_, ShortestMarkSeconds * rate_);
+    // Fading leaves faint marks and noise between the strong ones: the lengths are measured on
+    // the strong ones and the gaps between them.
+    std::vector<double> strengths;
+    for (const Mark& mark : queued_) strengths.push_back(mark.strength);
+    std::sort(strengths.begin(), strengths.end());
+    const double strong =
+        strengths.empty() ? 0 : std::min(StrongPart * strengths[strengths.size() * 3 / 4], StrongEnough);
     std::vector<double> marks, gaps;
     for (std::size_t i = 0; i < queued_.size(); ++i) {
+        if (queued_[i].strength < strong) continue;
         marks.push_back(queued_[i].to - queued_[i].from);
-        if (i > 0) gaps.push_back(queued_[i].from - queued_[i - 1].to);
+        if (i > 0 && queued_[i].gapKnown && queued_[i - 1].strength >= strong) {
+            gaps.push_back(queued_[i].from - queued_[i - 1].to);
+        }
     }
+    return measureRhythm(marks, gaps);
+}
+
+RecordingDecoder::Rhythm RecordingDecoder::measureRhythm(const std::vector<double>& marks, const std::vector<double>& gaps) {
     const auto [shortMarks, longMarks] = shortAndLong(marks);
     double dot;
     if (longMarks >= 2 * shortMarks) {
@@ -168,13 +337,72 @@ void RecordingDecoder::startClassifying() {
             wordGap = letterGap * 7 / 3;
         }
     }
+    return {dot, gapDot, letterGap, wordGap};
+}
+
+void RecordingDecoder::startFrom(const Rhythm& rhythm) {
+    if (follower_) follower_->setWindowSeconds(WindowPart * rhythm.dot / rate_);
     const double microseconds = 1e6 / rate_;
-    classifier_ = std::make_unique<keyer::TimingClassifier>(keyer::wpmForDot(dot * microseconds));
-    classifier_->setLayout(layout_);
-    classifier_->setSpacingFollowed(true);
-    classifier_->startFrom({dot * microseconds, gapDot * microseconds, letterGap * microseconds, wordGap * microseconds});
-    firstWpm_ = classifier_->speed();
-    classifyQueued(false);
+    classifier_->startFrom({rhythm.dot * microseconds, rhythm.gapDot * microseconds, rhythm.letterGap * microseconds,
+                            rhythm.wordGap * microseconds});
+}
+
+// How far the last marks and gaps lie from what `rhythm` makes of them (one or three dots for a
+// mark; a gap inside a letter, a letter gap or a word gap, or longer, for a gap): the mean of
+// their distances from the nearest, in logarithms.
+double RecordingDecoder::misfit(const Rhythm& rhythm) const {
+    auto distance = [](double length, std::initializer_list<double> lengths) {
+        double best = std::numeric_limits<double>::infinity();
+        for (const double l : lengths) best = std::min(best, std::abs(std::log(length / l)));
+        return best;
+    };
+    double sum = 0;
+    for (const Recent& r : recent_) {
+        sum += distance(r.mark, {rhythm.dot, 3 * rhythm.dot});
+        if (r.gapBefore > 0 && r.gapBefore < rhythm.wordGap) {
+            sum += distance(r.gapBefore, {rhythm.gapDot, rhythm.letterGap, rhythm.wordGap});
+        }
+    }
+    return sum / double(2 * recent_.size());
+}
+
+RecordingDecoder::Rhythm RecordingDecoder::followedRhythm() const {
+    const keyer::TimingClassifier::Rhythm r = classifier_->rhythm();
+    const double samples = rate_ / 1e6;
+    return {r.markDot * samples, r.gapDot * samples, r.letterGap * samples, r.wordGap * samples};
+}
+
+// A station that keys at another speed (a step of the speed, or the next station of a
+// contact) is more than the classifier's following keeps up with: its marks say dots of a half
+// or of twice the length followed, and are not learned from. So the last few marks and gaps are
+// measured afresh as the first ones were, and when the lengths they give differ from the
+// followed ones by more than following would make good, and fit those marks and gaps far
+// better, the classifier starts again from them. The word gap keeps its number of letter gaps
+// (a pause between the stations says nothing of it).
+void RecordingDecoder::followSteps(const Mark& mark) {
+    if (locks_.wpm) return;
+    recent_.push_back({mark.to - mark.from, lastMarkEnd_ > 0 && mark.gapKnown ? mark.from - lastMarkEnd_ : 0});
+    if (recent_.size() > RecentMarks) recent_.pop_front();
+    if (recent_.size() == RecentMarks) relearnIfStepped();
+}
+
+void RecordingDecoder::relearnIfStepped() {
+    std::vector<double> marks, gaps;
+    for (const Recent& r : recent_) {
+        marks.push_back(r.mark);
+        if (r.gapBefore > 0) gaps.push_back(r.gapBefore);
+    }
+    const Rhythm followed = followedRhythm();
+    Rhythm measured = measureRhythm(marks, gaps);
+    measured.wordGap = measured.letterGap * followed.wordGap / followed.letterGap;
+    auto apart = [](double a, double b) { return a > StepRatio * b || b > StepRatio * a; };
+    if (!apart(measured.dot, followed.dot) && !apart(measured.gapDot, followed.gapDot) &&
+        !apart(measured.letterGap, followed.letterGap)) {
+        return;
+    }
+    if (misfit(measured) > BetterFit * misfit(followed)) return;
+    startFrom(measured);
+    recent_.clear();
 }
 
 // Before the first speed is known: marks and gaps too short for any speed the key allows.
@@ -190,7 +418,30 @@ void RecordingDecoder::dropCrackles(double shortestMark, double shortestGap) {
     }
 }
 
+// After a pause (the other station's turn, often at another speed), the first marks wait until
+// there are enough of them to measure, and are read at what they say.
+bool RecordingDecoder::holdAfterPause() {
+    if (locks_.wpm || queued_.empty()) return false;
+    if (!holding_) {
+        const double pause = PauseInWordGaps * classifier_->rhythm().wordGap * rate_ / 1e6;
+        holding_ = marks_ > 0 && queued_.front().gapKnown && queued_.front().from - lastMarkEnd_ > pause;
+    }
+    if (!holding_) return false;
+    if (queued_.size() < RecentMarks) return true;
+    holding_ = false;
+    recent_.clear();
+    for (std::size_t i = 0; i < RecentMarks; ++i) {
+        const Mark& mark = queued_[i];
+        recent_.push_back({mark.to - mark.from, i > 0 && mark.gapKnown ? mark.from - queued_[i - 1].to : 0});
+    }
+    relearnIfStepped();
+    recent_.clear();
+    return false;
+}
+
 void RecordingDecoder::classifyQueued(bool toTheEnd) {
+    if (!toTheEnd && holdAfterPause()) return;
+    holding_ = false;
     const double samplesPerMicrosecond = rate_ / 1e6;
     while (queued_.size() >= (toTheEnd ? 1u : 2u)) {
         Mark& mark = queued_.front();
@@ -203,6 +454,7 @@ void RecordingDecoder::classifyQueued(bool toTheEnd) {
         if (mark.to - mark.from >= ShortestPart * classifier_->markDotMicroseconds() * samplesPerMicrosecond) {
             classifier_->keyDown(timeOf(mark.from));
             classifier_->keyUp(timeOf(mark.to));
+            followSteps(mark);
             lastMarkEnd_ = mark.to;
             ++marks_;
         }
@@ -229,9 +481,10 @@ RecordingResult RecordingDecoder::finish() {
         follower_->finish();
         takeEdges();
         if (markFrom_) {
-            addMark({*markFrom_, double(samples_)});
+            addMark({*markFrom_, double(samples_), std::numeric_limits<double>::infinity()});
             markFrom_.reset();
         }
+        judgeMarks(true);
     }
     if (!classifier_ && !queued_.empty()) startClassifying();
     if (classifier_) {
@@ -240,8 +493,11 @@ RecordingResult RecordingDecoder::finish() {
         morse_ += classifier_->takeNotation();
     }
 
+    endUnclearStretch();
+
     RecordingResult result;
     result.toneHz = toneHz_;
+    result.unreadable = unreadable_;
     result.marks = marks_;
     if (classifier_) {
         result.firstWpm = firstWpm_;
@@ -251,6 +507,7 @@ RecordingResult RecordingDecoder::finish() {
     if (double(samples_) < ShortestSeconds * rate_) result.outcome = RecordingResult::Outcome::TooShort;
     else if (rms < SilentBelow) result.outcome = RecordingResult::Outcome::Silent;
     else if (!follower_) result.outcome = RecordingResult::Outcome::NoTone;
+    else if (mostlyUnclear()) result.outcome = RecordingResult::Outcome::Unreadable;
     else if (marks_ < 2) result.outcome = RecordingResult::Outcome::NotKeyed;
     else result.outcome = RecordingResult::Outcome::Decoded;
     if (result.decoded()) result.morse = takeMorse();
@@ -258,8 +515,13 @@ RecordingResult RecordingDecoder::finish() {
     return result;
 }
 
-RecordingResult decodeSamples(std::span<const float> samples, double sampleRate, morse::Layout layout) {
-    RecordingDecoder decoder(sampleRate, layout);
+bool RecordingDecoder::mostlyUnclear() const {
+    return marks_ < std::int64_t(FirstMarks) && unclearMarks_ > ManyMoreUnclear * marks_;
+}
+
+RecordingResult decodeSamples(std::span<const float> samples, double sampleRate, morse::Layout layout,
+                              const DecoderLocks& locks) {
+    RecordingDecoder decoder(sampleRate, layout, locks);
     decoder.feed(samples);
     return decoder.finish();
 }

@@ -24,6 +24,11 @@ struct RecordingResult {
         Silent,    // no sound at all
         NoTone,    // sound, but no tone between 300 and 1500 Hz stands out of it
         NotKeyed,  // a tone, but not keyed on and off
+        Unreadable,  // a keyed tone, but it never stands clear of the noise: no readable Morse
+    };
+    // A stretch of the recording, in seconds from its start.
+    struct Stretch {
+        double from, to;
     };
 
     Outcome outcome = Outcome::TooShort;
@@ -32,6 +37,9 @@ struct RecordingResult {
     double firstWpm = 0;     // the speed the first marks were read at, and the followed speed at the end
     double lastWpm = 0;
     std::int64_t marks = 0;  // marks read
+    // Where the tone did not stand clear of the noise: no Morse was read there (a word gap
+    // stands for it). Also when decoded.
+    std::vector<Stretch> unreadable;
 
     bool decoded() const { return outcome == Outcome::Decoded; }
     // What went wrong, in English for the command line (the window has its own texts for the
@@ -39,19 +47,35 @@ struct RecordingResult {
     QString reason() const;
 };
 
+// What the user knows of a recording and tells the reading: the speed (words per minute), then
+// held instead of followed, and the pitch of the tone (Hz), then read instead of searched for.
+struct DecoderLocks {
+    std::optional<double> wpm;
+    std::optional<double> toneHz;
+};
+
 // Reads Morse from the samples of a recording (mono, as floats, in blocks of any size): finds the
-// strongest tone between 300 and 1500 Hz, follows it on and off, and classifies its marks and gaps
-// as the manual key does, with speed following on and the spacing followed too (Farnsworth
-// spacing is read as such). The first lengths are measured from the first 40 marks and their
-// gaps (the short marks are dots, the long ones dashes; the gaps in groups). A mark shorter than
-// a third of a dot (a crackle) is dropped, a gap shorter than a third of a dot within a mark (a
-// fade) is closed.
+// strongest tone between 300 and 1500 Hz (or takes the pitch it is told), follows it on and off,
+// and classifies its marks and gaps as the manual key does, with speed following on and the
+// spacing followed too (Farnsworth spacing is read as such). The first lengths are measured from
+// the first 40 strong marks and their gaps (the short marks are dots, the long ones dashes; the
+// gaps in groups); then the tone is followed again from the start through a window that suits
+// that speed, which lets less noise through, and the first lengths are measured anew. A mark
+// shorter than a third of a dot (a crackle) is dropped, a gap shorter than a third of a dot
+// within a mark (a fade) is closed. The last ten marks are measured as the first were, and a
+// step of the speed that following cannot keep up with (a second station at twice or half the
+// speed) starts the classifier again from what they say. Where the tone does not stand clear of
+// the noise (the marks around a mark are not much stronger than noise crossing the thresholds),
+// nothing is read, the stretch is told, and the reading goes on after it from the lengths it had
+// before. Told the speed, it holds it and reads from the first mark on.
 //
 // Memory stays small however long the recording is: up to 30 s of samples while the tone is
-// being looked for, and the notation.
+// being looked for, a sum a millisecond until the first speed is known (at most a minute), and
+// the notation.
 class RecordingDecoder {
 public:
-    explicit RecordingDecoder(double sampleRate, morse::Layout layout = morse::Layout::Spaced);
+    explicit RecordingDecoder(double sampleRate, morse::Layout layout = morse::Layout::Spaced,
+                              const DecoderLocks& locks = {});
     ~RecordingDecoder();
     RecordingDecoder(const RecordingDecoder&) = delete;
     RecordingDecoder& operator=(const RecordingDecoder&) = delete;
@@ -67,18 +91,42 @@ private:
     struct Mark {
         double from;  // in samples
         double to;
+        double strength;  // as the follower measured it
+        bool gapKnown = true;  // false when marks before it were not read
+    };
+    // Lengths in samples.
+    struct Rhythm {
+        double dot, gapDot, letterGap, wordGap;
+    };
+    struct Recent {
+        double mark;
+        double gapBefore;  // 0 before the first mark
     };
 
+    void feedPiece(std::span<const float> samples);
     void lockOnto(double toneHz);
     void takeEdges();
     void addMark(const Mark& mark);
+    void judgeMarks(bool toTheEnd);
+    void endUnclearStretch();
+    bool mostlyUnclear() const;
+    void readAgain(const Rhythm& rhythm);
     void startClassifying();
+    Rhythm measureQueued();
+    static Rhythm measureRhythm(const std::vector<double>& marks, const std::vector<double>& gaps);
+    void startFrom(const Rhythm& rhythm);
+    double misfit(const Rhythm& rhythm) const;
+    Rhythm followedRhythm() const;
+    void followSteps(const Mark& mark);
+    void relearnIfStepped();
+    bool holdAfterPause();
     void dropCrackles(double shortestMark, double shortestGap);
     void classifyQueued(bool toTheEnd);
     keyer::KeyTime timeOf(double sample) const;
 
     double rate_;
     morse::Layout layout_;
+    DecoderLocks locks_;
     std::int64_t samples_ = 0;
     double energy_ = 0;
 
@@ -86,6 +134,8 @@ private:
     std::vector<float> searched_;       // the samples the search has seen and the follower not yet
     std::int64_t searchedFrom_ = 0;     // the number of the first of them
     std::unique_ptr<ToneFollower> follower_;
+    bool readAgain_ = false;            // read again once, or not at all
+    std::optional<Rhythm> readAgainWith_;
     double toneHz_ = 0;
 
     std::optional<double> markFrom_;    // an on edge waiting for its off edge
@@ -94,11 +144,22 @@ private:
     double firstWpm_ = 0;
     std::int64_t marks_ = 0;
     double lastMarkEnd_ = 0;
+    std::deque<Mark> around_;           // the marks being judged, and a few judged before them
+    std::size_t judged_ = 0;            // how many of them are judged
+    std::int64_t clearMarks_ = 0;
+    std::int64_t unclearMarks_ = 0;
+    std::optional<double> unclearFrom_;  // an unclear stretch under way, in samples
+    double unclearTo_ = 0;
+    std::size_t unclearInStretch_ = 0;
+    std::optional<keyer::TimingClassifier::Rhythm> rhythmBeforeUnclear_;
+    std::vector<RecordingResult::Stretch> unreadable_;
+    std::deque<Recent> recent_;
+    bool holding_ = false;              // marks after a pause wait to be measured         // the last marks classified, for steps of the speed
     QString morse_;
 };
 
 // The whole of a recording in one call.
 RecordingResult decodeSamples(std::span<const float> samples, double sampleRate,
-                              morse::Layout layout = morse::Layout::Spaced);
+                              morse::Layout layout = morse::Layout::Spaced, const DecoderLocks& locks = {});
 
 }  // namespace recording

@@ -8,7 +8,7 @@
 namespace recording {
 
 RecordingFileResult readMorseFromFile(const QString& path, morse::Layout layout,
-                                      const std::function<bool(double done)>& progress) {
+                                      const std::function<bool(double done)>& progress, const DecoderLocks& locks) {
     RecordingFileResult result;
     sound::SoundFileReader reader;
     if (!reader.open(path)) {
@@ -19,7 +19,7 @@ RecordingFileResult readMorseFromFile(const QString& path, morse::Layout layout,
     }
     result.opened = true;
     result.sampleRate = reader.sampleRate();
-    RecordingDecoder decoder(reader.sampleRate(), layout);
+    RecordingDecoder decoder(reader.sampleRate(), layout, locks);
     QString morse;
     std::vector<float> block(std::size_t(std::max(1024, reader.sampleRate() / 4)));
     std::int64_t read = 0;

@@ -27,6 +27,7 @@ struct RecordingFileResult {
 // with the part of the file read so far (0 .. 1, by the length its header gives) and stops the
 // reading when it returns false.
 RecordingFileResult readMorseFromFile(const QString& path, morse::Layout layout = morse::Layout::Spaced,
-                                      const std::function<bool(double done)>& progress = {});
+                                      const std::function<bool(double done)>& progress = {},
+                                      const DecoderLocks& locks = {});
 
 }  // namespace recording

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace recording {
 namespace {
 
 constexpr double WindowSeconds = 0.012;
+// The longest window the speed may ask for (a third of a dot at 10 WPM).
+constexpr double LongestWindowSeconds = 0.040;
 constexpr double ReadingSeconds = 0.001;
 constexpr double OnFraction = 0.6;
 constexpr double OffFraction = 0.4;
@@ -17,44 +20,127 @@ constexpr std::size_t HoldReadings = 3;
 // envelope only wavers, never crosses the thresholds then.
 constexpr double LevelWeight = 1.0 / 300;
 constexpr double LeastContrast = 4;
+// A tone that fades is followed down faster (about 0.1 s), so that the fade does not take it
+// below the thresholds.
+constexpr double FallWeight = 1.0 / 100;
+// And a tone far above its followed level (after its level has sunk in a long pause) is caught
+// up with at once (about 20 ms).
+constexpr double FarAbove = 2;
+constexpr double CatchUpWeight = 1.0 / 20;
+// While the tone is off, its level sinks towards the floor (a time constant of about 1.5 s), so
+// that a fade deeper than the thresholds lets the tone be found again instead of keeping it
+// off for good.
+constexpr double SinkWeight = 1.0 / 1500;
+// A tone far above the floor sinks faster (about 0.2 s) down to this many times the floor: a fast
+// fade of a strong tone is followed, and noise still never crosses the thresholds.
+constexpr double DeepAbove = 8;
+constexpr double DeepSinkWeight = 1.0 / 200;
 constexpr std::size_t HistogramBins = 200;
 
 }  // namespace
 
 ToneFollower::ToneFollower(double sampleRate, double toneHz, std::int64_t firstSample)
-    : nextSample_(firstSample),
-      window_(std::max<std::size_t>(4, std::size_t(std::lround(WindowSeconds * sampleRate)))),
+    : firstSample_(firstSample),
+      nextSample_(firstSample),
+      window_(std::size_t(std::lround(WindowSeconds / ReadingSeconds))),
+      shortestWindow_(window_),
       step_(std::max<std::size_t>(1, std::size_t(std::lround(ReadingSeconds * sampleRate)))),
-      turn_(std::polar(1.0, -2 * std::numbers::pi * toneHz / sampleRate)),
-      ring_(window_),
-      warmupReadings_(3000) {}
+      turnByLanes_(std::polar(1.0, -2 * std::numbers::pi * toneHz * Lanes / sampleRate)),
+      ring_(std::size_t(std::lround(LongestWindowSeconds / ReadingSeconds))),
+      leaveAt_(ring_.size() - window_),
+      warmupReadings_(3000),
+      secondsPerSample_(1 / sampleRate) {
+    for (std::size_t i = 0; i < Lanes; ++i) lanes_[i].phasor = std::polar(1.0, -2 * std::numbers::pi * toneHz * double(i) / sampleRate);
+}
 
 void ToneFollower::setWarmupMilliseconds(std::int64_t ms) {
     warmupReadings_ = std::max(warmupReadings_, std::size_t(std::max<std::int64_t>(ms, 1)));
 }
 
+// The window's sum is made again from the samples the ring still holds; the noise floor, which
+// falls as the window grows (by the square root of its length), is brought along.
+void ToneFollower::setWindowSeconds(double seconds) {
+    const double blocks = std::round(seconds / secondsPerSample_ / double(step_));
+    const std::size_t length = std::clamp(std::size_t(std::max(0.0, blocks)), shortestWindow_, ring_.size());
+    if (length == window_) return;
+    sum_ = 0;
+    for (std::size_t i = 1; i <= length; ++i) sum_ += ring_[(ringAt_ + ring_.size() - i) % ring_.size()];
+    floor_ *= std::sqrt(double(window_) / double(length));
+    window_ = length;
+    leaveAt_ = (ringAt_ + ring_.size() - window_) % ring_.size();
+    filled_ = std::min(filled_, window_);
+}
+
+// Each sample is mixed down and summed into its reading's block; the window slides a block at a
+// time.
 void ToneFollower::feed(std::span<const float> samples) {
     for (const float x : samples) {
         const double value = std::isfinite(x) ? double(x) : 0.0;
-        const std::complex<double> mixed = value * phasor_;
-        phasor_ *= turn_;
-        if (++sinceRenormalised_ == 4096) {
-            phasor_ /= std::abs(phasor_);
-            sinceRenormalised_ = 0;
-        }
-        sum_ += mixed - ring_[ringAt_];
-        ring_[ringAt_] = mixed;
-        ringAt_ = (ringAt_ + 1) % window_;
-        ++nextSample_;
-        if (filled_ < window_) {
-            ++filled_;
-            continue;
-        }
+        lanes_[lane_].sum += value * lanes_[lane_].phasor;
+        lanes_[lane_].phasor *= turnByLanes_;
+        lane_ = (lane_ + 1) % Lanes;
         if (++sinceReading_ < step_) continue;
         sinceReading_ = 0;
-        const double centre = double(nextSample_) - double(window_) / 2;
-        read({centre, 2 * std::abs(sum_) / double(window_)});
+        std::complex<double> block = 0;
+        for (Lane& lane : lanes_) {
+            block += lane.sum;
+            lane.sum = 0;
+        }
+        if ((sinceRenormalised_ += step_) >= 4096) {
+            for (Lane& lane : lanes_) lane.phasor /= std::abs(lane.phasor);
+            sinceRenormalised_ = 0;
+        }
+        if (keeping_) keep(block);
+        addBlock(block);
     }
+}
+
+void ToneFollower::keep(const std::complex<double>& block) {
+    if (kept_.size() == keptAtMost_) {
+        keeping_ = false;
+        std::vector<std::complex<double>>().swap(kept_);
+        return;
+    }
+    kept_.push_back(block);
+}
+
+void ToneFollower::addBlock(const std::complex<double>& block) {
+    nextSample_ += std::int64_t(step_);
+    const std::complex<double> leaving = ring_[leaveAt_];
+    ring_[ringAt_] = block;
+    sum_ += block - leaving;
+    if (++ringAt_ == ring_.size()) ringAt_ = 0;
+    if (++leaveAt_ == ring_.size()) leaveAt_ = 0;
+    if (filled_ < window_ && ++filled_ < window_) return;
+    const double length = double(window_ * step_);
+    read({double(nextSample_) - length / 2, 2 * std::abs(sum_) / length});
+}
+
+void ToneFollower::keepForReadingAgain(double seconds) {
+    keeping_ = kept_.empty() && nextSample_ == firstSample_;
+    keptAtMost_ = std::size_t(std::max(0.0, seconds / secondsPerSample_ / double(step_)));
+}
+
+bool ToneFollower::readAgain(double windowSeconds) {
+    if (!keeping_) return false;
+    std::vector<std::complex<double>> kept;
+    kept.swap(kept_);
+    keeping_ = false;
+    std::fill(ring_.begin(), ring_.end(), std::complex<double>(0, 0));
+    ringAt_ = 0;
+    sum_ = 0;
+    filled_ = 0;
+    window_ = shortestWindow_;
+    setWindowSeconds(windowSeconds);
+    leaveAt_ = (ring_.size() - window_) % ring_.size();
+    nextSample_ = firstSample_;
+    measured_ = false;
+    warmup_.clear();
+    floor_ = level_ = 0;
+    on_ = changing_ = false;
+    edges_.clear();
+    for (const std::complex<double>& block : kept) addBlock(block);
+    return true;
 }
 
 void ToneFollower::read(const Reading& reading) {
@@ -70,9 +156,7 @@ void ToneFollower::finish() {
     if (!measured_) measureLevels();
     if (changing_) {
         // A change that was still being held when the stream ended counts.
-        on_ = !on_;
-        edges_.push_back({changeFrom_, on_});
-        changing_ = false;
+        change();
     }
 }
 
@@ -138,9 +222,7 @@ void ToneFollower::follow(const Reading& reading) {
         if (!holding) {
             changing_ = false;
         } else if (++changeHeld_ >= HoldReadings) {
-            on_ = !on_;
-            edges_.push_back({changeFrom_, on_});
-            changing_ = false;
+            change();
         }
     } else if (crossing) {
         const double rise = a - previous_.amplitude;
@@ -149,16 +231,39 @@ void ToneFollower::follow(const Reading& reading) {
         changeHeld_ = 1;
         changing_ = true;
         if (changeHeld_ >= HoldReadings) {
-            on_ = !on_;
-            edges_.push_back({changeFrom_, on_});
-            changing_ = false;
+            change();
         }
     }
+    if (on_) {
+        markSum_ += a;
+        ++markReadings_;
+    }
     if (!changing_) {
-        if (on_) level_ += LevelWeight * (a - level_);
-        else floor_ += LevelWeight * (a - floor_);
+        if (on_) {
+            const double weight = a < level_ ? FallWeight : a > FarAbove * level_ ? CatchUpWeight : LevelWeight;
+            level_ += weight * (a - level_);
+        } else {
+            floor_ += LevelWeight * (a - floor_);
+            const double deep = DeepAbove * floor_;
+            level_ += level_ > deep ? DeepSinkWeight * (deep - level_) : SinkWeight * (floor_ - level_);
+        }
     }
     previous_ = reading;
+}
+
+// The change under way has held: an on edge starts counting the mark's strength, an off edge
+// carries it.
+void ToneFollower::change() {
+    on_ = !on_;
+    changing_ = false;
+    if (on_) {
+        edges_.push_back({changeFrom_, true, 0});
+        markSum_ = 0;
+        markReadings_ = 0;
+        return;
+    }
+    const double mean = markReadings_ > 0 ? markSum_ / double(markReadings_) : 0;
+    edges_.push_back({changeFrom_, false, floor_ > 0 ? mean / floor_ : std::numeric_limits<double>::infinity()});
 }
 
 std::vector<ToneEdge> ToneFollower::takeEdges() {

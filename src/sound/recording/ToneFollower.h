@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <complex>
 #include <cstdint>
 #include <span>
@@ -12,14 +13,20 @@ namespace recording {
 struct ToneEdge {
     double sample;
     bool on;
+    // On an off edge: the envelope's mean over the mark against the noise floor (amplitudes;
+    // infinite over digital silence). Noise crossing the thresholds gives about 3, a tone that
+    // stands clear of the noise much more.
+    double strength = 0;
 };
 
-// Follows one tone on and off. The samples are mixed down by the tone's frequency and summed over
-// a sliding window of 12 ms (a sliding single-bin DFT, a Goertzel filter read at every step),
-// giving the tone's envelope once a millisecond. Its two levels, the noise floor and the tone,
-// are first measured over a warm-up (the split of the envelope's histogram in decibels that
-// parts them best), and then followed: the floor while the tone is off, the tone's level while it
-// is on. The tone counts as on above 60 % of the way from the floor to the tone's level and as off
+// Follows one tone on and off. The samples are mixed down by the tone's frequency, summed a
+// millisecond at a time, and those sums over a sliding window of 12 to 40 ms (a sliding
+// single-bin DFT), giving the tone's envelope once a millisecond. Its two levels, the noise floor
+// and the tone, are first measured over a warm-up (the split of the envelope's histogram in
+// decibels that parts them best), and then followed: the floor while the tone is off, the tone's
+// level while it is on (faster as it falls, at once when it comes back far stronger), and while
+// the tone is off its level sinks towards the floor (fast down to 18 dB above it, slowly below),
+// so that a deep fade does not lose it. The tone counts as on above 60 % of the way from the floor to the tone's level and as off
 // again below 40 % (hysteresis), each change only once it has held for 3 ms; the edges are placed
 // where the envelope crossed the threshold, which keeps marks and gaps at their lengths.
 class ToneFollower {
@@ -30,6 +37,18 @@ public:
     // The envelope readings collected before the levels are measured (at least the number of
     // milliseconds of the warm-up; more when set later).
     void setWarmupMilliseconds(std::int64_t ms);
+    // Once the speed is known: a longer window, up to 40 ms, lets less noise through (12 ms,
+    // the first window, is the shortest).
+    void setWindowSeconds(double seconds);
+    // Keeps what the window reads from (a sum a millisecond), up to `seconds` of it, so that
+    // the stream can be read again from its start through another window. Only before the
+    // first sample.
+    void keepForReadingAgain(double seconds);
+    // Reads what was kept again, from the start, through a window of `windowSeconds`: the
+    // levels are measured anew and the edges found since the start come again. False, and
+    // nothing changed, when nothing was kept (or more than was asked for came).
+    bool readAgain(double windowSeconds);
+    bool canReadAgain() const { return keeping_; }
     void feed(std::span<const float> samples);
     // End of the stream: a warm-up not yet complete is measured on what there is.
     void finish();
@@ -46,23 +65,41 @@ private:
         double amplitude;
     };
 
+    void keep(const std::complex<double>& block);
+    void addBlock(const std::complex<double>& block);
     void read(const Reading& reading);
     void measureLevels();
     void follow(const Reading& reading);
+    void change();
 
-    std::int64_t nextSample_;
-    std::size_t window_;
+    std::int64_t firstSample_;
+    std::int64_t nextSample_;  // the first sample after the last complete block
+    std::size_t window_;          // in readings' blocks of samples
+    std::size_t shortestWindow_;
     std::size_t step_;
-    std::complex<double> phasor_{1, 0};
-    std::complex<double> turn_;
-    std::vector<std::complex<double>> ring_;
-    std::size_t ringAt_ = 0;
+    // The samples are mixed down in turn by a few phasors, each a few samples ahead of the one
+    // before, so that no sample waits on the one before it.
+    static constexpr std::size_t Lanes = 4;
+    struct Lane {
+        std::complex<double> phasor{1, 0};
+        std::complex<double> sum{0, 0};  // of the present block
+    };
+    std::array<Lane, Lanes> lanes_;
+    std::size_t lane_ = 0;
+    std::complex<double> turnByLanes_;
+    std::vector<std::complex<double>> ring_;  // the last blocks' sums
+    bool keeping_ = false;
+    std::size_t keptAtMost_ = 0;
+    std::vector<std::complex<double>> kept_;  // every block's sum, to be read again
+    std::size_t ringAt_ = 0;   // where the next sample goes
+    std::size_t leaveAt_;      // the sample that leaves the window then
     std::complex<double> sum_{0, 0};
     std::size_t filled_ = 0;
     std::size_t sinceReading_ = 0;
     std::size_t sinceRenormalised_ = 0;
 
     std::size_t warmupReadings_;
+    double secondsPerSample_;
     bool measured_ = false;
     std::vector<Reading> warmup_;
 
@@ -73,6 +110,8 @@ private:
     double changeFrom_ = 0;        // where it crossed
     std::size_t changeHeld_ = 0;   // readings since
     Reading previous_{0, 0};
+    double markSum_ = 0;           // the envelope summed over the present mark
+    std::size_t markReadings_ = 0;
     std::vector<ToneEdge> edges_;
 };
 

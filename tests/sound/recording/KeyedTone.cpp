@@ -1,5 +1,7 @@
 #include "sound/recording/KeyedTone.h"
 
+#include "sound/ToneGenerator.h"
+
 #include <cmath>
 #include <numbers>
 
@@ -62,6 +64,33 @@ std::vector<float> whiteNoise(double seconds, double rate, double rms, std::uint
     std::vector<float> samples(std::size_t(seconds * rate));
     for (float& x : samples) x = float(noise(random));
     return samples;
+}
+
+}  // namespace recording_test
+
+namespace recording_test {
+
+std::vector<float> generatedSound(const QString& morse, const sound::ToneSettings& settings, double leadSeconds) {
+    sound::MorseSound generated(morse, settings);
+    const auto lead = std::size_t(std::lround(leadSeconds * settings.sampleRate));
+    std::vector<float> samples(lead + std::size_t(generated.totalSamples()), 0.0f);
+    samples.resize(lead + std::size_t(generated.read(samples.data() + lead, qsizetype(samples.size() - lead))));
+    return samples;
+}
+
+void fade(std::vector<float>& samples, double rate, double depthDb, double hz) {
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double db = -depthDb * (0.5 - 0.5 * std::cos(2 * std::numbers::pi * hz * double(i) / rate));
+        samples[i] = float(samples[i] * std::pow(10.0, db / 20));
+    }
+}
+
+void addNoise(std::vector<float>& samples, double rate, double toneAmplitude, double snrDb, double bandHz,
+              std::uint32_t seed) {
+    const double inBand = toneAmplitude * toneAmplitude / 2 / std::pow(10.0, snrDb / 10);
+    const std::vector<float> noise =
+        whiteNoise(double(samples.size()) / rate + 1, rate, std::sqrt(inBand * (rate / 2) / bandHz), seed);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] += noise[i];
 }
 
 }  // namespace recording_test

@@ -1,6 +1,9 @@
 #pragma once
 
 #include "keyer/HandKeying.h"
+#include "sound/MorseTiming.h"
+
+#include <QString>
 
 #include <cstdint>
 #include <limits>
@@ -58,5 +61,16 @@ private:
 std::vector<float> steadyTone(double seconds, const KeyedTone::Sound& sound);
 // White Gaussian noise alone, of the given root mean square.
 std::vector<float> whiteNoise(double seconds, double rate, double rms, std::uint32_t seed = 1);
+
+// The sound of spaced Morse notation as the program's tone generator makes it, with `leadSeconds`
+// of silence before it.
+std::vector<float> generatedSound(const QString& morse, const sound::ToneSettings& settings, double leadSeconds = 0.5);
+// Fading: the gain goes from 0 dB down to -depthDb and back `hz` times a second (a cosine in
+// decibels), starting at full strength.
+void fade(std::vector<float>& samples, double rate, double depthDb, double hz);
+// Adds white Gaussian noise at a signal-to-noise ratio of a tone of `toneAmplitude` (power
+// amplitude² / 2) over the noise's power within `bandHz` (the whole band is rate / 2).
+void addNoise(std::vector<float>& samples, double rate, double toneAmplitude, double snrDb, double bandHz,
+              std::uint32_t seed);
 
 }  // namespace recording_test

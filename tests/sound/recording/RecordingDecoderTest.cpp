@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
@@ -216,4 +218,163 @@ TEST(RecordingDecoderTest, SoundFileIsReadWithProgressAndCanBeStopped) {
     const recording::RecordingFileResult none = recording::readMorseFromFile(folder.write("none.wav", "text, not sound"));
     EXPECT_FALSE(none.opened);
     EXPECT_FALSE(none.error.isEmpty());
+}
+
+namespace {
+
+sound::ToneSettings toneAt(int wpm, int pitch = 700) {
+    sound::ToneSettings settings;
+    settings.wpm = wpm;
+    settings.pitch = pitch;
+    settings.sampleRate = 11025;
+    return settings;
+}
+
+// The number of letters of `text` before the part of it that `read` ends with: how many were
+// lost before the reading caught up.
+qsizetype lettersBeforeCaughtUp(const QString& text, const QString& read) {
+    const QString want = text.simplified(), got = read.simplified();
+    for (qsizetype k = 0; k < want.size(); ++k) {
+        if (got.endsWith(want.mid(k))) return want.left(k).count(QRegularExpression(QStringLiteral("\\S")));
+    }
+    return want.size();
+}
+
+// The part of `want`'s characters that `got` has right, by edit distance.
+double partRight(const QString& want, const QString& got) {
+    const QString a = want.simplified(), b = got.simplified();
+    std::vector<qsizetype> row(std::size_t(b.size()) + 1);
+    for (std::size_t j = 0; j < row.size(); ++j) row[j] = qsizetype(j);
+    for (qsizetype i = 1; i <= a.size(); ++i) {
+        qsizetype diagonal = row[0];
+        row[0] = i;
+        for (qsizetype j = 1; j <= b.size(); ++j) {
+            const qsizetype up = row[std::size_t(j)];
+            row[std::size_t(j)] = std::min({up + 1, row[std::size_t(j - 1)] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = up;
+        }
+    }
+    return 1.0 - double(row.back()) / double(a.size());
+}
+
+}  // namespace
+
+// Past the noise it reads right, most of the text is still read, to its end: the reading does
+// not lose the signal for good after the first errors.
+TEST(RecordingDecoderTest, DeepInNoiseMostOfTheTextIsStillRead) {
+    const ShippedMorse morse("International.dic");
+    const QString text = "CQ CQ DE DL1ABC DL1ABC PSE K UR RST 599 599 NAME PETER QTH BERLIN";
+    for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+        SCOPED_TRACE(seed);
+        std::vector<float> samples = recording_test::generatedSound(morse.toMorse(text), toneAt(25));
+        recording_test::addNoise(samples, 11025, toneAt(25).volume, -8, 11025 / 2.0, seed);
+        const QString read = morse.toText(recording::decodeSamples(samples, 11025).morse).simplified();
+        EXPECT_GE(partRight(text, read), 0.6) << read.toStdString();
+        EXPECT_TRUE(read.endsWith("BERLIN")) << read.toStdString();
+    }
+}
+
+// A second station at twice or half the speed, after a pause or at once: its speed is learned
+// again within ten letters (after a pause, from its first letter), and the first station's text
+// stays whole.
+TEST(RecordingDecoderTest, AStepOfTheSpeedIsRelearnedWithinTenLetters) {
+    const ShippedMorse morse("International.dic");
+    const QString first = "CQ CQ DE DL1ABC DL1ABC PSE K";
+    const QString second = "R R TNX FER CALL UR RST 579 579 NAME JOHN QTH LONDON";
+    struct Case {
+        int from, to;
+        double pauseSeconds;
+    };
+    for (const Case c : {Case{15, 30, 1.5}, Case{30, 15, 1.5}, Case{15, 30, 0}, Case{30, 15, 0}, Case{20, 35, 1}}) {
+        SCOPED_TRACE(testing::Message() << c.from << " then " << c.to << " WPM, " << c.pauseSeconds << " s between");
+        std::vector<float> samples = recording_test::generatedSound(morse.toMorse(first) + "       ", toneAt(c.from));
+        const std::vector<float> next = recording_test::generatedSound(morse.toMorse(second), toneAt(c.to), c.pauseSeconds);
+        samples.insert(samples.end(), next.begin(), next.end());
+        recording_test::addNoise(samples, 11025, toneAt(20).volume, 10, 11025 / 2.0, std::uint32_t(c.from + c.to));
+        const RecordingResult result = recording::decodeSamples(samples, 11025);
+        ASSERT_TRUE(result.decoded()) << result.reason().toStdString();
+        const QString read = morse.toText(result.morse).simplified();
+        EXPECT_TRUE(read.startsWith(first)) << read.toStdString();
+        // After a pause the second station's first marks are measured before they are read.
+        EXPECT_LE(lettersBeforeCaughtUp(second, read), c.pauseSeconds > 0 ? 0 : 10) << read.toStdString();
+        EXPECT_NEAR(result.lastWpm, c.to, c.to * 0.15);
+    }
+}
+
+// Fading far deeper than the thresholds, slow and fast: the tone is found again after each fade.
+TEST(RecordingDecoderTest, FadingToTwentyDecibelsIsFollowed) {
+    const ShippedMorse morse("International.dic");
+    const QString text = "CQ CQ DE DL1ABC DL1ABC PSE K UR RST 599 599 NAME PETER QTH BERLIN";
+    struct Case {
+        double depth, hz;
+    };
+    for (const Case c : {Case{10, 0.1}, Case{14, 0.1}, Case{20, 0.1}, Case{10, 0.25}, Case{14, 0.25}, Case{20, 0.25},
+                         Case{10, 0.5}, Case{14, 0.5}, Case{20, 0.5}}) {
+        {
+            const double depth = c.depth, hz = c.hz;
+            SCOPED_TRACE(testing::Message() << "to -" << depth << " dB at " << hz << " Hz");
+            std::vector<float> samples = recording_test::generatedSound(morse.toMorse(text), toneAt(20));
+            recording_test::fade(samples, 11025, depth, hz);
+            const RecordingResult result = recording::decodeSamples(samples, 11025);
+            ASSERT_TRUE(result.decoded()) << result.reason().toStdString();
+            EXPECT_EQ(morse.toText(result.morse).simplified(), text);
+        }
+    }
+}
+
+// A keyed tone that stands out of the spectrum but never out of the noise gives no letters and
+// says so; where it does stand clear for a while, that is read and the rest is told.
+TEST(RecordingDecoderTest, NoReadableMorseGivesNoLettersAndWhatCanBeReadIsKept) {
+    const ShippedMorse morse("International.dic");
+    const QString words = "CQ CQ DE DL1ABC DL1ABC PSE K UR RST 599 599 NAME PETER QTH BERLIN";
+    const double amplitude = toneAt(20).volume;
+    std::vector<float> buried = recording_test::generatedSound(morse.toMorse(words + " " + words), toneAt(20));
+    recording_test::addNoise(buried, 11025, amplitude, -12, 11025 / 2.0, 3);
+    const RecordingResult none = recording::decodeSamples(buried, 11025);
+    EXPECT_EQ(none.outcome, RecordingResult::Outcome::Unreadable);
+    EXPECT_NEAR(none.toneHz, 700, 10);
+    EXPECT_TRUE(none.morse.isEmpty()) << morse.toText(none.morse).toStdString();
+    EXPECT_TRUE(none.reason().contains("no readable Morse")) << none.reason().toStdString();
+
+    // Clear, then buried under noise 20 dB stronger, then clear again.
+    const QString before = "CQ CQ DE DL1ABC PSE K", after = "NAME PETER QTH BERLIN K";
+    std::vector<float> samples = recording_test::generatedSound(morse.toMorse(before) + "       ", toneAt(20));
+    const auto clearEnd = samples.size();
+    std::vector<float> middle = recording_test::generatedSound(morse.toMorse(words) + "       ", toneAt(20), 0);
+    recording_test::addNoise(middle, 11025, amplitude, -20, 11025 / 2.0, 4);
+    samples.insert(samples.end(), middle.begin(), middle.end());
+    const auto buriedEnd = samples.size();
+    const std::vector<float> last = recording_test::generatedSound(morse.toMorse(after), toneAt(20), 0);
+    samples.insert(samples.end(), last.begin(), last.end());
+    const RecordingResult part = recording::decodeSamples(samples, 11025);
+    ASSERT_TRUE(part.decoded()) << part.reason().toStdString();
+    const QString read = morse.toText(part.morse).simplified();
+    EXPECT_TRUE(read.startsWith(before)) << read.toStdString();
+    EXPECT_TRUE(read.endsWith(after.mid(5))) << "caught up within a word: " << read.toStdString();
+    EXPECT_LE(read.size(), before.size() + after.size() + 12) << "few letters from the noise: " << read.toStdString();
+    ASSERT_EQ(part.unreadable.size(), 1u);
+    EXPECT_NEAR(part.unreadable[0].from, double(clearEnd) / 11025, 3.5);
+    EXPECT_NEAR(part.unreadable[0].to, double(buriedEnd) / 11025, 3.5);
+}
+
+// The speed and the pitch the user knows: a recording of dashes alone, which the free reading
+// takes for dots, reads right at its speed; a faint tone beside a loud one is read at its pitch.
+TEST(RecordingDecoderTest, SpeedAndPitchLocksReadWhatTheFreeReadingGetsWrong) {
+    const ShippedMorse morse("International.dic");
+    const std::vector<float> dashes = recording_test::generatedSound(morse.toMorse("T T T T T T T T"), toneAt(20));
+    EXPECT_NE(morse.toText(recording::decodeSamples(dashes, 11025).morse).simplified(), "T T T T T T T T");
+    for (const double wpm : {18.0, 20.0, 23.0}) {
+        SCOPED_TRACE(wpm);
+        const RecordingResult locked = recording::decodeSamples(dashes, 11025, morse::Layout::Spaced, {wpm, {}});
+        EXPECT_EQ(morse.toText(locked.morse).simplified(), "T T T T T T T T");
+        EXPECT_DOUBLE_EQ(locked.lastWpm, wpm);
+    }
+
+    std::vector<float> two = recording_test::generatedSound(morse.toMorse("LOUD SIGNAL LOUD SIGNAL"), toneAt(22, 600));
+    const std::vector<float> faint = recording_test::generatedSound(morse.toMorse("QRZ DE DL1ABC K"), toneAt(16, 950));
+    for (std::size_t i = 0; i < std::min(two.size(), faint.size()); ++i) two[i] += 0.2f * faint[i];
+    EXPECT_EQ(morse.toText(recording::decodeSamples(two, 11025).morse).simplified(), "LOUD SIGNAL LOUD SIGNAL");
+    const RecordingResult atPitch = recording::decodeSamples(two, 11025, morse::Layout::Spaced, {{}, 950.0});
+    EXPECT_DOUBLE_EQ(atPitch.toneHz, 950);
+    EXPECT_EQ(morse.toText(atPitch.morse).simplified(), "QRZ DE DL1ABC K");
 }
