@@ -1,0 +1,84 @@
+#pragma once
+
+#include "practice/KochCourse.h"
+#include "practice/PracticeProgress.h"
+#include "sound/AudioOutput.h"
+#include "sound/MorsePlayer.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QComboBox;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+namespace ui {
+class WindowHost;
+}
+
+// Practice in copying: the window plays a Koch lesson's groups at the speeds set in it, the
+// user types what they hear, and Stop (or a moment after the end) scores the answer, shows
+// what was sent and stores the run. At 90 % the next lesson is set.
+class PracticeWindow : public QWidget {
+    Q_OBJECT
+public:
+    // The practice window of the main window `host`: made on the first call, shown and brought
+    // to the front on each.
+    static PracticeWindow* showFor(ui::WindowHost& host, sound::AudioOutputFactory outputs);
+
+    PracticeWindow(ui::WindowHost& host, sound::AudioOutputFactory outputs,
+                   QString progressPath = practice::PracticeProgress::defaultPath(), QWidget* parent = nullptr);
+    ~PracticeWindow() override;
+
+    // The text of the run playing or last played.
+    const QString& sentText() const { return sent_; }
+    const practice::PracticeProgress& progress() const { return progress_; }
+    // How long after the end of the sound the answer is scored, for the last characters typed.
+    static constexpr int ScoreAfterEndMs = 2500;
+
+    QComboBox* cboAlphabet = nullptr;
+    QSpinBox* spnLesson = nullptr;
+    QLabel* lblCharacters = nullptr;
+    QSpinBox* spnGroup = nullptr;
+    QSpinBox* spnLength = nullptr;
+    QComboBox* cboUnit = nullptr;
+    QSpinBox* spnWPM = nullptr;
+    QSpinBox* spnFarnsworth = nullptr;
+    QPushButton* cmdPlay = nullptr;
+    QPushButton* cmdStop = nullptr;
+    QPlainTextEdit* txtAnswer = nullptr;
+    QPlainTextEdit* txtSent = nullptr;
+    QLabel* lblResult = nullptr;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build();
+    void translate();
+    QString text(const char* key, const QString& builtIn) const;
+    practice::Alphabet alphabet() const;
+    practice::KochCourse course() const;
+    void alphabetChanged();
+    void lessonChanged();
+    void play();
+    void stopAndScore();
+    void score();
+    void playerFailed(const QString& detail);
+    void showProgressProblem(practice::PracticeProgress::Problem problem);
+    std::optional<QString> morseOf(const QString& text, QString& problem) const;
+    void setRunning(bool running);
+
+    ui::WindowHost& host_;
+    practice::PracticeProgress progress_;
+    std::unique_ptr<sound::MorsePlayer> player_;
+    QTimer* scoreTimer_ = nullptr;
+    QString sent_;
+    bool running_ = false;
+};

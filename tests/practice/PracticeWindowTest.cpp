@@ -1,0 +1,114 @@
+#include "practice/PracticeWindow.h"
+#include "support/MainWindowFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+
+namespace {
+
+class PracticeWindowTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        const QDir data(QDir(testing_support::sourceDir()).filePath("data"));
+        for (const char* name : {"International.dic", "Russian.dic"}) {
+            QFile::remove(folder.file(name));
+            ASSERT_TRUE(QFile::copy(data.filePath(name), folder.file(name)));
+        }
+        // The runs go to the test's own data folder.
+        savedDataHome_ = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", dataHome_.path().toUtf8());
+        audio.next.sampleRate = 8000;
+        ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    }
+    void TearDown() override {
+        MainWindowTest::TearDown();
+        qputenv("XDG_DATA_HOME", savedDataHome_);
+    }
+
+    PracticeWindow* openPractice() {
+        action("mnuViewPractice")->trigger();
+        auto* practice = win().findChild<PracticeWindow*>();
+        EXPECT_NE(practice, nullptr);
+        return practice;
+    }
+
+    testing_support::TempDir dataHome_;
+    QByteArray savedDataHome_;
+};
+
+}  // namespace
+
+TEST_F(PracticeWindowTest, ACopyRunOfLessonOneTypedBackRightScoresAllAndIsStored) {
+    PracticeWindow* practice = openPractice();
+    ASSERT_NE(practice, nullptr);
+    EXPECT_EQ(practice->windowTitle(), "Practice");
+    EXPECT_EQ(practice->spnLesson->value(), 1);
+    EXPECT_EQ(practice->lblCharacters->text(), "K M");
+    practice->spnLength->setValue(12);
+    practice->cmdPlay->click();
+    ASSERT_FALSE(audio.made.isEmpty());
+    EXPECT_GT(audio.made.last()->play(4000), 0) << "the lesson sounds";
+    EXPECT_TRUE(practice->sentText().startsWith("KKKKK MMMMM ")) << "the new characters first";
+    EXPECT_EQ(QString(practice->sentText()).remove(u' ').remove(u'K').remove(u'M'), "");
+    EXPECT_TRUE(practice->cmdStop->isEnabled());
+
+    typeInto(practice->txtAnswer, practice->sentText().toLower());
+    practice->cmdStop->click();
+    EXPECT_TRUE(practice->lblResult->text().startsWith("12 of 12 right (100 %)")) << practice->lblResult->text().toStdString();
+    EXPECT_TRUE(practice->lblResult->text().contains("lesson 2 is next"));
+    EXPECT_EQ(practice->txtSent->toPlainText(), practice->sentText()) << "what was sent is shown after the run";
+    EXPECT_EQ(practice->spnLesson->value(), 2);
+    EXPECT_FALSE(practice->cmdStop->isEnabled());
+
+    const QString stored = practice::PracticeProgress::defaultPath();
+    EXPECT_TRUE(stored.startsWith(dataHome_.path())) << stored.toStdString();
+    practice::PracticeProgress progress(stored);
+    ASSERT_EQ(progress.load(), practice::PracticeProgress::Problem::None);
+    ASSERT_EQ(progress.runs().size(), 1);
+    EXPECT_EQ(progress.runs()[0].fraction, 1.0);
+    EXPECT_EQ(progress.runs()[0].lesson, 1);
+    EXPECT_EQ(progress.lesson(practice::Alphabet::Latin), 2) << "the next lesson is remembered";
+    EXPECT_EQ(openPractice(), practice) << "one practice window";
+}
+
+TEST_F(PracticeWindowTest, MissesKeepTheLessonAndEveryLessonOfBothCoursesCanBePlayed) {
+    PracticeWindow* practice = openPractice();
+    ASSERT_NE(practice, nullptr);
+    practice->spnLength->setValue(10);
+    practice->cmdPlay->click();
+    QString answer = practice->sentText();
+    answer.replace(u'M', u'N');
+    typeInto(practice->txtAnswer, answer);
+    practice->cmdStop->click();
+    EXPECT_TRUE(practice->lblResult->text().contains("M → N")) << practice->lblResult->text().toStdString();
+    EXPECT_TRUE(practice->lblResult->text().contains("practise lesson 1 again"));
+    EXPECT_TRUE(practice->lblResult->text().contains("Most missed so far: M 100 %"));
+    EXPECT_EQ(practice->spnLesson->value(), 1);
+
+    // The last lesson of each course holds every character of its order: each has a code.
+    for (int alphabet : {0, 1}) {
+        SCOPED_TRACE(alphabet);
+        practice->cboAlphabet->setCurrentIndex(alphabet);
+        practice->spnLesson->setValue(practice->spnLesson->maximum());
+        practice->spnLength->setValue(200);
+        const auto devices = audio.made.size();
+        practice->cmdPlay->click();
+        EXPECT_EQ(practice->lblResult->text(), "");
+        EXPECT_EQ(audio.made.size(), devices + 1) << "played";
+        practice->cmdStop->click();
+    }
+    EXPECT_EQ(practice->spnLesson->maximum(), practice::standardOrder(practice::Alphabet::Russian).size() - 1);
+
+    audio.next.deviceMissing = true;
+    practice->cmdPlay->click();
+    EXPECT_TRUE(practice->lblResult->text().startsWith("The practice cannot be heard")) << practice->lblResult->text().toStdString();
+    EXPECT_FALSE(practice->cmdStop->isEnabled());
+}
