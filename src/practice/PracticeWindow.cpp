@@ -192,7 +192,8 @@ void PracticeWindow::translate() {
     cboAlphabet->setItemText(1, text("Russian", QStringLiteral("Russian")));
     cboUnit->setItemText(0, text("Characters", QStringLiteral("characters")));
     cboUnit->setItemText(1, text("Minutes", QStringLiteral("minutes")));
-    spnWPM->setSuffix(text("WpmSuffix", QStringLiteral(" WPM")));
+    // The language files drop a leading blank, so the suffix gets its own here.
+    spnWPM->setSuffix(u' ' + text("WpmSuffix", QStringLiteral("WPM")));
     spnFarnsworth->setSuffix(spnWPM->suffix());
     for (QWidget* field : {static_cast<QWidget*>(cboUnit), static_cast<QWidget*>(txtSent), static_cast<QWidget*>(lblResult)})
         field->setAccessibleName(text(field->objectName().toLatin1().constData(), field->objectName()));

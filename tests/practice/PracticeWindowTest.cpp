@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTimer>
 
 namespace {
 
@@ -111,4 +113,21 @@ TEST_F(PracticeWindowTest, MissesKeepTheLessonAndEveryLessonOfBothCoursesCanBePl
     practice->cmdPlay->click();
     EXPECT_TRUE(practice->lblResult->text().startsWith("The practice cannot be heard")) << practice->lblResult->text().toStdString();
     EXPECT_FALSE(practice->cmdStop->isEnabled());
+}
+
+TEST_F(PracticeWindowTest, TheEndOfTheSoundScoresTheAnswerAMomentLater) {
+    PracticeWindow* practice = openPractice();
+    ASSERT_NE(practice, nullptr);
+    practice->spnLength->setValue(5);
+    practice->cmdPlay->click();
+    typeInto(practice->txtAnswer, practice->sentText());
+    auto* scoreTimer = practice->findChild<QTimer*>("tmrScore");
+    ASSERT_NE(scoreTimer, nullptr);
+    for (int i = 0; i < 100 && audio.made.last()->state() != sound::AudioOutput::State::Idle; ++i)
+        audio.made.last()->play(8000);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(scoreTimer->isActive()) << "the last characters may still be typed";
+    EXPECT_EQ(practice->lblResult->text(), "");
+    QMetaObject::invokeMethod(scoreTimer, "timeout");
+    EXPECT_TRUE(practice->lblResult->text().startsWith("5 of 5 right (100 %)")) << practice->lblResult->text().toStdString();
 }
