@@ -111,7 +111,10 @@ QHash<QChar, double> weightsTowardsMisses(const QList<CharacterErrorRate>& rates
 PracticeProgress::PracticeProgress(QString path) : path_(std::move(path)) {}
 
 QString PracticeProgress::defaultPath() {
-    return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(QStringLiteral("practice.json"));
+    // The program's data folder as AppDataLocation gives it for "Tappograph", whatever program
+    // (a test, the converter) asks.
+    const QDir data(QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    return data.filePath(QStringLiteral("Tappograph/practice.json"));
 }
 
 PracticeProgress::Problem PracticeProgress::load() {

@@ -61,7 +61,7 @@ public:
     static constexpr int KeptRuns = 5000;
 
     explicit PracticeProgress(QString path = defaultPath());
-    // practice.json in the user's data folder.
+    // Tappograph/practice.json in the user's data folder.
     static QString defaultPath();
 
     // Reads the file; a missing one is an empty progress. On failure the progress is empty

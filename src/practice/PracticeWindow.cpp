@@ -55,6 +55,7 @@ PracticeWindow* PracticeWindow::showFor(ui::WindowHost& host, sound::AudioOutput
     QWidget* main = host.window();
     auto* window = main->findChild<PracticeWindow*>(QString(), Qt::FindDirectChildrenOnly);
     if (!window) window = new PracticeWindow(host, std::move(outputs), practice::PracticeProgress::defaultPath(), main);
+    else window->translate();  // in the interface language chosen since
     window->show();
     window->raise();
     window->activateWindow();

@@ -71,7 +71,7 @@ TEST_F(PracticeWindowTest, ACopyRunOfLessonOneTypedBackRightScoresAllAndIsStored
     EXPECT_FALSE(practice->cmdStop->isEnabled());
 
     const QString stored = practice::PracticeProgress::defaultPath();
-    EXPECT_TRUE(stored.startsWith(dataHome_.path())) << stored.toStdString();
+    EXPECT_EQ(stored, dataHome_.file("Tappograph/practice.json"));
     practice::PracticeProgress progress(stored);
     ASSERT_EQ(progress.load(), practice::PracticeProgress::Problem::None);
     ASSERT_EQ(progress.runs().size(), 1);
