@@ -9,7 +9,7 @@ namespace practice {
 
 enum class Alphabet { Latin, Russian };
 
-// The course's usual order: 41 Latin characters (letters, digits, . , / ?), and 45 of the
+// The course's usual order: 40 Latin characters (letters, digits, . , / ?), and 45 of the
 // Russian alphabet with the same digits and marks (Ъ is keyed as Ь and is left out).
 QString standardOrder(Alphabet alphabet);
 

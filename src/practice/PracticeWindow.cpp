@@ -16,8 +16,10 @@
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSpinBox>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -83,6 +85,8 @@ void PracticeWindow::build() {
     cboAlphabet = new QComboBox(this);
     cboAlphabet->setObjectName(QStringLiteral("cboAlphabet"));
     cboAlphabet->addItems({QStringLiteral("Latin"), QStringLiteral("Russian")});
+    txtOrder = new QLineEdit(this);
+    txtOrder->setObjectName(QStringLiteral("txtOrder"));
     spnLesson = spinBox(this, "spnLesson", 1, 1, 1);
     lblCharacters = new QLabel(this);
     lblCharacters->setObjectName(QStringLiteral("lblCharacters"));
@@ -124,6 +128,7 @@ void PracticeWindow::build() {
         else form->addRow(caption, field);
     };
     row("lblAlphabet", cboAlphabet);
+    row("lblOrder", txtOrder);
     row("lblLesson", spnLesson);
     form->addRow(QString(), lblCharacters);
     row("lblGroup", spnGroup);
@@ -165,6 +170,7 @@ void PracticeWindow::build() {
     resize(520, 560);
 
     connect(cboAlphabet, &QComboBox::currentIndexChanged, this, &PracticeWindow::alphabetChanged);
+    connect(txtOrder, &QLineEdit::editingFinished, this, &PracticeWindow::orderEdited);
     connect(spnLesson, &QSpinBox::valueChanged, this, &PracticeWindow::lessonChanged);
     connect(cmdPlay, &QPushButton::clicked, this, &PracticeWindow::play);
     connect(cmdStop, &QPushButton::clicked, this, &PracticeWindow::stopAndScore);
@@ -179,7 +185,7 @@ QString PracticeWindow::text(const char* key, const QString& builtIn) const {
 void PracticeWindow::translate() {
     setWindowTitle(text("Title", QStringLiteral("Practice")));
     const std::pair<const char*, const char*> captions[] = {
-        {"lblAlphabet", "&Alphabet:"}, {"lblLesson", "&Lesson:"},        {"lblGroup", "&Group length:"},
+        {"lblAlphabet", "&Alphabet:"}, {"lblOrder", "Course &order:"}, {"lblLesson", "&Lesson:"},        {"lblGroup", "&Group length:"},
         {"lblLength", "&Run length:"}, {"lblWPM", "Character &speed:"}, {"lblFarnsworth", "&Overall speed:"},
         {"lblAnswer", "&What you hear:"}, {"lblSent", "What was sent:"},
     };
@@ -222,6 +228,7 @@ practice::KochCourse PracticeWindow::course() const { return practice::KochCours
 
 void PracticeWindow::alphabetChanged() {
     const practice::KochCourse koch = course();
+    txtOrder->setText(koch.order());
     const QSignalBlocker quiet(spnLesson);
     spnLesson->setRange(1, koch.lessonCount());
     spnLesson->setValue(progress_.lesson(alphabet()));
@@ -230,6 +237,29 @@ void PracticeWindow::alphabetChanged() {
 
 void PracticeWindow::lessonChanged() {
     lblCharacters->setText(spaced(course().lessonCharacters(spnLesson->value())));
+}
+
+// An order the course cannot take is told and the stored one shown again; blanks do not count,
+// and an empty box gives the standard order back.
+void PracticeWindow::orderEdited() {
+    const QString edited = QString(txtOrder->text()).remove(QRegularExpression(QStringLiteral("\\s")));
+    const QString order = edited.isEmpty() ? practice::standardOrder(alphabet()) : edited;
+    if (order.toUpper() == progress_.order(alphabet())) {
+        txtOrder->setText(progress_.order(alphabet()));
+        return;
+    }
+    const practice::OrderCheck check = practice::checkOrder(order);
+    if (check) {
+        lblResult->setText(check.problem == practice::OrderProblem::TooShort
+                               ? text("OrderTooShort", QStringLiteral("A course needs two characters at least."))
+                               : text("OrderRepeats", QStringLiteral("The order holds %1 twice.")).arg(check.character));
+        txtOrder->setText(progress_.order(alphabet()));
+        return;
+    }
+    progress_.setOrder(alphabet(), order);
+    lblResult->clear();
+    alphabetChanged();
+    showProgressProblem(progress_.save());
 }
 
 std::optional<QString> PracticeWindow::morseOf(const QString& plain, QString& problem) const {
@@ -367,6 +397,6 @@ void PracticeWindow::showProgressProblem(practice::PracticeProgress::Problem pro
 void PracticeWindow::setRunning(bool running) {
     cmdStop->setEnabled(running);
     cmdPlay->setDefault(!running);
-    for (QWidget* w : std::initializer_list<QWidget*>{cboAlphabet, spnLesson, spnGroup, spnLength, cboUnit, spnWPM, spnFarnsworth})
+    for (QWidget* w : std::initializer_list<QWidget*>{cboAlphabet, txtOrder, spnLesson, spnGroup, spnLength, cboUnit, spnWPM, spnFarnsworth})
         w->setEnabled(!running);
 }

@@ -13,6 +13,7 @@
 
 class QComboBox;
 class QLabel;
+class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
@@ -23,7 +24,8 @@ class WindowHost;
 
 // Practice in copying: the window plays a Koch lesson's groups at the speeds set in it, the
 // user types what they hear, and Stop (or a moment after the end) scores the answer, shows
-// what was sent and stores the run. At 90 % the next lesson is set.
+// what was sent and stores the run. At 90 % the next lesson is set. The course's order can be
+// edited (an empty box gives the standard one back) and is stored with the runs.
 class PracticeWindow : public QWidget {
     Q_OBJECT
 public:
@@ -42,6 +44,7 @@ public:
     static constexpr int ScoreAfterEndMs = 2500;
 
     QComboBox* cboAlphabet = nullptr;
+    QLineEdit* txtOrder = nullptr;
     QSpinBox* spnLesson = nullptr;
     QLabel* lblCharacters = nullptr;
     QSpinBox* spnGroup = nullptr;
@@ -67,6 +70,7 @@ private:
     practice::KochCourse course() const;
     void alphabetChanged();
     void lessonChanged();
+    void orderEdited();
     void play();
     void stopAndScore();
     void score();

@@ -131,3 +131,33 @@ TEST_F(PracticeWindowTest, TheEndOfTheSoundScoresTheAnswerAMomentLater) {
     QMetaObject::invokeMethod(scoreTimer, "timeout");
     EXPECT_TRUE(practice->lblResult->text().startsWith("5 of 5 right (100 %)")) << practice->lblResult->text().toStdString();
 }
+
+TEST_F(PracticeWindowTest, AnEditedOrderMakesTheCourseAndIsStored) {
+    PracticeWindow* practice = openPractice();
+    ASSERT_NE(practice, nullptr);
+    EXPECT_EQ(practice->txtOrder->text(), practice::standardOrder(practice::Alphabet::Latin));
+    auto edit = [&](const QString& order) {
+        practice->txtOrder->setText(order);
+        emit practice->txtOrder->editingFinished();
+    };
+    edit("e m t a");
+    EXPECT_EQ(practice->txtOrder->text(), "EMTA");
+    EXPECT_EQ(practice->spnLesson->maximum(), 3);
+    EXPECT_EQ(practice->lblCharacters->text(), "E M");
+    practice::PracticeProgress stored(practice::PracticeProgress::defaultPath());
+    ASSERT_EQ(stored.load(), practice::PracticeProgress::Problem::None);
+    EXPECT_EQ(stored.order(practice::Alphabet::Latin), "EMTA");
+
+    edit("EMTE");
+    EXPECT_EQ(practice->lblResult->text(), "The order holds E twice.");
+    EXPECT_EQ(practice->txtOrder->text(), "EMTA") << "the stored order shown again";
+    edit("E");
+    EXPECT_EQ(practice->lblResult->text(), "A course needs two characters at least.");
+
+    practice->cboAlphabet->setCurrentIndex(1);
+    EXPECT_EQ(practice->txtOrder->text(), practice::standardOrder(practice::Alphabet::Russian)) << "each alphabet its own";
+    practice->cboAlphabet->setCurrentIndex(0);
+    edit("");
+    EXPECT_EQ(practice->txtOrder->text(), practice::standardOrder(practice::Alphabet::Latin)) << "empty: the standard one";
+    EXPECT_EQ(practice->spnLesson->maximum(), 39);
+}
