@@ -9,6 +9,7 @@
 #include "practice/PracticeText.h"
 #include "sound/SoundSettings.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDateTime>
@@ -74,6 +75,7 @@ PracticeWindow::PracticeWindow(ui::WindowHost& host, sound::AudioOutputFactory o
     showProgressProblem(progress_.load());
     alphabetChanged();
     setRunning(false);
+    awaitPaperCount(false);
     connect(player_.get(), &sound::MorsePlayer::finished, this, [this] { scoreTimer_->start(); });
     connect(player_.get(), &sound::MorsePlayer::errorOccurred, this,
             [this](sound::AudioError, const QString& detail) { playerFailed(detail); });
@@ -91,6 +93,7 @@ void PracticeWindow::build() {
     lblCharacters = new QLabel(this);
     lblCharacters->setObjectName(QStringLiteral("lblCharacters"));
     lblCharacters->setWordWrap(true);
+    lblCharacters->setTextInteractionFlags(Qt::TextSelectableByMouse);
     spnGroup = spinBox(this, "spnGroup", 1, 10, 5);
     spnLength = spinBox(this, "spnLength", 1, 1000, 100);
     cboUnit = new QComboBox(this);
@@ -99,6 +102,11 @@ void PracticeWindow::build() {
     spnWPM = spinBox(this, "spnWPM", sound::ToneSettings::MinWpm, sound::ToneSettings::MaxWpm, DefaultWpm);
     spnFarnsworth = spinBox(this, "spnFarnsworth", sound::ToneSettings::MinWpm, sound::ToneSettings::MaxWpm,
                             DefaultFarnsworthWpm);
+    chkPaper = new QCheckBox(this);
+    chkPaper->setObjectName(QStringLiteral("chkPaper"));
+    spnErrors = spinBox(this, "spnErrors", 0, 0, 0);
+    cmdScorePaper = new QPushButton(this);
+    cmdScorePaper->setObjectName(QStringLiteral("cmdScorePaper"));
     cmdPlay = new QPushButton(this);
     cmdPlay->setObjectName(QStringLiteral("cmdPlay"));
     cmdStop = new QPushButton(this);
@@ -129,13 +137,20 @@ void PracticeWindow::build() {
     };
     row("lblAlphabet", cboAlphabet);
     row("lblOrder", txtOrder);
-    row("lblLesson", spnLesson);
-    form->addRow(QString(), lblCharacters);
-    row("lblGroup", spnGroup);
+    auto* lesson = new QHBoxLayout;
+    lesson->addWidget(spnLesson);
+    lesson->addWidget(lblCharacters, 1);
+    row("lblLesson", spnLesson, lesson);
+    // The group and the run length on one line, so that the window fits a small screen.
     auto* length = new QHBoxLayout;
+    length->addWidget(spnGroup);
+    auto* lengthCaption = new QLabel(this);
+    lengthCaption->setObjectName(QStringLiteral("lblLength"));
+    lengthCaption->setBuddy(spnLength);
+    length->addWidget(lengthCaption);
     length->addWidget(spnLength);
     length->addWidget(cboUnit, 1);
-    row("lblLength", spnLength, length);
+    row("lblGroup", spnGroup, length);
     auto* speeds = new QHBoxLayout;
     speeds->addWidget(spnWPM);
     auto* farnsworthCaption = new QLabel(this);
@@ -145,6 +160,7 @@ void PracticeWindow::build() {
     speeds->addWidget(spnFarnsworth);
     speeds->addStretch(1);
     row("lblWPM", spnWPM, speeds);
+    form->addRow(QString(), chkPaper);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdPlay);
@@ -165,15 +181,30 @@ void PracticeWindow::build() {
     layout->addWidget(txtAnswer, 2);
     layout->addWidget(sentCaption);
     layout->addWidget(txtSent, 1);
+    auto* paper = new QHBoxLayout;
+    auto* errorsCaption = new QLabel(this);
+    errorsCaption->setObjectName(QStringLiteral("lblErrors"));
+    errorsCaption->setBuddy(spnErrors);
+    paper->addWidget(errorsCaption);
+    paper->addWidget(spnErrors);
+    paper->addWidget(cmdScorePaper);
+    paper->addStretch(1);
+    layout->addLayout(paper);
     layout->addWidget(lblResult);
-    setMinimumSize(400, 420);
-    resize(520, 560);
+    // Three lines of each box at the least, so that the window fits 640 x 480.
+    for (QPlainTextEdit* box : {txtAnswer, txtSent}) {
+        box->setMinimumHeight(box->fontMetrics().lineSpacing() * 3 + 2 * box->frameWidth() + 8);
+        box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
+    }
+    resize(600, 520);
 
     connect(cboAlphabet, &QComboBox::currentIndexChanged, this, &PracticeWindow::alphabetChanged);
     connect(txtOrder, &QLineEdit::editingFinished, this, &PracticeWindow::orderEdited);
     connect(spnLesson, &QSpinBox::valueChanged, this, &PracticeWindow::lessonChanged);
     connect(cmdPlay, &QPushButton::clicked, this, &PracticeWindow::play);
     connect(cmdStop, &QPushButton::clicked, this, &PracticeWindow::stopAndScore);
+    connect(cmdScorePaper, &QPushButton::clicked, this, &PracticeWindow::scorePaperCopy);
+    connect(chkPaper, &QCheckBox::toggled, txtAnswer, &QWidget::setDisabled);
     connect(scoreTimer_, &QTimer::timeout, this, &PracticeWindow::score);
 }
 
@@ -185,9 +216,10 @@ QString PracticeWindow::text(const char* key, const QString& builtIn) const {
 void PracticeWindow::translate() {
     setWindowTitle(text("Title", QStringLiteral("Practice")));
     const std::pair<const char*, const char*> captions[] = {
-        {"lblAlphabet", "&Alphabet:"}, {"lblOrder", "Course &order:"}, {"lblLesson", "&Lesson:"},        {"lblGroup", "&Group length:"},
+        {"lblAlphabet", "&Alphabet:"}, {"lblOrder", "Course or&der:"}, {"lblLesson", "&Lesson:"},        {"lblGroup", "&Group length:"},
         {"lblLength", "&Run length:"}, {"lblWPM", "Character &speed:"}, {"lblFarnsworth", "&Overall speed:"},
         {"lblAnswer", "&What you hear:"}, {"lblSent", "What was sent:"},
+        {"lblErrors", "&Errors on paper:"},
     };
     for (const auto& [name, builtIn] : captions) {
         if (auto* caption = findChild<QLabel*>(QString::fromLatin1(name)))
@@ -195,6 +227,8 @@ void PracticeWindow::translate() {
     }
     cmdPlay->setText(text("cmdPlay", QStringLiteral("&Play")));
     cmdStop->setText(text("cmdStop", QStringLiteral("S&top and score")));
+    cmdScorePaper->setText(text("cmdScorePaper", QStringLiteral("S&core")));
+    chkPaper->setText(text("chkPaper", QStringLiteral("Cop&y on paper (count your own errors)")));
     cboAlphabet->setItemText(0, text("Latin", QStringLiteral("Latin")));
     cboAlphabet->setItemText(1, text("Russian", QStringLiteral("Russian")));
     cboUnit->setItemText(0, text("Characters", QStringLiteral("characters")));
@@ -309,12 +343,13 @@ void PracticeWindow::play() {
     player_->setSettings(tone);
     player_->setForm(sound::MorseForm::Spaced);
     sent_ = groups;
+    awaitPaperCount(false);
     txtAnswer->clear();
     txtSent->clear();
     lblResult->clear();
     running_ = true;
     setRunning(true);
-    txtAnswer->setFocus();
+    if (!chkPaper->isChecked()) txtAnswer->setFocus();
     // A device that is missing or refuses is told by errorOccurred.
     player_->play(*morse);
 }
@@ -329,28 +364,54 @@ void PracticeWindow::score() {
     if (!running_) return;
     running_ = false;
     setRunning(false);
-    const practice::CopyScore result = practice::scoreCopy(sent_, txtAnswer->toPlainText());
     txtSent->setPlainText(sent_);
-    const practice::KochCourse koch = course();
-    const int lesson = spnLesson->value();
-    const practice::PracticeRun run{QDateTime::currentDateTimeUtc(), QStringLiteral("copy"), alphabet(), lesson,
-                                    result.fraction(), practice::talliesOf(result)};
-    const int next = koch.lessonAfter(lesson, result.fraction());
-    progress_.setLesson(alphabet(), next);
-
+    if (chkPaper->isChecked()) {
+        awaitPaperCount(true);
+        lblResult->setText(text("PaperCount", QStringLiteral("Count your errors against what was sent, then press Score.")));
+        spnErrors->setFocus();
+        return;
+    }
+    const practice::CopyScore result = practice::scoreCopy(sent_, txtAnswer->toPlainText());
     QStringList lines;
-    const int percent = static_cast<int>(std::floor(result.fraction() * 100));
     lines << text("Result", QStringLiteral("%1 of %2 right (%3 %): %4 missed, %5 wrong, %6 added."))
-                 .arg(result.right).arg(result.sent).arg(percent).arg(result.missed).arg(result.wrong).arg(result.inserted);
+                 .arg(result.right).arg(result.sent).arg(percentOf(result.fraction()))
+                 .arg(result.missed).arg(result.wrong).arg(result.inserted);
     if (!result.confusions.isEmpty()) {
         QStringList taken;
         for (const auto& c : result.confusions) taken << QStringLiteral("%1 → %2").arg(c.sent).arg(c.typed);
         lines << text("Confusions", QStringLiteral("Taken for another: %1")).arg(taken.join(QStringLiteral(", ")));
     }
+    finishRun(QStringLiteral("copy"), result.fraction(), practice::talliesOf(result), lines);
+}
+
+// Copy on paper: the user's own count of errors. Which characters they were is not known, so
+// the run counts for the lesson and not for the characters' error rates.
+void PracticeWindow::scorePaperCopy() {
+    if (!awaitingPaper_) return;
+    const int sent = practice::countCharacters(sent_);
+    const double fraction = practice::paperCopyFraction(sent, spnErrors->value());
+    awaitPaperCount(false);
+    const int right = static_cast<int>(std::lround(fraction * sent));
+    QStringList lines{text("PaperResult", QStringLiteral("%1 of %2 right (%3 %) on paper."))
+                          .arg(right).arg(sent).arg(percentOf(fraction))};
+    finishRun(QStringLiteral("paper"), fraction, {}, lines);
+}
+
+int PracticeWindow::percentOf(double fraction) {
+    // Whole percents, never rounded up to a pass: 0.29 is 29, not 28.99...
+    return static_cast<int>(std::floor(fraction * 100 + 1e-9));
+}
+
+void PracticeWindow::finishRun(const QString& mode, double fraction, const QMap<QChar, practice::CharacterTally>& tallies,
+                               QStringList lines) {
+    const int lesson = spnLesson->value();
+    const int next = course().lessonAfter(lesson, fraction);
+    progress_.setLesson(alphabet(), next);
     if (next > lesson) lines << text("NextLesson", QStringLiteral("90 % or more: lesson %1 is next.")).arg(next);
-    else if (!practice::KochCourse::passes(result.fraction()))
+    else if (!practice::KochCourse::passes(fraction))
         lines << text("SameLesson", QStringLiteral("Below 90 %: practise lesson %1 again.")).arg(lesson);
-    const auto problem = progress_.addRun(run);
+    const auto problem =
+        progress_.addRun({QDateTime::currentDateTimeUtc(), mode, alphabet(), lesson, fraction, tallies});
     QStringList worst;
     for (const auto& rate : practice::errorRates(progress_.runs())) {
         if (rate.errors == 0 || worst.size() == 5) break;
@@ -360,6 +421,15 @@ void PracticeWindow::score() {
     lblResult->setText(lines.join(u'\n'));
     showProgressProblem(problem);
     if (next != lesson) spnLesson->setValue(next);
+}
+
+void PracticeWindow::awaitPaperCount(bool waiting) {
+    awaitingPaper_ = waiting;
+    spnErrors->setRange(0, std::max(practice::countCharacters(sent_), 0));
+    spnErrors->setValue(0);
+    spnErrors->setEnabled(waiting);
+    cmdScorePaper->setEnabled(waiting);
+    cmdScorePaper->setDefault(waiting);
 }
 
 void PracticeWindow::playerFailed(const QString& detail) {
@@ -397,6 +467,6 @@ void PracticeWindow::showProgressProblem(practice::PracticeProgress::Problem pro
 void PracticeWindow::setRunning(bool running) {
     cmdStop->setEnabled(running);
     cmdPlay->setDefault(!running);
-    for (QWidget* w : std::initializer_list<QWidget*>{cboAlphabet, txtOrder, spnLesson, spnGroup, spnLength, cboUnit, spnWPM, spnFarnsworth})
+    for (QWidget* w : std::initializer_list<QWidget*>{cboAlphabet, txtOrder, chkPaper, spnLesson, spnGroup, spnLength, cboUnit, spnWPM, spnFarnsworth})
         w->setEnabled(!running);
 }

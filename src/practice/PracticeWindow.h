@@ -6,11 +6,13 @@
 #include "sound/MorsePlayer.h"
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include <memory>
 #include <optional>
 
+class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -24,7 +26,8 @@ class WindowHost;
 
 // Practice in copying: the window plays a Koch lesson's groups at the speeds set in it, the
 // user types what they hear, and Stop (or a moment after the end) scores the answer, shows
-// what was sent and stores the run. At 90 % the next lesson is set. The course's order can be
+// what was sent and stores the run; copied on paper, the user enters their count of errors
+// instead. At 90 % the next lesson is set. The course's order can be
 // edited (an empty box gives the standard one back) and is stored with the runs.
 class PracticeWindow : public QWidget {
     Q_OBJECT
@@ -52,10 +55,13 @@ public:
     QComboBox* cboUnit = nullptr;
     QSpinBox* spnWPM = nullptr;
     QSpinBox* spnFarnsworth = nullptr;
+    QCheckBox* chkPaper = nullptr;
     QPushButton* cmdPlay = nullptr;
     QPushButton* cmdStop = nullptr;
     QPlainTextEdit* txtAnswer = nullptr;
     QPlainTextEdit* txtSent = nullptr;
+    QSpinBox* spnErrors = nullptr;
+    QPushButton* cmdScorePaper = nullptr;
     QLabel* lblResult = nullptr;
 
 protected:
@@ -74,6 +80,11 @@ private:
     void play();
     void stopAndScore();
     void score();
+    void scorePaperCopy();
+    void awaitPaperCount(bool waiting);
+    void finishRun(const QString& mode, double fraction, const QMap<QChar, practice::CharacterTally>& tallies,
+                   QStringList lines);
+    static int percentOf(double fraction);
     void playerFailed(const QString& detail);
     void showProgressProblem(practice::PracticeProgress::Problem problem);
     std::optional<QString> morseOf(const QString& text, QString& problem) const;
@@ -85,4 +96,5 @@ private:
     QTimer* scoreTimer_ = nullptr;
     QString sent_;
     bool running_ = false;
+    bool awaitingPaper_ = false;
 };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
@@ -160,4 +161,31 @@ TEST_F(PracticeWindowTest, AnEditedOrderMakesTheCourseAndIsStored) {
     edit("");
     EXPECT_EQ(practice->txtOrder->text(), practice::standardOrder(practice::Alphabet::Latin)) << "empty: the standard one";
     EXPECT_EQ(practice->spnLesson->maximum(), 39);
+}
+
+TEST_F(PracticeWindowTest, CopyOnPaperScoresTheErrorsTheUserCounted) {
+    PracticeWindow* practice = openPractice();
+    ASSERT_NE(practice, nullptr);
+    practice->chkPaper->setChecked(true);
+    EXPECT_FALSE(practice->txtAnswer->isEnabled()) << "nothing to type";
+    EXPECT_FALSE(practice->cmdScorePaper->isEnabled());
+    practice->spnLength->setValue(10);
+    practice->cmdPlay->click();
+    practice->cmdStop->click();
+    EXPECT_EQ(practice->txtSent->toPlainText(), practice->sentText());
+    EXPECT_EQ(practice->lblResult->text(), "Count your errors against what was sent, then press Score.");
+    ASSERT_TRUE(practice->cmdScorePaper->isEnabled());
+    EXPECT_EQ(practice->spnErrors->maximum(), 10);
+    practice->spnErrors->setValue(1);
+    practice->cmdScorePaper->click();
+    EXPECT_TRUE(practice->lblResult->text().startsWith("9 of 10 right (90 %) on paper.\n90 % or more: lesson 2 is next."))
+        << practice->lblResult->text().toStdString();
+    EXPECT_FALSE(practice->cmdScorePaper->isEnabled());
+
+    practice::PracticeProgress stored(practice::PracticeProgress::defaultPath());
+    ASSERT_EQ(stored.load(), practice::PracticeProgress::Problem::None);
+    ASSERT_EQ(stored.runs().size(), 1);
+    EXPECT_EQ(stored.runs()[0].mode, "paper");
+    EXPECT_DOUBLE_EQ(stored.runs()[0].fraction, 0.9);
+    EXPECT_TRUE(stored.runs()[0].characters.isEmpty()) << "which characters were missed is not known";
 }
