@@ -187,6 +187,10 @@ PracticeProgress::Problem PracticeProgress::save() {
 }
 
 bool PracticeProgress::keepDamagedFileAside() {
+    if (!QFileInfo::exists(path_)) {  // gone meanwhile: nothing to keep
+        damaged_ = false;
+        return true;
+    }
     const QString aside = path_ + QStringLiteral(".damaged-") + QDateTime::currentDateTimeUtc().toString("yyyyMMddHHmmsszzz");
     if (!QFile::rename(path_, aside)) {
         fileProblem_ = {text::FileFailure::CannotWrite, aside, QString()};

@@ -25,6 +25,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -326,7 +327,9 @@ void PracticeWindow::play() {
     options.introduced = koch.newCharacters(lesson);
     options.groupLength = spnGroup->value();
     const auto unit = cboUnit->currentIndex() == 1 ? practice::RunLength::Unit::Minutes : practice::RunLength::Unit::Characters;
-    options.characterCount = practice::charactersIn({unit, double(spnLength->value())}, spnFarnsworth->value());
+    // An overall speed not below the character speed is no Farnsworth spacing.
+    const int overallWpm = std::min(spnFarnsworth->value(), spnWPM->value());
+    options.characterCount = practice::charactersIn({unit, double(spnLength->value())}, overallWpm);
     options.seed = static_cast<quint32>(QDateTime::currentMSecsSinceEpoch());
     options.weights = practice::weightsTowardsMisses(practice::errorRates(progress_.runs()));
     const QString groups = practice::randomGroups(options);
