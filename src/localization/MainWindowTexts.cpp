@@ -16,7 +16,7 @@ namespace {
 constexpr auto C = TextProperty::Caption;
 constexpr auto T = TextProperty::ToolTip;
 
-constexpr std::array<MainWindowText, 59> kTexts = {{
+constexpr std::array<MainWindowText, 60> kTexts = {{
     {"lblDic", C, "lblDic"},
     {"", C, "Title"},
     {"cmdDic", T, "cmdDic"},
@@ -41,6 +41,7 @@ constexpr std::array<MainWindowText, 59> kTexts = {{
     {"mnuViewOptions", C, "mnuViewOptions"},
     {"mnuProsigns", C, "mnuProsigns"},
     {"mnuViewSetFont", C, "mnuViewSetFont"},
+    {"mnuViewPractice", C, "mnuViewPractice"},
     {"mnuHelpHelp", C, "mnuHelpHelp"},
     {"mnuPhpBB", C, "mnuPhpBB"},
     {"mnuBug", C, "mnuBug"},

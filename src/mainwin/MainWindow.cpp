@@ -8,6 +8,7 @@
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/Twips.h"
 #include "mainwin/SplashScreen.h"
+#include "practice/PracticeWindow.h"
 #include "sound/MorsePlayer.h"
 #include "sound/Sidetone.h"
 
@@ -348,6 +349,10 @@ void MainWindow::createMenus() {
 
     menu(viewMenu_, "mnuView", QStringLiteral("&Вид"));
     viewMenu_->addActions({prosignAction_, compactAction_, dictionaryManagerAction_, fontAction_});
+    // View > Practice: the practice window, made once and brought to the front.
+    QAction* practiceAction = viewMenu_->addAction(QStringLiteral("&Тренировка..."));
+    practiceAction->setObjectName(QStringLiteral("mnuViewPractice"));
+    connect(practiceAction, &QAction::triggered, this, [this] { PracticeWindow::showFor(*this, audioOutputs_); });
 
     menu(helpMenu_, "mnuHelp", QStringLiteral("&Справка"));
     helpMenu_->addActions({helpAction_, forumAction_, bugReportAction_, aboutAction_});

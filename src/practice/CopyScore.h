@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QChar>
+#include <QList>
+#include <QString>
+
+// How well an answer copies what was sent: the answer aligned with the sent text by the fewest
+// edits (each character kept, replaced, dropped or added), and the counts read from that
+// alignment.
+namespace practice {
+
+// One step of the alignment. `sent` or `typed` is a null QChar where the step has none.
+struct AlignedPair {
+    QChar sent;
+    QChar typed;
+    friend bool operator==(const AlignedPair&, const AlignedPair&) = default;
+};
+
+// A sent character taken for another one, and how often.
+struct Confusion {
+    QChar sent;
+    QChar typed;
+    int count = 0;
+    friend bool operator==(const Confusion&, const Confusion&) = default;
+};
+
+struct CopyScore {
+    QList<AlignedPair> alignment;
+    int sent = 0;      // characters sent (blanks between groups not counted)
+    int right = 0;
+    int missed = 0;    // sent and not typed
+    int wrong = 0;     // sent and typed as another character
+    int inserted = 0;  // typed where nothing was sent
+    QList<Confusion> confusions;  // most frequent first, then in the order of the sent text
+
+    // The share of the sent characters copied right, from 0 to 1 (1 for nothing sent).
+    double fraction() const;
+};
+
+// Aligns `typed` with `sent` and scores it. Letter case does not count, and a run of blanks or
+// line ends counts as one blank; blanks are aligned (so that groups stay apart) but not scored.
+CopyScore scoreCopy(const QString& sent, const QString& typed);
+
+// Copy on paper: the user counts their own errors. The share right, from 0 to 1; more errors
+// than characters gives 0, a negative count is taken as none.
+double paperCopyFraction(int sentCharacters, int errors);
+
+// The characters of `text` that are not blanks.
+int countCharacters(const QString& text);
+
+}  // namespace practice

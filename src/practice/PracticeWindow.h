@@ -1,0 +1,100 @@
+#pragma once
+
+#include "practice/KochCourse.h"
+#include "practice/PracticeProgress.h"
+#include "sound/AudioOutput.h"
+#include "sound/MorsePlayer.h"
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+#include <memory>
+#include <optional>
+
+class QCheckBox;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class QSpinBox;
+class QTimer;
+namespace ui {
+class WindowHost;
+}
+
+// Practice in copying: the window plays a Koch lesson's groups at the speeds set in it, the
+// user types what they hear, and Stop (or a moment after the end) scores the answer, shows
+// what was sent and stores the run; copied on paper, the user enters their count of errors
+// instead. At 90 % the next lesson is set. The course's order can be
+// edited (an empty box gives the standard one back) and is stored with the runs.
+class PracticeWindow : public QWidget {
+    Q_OBJECT
+public:
+    // The practice window of the main window `host`: made on the first call, shown and brought
+    // to the front on each.
+    static PracticeWindow* showFor(ui::WindowHost& host, sound::AudioOutputFactory outputs);
+
+    PracticeWindow(ui::WindowHost& host, sound::AudioOutputFactory outputs,
+                   QString progressPath = practice::PracticeProgress::defaultPath(), QWidget* parent = nullptr);
+    ~PracticeWindow() override;
+
+    // The text of the run playing or last played.
+    const QString& sentText() const { return sent_; }
+    const practice::PracticeProgress& progress() const { return progress_; }
+    // How long after the end of the sound the answer is scored, for the last characters typed.
+    static constexpr int ScoreAfterEndMs = 2500;
+
+    QComboBox* cboAlphabet = nullptr;
+    QLineEdit* txtOrder = nullptr;
+    QSpinBox* spnLesson = nullptr;
+    QLabel* lblCharacters = nullptr;
+    QSpinBox* spnGroup = nullptr;
+    QSpinBox* spnLength = nullptr;
+    QComboBox* cboUnit = nullptr;
+    QSpinBox* spnWPM = nullptr;
+    QSpinBox* spnFarnsworth = nullptr;
+    QCheckBox* chkPaper = nullptr;
+    QPushButton* cmdPlay = nullptr;
+    QPushButton* cmdStop = nullptr;
+    QPlainTextEdit* txtAnswer = nullptr;
+    QPlainTextEdit* txtSent = nullptr;
+    QSpinBox* spnErrors = nullptr;
+    QPushButton* cmdScorePaper = nullptr;
+    QLabel* lblResult = nullptr;
+
+protected:
+    void changeEvent(QEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    void build();
+    void translate();
+    QString text(const char* key, const QString& builtIn) const;
+    practice::Alphabet alphabet() const;
+    practice::KochCourse course() const;
+    void alphabetChanged();
+    void lessonChanged();
+    void orderEdited();
+    void play();
+    void stopAndScore();
+    void score();
+    void scorePaperCopy();
+    void awaitPaperCount(bool waiting);
+    void finishRun(const QString& mode, double fraction, const QMap<QChar, practice::CharacterTally>& tallies,
+                   QStringList lines);
+    static int percentOf(double fraction);
+    void playerFailed(const QString& detail);
+    void showProgressProblem(practice::PracticeProgress::Problem problem);
+    std::optional<QString> morseOf(const QString& text, QString& problem) const;
+    void setRunning(bool running);
+
+    ui::WindowHost& host_;
+    practice::PracticeProgress progress_;
+    std::unique_ptr<sound::MorsePlayer> player_;
+    QTimer* scoreTimer_ = nullptr;
+    QString sent_;
+    bool running_ = false;
+    bool awaitingPaper_ = false;
+};
