@@ -7,7 +7,9 @@
 #include "platform/ui/PaneFont.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/Twips.h"
+#include "mainwin/DictionarySelector.h"
 #include "mainwin/SplashScreen.h"
+#include "mainwin/WindowPlace.h"
 #include "sound/MorsePlayer.h"
 #include "sound/Sidetone.h"
 
@@ -19,6 +21,7 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
+#include <QScreen>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -31,6 +34,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+
+#include <vector>
 
 namespace {
 
@@ -117,6 +122,29 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
     engine_.setBusyHook(ui::busyCursorHook());
     prosignEngine_.setBusyHook(ui::busyCursorHook());
     resize(twipsToPixels(10770, this), twipsToPixels(5010, this) + menuBar()->sizeHint().height());
+    // Small enough for a 640x480 screen with a title bar and a panel; the strip wraps to fit.
+    setMinimumSize(twipsToPixels(6000, this), twipsToPixels(4500, this));
+}
+
+// The place the user left the window in, kept inside the screen's free area; on a first start
+// (or when the stored place cannot be read) two thirds of the screen, in its middle.
+void MainWindow::placeWindow() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
+    const QByteArray stored =
+        QByteArray::fromBase64(settings_.read(keys::section::Options, keys::WindowPlace, QString()).toLatin1());
+    if (!stored.isEmpty() && restoreGeometry(stored)) {
+        if (!isMaximized() && !isFullScreen()) {
+            setGeometry(windowplace::keptWithin(geometry(), available, minimumSize()));
+        }
+        return;
+    }
+    const QSize design(twipsToPixels(10770, this), twipsToPixels(5010, this) + menuBar()->sizeHint().height());
+    setGeometry(windowplace::firstPlace(available, design, minimumSize()));
+}
+
+void MainWindow::keepWindowPlace() {
+    settings_.write(keys::section::Options, keys::WindowPlace, QString::fromLatin1(saveGeometry().toBase64()));
 }
 
 MainWindow::~MainWindow() = default;
@@ -163,7 +191,7 @@ void MainWindow::createStrip() {
     dictionaryLabel_ = new QLabel(QStringLiteral("Dictionary:"), lowerHalf_);
     dictionaryLabel_->setObjectName(QStringLiteral("lblDic"));
 
-    dictionarySelector_ = new QComboBox(lowerHalf_);
+    dictionarySelector_ = new DictionarySelector(lowerHalf_);
     dictionarySelector_->setObjectName(QStringLiteral("cmbDic"));
     dictionarySelector_->setEditable(false);
     dictionarySelector_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
@@ -236,35 +264,75 @@ void MainWindow::createStrip() {
 
 // The controls of the strip in their order, at their design places (in twips) where their
 // texts fit, else moved right and widened as far as the texts of the language and the fonts
-// of the system need: no caption is cut off.
+// of the system need: no caption is cut off. The selector is widened only so far, its long
+// names cut short. Where the window is too narrow for one row, the strip wraps by groups of
+// controls (the dictionary, its buttons, the key and speed, the sound) to further rows.
 void MainWindow::layOutStrip() {
     struct Place {
         QWidget* control;
         double left, width, height;
+        bool startsGroup;
     };
     const Place places[] = {
-        {dictionaryLabel_, 0, 975, 255},    {dictionarySelector_, 960, 2175, 360}, {reverseButton_, 3120, 375, 375},
-        {dictionariesButton_, 3480, 375, 375}, {prosignButton_, 3840, 375, 375},
-        {compactButton_, 4200, 375, 375},   {stripSeparator_, 4680, 0, 360},
-        {keyEnabledBox_, 4920, 255, 375},   {keyButton_, 5280, 735, 375},          {speedBox_, 6000, 375, 360},
-        {speedScrollBar_, 6360, 255, 375},  {speedLabel_, 6720, 0, 375},
-        {playButton_, 7200, 375, 375},      {pauseButton_, 7605, 375, 375},        {stopButton_, 8010, 375, 375},
+        {dictionaryLabel_, 0, 975, 255, true},         {dictionarySelector_, 960, 2175, 360, false},
+        {reverseButton_, 3120, 375, 375, true},        {dictionariesButton_, 3480, 375, 375, false},
+        {prosignButton_, 3840, 375, 375, false},       {compactButton_, 4200, 375, 375, false},
+        {stripSeparator_, 4680, 0, 360, true},         {keyEnabledBox_, 4920, 255, 375, false},
+        {keyButton_, 5280, 735, 375, false},           {speedBox_, 6000, 375, 360, false},
+        {speedScrollBar_, 6360, 255, 375, false},      {speedLabel_, 6720, 0, 375, false},
+        {playButton_, 7200, 375, 375, true},           {pauseButton_, 7605, 375, 375, false},
+        {stopButton_, 8010, 375, 375, false},
     };
+    const int indicatorWidth = bottomActiveMark_ ? bottomActiveMark_->width() : 0;
+    const int room = std::max(1, lowerHalf_->width() - indicatorWidth - 2);
+    const int rowHeight = twipsToPixels(375, this);
+
+    // One row first, as by design.
+    struct Placed {
+        QWidget* control;
+        QRect at;
+        bool startsGroup;
+    };
+    std::vector<Placed> row;
     int end = 0;            // where the control before ends, in pixels
     int designEnd = 0;      // where it ends by design
     for (const Place& place : places) {
         if (!place.control) continue;  // not made yet
         const int designLeft = twipsToPixels(place.left, this);
-        const int left = std::max(designLeft, end + (designLeft - designEnd));
+        const int left = std::max({designLeft, end + (designLeft - designEnd), end});
         int width = twipsToPixels(place.width, this);
         if (showsText(place.control)) width = std::max(width, place.control->sizeHint().width());
+        if (place.control == dictionarySelector_) {
+            const int widest = std::max(twipsToPixels(place.width * 1.5, this), room - left);
+            width = std::max(twipsToPixels(place.width / 2, this), std::min(width, widest));
+        }
         if (place.control == stripSeparator_) width = 3;
         const int height = place.control == speedLabel_ ? place.control->sizeHint().height()
                                                        : twipsToPixels(place.height, this);
-        place.control->setGeometry(place.control == stripSeparator_ ? left - 1 : left, 0, width, height);
+        row.push_back({place.control, QRect(place.control == stripSeparator_ ? left - 1 : left, 0, width, height),
+                       place.startsGroup});
         end = left + width;
         designEnd = designLeft + twipsToPixels(place.width, this);
     }
+
+    // Then each group that would pass the window's edge to the start of the next row.
+    int shift = 0, top = 0, rowEnd = 0;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if (row[i].startsGroup && rowEnd > 0) {
+            std::size_t last = i;
+            while (last + 1 < row.size() && !row[last + 1].startsGroup) ++last;
+            const int groupStart = row[i].at.left();
+            if (row[last].at.right() + 1 + shift > room) {
+                shift = -groupStart;
+                top += rowHeight + 2;
+            }
+        }
+        QRect at = row[i].at.translated(shift, top);
+        if (row[i].control == dictionarySelector_) at.setRight(std::min(at.right(), room - 1));
+        row[i].control->setGeometry(at);
+        rowEnd = at.right() + 1;
+    }
+    stripHeight_ = std::max(twipsToPixels(360, this), top + rowHeight);
 }
 
 void MainWindow::createActions() {
@@ -420,9 +488,10 @@ void MainWindow::layOutPanes() {
     const int topHeight = H / 2;
     topPane_->setGeometry(0, 0, W, topHeight);
     lowerHalf_->setGeometry(0, topHeight, W, H - topHeight);
+    layOutStrip();
     bottomActiveMark_->move(W - bottomActiveMark_->width(), 0);
     topActiveMark_->move(W - bottomActiveMark_->width(), 0);
-    const int stripHeight = twipsToPixels(360, this);
+    const int stripHeight = stripHeight_;
     bottomPane_->setGeometry(0, stripHeight, lowerHalf_->width(), std::max(0, lowerHalf_->height() - stripHeight));
     for (QLabel* caption : {topCaption_, bottomCaption_}) {
         auto* pane = static_cast<QPlainTextEdit*>(caption->parentWidget());

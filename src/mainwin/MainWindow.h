@@ -37,6 +37,7 @@ class QTimer;
 class QToolButton;
 class ConversionPass;
 class SplashScreen;
+class DictionarySelector;
 namespace sound {
 class MorsePlayer;
 class Sidetone;
@@ -158,6 +159,9 @@ private:
 
     void layOutPanes();
     void layOutStrip();
+    // The window's place and size: where the user left it, or a first place on the screen.
+    void placeWindow();
+    void keepWindowPlace();
 
     // File commands. askToSave is true when the user cancelled; saveDocument is true when the
     // document was written.
@@ -327,8 +331,9 @@ private:
     QPlainTextEdit* topPane_ = nullptr;
     QPlainTextEdit* bottomPane_ = nullptr;
     QFrame* lowerHalf_ = nullptr;
+    int stripHeight_ = 0;  // the strip's rows, above the lower pane
     QLabel* dictionaryLabel_ = nullptr;
-    QComboBox* dictionarySelector_ = nullptr;
+    DictionarySelector* dictionarySelector_ = nullptr;
     QToolButton* reverseButton_ = nullptr;
     QToolButton* dictionariesButton_ = nullptr;
     QToolButton* prosignButton_ = nullptr;
