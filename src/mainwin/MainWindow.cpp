@@ -4,6 +4,7 @@
 #include "dictionaries/DictionaryManager.h"
 #include "localization/LanguageDialog.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/PaletteColours.h"
 #include "platform/ui/PaneFont.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/Twips.h"
@@ -22,6 +23,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QScreen>
+#include <QStyle>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -177,7 +179,6 @@ void MainWindow::createPanes() {
         QFont font = ui::dialogFont(7.5);
         font.setItalic(true);
         label->setFont(font);
-        label->setForegroundRole(QPalette::PlaceholderText);
         return label;
     };
     topCaption_ = caption(topPane_, "lblTopPane");
@@ -255,10 +256,6 @@ void MainWindow::createStrip() {
     bottomActiveMark_->setChecked(true);
     topActiveMark_->setChecked(true);
 
-    // A checked picture button shows it plainly: sunken on the selection colour.
-    lowerHalf_->setStyleSheet(QStringLiteral(
-        "QToolButton:checkable:checked { background-color: palette(highlight); border: 1px solid palette(dark);"
-        " border-radius: 2px; }"));
     layOutStrip();
 }
 
@@ -429,20 +426,71 @@ void MainWindow::createTimers() {
     keyerTimer_->setTimerType(Qt::PreciseTimer);
 }
 
+// The pictures, the strip's style and the panes' captions in the colours of the palette, so
+// that they read in a light theme and a dark one alike; again whenever the palette changes.
 void MainWindow::applyPictures() {
+    const QPalette colours = palette();
     const QDir pictures(QDir(programFolder_).filePath(QStringLiteral("pictures")));
     for (QToolButton* button : {reverseButton_, dictionariesButton_, prosignButton_, bottomActiveMark_, topActiveMark_}) {
-        // name.png, and name@2x.png for screens with twice the pixels, which QIcon finds itself.
+        // name.png, and name@2x.png for screens with twice the pixels.
         const QString file = pictures.filePath(button->objectName() + QStringLiteral(".png"));
         if (!QFileInfo::exists(file)) {
             button->setText(button->objectName().mid(3, 1));
             continue;
         }
-        QIcon icon(file);
-        // The indicators are disabled buttons: show their picture as drawn, not greyed again.
-        if (button == bottomActiveMark_ || button == topActiveMark_) icon.addFile(file, {}, QIcon::Disabled);
-        button->setIcon(icon);
+        const QString twice = pictures.filePath(button->objectName() + QStringLiteral("@2x.png"));
+        // The indicators are disabled buttons: their picture is shown as drawn, not greyed.
+        const bool indicator = button == bottomActiveMark_ || button == topActiveMark_;
+        button->setIcon(ui::inkedIcon({QImage(file), QImage(twice)}, colours, !indicator));
         button->setIconSize(QSize(twipsToPixels(300, this), twipsToPixels(300, this)));
+    }
+
+    // The sound's commands: the theme's pictures where it has them, else the style's, inked.
+    struct SoundPicture {
+        QAction* action;
+        QToolButton* button;
+        const char* themeName;
+        QStyle::StandardPixmap standard;
+    };
+    const QSize soundSize(twipsToPixels(240, this), twipsToPixels(240, this));
+    for (const SoundPicture& picture : {SoundPicture{playAction_, playButton_, "media-playback-start", QStyle::SP_MediaPlay},
+                                        SoundPicture{pauseAction_, pauseButton_, "media-playback-pause", QStyle::SP_MediaPause},
+                                        SoundPicture{stopAction_, stopButton_, "media-playback-stop", QStyle::SP_MediaStop}}) {
+        if (!picture.action || !picture.button) continue;
+        const QString themeName = QString::fromLatin1(picture.themeName);
+        QIcon icon;
+        if (QIcon::hasThemeIcon(themeName)) {
+            icon = QIcon::fromTheme(themeName);
+        } else {
+            const QIcon standard = style()->standardIcon(picture.standard);
+            icon = ui::inkedIcon({standard.pixmap(soundSize).toImage(), standard.pixmap(soundSize * 2).toImage()}, colours);
+        }
+        picture.action->setIcon(icon);
+        picture.button->setIcon(icon);
+    }
+
+    // A checked picture button shows it plainly: sunken, framed in the selection colour, on the
+    // background of text, where its picture (in the text colour) stands out as unchecked.
+    lowerHalf_->setStyleSheet(QStringLiteral(
+        "QToolButton:checkable:checked { background-color: palette(base); color: palette(text);"
+        " border: 2px solid palette(highlight); border-radius: 2px; }"));
+
+    // The panes' captions are small: a shade between the placeholder's and the text's.
+    for (QLabel* caption : {topCaption_, bottomCaption_}) {
+        QPalette captionColours = caption->palette();
+        captionColours.setColor(QPalette::WindowText,
+                                ui::readableOn(colours.color(QPalette::PlaceholderText), colours.color(QPalette::Base),
+                                               colours.color(QPalette::Text)));
+        caption->setPalette(captionColours);
+    }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !applyingPictures_) {
+        applyingPictures_ = true;
+        applyPictures();
+        applyingPictures_ = false;
     }
 }
 

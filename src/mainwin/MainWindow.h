@@ -106,6 +106,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Construction, one concern each.
@@ -332,6 +333,7 @@ private:
     QPlainTextEdit* bottomPane_ = nullptr;
     QFrame* lowerHalf_ = nullptr;
     int stripHeight_ = 0;  // the strip's rows, above the lower pane
+    bool applyingPictures_ = false;
     QLabel* dictionaryLabel_ = nullptr;
     DictionarySelector* dictionarySelector_ = nullptr;
     QToolButton* reverseButton_ = nullptr;

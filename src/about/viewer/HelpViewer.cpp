@@ -1,7 +1,10 @@
 #include "HelpViewer.h"
 
+#include "platform/ui/PaletteColours.h"
+
 #include <QAction>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileInfo>
 #include <QStyle>
 #include <QToolBar>
@@ -61,8 +64,22 @@ HelpViewer::HelpViewer(HelpArchive archive, const QString& path) : archive_(std:
         setWindowTitle(title.isEmpty() ? QStringLiteral("Tappograph") : title);
     });
 
+    applyPalette();
     browser_->setSource(QUrl(Scheme + QStringLiteral(":/") + startPage()));
     resize(760, 560);
+}
+
+// The pages' colours follow the palette: light pages in a light theme, dark in a dark one.
+void HelpViewer::applyPalette() {
+    browser_->document()->setDefaultStyleSheet(ui::helpStyleSheet(palette()));
+}
+
+void HelpViewer::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && browser_) {
+        applyPalette();
+        if (!browser_->source().isEmpty()) browser_->reload();
+    }
 }
 
 bool HelpViewer::isRussian(const QString& path) {
