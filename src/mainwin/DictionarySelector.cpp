@@ -5,6 +5,24 @@
 #include <QStylePainter>
 #include <QToolTip>
 
+#include <algorithm>
+
+DictionarySelector::DictionarySelector(QWidget* parent) : QComboBox(parent) {
+    // Not AdjustToContents: that resizes the selector by itself, past the strip's room for it.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(4);
+}
+
+QSize DictionarySelector::sizeHint() const {
+    int widest = 0;
+    for (int i = 0; i < count(); ++i) widest = std::max(widest, fontMetrics().horizontalAdvance(itemText(i)));
+    QStyleOptionComboBox option;
+    initStyleOption(&option);
+    const QSize least = QComboBox::sizeHint();
+    const QSize needed = style()->sizeFromContents(QStyle::CT_ComboBox, &option, QSize(widest, fontMetrics().height()), this);
+    return {std::max(least.width(), needed.width()), least.height()};
+}
+
 QRect DictionarySelector::textRect() const {
     QStyleOptionComboBox option;
     initStyleOption(&option);

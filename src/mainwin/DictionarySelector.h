@@ -7,7 +7,10 @@
 class DictionarySelector : public QComboBox {
     Q_OBJECT
 public:
-    using QComboBox::QComboBox;
+    explicit DictionarySelector(QWidget* parent = nullptr);
+
+    // As wide as the longest name needs; the strip decides how much of that it gets.
+    QSize sizeHint() const override;
 
     // The chosen name as the selector shows it at its present width.
     QString shownText() const;

@@ -195,7 +195,6 @@ void MainWindow::createStrip() {
     dictionarySelector_ = new DictionarySelector(lowerHalf_);
     dictionarySelector_->setObjectName(QStringLiteral("cmbDic"));
     dictionarySelector_->setEditable(false);
-    dictionarySelector_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(dictionarySelector_, &QComboBox::activated, this, [this](int) {
         reportedWhileKeying_.clear();
         dictionaryChosen();
@@ -472,7 +471,7 @@ void MainWindow::applyPictures() {
     // A checked picture button shows it plainly: sunken, framed in the selection colour, on the
     // background of text, where its picture (in the text colour) stands out as unchecked.
     lowerHalf_->setStyleSheet(QStringLiteral(
-        "QToolButton:checkable:checked { background-color: palette(base); color: palette(text);"
+        "QToolButton:checked { background-color: palette(base); color: palette(text);"
         " border: 2px solid palette(highlight); border-radius: 2px; }"));
 
     // The panes' captions are small: a shade between the placeholder's and the text's.
