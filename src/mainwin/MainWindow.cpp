@@ -469,9 +469,10 @@ void MainWindow::applyPictures() {
     }
 
     // A checked picture button shows it plainly: sunken, framed in the selection colour, on the
-    // background of text, where its picture (in the text colour) stands out as unchecked.
+    // background of text, where its picture (in the text colour) stands out as unchecked. The
+    // indicators, disabled buttons, keep the style's look.
     lowerHalf_->setStyleSheet(QStringLiteral(
-        "QToolButton:checked { background-color: palette(base); color: palette(text);"
+        "QToolButton:checked:enabled { background-color: palette(base); color: palette(text);"
         " border: 2px solid palette(highlight); border-radius: 2px; }"));
 
     // The panes' captions are small: a shade between the placeholder's and the text's.

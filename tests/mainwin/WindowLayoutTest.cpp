@@ -3,6 +3,7 @@
 // part of the window that holds it), and no two controls side by side cover each other.
 #include "support/DialogFixture.h"
 
+#include "HelpViewer.h"
 #include "about/AboutBox.h"
 #include "dictionaries/AddDictionaryDialog.h"
 #include "dictionaries/DictionaryEditor.h"
@@ -202,6 +203,20 @@ TEST_F(WindowLayoutTest, EveryDialogFitsASmallScreenAndTheOnesWithListsAreResiza
         }
         window->hide();
         window.reset();
+    }
+}
+
+TEST_F(WindowLayoutTest, TheHelpViewerOpensInsideTheScreenAndFitsASmallOne) {
+    HelpArchive archive;
+    archive.files.insert(QStringLiteral("index.html"), "<html><body><h1>Help</h1><p>Text</p></body></html>");
+    HelpViewer viewer(archive, QStringLiteral("TappographHelpen.7z"));
+    viewer.show();
+    const QSize available = viewer.screen()->availableGeometry().size();
+    EXPECT_LE(viewer.width(), available.width());
+    EXPECT_LE(viewer.height(), available.height());
+    for (const QSize size : {viewer.size(), QSize(640 - 16, 480 - 64)}) {
+        viewer.resize(size);
+        EXPECT_TRUE(laidOut(&viewer));
     }
 }
 

@@ -6,6 +6,8 @@
 #include <QDesktopServices>
 #include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 
@@ -66,7 +68,11 @@ HelpViewer::HelpViewer(HelpArchive archive, const QString& path) : archive_(std:
 
     applyPalette();
     browser_->setSource(QUrl(Scheme + QStringLiteral(":/") + startPage()));
-    resize(760, 560);
+    // As large as its pages want, as far as the screen's free area leaves room for the frame.
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    QSize size(760, 560);
+    if (shownOn) size = size.boundedTo(shownOn->availableGeometry().size() - QSize(16, 64));
+    resize(size);
 }
 
 // The pages' colours follow the palette: light pages in a light theme, dark in a dark one.
