@@ -9,6 +9,7 @@
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowHost.h"
+#include "platform/ui/DialogSize.h"
 
 #include <QApplication>
 #include <QBoxLayout>
@@ -113,7 +114,7 @@ DictionaryEditor::DictionaryEditor(ui::WindowHost& host, QWidget* parent) : QDia
     layout->addLayout(pairs, 1);
     layout->addLayout(commands);
     layout->addLayout(bottom);
-    setFixedSize(sizeHint().expandedTo(QSize(twipsToPixels(4680, this), twipsToPixels(5880, this))));
+    ui::makeResizable(this, QSize(twipsToPixels(4680, this), twipsToPixels(5880, this)));
 
     connect(cmdAdd, &QPushButton::clicked, this, &DictionaryEditor::Add);
     connect(cmdEdit, &QPushButton::clicked, this, &DictionaryEditor::Edit);

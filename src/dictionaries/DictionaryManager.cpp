@@ -12,6 +12,7 @@
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowHost.h"
+#include "platform/ui/DialogSize.h"
 
 #include <QAction>
 #include <QBoxLayout>
@@ -120,7 +121,7 @@ DictionaryManager::DictionaryManager(ui::WindowHost& host, QWidget* parent) : QD
     layout->addLayout(middle, 1);
     layout->addWidget(Line1);
     layout->addLayout(bottom);
-    setFixedSize(twipsToPixels(5415, this), twipsToPixels(3390, this));
+    ui::makeResizable(this, QSize(twipsToPixels(5415, this), twipsToPixels(3390, this)));
 
     connect(lnkInstall, &LinkLabel::clicked, this, &DictionaryManager::Add);
     connect(mnuAddDic, &QAction::triggered, this, &DictionaryManager::Add);

@@ -13,6 +13,7 @@
 #include "platform/print/PrintService.h"
 #include "platform/ui/HelpKey.h"
 #include "platform/ui/LeaveCheck.h"
+#include "platform/ui/DialogSize.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -190,7 +191,7 @@ FontDialog::FontDialog(ui::WindowHost& host) : QDialog(host.window()), host_(hos
     }
 
     const QSize designSize(twipsToPixels(4680, this), twipsToPixels(3270, this));
-    setFixedSize(sizeHint().expandedTo(designSize));
+    ui::makeResizable(this, designSize);
 }
 
 QString FontDialog::text(const char* key) { return ui::textOrEmpty(host_, QString::fromLatin1(key), Section); }

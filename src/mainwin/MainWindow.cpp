@@ -4,10 +4,13 @@
 #include "dictionaries/DictionaryManager.h"
 #include "localization/LanguageDialog.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/PaletteColours.h"
 #include "platform/ui/PaneFont.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/Twips.h"
+#include "mainwin/DictionarySelector.h"
 #include "mainwin/SplashScreen.h"
+#include "mainwin/WindowPlace.h"
 #include "practice/PracticeWindow.h"
 #include "sound/MorsePlayer.h"
 #include "sound/Sidetone.h"
@@ -20,6 +23,8 @@
 #include <QEvent>
 #include <QFileInfo>
 #include <QFrame>
+#include <QScreen>
+#include <QStyle>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -32,6 +37,8 @@
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
+
+#include <vector>
 
 namespace {
 
@@ -121,6 +128,29 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
     engine_.setBusyHook(ui::busyCursorHook());
     prosignEngine_.setBusyHook(ui::busyCursorHook());
     resize(twipsToPixels(10770, this), twipsToPixels(5010, this) + menuBar()->sizeHint().height());
+    // Small enough for a 640x480 screen with a title bar and a panel; the strip wraps to fit.
+    setMinimumSize(twipsToPixels(6000, this), twipsToPixels(4500, this));
+}
+
+// The place the user left the window in, kept inside the screen's free area; on a first start
+// (or when the stored place cannot be read) two thirds of the screen, in its middle.
+void MainWindow::placeWindow() {
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
+    const QByteArray stored =
+        QByteArray::fromBase64(settings_.read(keys::section::Options, keys::WindowPlace, QString()).toLatin1());
+    if (!stored.isEmpty() && restoreGeometry(stored)) {
+        if (!isMaximized() && !isFullScreen()) {
+            setGeometry(windowplace::keptWithin(geometry(), available, minimumSize()));
+        }
+        return;
+    }
+    const QSize design(twipsToPixels(10770, this), twipsToPixels(5010, this) + menuBar()->sizeHint().height());
+    setGeometry(windowplace::firstPlace(available, design, minimumSize()));
+}
+
+void MainWindow::keepWindowPlace() {
+    settings_.write(keys::section::Options, keys::WindowPlace, QString::fromLatin1(saveGeometry().toBase64()));
 }
 
 // A clock shared with others must not wake a window that is gone.
@@ -157,7 +187,6 @@ void MainWindow::createPanes() {
         QFont font = ui::dialogFont(7.5);
         font.setItalic(true);
         label->setFont(font);
-        label->setForegroundRole(QPalette::PlaceholderText);
         return label;
     };
     topCaption_ = caption(topPane_, "lblTopPane");
@@ -171,10 +200,9 @@ void MainWindow::createStrip() {
     dictionaryLabel_ = new QLabel(QStringLiteral("Dictionary:"), lowerHalf_);
     dictionaryLabel_->setObjectName(QStringLiteral("lblDic"));
 
-    dictionarySelector_ = new QComboBox(lowerHalf_);
+    dictionarySelector_ = new DictionarySelector(lowerHalf_);
     dictionarySelector_->setObjectName(QStringLiteral("cmbDic"));
     dictionarySelector_->setEditable(false);
-    dictionarySelector_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(dictionarySelector_, &QComboBox::activated, this, [this](int) {
         reportedWhileKeying_.clear();
         dictionaryChosen();
@@ -235,44 +263,80 @@ void MainWindow::createStrip() {
     bottomActiveMark_->setChecked(true);
     topActiveMark_->setChecked(true);
 
-    // A checked picture button shows it plainly: sunken on the selection colour.
-    lowerHalf_->setStyleSheet(QStringLiteral(
-        "QToolButton:checkable:checked { background-color: palette(highlight); border: 1px solid palette(dark);"
-        " border-radius: 2px; }"));
     layOutStrip();
 }
 
 // The controls of the strip in their order, at their design places (in twips) where their
 // texts fit, else moved right and widened as far as the texts of the language and the fonts
-// of the system need: no caption is cut off.
+// of the system need: no caption is cut off. The selector is widened only so far, its long
+// names cut short. Where the window is too narrow for one row, the strip wraps by groups of
+// controls (the dictionary, its buttons, the key and speed, the sound) to further rows.
 void MainWindow::layOutStrip() {
     struct Place {
         QWidget* control;
         double left, width, height;
+        bool startsGroup;
     };
     const Place places[] = {
-        {dictionaryLabel_, 0, 975, 255},    {dictionarySelector_, 960, 2175, 360}, {reverseButton_, 3120, 375, 375},
-        {dictionariesButton_, 3480, 375, 375}, {prosignButton_, 3840, 375, 375},
-        {compactButton_, 4200, 375, 375},   {stripSeparator_, 4680, 0, 360},
-        {keyEnabledBox_, 4920, 255, 375},   {keyButton_, 5280, 735, 375},          {speedBox_, 6000, 375, 360},
-        {speedScrollBar_, 6360, 255, 375},  {speedLabel_, 6720, 0, 375},
-        {playButton_, 7200, 375, 375},      {pauseButton_, 7605, 375, 375},        {stopButton_, 8010, 375, 375},
+        {dictionaryLabel_, 0, 975, 255, true},         {dictionarySelector_, 960, 2175, 360, false},
+        {reverseButton_, 3120, 375, 375, true},        {dictionariesButton_, 3480, 375, 375, false},
+        {prosignButton_, 3840, 375, 375, false},       {compactButton_, 4200, 375, 375, false},
+        {stripSeparator_, 4680, 0, 360, true},         {keyEnabledBox_, 4920, 255, 375, false},
+        {keyButton_, 5280, 735, 375, false},           {speedBox_, 6000, 375, 360, false},
+        {speedScrollBar_, 6360, 255, 375, false},      {speedLabel_, 6720, 0, 375, false},
+        {playButton_, 7200, 375, 375, true},           {pauseButton_, 7605, 375, 375, false},
+        {stopButton_, 8010, 375, 375, false},
     };
+    const int indicatorWidth = bottomActiveMark_ ? bottomActiveMark_->width() : 0;
+    const int room = std::max(1, lowerHalf_->width() - indicatorWidth - 2);
+    const int rowHeight = twipsToPixels(375, this);
+
+    // One row first, as by design.
+    struct Placed {
+        QWidget* control;
+        QRect at;
+        bool startsGroup;
+    };
+    std::vector<Placed> row;
     int end = 0;            // where the control before ends, in pixels
     int designEnd = 0;      // where it ends by design
     for (const Place& place : places) {
         if (!place.control) continue;  // not made yet
         const int designLeft = twipsToPixels(place.left, this);
-        const int left = std::max(designLeft, end + (designLeft - designEnd));
+        const int left = std::max({designLeft, end + (designLeft - designEnd), end});
         int width = twipsToPixels(place.width, this);
         if (showsText(place.control)) width = std::max(width, place.control->sizeHint().width());
+        if (place.control == dictionarySelector_) {
+            const int widest = std::max(twipsToPixels(place.width * 1.5, this), room - left);
+            width = std::max(twipsToPixels(place.width / 2, this), std::min(width, widest));
+        }
         if (place.control == stripSeparator_) width = 3;
         const int height = place.control == speedLabel_ ? place.control->sizeHint().height()
                                                        : twipsToPixels(place.height, this);
-        place.control->setGeometry(place.control == stripSeparator_ ? left - 1 : left, 0, width, height);
+        row.push_back({place.control, QRect(place.control == stripSeparator_ ? left - 1 : left, 0, width, height),
+                       place.startsGroup});
         end = left + width;
         designEnd = designLeft + twipsToPixels(place.width, this);
     }
+
+    // Then each group that would pass the window's edge to the start of the next row.
+    int shift = 0, top = 0, rowEnd = 0;
+    for (std::size_t i = 0; i < row.size(); ++i) {
+        if (row[i].startsGroup && rowEnd > 0) {
+            std::size_t last = i;
+            while (last + 1 < row.size() && !row[last + 1].startsGroup) ++last;
+            const int groupStart = row[i].at.left();
+            if (row[last].at.right() + 1 + shift > room) {
+                shift = -groupStart;
+                top += rowHeight + 2;
+            }
+        }
+        QRect at = row[i].at.translated(shift, top);
+        if (row[i].control == dictionarySelector_) at.setRight(std::min(at.right(), room - 1));
+        row[i].control->setGeometry(at);
+        rowEnd = at.right() + 1;
+    }
+    stripHeight_ = std::max(twipsToPixels(360, this), top + rowHeight);
 }
 
 void MainWindow::createActions() {
@@ -369,20 +433,72 @@ void MainWindow::createTimers() {
     cacheCleanTimer_->start();
 }
 
+// The pictures, the strip's style and the panes' captions in the colours of the palette, so
+// that they read in a light theme and a dark one alike; again whenever the palette changes.
 void MainWindow::applyPictures() {
+    const QPalette colours = palette();
     const QDir pictures(QDir(programFolder_).filePath(QStringLiteral("pictures")));
     for (QToolButton* button : {reverseButton_, dictionariesButton_, prosignButton_, bottomActiveMark_, topActiveMark_}) {
-        // name.png, and name@2x.png for screens with twice the pixels, which QIcon finds itself.
+        // name.png, and name@2x.png for screens with twice the pixels.
         const QString file = pictures.filePath(button->objectName() + QStringLiteral(".png"));
         if (!QFileInfo::exists(file)) {
             button->setText(button->objectName().mid(3, 1));
             continue;
         }
-        QIcon icon(file);
-        // The indicators are disabled buttons: show their picture as drawn, not greyed again.
-        if (button == bottomActiveMark_ || button == topActiveMark_) icon.addFile(file, {}, QIcon::Disabled);
-        button->setIcon(icon);
+        const QString twice = pictures.filePath(button->objectName() + QStringLiteral("@2x.png"));
+        // The indicators are disabled buttons: their picture is shown as drawn, not greyed.
+        const bool indicator = button == bottomActiveMark_ || button == topActiveMark_;
+        button->setIcon(ui::inkedIcon({QImage(file), QImage(twice)}, colours, !indicator));
         button->setIconSize(QSize(twipsToPixels(300, this), twipsToPixels(300, this)));
+    }
+
+    // The sound's commands: the theme's pictures where it has them, else the style's, inked.
+    struct SoundPicture {
+        QAction* action;
+        QToolButton* button;
+        const char* themeName;
+        QStyle::StandardPixmap standard;
+    };
+    const QSize soundSize(twipsToPixels(240, this), twipsToPixels(240, this));
+    for (const SoundPicture& picture : {SoundPicture{playAction_, playButton_, "media-playback-start", QStyle::SP_MediaPlay},
+                                        SoundPicture{pauseAction_, pauseButton_, "media-playback-pause", QStyle::SP_MediaPause},
+                                        SoundPicture{stopAction_, stopButton_, "media-playback-stop", QStyle::SP_MediaStop}}) {
+        if (!picture.action || !picture.button) continue;
+        const QString themeName = QString::fromLatin1(picture.themeName);
+        QIcon icon;
+        if (QIcon::hasThemeIcon(themeName)) {
+            icon = QIcon::fromTheme(themeName);
+        } else {
+            const QIcon standard = style()->standardIcon(picture.standard);
+            icon = ui::inkedIcon({standard.pixmap(soundSize).toImage(), standard.pixmap(soundSize * 2).toImage()}, colours);
+        }
+        picture.action->setIcon(icon);
+        picture.button->setIcon(icon);
+    }
+
+    // A checked picture button shows it plainly: sunken, framed in the selection colour, on the
+    // background of text, where its picture (in the text colour) stands out as unchecked. The
+    // indicators, disabled buttons, keep the style's look.
+    lowerHalf_->setStyleSheet(QStringLiteral(
+        "QToolButton:checked:enabled { background-color: palette(base); color: palette(text);"
+        " border: 2px solid palette(highlight); border-radius: 2px; }"));
+
+    // The panes' captions are small: a shade between the placeholder's and the text's.
+    for (QLabel* caption : {topCaption_, bottomCaption_}) {
+        QPalette captionColours = caption->palette();
+        captionColours.setColor(QPalette::WindowText,
+                                ui::readableOn(colours.color(QPalette::PlaceholderText), colours.color(QPalette::Base),
+                                               colours.color(QPalette::Text)));
+        caption->setPalette(captionColours);
+    }
+}
+
+void MainWindow::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !applyingPictures_) {
+        applyingPictures_ = true;
+        applyPictures();
+        applyingPictures_ = false;
     }
 }
 
@@ -428,9 +544,10 @@ void MainWindow::layOutPanes() {
     const int topHeight = H / 2;
     topPane_->setGeometry(0, 0, W, topHeight);
     lowerHalf_->setGeometry(0, topHeight, W, H - topHeight);
+    layOutStrip();
     bottomActiveMark_->move(W - bottomActiveMark_->width(), 0);
     topActiveMark_->move(W - bottomActiveMark_->width(), 0);
-    const int stripHeight = twipsToPixels(360, this);
+    const int stripHeight = stripHeight_;
     bottomPane_->setGeometry(0, stripHeight, lowerHalf_->width(), std::max(0, lowerHalf_->height() - stripHeight));
     for (QLabel* caption : {topCaption_, bottomCaption_}) {
         auto* pane = static_cast<QPlainTextEdit*>(caption->parentWidget());

@@ -37,6 +37,7 @@ class QTimer;
 class QToolButton;
 class ConversionPass;
 class SplashScreen;
+class DictionarySelector;
 namespace sound {
 class MorsePlayer;
 class Sidetone;
@@ -108,6 +109,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     // Construction, one concern each.
@@ -161,6 +163,9 @@ private:
 
     void layOutPanes();
     void layOutStrip();
+    // The window's place and size: where the user left it, or a first place on the screen.
+    void placeWindow();
+    void keepWindowPlace();
 
     // File commands. askToSave is true when the user cancelled; saveDocument is true when the
     // document was written.
@@ -342,8 +347,10 @@ private:
     QPlainTextEdit* topPane_ = nullptr;
     QPlainTextEdit* bottomPane_ = nullptr;
     QFrame* lowerHalf_ = nullptr;
+    int stripHeight_ = 0;  // the strip's rows, above the lower pane
+    bool applyingPictures_ = false;
     QLabel* dictionaryLabel_ = nullptr;
-    QComboBox* dictionarySelector_ = nullptr;
+    DictionarySelector* dictionarySelector_ = nullptr;
     QToolButton* reverseButton_ = nullptr;
     QToolButton* dictionariesButton_ = nullptr;
     QToolButton* prosignButton_ = nullptr;

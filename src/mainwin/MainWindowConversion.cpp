@@ -1,5 +1,6 @@
 // The conversion pass and the controls that start it.
 #include "mainwin/MainWindow.h"
+#include "mainwin/DictionarySelector.h"
 
 #include "platform/ui/BusyCursor.h"
 

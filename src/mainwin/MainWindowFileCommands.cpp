@@ -179,6 +179,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
+    keepWindowPlace();
     dropRecoveryCopy();
     QMainWindow::closeEvent(event);
     Q_EMIT closed();

@@ -3,6 +3,7 @@
 // and a normal close remove it. A copy that a crashed or killed instance left is offered at the
 // next start.
 #include "mainwin/MainWindow.h"
+#include "mainwin/DictionarySelector.h"
 
 #include "platform/ui/PaneText.h"
 

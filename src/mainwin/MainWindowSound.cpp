@@ -84,9 +84,6 @@ void MainWindow::createSoundControls() {
     make(stopAction_, "mnuSoundStop", QStringLiteral("&Stop"), QKeySequence(Qt::Key_F7));
     make(soundOptionsAction_, "mnuSoundOptions", QStringLiteral("Sound &Options..."), {});
     pauseAction_->setCheckable(true);
-    playAction_->setIcon(style()->standardIcon(QStyle::SP_MediaPlay));
-    pauseAction_->setIcon(style()->standardIcon(QStyle::SP_MediaPause));
-    stopAction_->setIcon(style()->standardIcon(QStyle::SP_MediaStop));
 
     fileMenu_->insertAction(printAction_, exportSoundAction_);
     soundMenu_ = new QMenu(QStringLiteral("&Sound"), this);
@@ -101,7 +98,6 @@ void MainWindow::createSoundControls() {
         target = new QToolButton(lowerHalf_);
         target->setObjectName(QString::fromLatin1(name));
         target->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        target->setIcon(action->icon());
         target->setIconSize(QSize(twipsToPixels(240, this), twipsToPixels(240, this)));
         target->setCheckable(action->isCheckable());
         target->setToolTip(action->text().remove(u'&'));  // until the language file's tip

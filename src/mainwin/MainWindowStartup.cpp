@@ -1,6 +1,7 @@
 // The start-up sequence: splash, the component for interface texts, the language check, the
 // switches, the stored options, the dictionary list and a document from the command line.
 #include "mainwin/MainWindow.h"
+#include "mainwin/DictionarySelector.h"
 
 #include "dictionaries/DictionaryManager.h"
 #include "documents/DocumentFiles.h"
@@ -135,6 +136,7 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
     }
 
     readStoredOptions();
+    placeWindow();
     if (const diclist::Outcome failed = storeDefaultDictionaryListWhenNone()) {
         showCantLoadDicList(failed->description);
         closeSplash();
@@ -213,7 +215,7 @@ bool MainWindow::refillDictionarySelector() {
         showCantLoadDicList();
         return false;
     }
-    dictionarySelector_->addItems(fill.items);
+    dictionarySelector_->setNames(fill.items);
     dictionarySelector_->setCurrentIndex(fill.selectedIndex);
     layOutStrip();
     // The user's choice stays while its entry exists; another one converts the panes again.

@@ -10,6 +10,7 @@
 #include "print/PrintSurface.h"
 #include "platform/ui/HelpKey.h"
 #include "platform/ui/LeaveCheck.h"
+#include "platform/ui/DialogSize.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -133,7 +134,7 @@ PrintDialog::PrintDialog(ui::WindowHost& host) : QDialog(host.window()), host_(h
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 
     const QSize design(twipsToPixels(4680, this), twipsToPixels(4335, this));
-    setFixedSize(sizeHint().expandedTo(design));
+    ui::makeResizable(this, design);
 }
 
 QString PrintDialog::text(const char* key) { return ui::textOrEmpty(host_, QString::fromLatin1(key), Section); }

@@ -1,8 +1,13 @@
 #include "HelpViewer.h"
 
+#include "platform/ui/PaletteColours.h"
+
 #include <QAction>
 #include <QDesktopServices>
+#include <QEvent>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QStyle>
 #include <QToolBar>
 
@@ -61,8 +66,26 @@ HelpViewer::HelpViewer(HelpArchive archive, const QString& path) : archive_(std:
         setWindowTitle(title.isEmpty() ? QStringLiteral("Tappograph") : title);
     });
 
+    applyPalette();
     browser_->setSource(QUrl(Scheme + QStringLiteral(":/") + startPage()));
-    resize(760, 560);
+    // As large as its pages want, as far as the screen's free area leaves room for the frame.
+    const QScreen* shownOn = screen() ? screen() : QGuiApplication::primaryScreen();
+    QSize size(760, 560);
+    if (shownOn) size = size.boundedTo(shownOn->availableGeometry().size() - QSize(16, 64));
+    resize(size);
+}
+
+// The pages' colours follow the palette: light pages in a light theme, dark in a dark one.
+void HelpViewer::applyPalette() {
+    browser_->document()->setDefaultStyleSheet(ui::helpStyleSheet(palette()));
+}
+
+void HelpViewer::changeEvent(QEvent* event) {
+    QMainWindow::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && browser_) {
+        applyPalette();
+        if (!browser_->source().isEmpty()) browser_->reload();
+    }
 }
 
 bool HelpViewer::isRussian(const QString& path) {

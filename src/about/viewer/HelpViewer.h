@@ -37,7 +37,11 @@ public:
     // The Russian help is named ...Ru.7z: its tool tips are Russian too.
     static bool isRussian(const QString& path);
 
+protected:
+    void changeEvent(QEvent* event) override;
+
 private:
+    void applyPalette();
     void linkClicked(const QUrl& url);
     void nameTools();
 

@@ -41,6 +41,8 @@ inline const QString dicpath = QStringLiteral("dicpath");  // default: the progr
 // The file of the dictionary last chosen in the selector; without it, or when the list no
 // longer holds that file, the first entry is selected.
 inline const QString ChosenDic = QStringLiteral("ChosenDic");
+// The main window's place, size and state as the user left it (Qt's saveGeometry, in base64).
+inline const QString WindowPlace = QStringLiteral("WindowPlace");
 // The maker's web site, scheme and host ("https://host"); each web link adds its own path.
 inline const QString WebSite = QStringLiteral("WebSite");
 inline const QString DefaultWebSite = QStringLiteral("https://tappograph.example");
