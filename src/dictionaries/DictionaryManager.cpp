@@ -142,8 +142,15 @@ bool DictionaryManager::Load() {
     if (auto t = host_.uiText("Title", "frmdicman")) setWindowTitle(*t);
     if (auto t = host_.uiText("lnkInstall", "frmdicman")) lnkInstall->setCaption(*t);
     if (auto t = host_.uiText("cmdExit", "frmdicman")) cmdExit->setText(*t);
-    if (auto t = host_.uiText("cmdEdit", "frmdicman")) cmdEdit->setToolTip(*t);
-    if (auto t = host_.uiText("cmdDelete", "frmdicman")) cmdDelete->setToolTip(*t);
+    if (auto t = host_.uiText("cmdEdit", "frmdicman")) {
+        cmdEdit->setToolTip(*t);
+        cmdEdit->setAccessibleName(*t);
+    }
+    if (auto t = host_.uiText("cmdDelete", "frmdicman")) {
+        cmdDelete->setToolTip(*t);
+        cmdDelete->setAccessibleName(*t);
+    }
+    if (auto t = host_.uiText("lstDics", "frmdicman")) lstDics->setAccessibleName(*t);
     if (auto t = host_.uiText("mnuAddDic", "frmdicman")) mnuAddDic->setText(*t);
     if (auto t = host_.uiText("mnuEditDic", "frmdicman")) mnuEditDic->setText(*t);
     if (auto t = host_.uiText("mnuDelDic", "frmdicman")) mnuDelDic->setText(*t);

@@ -165,6 +165,7 @@ void MainWindow::createStrip() {
 
     dictionarySelector_ = new QComboBox(lowerHalf_);
     dictionarySelector_->setObjectName(QStringLiteral("cmbDic"));
+    dictionaryLabel_->setBuddy(dictionarySelector_);  // a screen reader names the selector by the label
     dictionarySelector_->setEditable(false);
     dictionarySelector_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     connect(dictionarySelector_, &QComboBox::activated, this, [this](int) {

@@ -221,6 +221,7 @@ private:
     void keyerDue();
     void takeKeyerOutput();
     void keyToneChanged(bool down);
+    void nameKeyByState();
     void showKeyElement(std::optional<keyer::Element> element);
     void writeKeyedMorse(const QString& notation);
     void showFollowedSpeed();

@@ -243,10 +243,17 @@ void MainWindow::keyerDue() {
 void MainWindow::takeKeyerOutput() {
     for (const keyer::KeyTransition& transition : keyer_.takeTransitions()) keyToneChanged(transition.down);
     keyButton_->setChecked(keyer_.isKeyDown());
+    nameKeyByState();
     showKeyElement(keyer_.currentElement(keyNow()));
     showFollowedSpeed();
     writeKeyedMorse(keyer_.takeNotation());
     updateKeyerTimer();
+}
+
+// The key is read as what it is and whether it is down: "Manual key, key down".
+void MainWindow::nameKeyByState() {
+    const QString state = textOf(keyer_.isKeyDown() ? "KeyDown" : "KeyUp");
+    keyButton_->setAccessibleName(textOf("KeyName") + QStringLiteral(", ") + state);
 }
 
 // Called for every time the key goes down or comes up, straight key and paddles alike.

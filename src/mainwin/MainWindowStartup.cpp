@@ -311,5 +311,6 @@ void MainWindow::applyLanguage() {
         return uiStrings_.text(key, section);
     });
     updatePaneRoles();
+    nameKeyByState();
     layOutStrip();
 }

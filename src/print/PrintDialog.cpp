@@ -86,6 +86,7 @@ PrintDialog::PrintDialog(ui::WindowHost& host) : QDialog(host.window()), host_(h
     lblCopys->setObjectName(QStringLiteral("lblCopys"));
     txtCopys = new QLineEdit(QStringLiteral("1"), this);
     txtCopys->setObjectName(QStringLiteral("txtCopys"));
+    lblCopys->setBuddy(txtCopys);
     cmdOk = new QPushButton(QStringLiteral("&Печать"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     QFont bold = cmdOk->font();
@@ -144,6 +145,7 @@ void PrintDialog::translate() {
     optBook->setText(text("optBook"));
     optAlbum->setText(text("optAlbum"));
     lblCopys->setText(text("lblCopys"));
+    List1->setAccessibleName(text("List1"));
     cmdOk->setText(text("cmdOk"));
     cmdCancel->setText(text("cmdcancel"));
 }
