@@ -195,7 +195,7 @@ bool DictionaryEditor::Load() {
                store.read(keys::section::Dics, keys::DicNameKey(dicID), keys::NoData)};
     if (txtFiNa->text() == keys::EditorFileDefault) {
         ui::MessageService& messages = *host_.services().messages;
-        messages.inform(this, text("NoEntry", QStringLiteral("Ошибка в реестре. Словарь №$ неизвестен.")).replace(u'$', QString::number(dicID)),
+        messages.inform(this, text("NoEntry", QStringLiteral("Ошибка в настройках: словарь №$ неизвестен.")).replace(u'$', QString::number(dicID)),
                         ui::MsgIcon::Warning);
         messages.inform(this,
                         text("Unstable", QStringLiteral("Нарушена стабильность работы Tappograph, ибо произошла ошибка.$"

@@ -33,7 +33,7 @@
 namespace {
 
 // Said when no list is stored and the language file has no text for it.
-const QString NoListText = QStringLiteral("Невозможно загрузить список словарей, ибо мало данных в реестре.");
+const QString NoListText = QStringLiteral("Невозможно загрузить список словарей: в настройках слишком мало данных.");
 
 // The picture of a button from the program's pictures folder (name.png, and name@2x.png for
 // screens with twice the pixels), or the style's own when the file is missing.

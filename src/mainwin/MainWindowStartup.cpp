@@ -306,6 +306,7 @@ void MainWindow::applyLanguage() {
     }
     const QString language = localization::StoredLanguage(settings_, programFolder_);
     localization::useQtTranslations(language);
+    localization::useOwnQtTexts([this](const QString& key, const QString& section) { return uiStrings_.text(key, section); });
     localization::useLocaleOf(language);
     localization::applyMainWindowTexts(this, [this](const QString& key, const QString& section) {
         return uiStrings_.text(key, section);

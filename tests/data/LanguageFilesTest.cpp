@@ -269,6 +269,12 @@ const IndexEntry kIndex[] = {
     {"frmSound", "Off"},
     {"frmSound", "cmdOk"},
     {"frmSound", "cmdCancel"},
+    {"QtTexts", "QAbstractFileIconProvider.Folder"},
+    {"QtTexts", "QAbstractFileIconProvider.File Folder"},
+    {"QtTexts", "QAbstractFileIconProvider.Drive"},
+    {"QtTexts", "QAbstractFileIconProvider.Shortcut"},
+    {"QtTexts", "QAbstractFileIconProvider.Alias"},
+    {"QtTexts", "QAbstractFileIconProvider.Unknown"},
 };
 
 // Captions shown together, whose access keys must differ. In a menu every caption has one.
