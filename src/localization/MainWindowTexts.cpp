@@ -17,7 +17,7 @@ constexpr auto C = TextProperty::Caption;
 constexpr auto T = TextProperty::ToolTip;
 constexpr auto N = TextProperty::Name;
 
-constexpr std::array<MainWindowText, 70> kTexts = {{
+constexpr std::array<MainWindowText, 71> kTexts = {{
     {"lblDic", C, "lblDic"},
     {"", C, "Title"},
     {"cmdDic", T, "cmdDic"},
@@ -66,6 +66,7 @@ constexpr std::array<MainWindowText, 70> kTexts = {{
     {"optB", T, "optB"},
     {"optB", N, "optB"},
     {"mnuCompactMorse", C, "mnuCompactMorse"},
+    {"mnuAnnounce", C, "mnuAnnounce"},
     {"chkCompact", T, "chkCompact"},
     {"chkCompact", N, "chkCompact"},
     {"mnuFileExportSound", C, "mnuFileExportSound"},

@@ -9,6 +9,7 @@
 #include "mainwin/LivePaneConversion.h"
 #include "localization/UiStrings.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/ui/Announcement.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/WindowHost.h"
 #include "sound/AudioOutput.h"
@@ -222,6 +223,11 @@ private:
     void takeKeyerOutput();
     void keyToneChanged(bool down);
     void nameKeyByState();
+    // Text the program wrote into `pane` at `position` told to screen readers (View > Announce
+    // New Text): a word at a time while keying, a line at a time otherwise.
+    void announceKeyedWords(QPlainTextEdit* pane, int keyedFrom);
+    void announceLines(QPlainTextEdit* pane);
+    void announceChosen(bool on);
     void showKeyElement(std::optional<keyer::Element> element);
     void writeKeyedMorse(const QString& notation);
     void showFollowedSpeed();
@@ -371,6 +377,8 @@ private:
     QAction* optionsAction_ = nullptr;
     QAction* prosignAction_ = nullptr;
     QAction* compactAction_ = nullptr;
+    QAction* announceAction_ = nullptr;
+    int keyedWordsFrom_ = 0;  // where the text pane holds keyed letters not yet told
     QAction* dictionaryManagerAction_ = nullptr;
     QAction* fontAction_ = nullptr;
     QAction* helpAction_ = nullptr;

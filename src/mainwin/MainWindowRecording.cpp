@@ -66,6 +66,7 @@ void MainWindow::openRecordingWithDialog() {
     // A change: the new document holds what only the recording had.
     pane->setPlainText(read.recording.morse);
     setCaption(textOf("UntitledFile"));
+    announceLines(textPane());
 }
 
 // Every kind of sound file the reader opens, then all files.

@@ -188,6 +188,8 @@ void MainWindow::readStoredOptions() {
                          QStringLiteral("1");
     morseLayout_ = compact ? morse::Layout::Compact : morse::Layout::Spaced;
     compactAction_->setChecked(compact);
+    announceAction_->setChecked(settings_.read(keys::section::Options, keys::AnnounceText, keys::DefaultAnnounceText) !=
+                                QStringLiteral("0"));
     compactButton_->setChecked(compact);
 
     QFont font = topPane_->font();

@@ -6,7 +6,9 @@
 #include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
 
+#include <QAbstractSpinBox>
 #include <QAccessible>
+#include <QAccessibleValueInterface>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -104,4 +106,27 @@ TEST_F(AccessibleNamesTest, TheKeysNameTellsWhetherItIsDownOrUp) {
     EXPECT_TRUE(accessibleName(key()).endsWith(QStringLiteral("key down"))) << accessibleName(key()).toStdString();
     QTest::keyRelease(key(), Qt::Key_Space);
     EXPECT_TRUE(accessibleName(key()).endsWith(QStringLiteral("key up"))) << accessibleName(key()).toStdString();
+}
+
+// A screen reader reads the number a control shows: the speed the key's scroll bar stands for
+// (its value counts down from the top), and the spin boxes of the sound options.
+TEST_F(AccessibleNamesTest, SpeedControlsReadTheValueTheyShow) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    QScrollBar* bar = widget<QScrollBar>("sbWPM");
+    bar->triggerAction(QAbstractSlider::SliderSingleStepSub);  // its upper arrow: faster
+    const QString shown = widget<QLineEdit>("txtWPM")->text();
+    ASSERT_EQ(shown, QString::number(win().scrollSpeed()));
+    QAccessibleInterface* face = QAccessible::queryAccessibleInterface(bar);
+    ASSERT_TRUE(face && face->valueInterface());
+    EXPECT_EQ(face->text(QAccessible::Value), shown);
+    EXPECT_EQ(face->valueInterface()->currentValue().toInt(), shown.toInt());
+    face->valueInterface()->setCurrentValue(20);
+    EXPECT_EQ(win().scrollSpeed(), 20) << "set as read";
+    EXPECT_EQ(face->role(), QAccessible::SpinBox);
+
+    QPointer<QDialog> sound = testing_support::shown(new SoundSettingsDialog(win()));
+    for (QAbstractSpinBox* box : sound->findChildren<QAbstractSpinBox*>()) {
+        EXPECT_EQ(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Value), box->text()) << box->objectName().toStdString();
+    }
+    delete sound.data();
 }
