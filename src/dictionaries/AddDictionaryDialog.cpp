@@ -44,6 +44,7 @@ AddDictionaryDialog::AddDictionaryDialog(ui::WindowHost& host, QWidget* parent) 
     lblSetDic = label("lblSetDic", QStringLiteral("1.) Выберите файл"));
     lblSetDic->setFont(ui::dialogFont(12));
     txtFiNa = edit("txtFiNa", QString());
+    lblSetDic->setBuddy(txtFiNa);
     txtFiNa->setPlaceholderText(QStringLiteral("Введите имя файла или нажмите кнопку \"ОБЗОР\""));
     cmdBrowse = button("cmdBrowse", QStringLiteral("Обзор..."));
     cmdBrowse->setFont(ui::dialogFont(9.75, true));
@@ -58,6 +59,7 @@ AddDictionaryDialog::AddDictionaryDialog(ui::WindowHost& host, QWidget* parent) 
     Label1 = label("Label1", QStringLiteral("Под этим именем словарь будет отображаться в списке:"));
     Label1->setWordWrap(true);
     txtTitle = edit("txtTitle", QStringLiteral("Безымянный словарь"));
+    Label1->setBuddy(txtTitle);
     cmdGo = button("cmdGo", QStringLiteral("Установить словарь!"));
     cmdGo->setFont(ui::dialogFont(11.25));
     cmdGo->setDefault(true);

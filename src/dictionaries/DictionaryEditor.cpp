@@ -42,11 +42,13 @@ DictionaryEditor::DictionaryEditor(ui::WindowHost& host, QWidget* parent) : QDia
     Label2->setFont(ui::dialogFont(11.25));
     txtTitle = new QLineEdit(QStringLiteral("Нет названия"), this);
     txtTitle->setObjectName(QStringLiteral("txtTitle"));
+    Label2->setBuddy(txtTitle);
     txtTitle->setFont(ui::dialogFont(9));
     Label1 = new QLabel(QStringLiteral("Файл:"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     txtFiNa = new QLineEdit(QStringLiteral("ФАЙЛ НЕ ВЫБРАН"), this);
     txtFiNa->setObjectName(QStringLiteral("txtFiNa"));
+    Label1->setBuddy(txtFiNa);
     txtFiNa->setFont(ui::dialogFont(9));
     txtFiNa->setFrame(false);
     txtFiNa->setBackgroundRole(QPalette::Button);
@@ -171,6 +173,11 @@ bool DictionaryEditor::Load() {
     if (auto t = host_.uiText("cmdcancel", "frmEditDic")) cmdCancel->setText(*t);
     if (auto t = host_.uiText("cmdselectfTT", "frmEditDic")) cmdSelectF->setToolTip(*t);
     if (auto t = host_.uiText("lblSearch", "frmEditDic")) lblSearch->setText(*t);
+    for (int side = 0; side < 2; ++side) {
+        const QString n = QString::number(side);
+        if (auto t = host_.uiText(QStringLiteral("lstDic") + n, "frmEditDic")) lstDic[side]->setAccessibleName(*t);
+        if (auto t = host_.uiText(QStringLiteral("txtEdit") + n, "frmEditDic")) txtEdit[side]->setAccessibleName(*t);
+    }
     if (auto t = host_.uiText("txtSearchTT", "frmEditDic")) {
         txtSearch->setToolTip(*t);
         txtSearch->setAccessibleName(*t);
@@ -189,7 +196,7 @@ bool DictionaryEditor::Load() {
                store.read(keys::section::Dics, keys::DicNameKey(dicID), keys::NoData)};
     if (txtFiNa->text() == keys::EditorFileDefault) {
         ui::MessageService& messages = *host_.services().messages;
-        messages.inform(this, text("NoEntry", QStringLiteral("Ошибка в реестре. Словарь №$ неизвестен.")).replace(u'$', QString::number(dicID)),
+        messages.inform(this, text("NoEntry", QStringLiteral("Ошибка в настройках: словарь №$ неизвестен.")).replace(u'$', QString::number(dicID)),
                         ui::MsgIcon::Warning);
         messages.inform(this,
                         text("Unstable", QStringLiteral("Нарушена стабильность работы Tappograph, ибо произошла ошибка.$"

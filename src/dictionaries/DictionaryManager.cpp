@@ -34,7 +34,7 @@
 namespace {
 
 // Said when no list is stored and the language file has no text for it.
-const QString NoListText = QStringLiteral("Невозможно загрузить список словарей, ибо мало данных в реестре.");
+const QString NoListText = QStringLiteral("Невозможно загрузить список словарей: в настройках слишком мало данных.");
 
 // The picture of a button from the program's pictures folder (name.png, and name@2x.png for
 // screens with twice the pixels), or the style's own when the file is missing.
@@ -143,8 +143,15 @@ bool DictionaryManager::Load() {
     if (auto t = host_.uiText("Title", "frmdicman")) setWindowTitle(*t);
     if (auto t = host_.uiText("lnkInstall", "frmdicman")) lnkInstall->setCaption(*t);
     if (auto t = host_.uiText("cmdExit", "frmdicman")) cmdExit->setText(*t);
-    if (auto t = host_.uiText("cmdEdit", "frmdicman")) cmdEdit->setToolTip(*t);
-    if (auto t = host_.uiText("cmdDelete", "frmdicman")) cmdDelete->setToolTip(*t);
+    if (auto t = host_.uiText("cmdEdit", "frmdicman")) {
+        cmdEdit->setToolTip(*t);
+        cmdEdit->setAccessibleName(*t);
+    }
+    if (auto t = host_.uiText("cmdDelete", "frmdicman")) {
+        cmdDelete->setToolTip(*t);
+        cmdDelete->setAccessibleName(*t);
+    }
+    if (auto t = host_.uiText("lstDics", "frmdicman")) lstDics->setAccessibleName(*t);
     if (auto t = host_.uiText("mnuAddDic", "frmdicman")) mnuAddDic->setText(*t);
     if (auto t = host_.uiText("mnuEditDic", "frmdicman")) mnuEditDic->setText(*t);
     if (auto t = host_.uiText("mnuDelDic", "frmdicman")) mnuDelDic->setText(*t);

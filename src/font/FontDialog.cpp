@@ -199,14 +199,21 @@ QString FontDialog::text(const char* key) { return ui::textOrEmpty(host_, QStrin
 void FontDialog::translate() {
     setWindowTitle(text("Title"));
     fraPreview->setTitle(text("frapreview"));
+    txtExample->setAccessibleName(text("frapreview"));
+    lstFonts->setAccessibleName(text("lstFonts"));
+    txtFoNa->setAccessibleName(text("txtFoNa"));
+    txtSize->setAccessibleName(text("txtSize"));
     const QString bold = text("chkbold");
     chkBold->setToolTip(bold);
+    chkBold->setAccessibleName(bold);
     chkBold->setText(firstCharacter(bold));
     const QString italic = text("chkitalic");
     chkItalic->setToolTip(italic);
+    chkItalic->setAccessibleName(italic);
     chkItalic->setText(firstCharacter(italic));
     const QString underlined = text("chkUnderlined");
     chkUnderlined->setToolTip(underlined);
+    chkUnderlined->setAccessibleName(underlined);
     chkUnderlined->setText(firstCharacter(underlined));
     // The sample's parts stand on lines of their own, and the Morse of its first word below.
     const QString sample = text("whgw");

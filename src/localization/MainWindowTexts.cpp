@@ -15,12 +15,15 @@ namespace {
 
 constexpr auto C = TextProperty::Caption;
 constexpr auto T = TextProperty::ToolTip;
+constexpr auto N = TextProperty::Name;
 
-constexpr std::array<MainWindowText, 60> kTexts = {{
+constexpr std::array<MainWindowText, 74> kTexts = {{
     {"lblDic", C, "lblDic"},
     {"", C, "Title"},
     {"cmdDic", T, "cmdDic"},
+    {"cmdDic", N, "cmdDic"},
     {"chkRevert", T, "chkRevert"},
+    {"chkRevert", N, "chkRevert"},
     {"mnuFile", C, "mnuFile"},
     {"mnuEdit", C, "mnuEdit"},
     {"mnuView", C, "mnuView"},
@@ -47,17 +50,26 @@ constexpr std::array<MainWindowText, 60> kTexts = {{
     {"mnuBug", C, "mnuBug"},
     {"mnuHelpAbout", C, "mnuHelpAbout"},
     {"chkPros", T, "chkpros"},
+    {"chkPros", N, "chkpros"},
     {"mnuDicMan", C, "mnudicman"},
     {"lblWPM", C, "lblwpm"},
     {"Key", C, "cmdkey"},
     {"chkEnableKey", T, "chkEnableKey"},
+    {"chkEnableKey", N, "chkEnableKey"},
     {"cmbDic", T, "cmbDic"},
+    {"cmbDic", N, "cmbDic"},
     {"txtWPM", T, "txtWPM"},
+    {"txtWPM", N, "txtWPM"},
     {"sbWPM", T, "sbWPM"},
+    {"sbWPM", N, "sbWPM"},
     {"optA", T, "optA"},
+    {"optA", N, "optA"},
     {"optB", T, "optB"},
+    {"optB", N, "optB"},
     {"mnuCompactMorse", C, "mnuCompactMorse"},
+    {"mnuAnnounce", C, "mnuAnnounce"},
     {"chkCompact", T, "chkCompact"},
+    {"chkCompact", N, "chkCompact"},
     {"mnuFileExportSound", C, "mnuFileExportSound"},
     {"mnuSound", C, "mnuSound"},
     {"mnuSoundPlay", C, "mnuSoundPlay"},
@@ -65,8 +77,11 @@ constexpr std::array<MainWindowText, 60> kTexts = {{
     {"mnuSoundStop", C, "mnuSoundStop"},
     {"mnuSoundOptions", C, "mnuSoundOptions"},
     {"cmdPlay", T, "cmdPlay"},
+    {"cmdPlay", N, "cmdPlay"},
     {"cmdPause", T, "cmdPause"},
+    {"cmdPause", N, "cmdPause"},
     {"cmdStop", T, "cmdStop"},
+    {"cmdStop", N, "cmdStop"},
     {"Key", T, "cmdkeyTT"},
     {"mnuKey", C, "mnuKey"},
     {"mnuKeyOn", C, "mnuKeyOn"},
@@ -99,10 +114,13 @@ void apply(QWidget* window, const MainWindowText& entry, const QString& text) {
     }
     QObject* target = window->findChild<QObject*>(name);
     if (!target) return;
+    auto* widget = qobject_cast<QWidget*>(target);
     if (entry.property == TextProperty::Caption) {
         setCaption(target, text);
-    } else if (auto* widget = qobject_cast<QWidget*>(target)) {
+    } else if (widget && entry.property == TextProperty::ToolTip) {
         widget->setToolTip(text);
+    } else if (widget) {
+        widget->setAccessibleName(text);
     }
 }
 

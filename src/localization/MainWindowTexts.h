@@ -10,7 +10,8 @@ class QWidget;
 // The texts the main window takes from the language file, in the order they are applied.
 namespace localization {
 
-enum class TextProperty { Caption, ToolTip };
+// Name: the accessible name a screen reader reads for the control.
+enum class TextProperty { Caption, ToolTip, Name };
 
 struct MainWindowText {
     const char* control;  // object name; empty for the window itself

@@ -6,6 +6,7 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/PaletteColours.h"
 #include "platform/ui/PaneFont.h"
+#include "platform/ui/ReversedSlider.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/Twips.h"
 #include "mainwin/DictionarySelector.h"
@@ -202,6 +203,7 @@ void MainWindow::createStrip() {
 
     dictionarySelector_ = new DictionarySelector(lowerHalf_);
     dictionarySelector_->setObjectName(QStringLiteral("cmbDic"));
+    dictionaryLabel_->setBuddy(dictionarySelector_);  // a screen reader names the selector by the label
     dictionarySelector_->setEditable(false);
     connect(dictionarySelector_, &QComboBox::activated, this, [this](int) {
         reportedWhileKeying_.clear();
@@ -247,6 +249,7 @@ void MainWindow::createStrip() {
     speedBox_->setObjectName(QStringLiteral("txtWPM"));
 
     speedScrollBar_ = new QScrollBar(Qt::Vertical, lowerHalf_);
+    ui::readReversed(speedScrollBar_, 301);  // read as the speed it sets, as scrollSpeed() gives it
     speedScrollBar_->setObjectName(QStringLiteral("sbWPM"));
     speedScrollBar_->setRange(1, 300);
     setScrollSpeed(5);
@@ -369,6 +372,9 @@ void MainWindow::createActions() {
     prosignAction_->setChecked(true);
     make(compactAction_, "mnuCompactMorse", QStringLiteral("С&жатая запись Морзе"));
     compactAction_->setCheckable(true);
+    make(announceAction_, "mnuAnnounce", QStringLiteral("&Объявлять новый текст"));
+    announceAction_->setCheckable(true);
+    announceAction_->setChecked(true);
     make(dictionaryManagerAction_, "mnuDicMan", QStringLiteral("Dicman"));
     make(fontAction_, "mnuViewSetFont", QStringLiteral("Выбор &шрифта..."));
     make(helpAction_, "mnuHelpHelp", QStringLiteral("&Справка"), QKeySequence(Qt::Key_F1));
@@ -389,6 +395,7 @@ void MainWindow::createActions() {
     connect(insertDateTimeAction_, &QAction::triggered, this, &MainWindow::insertDateTime);
     connect(prosignAction_, &QAction::triggered, this, &MainWindow::prosignMenuTriggered);
     connect(compactAction_, &QAction::triggered, this, &MainWindow::morseLayoutChosen);
+    connect(announceAction_, &QAction::triggered, this, &MainWindow::announceChosen);
     connect(dictionariesButton_, &QToolButton::clicked, this, [this] { DictionaryManager(*this).exec(); });
     connect(dictionaryManagerAction_, &QAction::triggered, this, [this] { DictionaryManager(*this).exec(); });
     connect(optionsAction_, &QAction::triggered, this, [this] { LanguageDialog(*this).exec(); });
@@ -412,7 +419,7 @@ void MainWindow::createMenus() {
     editMenu_->addAction(optionsAction_);
 
     menu(viewMenu_, "mnuView", QStringLiteral("&Вид"));
-    viewMenu_->addActions({prosignAction_, compactAction_, dictionaryManagerAction_, fontAction_});
+    viewMenu_->addActions({prosignAction_, compactAction_, announceAction_, dictionaryManagerAction_, fontAction_});
     // View > Practice: the practice window, made once and brought to the front.
     QAction* practiceAction = viewMenu_->addAction(QStringLiteral("&Тренировка..."));
     practiceAction->setObjectName(QStringLiteral("mnuViewPractice"));

@@ -10,6 +10,7 @@
 #include "mainwin/LivePaneConversion.h"
 #include "localization/UiStrings.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/ui/Announcement.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/WindowHost.h"
 #include "sound/AudioOutput.h"
@@ -236,6 +237,12 @@ private:
     void keyerDue();
     void takeKeyerOutput();
     void keyToneChanged(bool down);
+    void nameKeyByState();
+    // Text the program wrote into `pane` at `position` told to screen readers (View > Announce
+    // New Text): a word at a time while keying, a line at a time otherwise.
+    void announceKeyedWords(QPlainTextEdit* pane, int keyedFrom);
+    void announceLines(QPlainTextEdit* pane);
+    void announceChosen(bool on);
     void showKeyElement(std::optional<keyer::Element> element);
     void writeKeyedMorse(qsizetype retracted, const QString& notation);
     void holdKeyerToItsText();
@@ -391,6 +398,8 @@ private:
     QAction* optionsAction_ = nullptr;
     QAction* prosignAction_ = nullptr;
     QAction* compactAction_ = nullptr;
+    QAction* announceAction_ = nullptr;
+    int keyedWordsFrom_ = 0;  // where the text pane holds keyed letters not yet told
     QAction* dictionaryManagerAction_ = nullptr;
     QAction* fontAction_ = nullptr;
     QAction* helpAction_ = nullptr;

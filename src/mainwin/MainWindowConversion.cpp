@@ -262,6 +262,8 @@ void MainWindow::updatePaneRoles() {
     const QString morse = textOf("MorsePane");
     topCaption_->setText(morsePane() == topPane_ ? morse : text);
     bottomCaption_->setText(morsePane() == bottomPane_ ? morse : text);
+    topPane_->setAccessibleName(topCaption_->text());
+    bottomPane_->setAccessibleName(bottomCaption_->text());
     layOutPanes();
 }
 

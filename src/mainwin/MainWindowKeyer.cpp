@@ -316,11 +316,40 @@ void MainWindow::keyerDue() {
 void MainWindow::takeKeyerOutput() {
     for (const keyer::KeyTransition& transition : keyer_.takeTransitions()) keyToneChanged(transition.down);
     keyButton_->setChecked(keyer_.isKeyDown());
+    nameKeyByState();
     showKeyElement(keyer_.currentElement(keyNow()));
     showFollowedSpeed();
     const qsizetype retracted = keyer_.takeRetracted();
     writeKeyedMorse(retracted, keyer_.takeNotation());
     updateKeyerTimer();
+}
+
+// The key is read as what it is and whether it is down: "Manual key, key down".
+void MainWindow::nameKeyByState() {
+    const QString state = textOf(keyer_.isKeyDown() ? "KeyDown" : "KeyUp");
+    keyButton_->setAccessibleName(textOf("KeyName") + QStringLiteral(", ") + state);
+}
+
+// Only the letters from `keyedFrom` on are read, so keying into a long pane costs no more.
+void MainWindow::announceKeyedWords(QPlainTextEdit* pane, int keyedFrom) {
+    QTextCursor keyed(pane->document());
+    keyed.setPosition(std::min(keyedFrom, pane->document()->characterCount() - 1));
+    keyed.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    const ui::CompletedWords completed = ui::completedWords(pane::readBack(keyed.selectedText()));
+    keyedWordsFrom_ = keyed.anchor() + int(completed.end);
+    if (!announceAction_->isChecked()) return;
+    for (const QString& word : completed.words) ui::announce(pane, keyed.anchor(), word);
+}
+
+void MainWindow::announceLines(QPlainTextEdit* pane) {
+    if (!announceAction_->isChecked()) return;
+    for (const QString& line : ui::spokenLines(pane::plainText(pane))) ui::announce(pane, 0, line);
+}
+
+void MainWindow::announceChosen(bool on) {
+    if (!settings_.write(keys::section::Options, keys::AnnounceText, on ? QStringLiteral("1") : QStringLiteral("0"))) {
+        services_.messages->inform(this, settings_.error(), ui::MsgIcon::Critical);
+    }
 }
 
 // Called for every time the key goes down or comes up, straight key and paddles alike.
@@ -366,9 +395,12 @@ void MainWindow::writeKeyedMorse(qsizetype retracted, const QString& notation) {
         text.prepend(morseLayout_ == morse::Layout::Compact ? QStringLiteral(" / ") : QString(7, u' '));
     }
     const bool caretAtEnd = pane->textCursor().atEnd();
+    QPlainTextEdit* letters = textPane();
+    const int lettersBefore = letters->document()->characterCount() - 1;
     QTextCursor end(pane->document());
     end.movePosition(QTextCursor::End);
     end.insertText(text);
+    announceKeyedWords(letters, keyedBefore ? keyedWordsFrom_ : lettersBefore);
     keyedPane_ = pane;
     keyedLength_ = pane->document()->characterCount() - 1;
     if (caretAtEnd) pane->ensureCursorVisible();

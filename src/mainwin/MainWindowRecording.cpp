@@ -80,6 +80,7 @@ void MainWindow::openRecordingWithDialog() {
     // A change: the new document holds what only the recording had.
     pane->setPlainText(read.recording.morse);
     setCaption(textOf("UntitledFile"));
+    announceLines(textPane());
     showUnreadableStretches(read.recording);
 }
 

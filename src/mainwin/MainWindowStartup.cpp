@@ -191,6 +191,8 @@ void MainWindow::readStoredOptions() {
                          QStringLiteral("1");
     morseLayout_ = compact ? morse::Layout::Compact : morse::Layout::Spaced;
     compactAction_->setChecked(compact);
+    announceAction_->setChecked(settings_.read(keys::section::Options, keys::AnnounceText, keys::DefaultAnnounceText) !=
+                                QStringLiteral("0"));
     compactButton_->setChecked(compact);
 
     QFont font = topPane_->font();
@@ -309,10 +311,12 @@ void MainWindow::applyLanguage() {
     }
     const QString language = localization::StoredLanguage(settings_, programFolder_);
     localization::useQtTranslations(language);
+    localization::useOwnQtTexts([this](const QString& key, const QString& section) { return uiStrings_.text(key, section); });
     localization::useLocaleOf(language);
     localization::applyMainWindowTexts(this, [this](const QString& key, const QString& section) {
         return uiStrings_.text(key, section);
     });
     updatePaneRoles();
+    nameKeyByState();
     layOutStrip();
 }

@@ -87,6 +87,7 @@ PrintDialog::PrintDialog(ui::WindowHost& host) : QDialog(host.window()), host_(h
     lblCopys->setObjectName(QStringLiteral("lblCopys"));
     txtCopys = new QLineEdit(QStringLiteral("1"), this);
     txtCopys->setObjectName(QStringLiteral("txtCopys"));
+    lblCopys->setBuddy(txtCopys);
     cmdOk = new QPushButton(QStringLiteral("&Печать"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     QFont bold = cmdOk->font();
@@ -145,6 +146,7 @@ void PrintDialog::translate() {
     optBook->setText(text("optBook"));
     optAlbum->setText(text("optAlbum"));
     lblCopys->setText(text("lblCopys"));
+    List1->setAccessibleName(text("List1"));
     cmdOk->setText(text("cmdOk"));
     cmdCancel->setText(text("cmdcancel"));
 }

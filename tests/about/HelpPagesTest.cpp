@@ -62,6 +62,8 @@ TEST(HelpPages, TheViewerOpensWithTheContentsAndFollowsLinks) {
     viewer.browser()->setSource(QUrl(QStringLiteral("find.html")));
     EXPECT_TRUE(viewer.browser()->toPlainText().contains(QStringLiteral("\\л\\б")));
     EXPECT_TRUE(viewer.browser()->isBackwardAvailable());
+    EXPECT_EQ(viewer.browser()->accessibleName(), viewer.windowTitle()) << "the page is read by its title";
+    EXPECT_NE(viewer.windowTitle(), QStringLiteral("Tappograph"));
 }
 
 // The real viewer program, started as F1 starts it while this test's viewer is open.

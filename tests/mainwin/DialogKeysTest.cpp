@@ -3,16 +3,8 @@
 // changed in it.
 #include "support/DialogFixture.h"
 
-#include "about/AboutBox.h"
-#include "dictionaries/AddDictionaryDialog.h"
-#include "dictionaries/DictionaryEditor.h"
-#include "dictionaries/DictionaryManager.h"
-#include "find/FindReplaceDialog.h"
-#include "font/FontDialog.h"
-#include "localization/LanguageDialog.h"
 #include "platform/settings/SettingsStore.h"
-#include "print/PrintDialog.h"
-#include "soundsettings/SoundSettingsDialog.h"
+#include "support/ProgramDialogs.h"
 
 #include <QAbstractSpinBox>
 #include <QCheckBox>
@@ -33,37 +25,8 @@ using testing_support::readAll;
 
 namespace {
 
-struct DialogCase {
-    const char* name;
-    std::function<QDialog*(MainWindow&)> open;  // shown, not yet used
-    bool escapeCloses = true;  // the language selection of /sellang stays until a language is saved
-};
-
-QDialog* shown(QDialog* dialog) {
-    dialog->show();
-    dialog->activateWindow();
-    return dialog;
-}
-
-const DialogCase kDialogs[] = {
-    {"font", [](MainWindow& w) { return shown(new FontDialog(w)); }},
-    {"dictionary manager", [](MainWindow& w) { return shown(new DictionaryManager(w)); }},
-    {"add dictionary", [](MainWindow& w) { return shown(new AddDictionaryDialog(w)); }},
-    {"dictionary editor",
-     [](MainWindow& w) -> QDialog* {
-         auto* editor = new DictionaryEditor(w);
-         editor->calledFromLexiport = true;
-         editor->dicID = 1;
-         return editor->Load() ? shown(editor) : nullptr;
-     }},
-    {"language options", [](MainWindow& w) { return shown(new LanguageDialog(w, LanguageDialog::Mode::Options)); }},
-    {"language selection", [](MainWindow& w) { return shown(new LanguageDialog(w, LanguageDialog::Mode::Selection)); },
-     false},
-    {"sound options", [](MainWindow& w) { return shown(new SoundSettingsDialog(w)); }},
-    {"about", [](MainWindow& w) { return shown(new AboutBox(w)); }},
-    {"print", [](MainWindow& w) { return shown(new PrintDialog(w)); }},
-    {"find and replace", [](MainWindow& w) -> QDialog* { return FindReplaceDialog::Open(w); }},
-};
+using testing_support::DialogCase;
+using testing_support::kDialogs;
 
 // The buttons a user can reach with Tab: push buttons and tool buttons (a check box hands
 // Enter to the default button).

@@ -2,6 +2,8 @@
 // key's scripted clock, the paddles, the choices of the View menu, the speed box and the stored speed.
 #include "HandOnTheKey.h"
 #include "KeyingWindowTest.h"
+#include "platform/ui/Announcement.h"
+#include <QSignalSpy>
 
 #include "keyer/KeyerSettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
@@ -71,6 +73,7 @@ TEST_F(KeyerTest, KeyWritesIntoTheMorsePaneWhicheverPaneHasTheFocus) {
         text->clear();
         morse->clear();
         clickInto(text);
+        QSignalSpy told(&ui::Announcements::instance(), &ui::Announcements::told);
 
         press(key(), With::MouseLeft);
         EXPECT_TRUE(key()->isChecked()) << "drawn pressed";
@@ -88,6 +91,9 @@ TEST_F(KeyerTest, KeyWritesIntoTheMorsePaneWhicheverPaneHasTheFocus) {
 
         EXPECT_EQ(morse->toPlainText(), c.keyed);
         EXPECT_EQ(text->toPlainText().trimmed(), "N");
+        ASSERT_EQ(told.count(), 1);
+        EXPECT_EQ(told.at(0).at(1).toString(), "N");
+        EXPECT_EQ(told.at(0).at(0).value<QObject*>(), text);
         EXPECT_EQ(win().activePane(), morse) << "the pass reads the Morse";
         EXPECT_FALSE(keyClock->wakePending()) << "nothing more is due";
         waitMs(300);

@@ -3,12 +3,14 @@
 #include "KeyingWindowTest.h"
 
 #include "keyer/HandKeying.h"
+#include "platform/ui/Announcement.h"
 #include "platform/settings/SettingsStore.h"
 #include "sound/SoundExport.h"
 #include "sound/SoundFileReader.h"
 #include "sound/SoundFileWriter.h"
 #include "sound/ToneGenerator.h"
 
+#include <QSignalSpy>
 #include <QProgressDialog>
 #include <QRegularExpression>
 
@@ -191,4 +193,30 @@ TEST_F(RecordingTest, FilesThatCannotBeReadAreToldInTheInterfaceLanguage) {
         EXPECT_TRUE(messages().first().startsWith(message)) << messages().first().toStdString();
         EXPECT_TRUE(message.contains(QRegularExpression(QStringLiteral("[а-яё]{4}")))) << "in Russian";
     }
+}
+
+// The text read from a recording is told to screen readers a line at a time, unless View >
+// Announce New Text is off; the choice is kept for the next start.
+TEST_F(RecordingTest, TheTextOfARecordingIsToldLineByLineUnlessMuted) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    typeInto(top(), "OLD");
+    scripted.messages->setNextAnswer(ui::MsgAnswer::No);
+    const QString cq = soundOf("cq.wav", "CQ DE PARIS");
+    QSignalSpy told(&ui::Announcements::instance(), &ui::Announcements::told);
+    openRecording(cq);
+    ASSERT_EQ(told.count(), 1);
+    EXPECT_EQ(told.at(0).at(0).value<QObject*>(), top()) << "of the text pane";
+    EXPECT_EQ(told.at(0).at(1).toString(), "CQ DE PARIS");
+
+    action("mnuAnnounce")->trigger();
+    EXPECT_EQ(SettingsStore().read("options", "AnnounceText", "<none>"), "0");
+    told.clear();
+    scripted.messages->setNextAnswer(ui::MsgAnswer::No);
+    openRecording(soundOf("de.wav", "DE RA3"));
+    EXPECT_EQ(top()->toPlainText().trimmed(), "DE RA3");
+    EXPECT_EQ(told.count(), 0) << "muted";
+
+    window.reset();
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    EXPECT_FALSE(action("mnuAnnounce")->isChecked()) << "kept for the next start";
 }

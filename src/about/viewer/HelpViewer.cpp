@@ -64,6 +64,7 @@ HelpViewer::HelpViewer(HelpArchive archive, const QString& path) : archive_(std:
     connect(browser_, &QTextBrowser::sourceChanged, this, [this] {
         const QString title = browser_->documentTitle();
         setWindowTitle(title.isEmpty() ? QStringLiteral("Tappograph") : title);
+        browser_->setAccessibleName(windowTitle());  // a screen reader names the page it reads
     });
 
     applyPalette();

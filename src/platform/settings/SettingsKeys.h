@@ -29,6 +29,9 @@ inline const QString DefaultWPM = QStringLiteral("5");
 // "1": the Morse pane writes the compact form (".- / -..."); "0", the default: the spaced form.
 inline const QString CompactMorse = QStringLiteral("CompactMorse");
 inline const QString DefaultCompactMorse = QStringLiteral("0");
+// "0": text the program writes by itself is not told to screen readers; "1", the default: it is.
+inline const QString AnnounceText = QStringLiteral("AnnounceText");
+inline const QString DefaultAnnounceText = QStringLiteral("1");
 inline const QString FontN = QStringLiteral("FontN");
 inline const QString DefaultFontN = QStringLiteral("courier new cyr");
 inline const QString ResetFontN = QStringLiteral("Courier New CYR");  // written by /reset
