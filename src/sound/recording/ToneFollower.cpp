@@ -20,9 +20,12 @@ constexpr std::size_t HoldReadings = 3;
 // envelope only wavers, never crosses the thresholds then.
 constexpr double LevelWeight = 1.0 / 300;
 constexpr double LeastContrast = 4;
-// A tone that fades is followed down faster (about 0.1 s), so that the fade does not take it
-// below the thresholds.
-constexpr double FallWeight = 1.0 / 100;
+// A tone that fades is followed down faster (about 30 ms), so that a fast fade does not take it
+// below the thresholds. Only readings of the tone's own level count for it: the last ones of a
+// mark, while the window slides off it from full down to the off threshold (six tenths of the
+// window), are held back and left out when the mark ends.
+constexpr double FallWeight = 1.0 / 30;
+constexpr double FallHeldBack = 1 - OffFraction;
 // And a tone far above its followed level (after its level has sunk in a long pause) is caught
 // up with at once (about 20 ms).
 constexpr double FarAbove = 2;
@@ -138,6 +141,7 @@ bool ToneFollower::readAgain(double windowSeconds) {
     warmup_.clear();
     floor_ = level_ = 0;
     on_ = changing_ = false;
+    below_.clear();
     edges_.clear();
     for (const std::complex<double>& block : kept) addBlock(block);
     return true;
@@ -240,8 +244,7 @@ void ToneFollower::follow(const Reading& reading) {
     }
     if (!changing_) {
         if (on_) {
-            const double weight = a < level_ ? FallWeight : a > FarAbove * level_ ? CatchUpWeight : LevelWeight;
-            level_ += weight * (a - level_);
+            followLevel(a);
         } else {
             floor_ += LevelWeight * (a - floor_);
             const double deep = DeepAbove * floor_;
@@ -251,11 +254,28 @@ void ToneFollower::follow(const Reading& reading) {
     previous_ = reading;
 }
 
+// Readings above the level count at once; those below it only once the tone has stayed on for
+// the part of a window it takes to slide off a mark, so that a mark's fall through the window
+// does not pull its level down and the next mark's thresholds with it.
+void ToneFollower::followLevel(double amplitude) {
+    if (amplitude < level_) {
+        below_.push_back(amplitude);
+    } else {
+        level_ += (amplitude > FarAbove * level_ ? CatchUpWeight : LevelWeight) * (amplitude - level_);
+    }
+    const auto heldBack = std::size_t(FallHeldBack * double(window_));
+    while (below_.size() > heldBack) {
+        if (below_.front() < level_) level_ += FallWeight * (below_.front() - level_);
+        below_.pop_front();
+    }
+}
+
 // The change under way has held: an on edge starts counting the mark's strength, an off edge
 // carries it.
 void ToneFollower::change() {
     on_ = !on_;
     changing_ = false;
+    below_.clear();
     if (on_) {
         edges_.push_back({changeFrom_, true, 0});
         markSum_ = 0;

@@ -3,6 +3,7 @@
 #include <array>
 #include <complex>
 #include <cstdint>
+#include <deque>
 #include <span>
 #include <vector>
 
@@ -24,7 +25,8 @@ struct ToneEdge {
 // single-bin DFT), giving the tone's envelope once a millisecond. Its two levels, the noise floor
 // and the tone, are first measured over a warm-up (the split of the envelope's histogram in
 // decibels that parts them best), and then followed: the floor while the tone is off, the tone's
-// level while it is on (faster as it falls, at once when it comes back far stronger), and while
+// level while it is on (faster as it falls, leaving out each mark's own fall through the window,
+// and at once when it comes back far stronger), and while
 // the tone is off its level sinks towards the floor (fast down to 18 dB above it, slowly below),
 // so that a deep fade does not lose it. The tone counts as on above 60 % of the way from the floor to the tone's level and as off
 // again below 40 % (hysteresis), each change only once it has held for 3 ms; the edges are placed
@@ -70,6 +72,7 @@ private:
     void read(const Reading& reading);
     void measureLevels();
     void follow(const Reading& reading);
+    void followLevel(double amplitude);
     void change();
 
     std::int64_t firstSample_;
@@ -109,6 +112,7 @@ private:
     bool changing_ = false;        // a change under way, not yet held long enough
     double changeFrom_ = 0;        // where it crossed
     std::size_t changeHeld_ = 0;   // readings since
+    std::deque<double> below_;     // the present mark's last readings below its level, held back
     Reading previous_{0, 0};
     double markSum_ = 0;           // the envelope summed over the present mark
     std::size_t markReadings_ = 0;
