@@ -7,6 +7,7 @@
 #include "platform/ui/PaneFont.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/WrappedLines.h"
 #include "mainwin/SplashScreen.h"
 #include "sound/MorsePlayer.h"
 #include "sound/Sidetone.h"
@@ -54,9 +55,13 @@ protected:
     }
 };
 
-QPlainTextEdit* makePane(QWidget* parent, const char* name) {
+QPlainTextEdit* makePane(QWidget* parent, const char* name, ui::WrapPlaces wrapPlaces) {
     auto* pane = new Pane(parent);
     pane->setObjectName(QString::fromLatin1(name));
+    // Wrapped lines start at the gaps of the Morse, not wherever the Unicode rules would break.
+    auto* document = new QTextDocument(pane);
+    document->setDocumentLayout(new ui::PlacedWrapLayout(document, std::move(wrapPlaces)));
+    pane->setDocument(document);
     pane->setLineWrapMode(QPlainTextEdit::NoWrap);
     pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -126,11 +131,18 @@ void MainWindow::createPanes() {
     central->setObjectName(QStringLiteral("inner"));
     setCentralWidget(central);
 
-    topPane_ = makePane(central, "txtTop");
+    const ui::WrapPlaces wrapPlaces = [this](QStringView line) {
+        std::vector<ui::WrapPlace> places;
+        for (const morse::LineStart& start : morse::lineStarts(line, morseLayout_)) {
+            places.push_back({start.position, start.wordGap});
+        }
+        return places;
+    };
+    topPane_ = makePane(central, "txtTop", wrapPlaces);
     lowerHalf_ = new QFrame(central);
     lowerHalf_->setObjectName(QStringLiteral("fraMorz"));
     lowerHalf_->setFrameShape(QFrame::NoFrame);
-    bottomPane_ = makePane(lowerHalf_, "txtBottom");
+    bottomPane_ = makePane(lowerHalf_, "txtBottom", wrapPlaces);
 
     for (QPlainTextEdit* pane : {topPane_, bottomPane_}) {
         pane->installEventFilter(this);
@@ -140,6 +152,9 @@ void MainWindow::createPanes() {
                     if (document == pane->document()) paneContentsChange(pane, position, removed, added);
                 });
         connect(pane, &QPlainTextEdit::textChanged, this, &MainWindow::paneChanged);
+        connect(pane, &QPlainTextEdit::cursorPositionChanged, this, [this, pane] {
+            if (pane == activePane_) showCaretInPassivePane();
+        });
     }
     // Small captions in the panes' upper right corners: which one is the text, which the Morse.
     auto caption = [](QPlainTextEdit* pane, const char* name) {
@@ -156,6 +171,7 @@ void MainWindow::createPanes() {
     bottomCaption_ = caption(bottomPane_, "lblBottomPane");
     activePane_ = topPane_;
     passivePane_ = bottomPane_;
+    passScrollBarFocusToActivePane();
     central->installEventFilter(this);
 }
 

@@ -132,6 +132,8 @@ private:
     bool isInput() const;
     void upperCaseInput(const LivePaneConversion::DocumentEdit& edit);
     void paneFocused(QPlainTextEdit* pane);
+    void showCaretInPassivePane();
+    void passScrollBarFocusToActivePane();
     void prosignCheckClicked();
     void prosignMenuTriggered();
     // The Morse pane (the lower one, or the upper one while the direction is reversed) wraps at
