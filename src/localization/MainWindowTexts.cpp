@@ -16,7 +16,7 @@ namespace {
 constexpr auto C = TextProperty::Caption;
 constexpr auto T = TextProperty::ToolTip;
 
-constexpr std::array<MainWindowText, 57> kTexts = {{
+constexpr std::array<MainWindowText, 58> kTexts = {{
     {"lblDic", C, "lblDic"},
     {"", C, "Title"},
     {"cmdDic", T, "cmdDic"},
@@ -41,6 +41,7 @@ constexpr std::array<MainWindowText, 57> kTexts = {{
     {"mnuViewOptions", C, "mnuViewOptions"},
     {"mnuProsigns", C, "mnuProsigns"},
     {"mnuViewSetFont", C, "mnuViewSetFont"},
+    {"mnuViewOtherPane", C, "mnuViewOtherPane"},
     {"mnuHelpHelp", C, "mnuHelpHelp"},
     {"mnuPhpBB", C, "mnuPhpBB"},
     {"mnuBug", C, "mnuBug"},

@@ -4,6 +4,7 @@
 #include "dictionaries/DictionaryManager.h"
 #include "localization/LanguageDialog.h"
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/ContextMenuKey.h"
 #include "platform/ui/PaneFont.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/Twips.h"
@@ -118,6 +119,8 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
     connectDialogCommands();
     connectSound();
     setUpRecovery();
+    orderTabAsShown();
+    ui::openContextMenusWithShiftF10(*QCoreApplication::instance());
 
     engine_.setBusyHook(ui::busyCursorHook());
     prosignEngine_.setBusyHook(ui::busyCursorHook());
@@ -171,6 +174,11 @@ void MainWindow::createPanes() {
     bottomCaption_ = caption(bottomPane_, "lblBottomPane");
     activePane_ = topPane_;
     passivePane_ = bottomPane_;
+    // Set before the bars pass their focus on: a focus policy set later goes to the pane too.
+    for (QPlainTextEdit* pane : {topPane_, bottomPane_}) {
+        pane->verticalScrollBar()->setFocusPolicy(Qt::ClickFocus);
+        pane->horizontalScrollBar()->setFocusPolicy(Qt::ClickFocus);
+    }
     passScrollBarFocusToActivePane();
     central->installEventFilter(this);
 }
@@ -319,6 +327,7 @@ void MainWindow::createActions() {
     make(forumAction_, "mnuPhpBB", QStringLiteral("&Форум технической поддержки"));
     make(bugReportAction_, "mnuBug", QStringLiteral("Сообщить об о&шибке автору..."));
     make(aboutAction_, "mnuHelpAbout", QStringLiteral("&О программе"));
+    make(otherPaneAction_, "mnuViewOtherPane", QStringLiteral("&Other Pane"), QKeySequence(Qt::CTRL | Qt::Key_Tab));
 
     connect(newAction_, &QAction::triggered, this, &MainWindow::newDocument);
     connect(openAction_, &QAction::triggered, this, &MainWindow::openDocumentWithDialog);
@@ -336,6 +345,7 @@ void MainWindow::createActions() {
     connect(dictionariesButton_, &QToolButton::clicked, this, [this] { DictionaryManager(*this).exec(); });
     connect(dictionaryManagerAction_, &QAction::triggered, this, [this] { DictionaryManager(*this).exec(); });
     connect(optionsAction_, &QAction::triggered, this, [this] { LanguageDialog(*this).exec(); });
+    connect(otherPaneAction_, &QAction::triggered, this, [this] { passivePane_->setFocus(Qt::ShortcutFocusReason); });
 }
 
 void MainWindow::createMenus() {
@@ -357,9 +367,25 @@ void MainWindow::createMenus() {
 
     menu(viewMenu_, "mnuView", QStringLiteral("&Вид"));
     viewMenu_->addActions({prosignAction_, compactAction_, dictionaryManagerAction_, fontAction_});
+    viewMenu_->addSeparator();
+    viewMenu_->addAction(otherPaneAction_);
 
     menu(helpMenu_, "mnuHelp", QStringLiteral("&Справка"));
     helpMenu_->addActions({helpAction_, forumAction_, bugReportAction_, aboutAction_});
+}
+
+// Tab goes as the window shows its controls: the upper pane, the strip from left to right, the
+// lower pane.
+void MainWindow::orderTabAsShown() {
+    const QWidget* order[] = {topPane_,        dictionarySelector_, reverseButton_, dictionariesButton_, prosignButton_,
+                              compactButton_,  keyEnabledBox_,      keyButton_,     speedBox_,           speedScrollBar_,
+                              playButton_,     pauseButton_,        stopButton_,    bottomPane_};
+    const QWidget* before = nullptr;
+    for (const QWidget* control : order) {
+        if (!(control->focusPolicy() & Qt::TabFocus)) continue;  // Tab passes it by
+        if (before) setTabOrder(const_cast<QWidget*>(before), const_cast<QWidget*>(control));
+        before = control;
+    }
 }
 
 void MainWindow::createTimers() {

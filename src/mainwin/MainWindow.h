@@ -112,6 +112,7 @@ private:
     void createStrip();
     void createActions();
     void createMenus();
+    void orderTabAsShown();
     void createTimers();
     void applyPictures();
     // The find, print, font, help and About commands (MainWindowCommands.cpp).
@@ -378,6 +379,7 @@ private:
     QAction* forumAction_ = nullptr;
     QAction* bugReportAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
+    QAction* otherPaneAction_ = nullptr;  // the focus to the other pane
     QAction* exportSoundAction_ = nullptr;
     QAction* playAction_ = nullptr;
     QAction* pauseAction_ = nullptr;

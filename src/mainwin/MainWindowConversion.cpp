@@ -234,10 +234,7 @@ void MainWindow::paneFocused(QPlainTextEdit* pane) {
 // pass it to the active pane instead, so scrolling never changes where typing goes.
 void MainWindow::passScrollBarFocusToActivePane() {
     for (QPlainTextEdit* pane : {topPane_, bottomPane_}) {
-        for (QScrollBar* bar : {pane->verticalScrollBar(), pane->horizontalScrollBar()}) {
-            bar->setFocusPolicy(Qt::ClickFocus);
-            bar->setFocusProxy(activePane_);
-        }
+        for (QScrollBar* bar : {pane->verticalScrollBar(), pane->horizontalScrollBar()}) bar->setFocusProxy(activePane_);
     }
 }
 
