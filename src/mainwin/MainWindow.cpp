@@ -5,6 +5,7 @@
 #include "localization/LanguageDialog.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/ContextMenuKey.h"
+#include "platform/ui/LayoutMnemonics.h"
 #include "platform/ui/PaneFont.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/Twips.h"
@@ -121,6 +122,7 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
     setUpRecovery();
     orderTabAsShown();
     ui::openContextMenusWithShiftF10(*QCoreApplication::instance());
+    ui::matchMnemonicsInEitherLayout(*QCoreApplication::instance());
 
     engine_.setBusyHook(ui::busyCursorHook());
     prosignEngine_.setBusyHook(ui::busyCursorHook());

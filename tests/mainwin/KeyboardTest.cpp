@@ -6,9 +6,12 @@
 #include "dictionaries/AddDictionaryDialog.h"
 #include "dictionaries/DictionaryEditor.h"
 #include "dictionaries/DictionaryManager.h"
+#include "platform/settings/SettingsStore.h"
 #include "platform/ui/LinkLabel.h"
 
 #include <QDir>
+#include <QFile>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTest>
@@ -177,5 +180,40 @@ TEST_F(KeyboardTest, LinksTakeTheFocusAndOpenWithEnter) {
         press(Qt::Key_Return);
         EXPECT_EQ(scripted.shell->urls.size(), opened + 1) << "the link opened";
         EXPECT_TRUE(dialog->isVisible()) << "Enter on the link is not the dialog's default button";
+    }
+}
+
+// Alt with the key of a menu's letter opens it whichever layout is on: the Latin key of a
+// Cyrillic letter in the Russian interface, the Cyrillic key of a Latin one in the English;
+// Alt with a key that marks nothing types nothing into the pane.
+TEST_F(KeyboardTest, MnemonicsWorkWithEitherKeyboardLayout) {
+    const QString data = QDir(testing_support::sourceDir()).filePath("data");
+    ASSERT_TRUE(QFile::copy(QDir(data).filePath("ru.ini"), folder.file("ru.ini")));
+    struct Case {
+        const char* language;
+        int key;            // as the layout that is on gives it
+        const char* menu;   // the menu it opens
+    };
+    const Case cases[] = {{"ru", Qt::Key_A, "mnuFile"},       // Ф of «Файл» is on the A key
+                          {"ru", Qt::Key_D, "mnuView"},       // В of «Вид»
+                          {"en", 0x0410, "mnuFile"},          // А is on the key of F
+                          {"en", 0x042B, "mnuSound"}};        // Ы is on the key of S
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.language) + " " + c.menu);
+        SettingsStore().write("Settings", "UIlanguage", c.language);
+        ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+        backIn(&win());
+        // A key with a Cyrillic letter, as the platform gives it (the test's key clicks know Latin only).
+        QKeyEvent press(QEvent::KeyPress, c.key, Qt::AltModifier, QString(QChar(char16_t(c.key)).toLower()));
+        QApplication::sendEvent(focused(), &press);
+        QApplication::processEvents();
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr) << "a menu opened";
+        EXPECT_EQ(menu->objectName(), c.menu);
+        menu->close();
+        backIn(&win());
+        QTest::keyClick(focused(), Qt::Key_Q, Qt::AltModifier);
+        EXPECT_EQ(top()->toPlainText(), "") << "Alt+Q marks nothing and types nothing";
+        window.reset();
     }
 }
