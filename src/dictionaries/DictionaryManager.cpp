@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QBoxLayout>
+#include <QContextMenuEvent>
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
@@ -93,6 +94,7 @@ DictionaryManager::DictionaryManager(ui::WindowHost& host, QWidget* parent) : QD
     mnuAddDic->setObjectName(QStringLiteral("mnuAddDic"));
     mnuEditDic = mnuContext->addAction(QStringLiteral("&Правка словаря..."));
     mnuEditDic->setObjectName(QStringLiteral("mnuEditDic"));
+    mnuEditDic->setShortcut(QKeySequence(Qt::Key_F2));
     mnuDelDic = mnuContext->addAction(QStringLiteral("&Удалить словарь"));
     mnuDelDic->setObjectName(QStringLiteral("mnuDelDic"));
     mnuDelDic->setVisible(false);
@@ -103,8 +105,9 @@ DictionaryManager::DictionaryManager(ui::WindowHost& host, QWidget* parent) : QD
     mnuMoveDown = mnuContext->addAction(QStringLiteral("Переместить в&низ"));
     mnuMoveDown->setObjectName(QStringLiteral("mnuMoveDown"));
     mnuMoveDown->setShortcut(QKeySequence(Qt::AltModifier | Qt::Key_Down));
-    // The keys work while the menu is closed.
-    addActions({mnuMoveUp, mnuMoveDown});
+    // The keys work while the menu is closed, and the menu shows them.
+    addActions({mnuEditDic, mnuMoveUp, mnuMoveDown});
+    for (QAction* keyed : {mnuEditDic, mnuMoveUp, mnuMoveDown}) keyed->setShortcutVisibleInContextMenu(true);
 
     auto* buttons = new QVBoxLayout;
     buttons->addWidget(cmdEdit);
@@ -272,13 +275,25 @@ void DictionaryManager::Exit() {
 
 bool DictionaryManager::eventFilter(QObject* watched, QEvent* event) {
     if (watched == lstDics && event->type() == QEvent::KeyPress) {
-        // The keys of Move up and Move down, also before the window is the active one.
+        // The keys of Edit, Move up and Move down, also before the window is the active one.
         const auto* key = static_cast<QKeyEvent*>(event);
-        for (QAction* move : {mnuMoveUp, mnuMoveDown}) {
+        for (QAction* move : {mnuEditDic, mnuMoveUp, mnuMoveDown}) {
             if (QKeySequence(key->keyCombination()) == move->shortcut()) {
                 move->trigger();
                 return true;
             }
+        }
+    }
+    if (watched == lstDics && event->type() == QEvent::ContextMenu) {
+        // The Menu key and Shift+F10 open the menu at the selected entry (the mouse's menu
+        // comes on the right button's release, below).
+        const auto* menu = static_cast<QContextMenuEvent*>(event);
+        if (menu->reason() == QContextMenuEvent::Keyboard) {
+            QListWidgetItem* current = lstDics->currentItem();
+            const QRect at = current ? lstDics->visualItemRect(current) : QRect();
+            const QPoint place = at.isValid() ? at.bottomLeft() : lstDics->viewport()->rect().topLeft();
+            mnuContext->popup(lstDics->viewport()->mapToGlobal(place));
+            return true;
         }
     }
     if (watched == lstDics->viewport()) {

@@ -118,6 +118,31 @@ public:
         }
     }
 
+    // The line positions after a gap where a character, a written code or other text begins,
+    // after parse(): the places a wrapped line may start. The single spaces between the
+    // elements of one character of the spaced form are none of them.
+    std::vector<LineStart> lineStarts() const {
+        std::vector<LineStart> starts;
+        std::vector<bool> wordGaps;
+        forEachGap([&](qsizetype, qsizetype, bool wordGap) { wordGaps.push_back(wordGap); });
+        std::size_t gapIndex = 0;
+        bool letterOpen = false;
+        for (std::size_t t = 0; t < tokens_.size(); ++t) {
+            const Token& token = tokens_[t];
+            if (token.kind != Token::Gap) {
+                letterOpen = !compact_ && token.isElement();
+                continue;
+            }
+            const bool wordGap = wordGaps[gapIndex++];
+            if (t == 0 || t + 1 == tokens_.size()) continue;
+            const Token& next = tokens_[t + 1];
+            if (letterOpen && next.isElement() && token.length == 1) continue;  // inside a character
+            // A written code's token starts after its "<".
+            starts.push_back({next.kind == Token::WrittenCode ? next.from - 1 : next.from, wordGap});
+        }
+        return starts;
+    }
+
     const std::vector<Item>& items() const { return items_; }
     QStringView text(const Item& item) const {
         return item.kind == Item::Letter ? QStringView(elements_.data() + item.from, item.length)
@@ -753,6 +778,12 @@ QString breakAtWordGapsOnly(QStringView morse, Layout ambiguousAs) {
             for (qsizetype i = from; i < from + length; ++i) out[at + i] = QChar(u'\u00A0');
         });
     });
+}
+
+std::vector<LineStart> lineStarts(QStringView line, Layout ambiguousAs) {
+    LineParser parser;
+    parser.parse(line, ambiguousAs);
+    return parser.lineStarts();
 }
 
 QString plainSpaces(QStringView text) {

@@ -165,6 +165,15 @@ QString spacedForm(QStringView morse, Layout ambiguousAs = Layout::Spaced);
 LineConversion compactLines(Layout ambiguousAs = Layout::Spaced);
 LineConversion spacedLines(Layout ambiguousAs = Layout::Spaced);
 
+// Where a wrapped line of Morse may start: where a character begins after a letter or a word
+// gap, never inside a character ("- . . ." of the spaced form is one). A line of other text
+// may start after each of its spaces. In the order of the line.
+struct LineStart {
+    qsizetype position = 0;
+    bool wordGap = false;  // after a gap that stands for a space of the text
+};
+std::vector<LineStart> lineStarts(QStringView line, Layout ambiguousAs = Layout::Spaced);
+
 // For a pane that wraps its lines at spaces: the spaces inside a word of Morse (between the
 // elements and the characters of a word) become no-break spaces (U+00A0), so that lines are
 // wrapped at word gaps only; the word gaps stay spaces. The text reads as before (a no-break

@@ -17,7 +17,7 @@ constexpr auto C = TextProperty::Caption;
 constexpr auto T = TextProperty::ToolTip;
 constexpr auto N = TextProperty::Name;
 
-constexpr std::array<MainWindowText, 74> kTexts = {{
+constexpr std::array<MainWindowText, 75> kTexts = {{
     {"lblDic", C, "lblDic"},
     {"", C, "Title"},
     {"cmdDic", T, "cmdDic"},
@@ -45,6 +45,7 @@ constexpr std::array<MainWindowText, 74> kTexts = {{
     {"mnuProsigns", C, "mnuProsigns"},
     {"mnuViewSetFont", C, "mnuViewSetFont"},
     {"mnuViewPractice", C, "mnuViewPractice"},
+    {"mnuViewOtherPane", C, "mnuViewOtherPane"},
     {"mnuHelpHelp", C, "mnuHelpHelp"},
     {"mnuPhpBB", C, "mnuPhpBB"},
     {"mnuBug", C, "mnuBug"},

@@ -5,11 +5,14 @@
 #include "localization/LanguageDialog.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/PaletteColours.h"
+#include "platform/ui/ContextMenuKey.h"
+#include "platform/ui/LayoutMnemonics.h"
 #include "platform/ui/PaneFont.h"
 #include "platform/ui/ReversedSlider.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/Twips.h"
 #include "mainwin/DictionarySelector.h"
+#include "platform/ui/WrappedLines.h"
 #include "mainwin/SplashScreen.h"
 #include "mainwin/WindowPlace.h"
 #include "practice/PracticeWindow.h"
@@ -63,9 +66,13 @@ protected:
     }
 };
 
-QPlainTextEdit* makePane(QWidget* parent, const char* name) {
+QPlainTextEdit* makePane(QWidget* parent, const char* name, ui::WrapPlaces wrapPlaces) {
     auto* pane = new Pane(parent);
     pane->setObjectName(QString::fromLatin1(name));
+    // Wrapped lines start at the gaps of the Morse, not wherever the Unicode rules would break.
+    auto* document = new QTextDocument(pane);
+    document->setDocumentLayout(new ui::PlacedWrapLayout(document, std::move(wrapPlaces)));
+    pane->setDocument(document);
     pane->setLineWrapMode(QPlainTextEdit::NoWrap);
     pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -125,6 +132,9 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
     connectDialogCommands();
     connectSound();
     setUpRecovery();
+    orderTabAsShown();
+    ui::openContextMenusWithShiftF10(*QCoreApplication::instance());
+    ui::matchMnemonicsInEitherLayout(*QCoreApplication::instance());
 
     engine_.setBusyHook(ui::busyCursorHook());
     prosignEngine_.setBusyHook(ui::busyCursorHook());
@@ -165,11 +175,18 @@ void MainWindow::createPanes() {
     central->setObjectName(QStringLiteral("inner"));
     setCentralWidget(central);
 
-    topPane_ = makePane(central, "txtTop");
+    const ui::WrapPlaces wrapPlaces = [this](QStringView line) {
+        std::vector<ui::WrapPlace> places;
+        for (const morse::LineStart& start : morse::lineStarts(line, morseLayout_)) {
+            places.push_back({start.position, start.wordGap});
+        }
+        return places;
+    };
+    topPane_ = makePane(central, "txtTop", wrapPlaces);
     lowerHalf_ = new QFrame(central);
     lowerHalf_->setObjectName(QStringLiteral("fraMorz"));
     lowerHalf_->setFrameShape(QFrame::NoFrame);
-    bottomPane_ = makePane(lowerHalf_, "txtBottom");
+    bottomPane_ = makePane(lowerHalf_, "txtBottom", wrapPlaces);
 
     for (QPlainTextEdit* pane : {topPane_, bottomPane_}) {
         pane->installEventFilter(this);
@@ -179,6 +196,9 @@ void MainWindow::createPanes() {
                     if (document == pane->document()) paneContentsChange(pane, position, removed, added);
                 });
         connect(pane, &QPlainTextEdit::textChanged, this, &MainWindow::paneChanged);
+        connect(pane, &QPlainTextEdit::cursorPositionChanged, this, [this, pane] {
+            if (pane == activePane_) showCaretInPassivePane();
+        });
     }
     // Small captions in the panes' upper right corners: which one is the text, which the Morse.
     auto caption = [](QPlainTextEdit* pane, const char* name) {
@@ -194,6 +214,12 @@ void MainWindow::createPanes() {
     bottomCaption_ = caption(bottomPane_, "lblBottomPane");
     activePane_ = topPane_;
     passivePane_ = bottomPane_;
+    // Set before the bars pass their focus on: a focus policy set later goes to the pane too.
+    for (QPlainTextEdit* pane : {topPane_, bottomPane_}) {
+        pane->verticalScrollBar()->setFocusPolicy(Qt::ClickFocus);
+        pane->horizontalScrollBar()->setFocusPolicy(Qt::ClickFocus);
+    }
+    passScrollBarFocusToActivePane();
     central->installEventFilter(this);
 }
 
@@ -381,6 +407,7 @@ void MainWindow::createActions() {
     make(forumAction_, "mnuPhpBB", QStringLiteral("&Форум технической поддержки"));
     make(bugReportAction_, "mnuBug", QStringLiteral("Сообщить об о&шибке автору..."));
     make(aboutAction_, "mnuHelpAbout", QStringLiteral("&О программе"));
+    make(otherPaneAction_, "mnuViewOtherPane", QStringLiteral("&Other Pane"), QKeySequence(Qt::CTRL | Qt::Key_Tab));
 
     connect(newAction_, &QAction::triggered, this, &MainWindow::newDocument);
     connect(openAction_, &QAction::triggered, this, &MainWindow::openDocumentWithDialog);
@@ -399,6 +426,7 @@ void MainWindow::createActions() {
     connect(dictionariesButton_, &QToolButton::clicked, this, [this] { DictionaryManager(*this).exec(); });
     connect(dictionaryManagerAction_, &QAction::triggered, this, [this] { DictionaryManager(*this).exec(); });
     connect(optionsAction_, &QAction::triggered, this, [this] { LanguageDialog(*this).exec(); });
+    connect(otherPaneAction_, &QAction::triggered, this, [this] { passivePane_->setFocus(Qt::ShortcutFocusReason); });
 }
 
 void MainWindow::createMenus() {
@@ -424,9 +452,25 @@ void MainWindow::createMenus() {
     QAction* practiceAction = viewMenu_->addAction(QStringLiteral("&Тренировка..."));
     practiceAction->setObjectName(QStringLiteral("mnuViewPractice"));
     connect(practiceAction, &QAction::triggered, this, [this] { PracticeWindow::showFor(*this, audioOutputs_); });
+    viewMenu_->addSeparator();
+    viewMenu_->addAction(otherPaneAction_);
 
     menu(helpMenu_, "mnuHelp", QStringLiteral("&Справка"));
     helpMenu_->addActions({helpAction_, forumAction_, bugReportAction_, aboutAction_});
+}
+
+// Tab goes as the window shows its controls: the upper pane, the strip from left to right, the
+// lower pane.
+void MainWindow::orderTabAsShown() {
+    const QWidget* order[] = {topPane_,        dictionarySelector_, reverseButton_, dictionariesButton_, prosignButton_,
+                              compactButton_,  keyEnabledBox_,      keyButton_,     speedBox_,           speedScrollBar_,
+                              playButton_,     pauseButton_,        stopButton_,    bottomPane_};
+    const QWidget* before = nullptr;
+    for (const QWidget* control : order) {
+        if (!(control->focusPolicy() & Qt::TabFocus)) continue;  // Tab passes it by
+        if (before) setTabOrder(const_cast<QWidget*>(before), const_cast<QWidget*>(control));
+        before = control;
+    }
 }
 
 void MainWindow::createTimers() {

@@ -118,6 +118,7 @@ private:
     void createStrip();
     void createActions();
     void createMenus();
+    void orderTabAsShown();
     void createTimers();
     void applyPictures();
     // The find, print, font, help and About commands (MainWindowCommands.cpp).
@@ -138,6 +139,8 @@ private:
     bool isInput() const;
     void upperCaseInput(const LivePaneConversion::DocumentEdit& edit);
     void paneFocused(QPlainTextEdit* pane);
+    void showCaretInPassivePane();
+    void passScrollBarFocusToActivePane();
     void prosignCheckClicked();
     void prosignMenuTriggered();
     // The Morse pane (the lower one, or the upper one while the direction is reversed) wraps at
@@ -406,6 +409,7 @@ private:
     QAction* forumAction_ = nullptr;
     QAction* bugReportAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
+    QAction* otherPaneAction_ = nullptr;  // the focus to the other pane
     QAction* exportSoundAction_ = nullptr;
     QAction* playAction_ = nullptr;
     QAction* pauseAction_ = nullptr;

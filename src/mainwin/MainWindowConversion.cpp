@@ -14,7 +14,11 @@
 #include <QLabel>
 #include <QComboBox>
 #include <QDir>
+#include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolButton>
@@ -77,6 +81,7 @@ void MainWindow::convertPanes() {
         pending = engine::outOfStringSpace();  // the panes' text or their layout
     }
     converting_ = false;
+    showCaretInPassivePane();
     if (worthReporting(pending)) reportPassProblem(pending->description);
 }
 
@@ -95,6 +100,7 @@ void MainWindow::convertEdit(const LivePaneConversion::DocumentEdit& edit) {
         pending = engine::outOfStringSpace();
     }
     converting_ = false;
+    if (followed) showCaretInPassivePane();
     if (!followed) live_.reset();
     if (!followed && !pending) {
         convertPanes();
@@ -228,6 +234,44 @@ void MainWindow::paneFocused(QPlainTextEdit* pane) {
     undoStepsSeen_ = pane->document()->availableUndoSteps();
     topActiveMark_->setVisible(pane == topPane_);
     bottomActiveMark_->setVisible(pane == bottomPane_);
+    passScrollBarFocusToActivePane();
+}
+
+// A click on a scroll bar would give the focus to its pane, the passive one included: the bars
+// pass it to the active pane instead, so scrolling never changes where typing goes.
+void MainWindow::passScrollBarFocusToActivePane() {
+    for (QPlainTextEdit* pane : {topPane_, bottomPane_}) {
+        for (QScrollBar* bar : {pane->verticalScrollBar(), pane->horizontalScrollBar()}) bar->setFocusProxy(activePane_);
+    }
+}
+
+// The passive pane keeps in view what stands for the active pane's caret: the same line (the
+// conversion keeps the lines), at the same share of its length.
+void MainWindow::showCaretInPassivePane() {
+    if (converting_) return;
+    const QTextCursor caret = activePane_->textCursor();
+    const QTextBlock activeLine = caret.block();
+    const QTextBlock passiveLine = passivePane_->document()->findBlockByNumber(activeLine.blockNumber());
+    if (!passiveLine.isValid()) return;
+    const qint64 activeLength = activeLine.length() - 1;
+    const int column =
+        activeLength > 0 ? int(qint64(caret.positionInBlock()) * (passiveLine.length() - 1) / activeLength) : 0;
+    QTextCursor there(passivePane_->document());
+    there.setPosition(passiveLine.position() + column);
+    const QRect shown = passivePane_->viewport()->rect();
+    const QRect at = passivePane_->cursorRect(there);
+    if (at.top() < shown.top() || at.bottom() > shown.bottom()) {
+        // The vertical scroll bar of a plain text pane counts its lines as shown.
+        passivePane_->document()->documentLayout()->blockBoundingRect(passiveLine);
+        const QTextLine line = passiveLine.layout()->lineForTextPosition(column);
+        const int lineNumber = passiveLine.firstLineNumber() + (line.isValid() ? line.lineNumber() : 0);
+        const int lines = std::max(1, shown.height() / passivePane_->fontMetrics().lineSpacing());
+        passivePane_->verticalScrollBar()->setValue(std::max(0, lineNumber - lines / 2));
+    }
+    if (at.left() < shown.left() || at.right() > shown.right()) {
+        QScrollBar* bar = passivePane_->horizontalScrollBar();
+        bar->setValue(bar->value() + at.x() - shown.width() / 2);
+    }
 }
 
 void MainWindow::prosignCheckClicked() {

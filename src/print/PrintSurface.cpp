@@ -2,6 +2,8 @@
 
 #include "platform/ErrorInfo.h"
 #include "platform/print/PrintService.h"
+#include "platform/ui/WrappedLines.h"
+#include "engine/MorseForms.h"
 
 #include <QFontMetricsF>
 #include <QPrinter>
@@ -9,6 +11,17 @@
 #include <QTextLayout>
 
 namespace print {
+
+namespace {
+
+// Lines of Morse are wrapped at its gaps, never inside a character; other text at its spaces.
+std::vector<ui::WrapPlace> wrapPlaces(QStringView line) {
+    std::vector<ui::WrapPlace> places;
+    for (const morse::LineStart& start : morse::lineStarts(line)) places.push_back({start.position, start.wordGap});
+    return places;
+}
+
+}  // namespace
 
 PrintSurface::PrintSurface(QPrinter& printer) : printer_(printer) {}
 
@@ -55,14 +68,7 @@ void PrintSurface::printLine(const QString& line) {
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     option.setTabStopDistance(8 * metrics.horizontalAdvance(u' '));
     layout.setTextOption(option);
-    layout.beginLayout();
-    double inLayout = 0;
-    for (QTextLine row = layout.createLine(); row.isValid(); row = layout.createLine()) {
-        row.setLineWidth(pageWidth_);
-        row.setPosition(QPointF(0, inLayout));
-        inLayout += row.height();
-    }
-    layout.endLayout();
+    ui::layOutWrapped(layout, line, wrapPlaces(line), pageWidth_, QPointF(0, 0), false);
     for (int i = 0; i < layout.lineCount(); ++i) {
         const QTextLine row = layout.lineAt(i);
         ensureRoom(row.height());

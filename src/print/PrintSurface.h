@@ -8,7 +8,8 @@ class QPrinter;
 
 // The printing surface of one job: a font and an orientation, text printed as lines, new
 // pages and the end of the document. Lines wider than the printable width are wrapped (at
-// word boundaries, inside a word only when it is wider than a line), and text that does not
+// the gaps of Morse, never inside one of its characters, and at the spaces of other text;
+// inside a word only when it is wider than a line), and text that does not
 // fit on a page continues on the next. A page is started only when something is printed on it,
 // so a new page asked for at the end leaves no empty page.
 namespace print {

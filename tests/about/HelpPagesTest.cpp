@@ -112,3 +112,16 @@ TEST(HelpPages, AFileThatIsNoArchiveIsReported) {
 }
 
 }  // namespace
+
+// The viewer is closed from the keyboard: Escape, and Ctrl+W as other windows of pages close.
+TEST(HelpPages, TheViewerClosesWithEscapeAndCtrlW) {
+    for (const QKeySequence& key : {QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)}) {
+        SCOPED_TRACE(key.toString().toStdString());
+        HelpViewer viewer(built(QStringLiteral("TappographHelpen.7z")), builtPath(QStringLiteral("TappographHelpen.7z")));
+        viewer.show();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+        viewer.browser()->setFocus();
+        QTest::keySequence(viewer.browser(), key);
+        EXPECT_FALSE(viewer.isVisible());
+    }
+}

@@ -98,7 +98,7 @@ TEST_F(MainWindowTest, ConvertedTextThatReadsBackOtherwiseIsReadBack) {
     }
 }
 
-TEST_F(MainWindowTest, TypingAtTheEndOfALongTextKeepsTheOtherPanesScrollPosition) {
+TEST_F(MainWindowTest, TypingAtTheEndOfALongTextBringsTheOtherPanesEndIntoView) {
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     QString text;
     for (int line = 0; line < 2000; ++line) text += "AAAA AAAA\n";
@@ -115,7 +115,10 @@ TEST_F(MainWindowTest, TypingAtTheEndOfALongTextKeepsTheOtherPanesScrollPosition
     QApplication::processEvents();
     EXPECT_EQ(top()->textCursor().position(), text.size() + 1);
     EXPECT_TRUE(top()->viewport()->rect().contains(top()->cursorRect())) << "the caret stays in view";
-    EXPECT_EQ(lower->value(), scrolled);
+    EXPECT_GT(lower->value(), scrolled) << "the lower pane follows the caret to its new Morse";
+    QTextCursor lowerEnd(bottom()->document());
+    lowerEnd.movePosition(QTextCursor::End);
+    EXPECT_TRUE(bottom()->viewport()->rect().contains(bottom()->cursorRect(lowerEnd)));
     EXPECT_TRUE(bottom()->toPlainText().endsWith("\n.-")) << "the end of the lower pane was rewritten";
 
     QTest::keySequence(top(), QKeySequence(Qt::CTRL | Qt::Key_Z));

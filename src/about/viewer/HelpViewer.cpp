@@ -55,6 +55,12 @@ HelpViewer::HelpViewer(HelpArchive archive, const QString& path) : archive_(std:
     forward_->setShortcut(QKeySequence::Forward);
     back_->setEnabled(false);
     forward_->setEnabled(false);
+    // Escape and Ctrl+W close the viewer, as they close other windows of pages.
+    auto* closeViewer = new QAction(this);
+    closeViewer->setObjectName(QStringLiteral("closeViewer"));
+    closeViewer->setShortcuts({QKeySequence(Qt::Key_Escape), QKeySequence(Qt::CTRL | Qt::Key_W)});
+    addAction(closeViewer);
+    connect(closeViewer, &QAction::triggered, this, &QWidget::close);
     connect(back_, &QAction::triggered, browser_, &QTextBrowser::backward);
     connect(forward_, &QAction::triggered, browser_, &QTextBrowser::forward);
     connect(home_, &QAction::triggered, browser_, &QTextBrowser::home);

@@ -3,6 +3,8 @@
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QShortcut>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
 
 namespace {
 
@@ -20,6 +22,7 @@ QString withoutMnemonic(const QString& caption) {
 LinkLabel::LinkLabel(QWidget* parent) : QLabel(parent), shortcut_(new QShortcut(this)) {
     setTextFormat(Qt::PlainText);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::StrongFocus);
     QPalette linkPalette = palette();
     linkPalette.setColor(QPalette::WindowText, linkPalette.color(QPalette::Active, QPalette::Highlight));
     setPalette(linkPalette);
@@ -46,4 +49,24 @@ void LinkLabel::mouseReleaseEvent(QMouseEvent* event) {
     const bool clickedOnIt = pressed_ && rect().contains(event->position().toPoint());
     pressed_ = false;
     if (clickedOnIt) emit clicked();
+}
+
+void LinkLabel::keyPressEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space) &&
+        (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+        emit clicked();
+        return;
+    }
+    QLabel::keyPressEvent(event);
+}
+
+void LinkLabel::paintEvent(QPaintEvent* event) {
+    QLabel::paintEvent(event);
+    if (!hasFocus()) return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect focus;
+    focus.initFrom(this);
+    focus.rect = contentsRect().intersected(QRect(QPoint(0, 0), sizeHint()).adjusted(0, 0, 1, 1));
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, focus);
 }

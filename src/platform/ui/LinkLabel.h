@@ -5,8 +5,9 @@
 class QShortcut;
 
 // A label drawn as a link: highlight colour, underlined, the pointing hand over it. The left
-// button pressed and released on it, or Alt with the letter marked by "&" in its caption, sends
-// clicked(); any other button, or a release off the label, does nothing.
+// button pressed and released on it, Enter or Space while it has the focus (it takes the focus
+// by Tab and shows it), or Alt with the letter marked by "&" in its caption, sends clicked();
+// any other button, or a release off the label, does nothing.
 class LinkLabel : public QLabel {
     Q_OBJECT
 public:
@@ -21,6 +22,8 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     QString caption_;
