@@ -32,6 +32,7 @@ TEST_F(MainWindowTest, ReadersThatMeetMoreThanMemoryHoldsSayWhyAndKeepTheTypedTe
     const QByteArray onOff = QByteArray("10111000").repeated(800 * 1024);
     const QByteArray longOnOff = onOff.repeated(4);  // its one line of Morse takes more to lay out than there is
     const QByteArray text = QByteArray("a a a a ").repeated(8 * 1024 * 1024);
+    const QByteArray line = QByteArray("a a ").repeated(4 * 1024 * 1024);  // read in, but not laid out
     sound::ToneSettings tone;
     tone.wpm = 60;
     const QString recording = folder.file("long.wav");
@@ -49,6 +50,7 @@ TEST_F(MainWindowTest, ReadersThatMeetMoreThanMemoryHoldsSayWhyAndKeepTheTypedTe
         {"open", folder.write("longer.mrc", longOnOff), 160, true},
         {"open", folder.write("long.txt", text), 256, true},
         {"paste", folder.file("long.txt"), 256, true},
+        {"paste", folder.write("line.txt", line), 160, true},
         {"recording", recording, 256, false},
     };
     for (const Case& c : cases) {

@@ -49,8 +49,8 @@ qsizetype longestParagraph(QStringView text) {
 
 }  // namespace
 
-void ensureRoomToLayOut(QStringView text) {
-    const qsizetype paragraph = longestParagraph(text);
+void ensureRoomToLayOut(QStringView text, qsizetype joined) {
+    const qsizetype paragraph = longestParagraph(text) + joined;
     qsizetype bytes = 0;
     if (__builtin_mul_overflow(paragraph, kLayoutBytesPerCharacter, &bytes) ||
         __builtin_add_overflow(bytes, text.size() * kDocumentBytesPerCharacter, &bytes)) {

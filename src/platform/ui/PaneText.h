@@ -42,8 +42,9 @@ void rewriteAsUndoStep(QPlainTextEdit* pane, const QString& text);
 // Throws std::bad_alloc when the memory that laying out `text` in a pane takes is not there.
 // Qt lays out a paragraph whole, and its layout does not survive a failed allocation (it
 // writes through the null pointer): the room a paragraph as long as the longest of `text`
-// needs is taken and given back first, so that such a text is refused before it goes in.
-void ensureRoomToLayOut(QStringView text);
+// (and the `joined` characters of the paragraph it goes into) needs is taken and given back
+// first, so that such a text is refused before it goes in.
+void ensureRoomToLayOut(QStringView text, qsizetype joined = 0);
 
 // `text` as a pane gives it back once it was put in: a no-break space reads back as a space,
 // the line and paragraph separators and the frame marks as a line end.
