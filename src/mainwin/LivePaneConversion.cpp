@@ -6,6 +6,7 @@
 #include "platform/ui/PaneText.h"
 
 #include <QFileInfo>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -129,6 +130,7 @@ bool LivePaneConversion::splice(QTextDocument* passive, const TextEdit& change) 
         shown.position += from;
         if (shown.isEmpty()) return true;
     }
+    pane::ensureRoomToLayOut(shown.inserted, passive->findBlock(int(shown.position)).length());
     QTextCursor cursor(passive);
     cursor.beginEditBlock();
     replaceBetween(cursor, shown.position, shown.position + shown.removed, shown.inserted);

@@ -64,8 +64,9 @@ public:
     // user's edit (what an undo brings back stays as it was), the conversion is brought up to
     // date, and the passive document, which shows the last result, gets the change as one undo
     // step. False when the documents do not hold what the conversion expects (the caller then
-    // converts the whole text). Throws RaisedError like IncrementalConversion::apply; the
-    // passive document is then left as it was.
+    // converts the whole text). Throws RaisedError like IncrementalConversion::apply, or
+    // std::bad_alloc when the change cannot be laid out; the passive document is then left as
+    // it was.
     bool follow(QTextDocument* active, QTextDocument* passive, const DocumentEdit& edit, bool upperCase = true);
 
     // Upper-cases the characters [from, to) of `document` (widened to whole characters) as part

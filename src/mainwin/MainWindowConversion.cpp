@@ -324,7 +324,11 @@ void MainWindow::morseLayoutChosen(bool compact) {
         convertPanes();
         return;
     }
-    const QString morse = pane::plainText(morsePane());
-    const morse::Layout before = compact ? morse::Layout::Spaced : morse::Layout::Compact;
-    pane::rewriteAsUndoStep(morsePane(), compact ? morse::compactForm(morse, before) : morse::spacedForm(morse, before));
+    try {
+        const QString morse = pane::plainText(morsePane());
+        const morse::Layout before = compact ? morse::Layout::Spaced : morse::Layout::Compact;
+        pane::rewriteAsUndoStep(morsePane(), compact ? morse::compactForm(morse, before) : morse::spacedForm(morse, before));
+    } catch (const std::bad_alloc&) {
+        reportPassProblem(engine::outOfStringSpace().description);  // the pane keeps its form
+    }
 }

@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -13,6 +14,7 @@
 
 #include "engine/EngineErrors.h"
 #include "platform/text/TextCase.h"
+#include "platform/ui/PaneText.h"
 
 void MainWindow::undo() { activePane_->undo(); }
 
@@ -65,6 +67,7 @@ void MainWindow::typeIntoActivePane(const QString& text) {
     const int length = activePane_->document()->characterCount();
     try {
         const QString typed = text::upperCased(text);
+        pane::ensureRoomToLayOut(typed, cursor.block().length());
         cursor.beginEditBlock();
         editing = true;
         cursor.insertText(typed);

@@ -83,6 +83,7 @@ void MainWindow::showDocument(documents::OpenResult opened) {
     emptyPanes();
     bool shown = true;
     try {
+        pane::ensureRoomToLayOut(opened.text);
         activePane_->setPlainText(opened.text);
     } catch (const std::bad_alloc&) {
         // Not the opened document then, nor the one before (a save would put the part shown

@@ -4,6 +4,7 @@
 
 #include "platform/text/FileAccess.h"
 #include "platform/ui/HelpKey.h"
+#include "platform/ui/PaneText.h"
 #include "sound/SoundFileReader.h"
 #include "sound/recording/RecordingFile.h"
 
@@ -68,6 +69,12 @@ void MainWindow::openRecordingWithDialog() {
     }
     if (!read.recording.decoded()) {
         showRecordingProblem(read.recording);
+        return;
+    }
+    try {
+        pane::ensureRoomToLayOut(read.recording.morse);
+    } catch (const std::bad_alloc&) {
+        showFileError(text::FileProblem{text::FileFailure::CannotRead, *chosen, text::systemReason(ENOMEM)});
         return;
     }
     lastDialogFolder_ = *chosen;

@@ -30,7 +30,9 @@ TEST_F(MainWindowTest, ReadersThatMeetMoreThanMemoryHoldsSayWhyAndKeepTheTypedTe
     if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
     // On/off notation of "a" keyed again and again, and plain text, each far more than fits.
     const QByteArray onOff = QByteArray("10111000").repeated(800 * 1024);
+    const QByteArray longOnOff = onOff.repeated(4);  // its one line of Morse takes more to lay out than there is
     const QByteArray text = QByteArray("a a a a ").repeated(8 * 1024 * 1024);
+    const QByteArray line = QByteArray("a a ").repeated(4 * 1024 * 1024);  // read in, but not laid out
     sound::ToneSettings tone;
     tone.wpm = 60;
     const QString recording = folder.file("long.wav");
@@ -45,8 +47,10 @@ TEST_F(MainWindowTest, ReadersThatMeetMoreThanMemoryHoldsSayWhyAndKeepTheTypedTe
         // An on/off document goes into the Morse pane as it is, which may fit.
         {"open", folder.write("long.mrc", onOff), 160, false},
         {"open", folder.write("long.mrb", onOff), 160, false},
+        {"open", folder.write("longer.mrc", longOnOff), 160, true},
         {"open", folder.write("long.txt", text), 256, true},
         {"paste", folder.file("long.txt"), 256, true},
+        {"paste", folder.write("line.txt", line), 160, true},
         {"recording", recording, 256, false},
     };
     for (const Case& c : cases) {

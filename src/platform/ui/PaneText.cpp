@@ -7,7 +7,9 @@
 #include <QTextDocument>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 namespace pane {
 
@@ -23,6 +25,40 @@ QString readBack(QString text) {
         }
     }
     return text;
+}
+
+namespace {
+
+// What Qt's layout of a paragraph takes at its peak, per character (its glyphs, advances and
+// character attributes: about 9 bytes measured, wrapped or not), with some to spare; and what
+// the document keeps of each character besides.
+constexpr qsizetype kLayoutBytesPerCharacter = 12;
+constexpr qsizetype kDocumentBytesPerCharacter = 4;
+
+// Paragraphs as the document makes them: they end at LF, CR and the paragraph separator.
+qsizetype longestParagraph(QStringView text) {
+    qsizetype longest = 0;
+    qsizetype start = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && text[i] != u'\n' && text[i] != u'\r' && text[i] != QChar::ParagraphSeparator) continue;
+        longest = std::max(longest, i - start);
+        start = i + 1;
+    }
+    return longest;
+}
+
+}  // namespace
+
+void ensureRoomToLayOut(QStringView text, qsizetype joined) {
+    const qsizetype paragraph = longestParagraph(text) + joined;
+    qsizetype bytes = 0;
+    if (__builtin_mul_overflow(paragraph, kLayoutBytesPerCharacter, &bytes) ||
+        __builtin_add_overflow(bytes, text.size() * kDocumentBytesPerCharacter, &bytes)) {
+        throw std::bad_alloc();
+    }
+    void* volatile room = std::malloc(size_t(bytes));  // volatile: the compiler may not drop the pair
+    if (!room) throw std::bad_alloc();
+    std::free(room);
 }
 
 namespace {
@@ -200,6 +236,7 @@ void rewriteAsUndoStep(QPlainTextEdit* pane, const QString& text) {
     KeptText& kept = KeptText::of(pane);
     const ChangedPart part = changedPart(kept.raw(), text);
     if (part.none()) return;
+    ensureRoomToLayOut(text);
     const int changesBefore = kept.changes();
     QTextCursor cursor(pane->document());
     cursor.beginEditBlock();

@@ -34,9 +34,17 @@ QString rawText(QPlainTextEdit* pane);
 void rewriteAsPartOfLastEdit(QPlainTextEdit* pane, const QString& text);
 
 // Rewrites the passive pane with the converted text as one undo step of that pane, so that a
-// pass that overwrites what the user typed there can be taken back with its undo.
+// pass that overwrites what the user typed there can be taken back with its undo. A text that
+// cannot be laid out throws std::bad_alloc (see ensureRoomToLayOut), and the pane stays as it was.
 void rewriteAsUndoStep(QPlainTextEdit* pane, const QString& text);
 
+
+// Throws std::bad_alloc when the memory that laying out `text` in a pane takes is not there.
+// Qt lays out a paragraph whole, and its layout does not survive a failed allocation (it
+// writes through the null pointer): the room a paragraph as long as the longest of `text`
+// (and the `joined` characters of the paragraph it goes into) needs is taken and given back
+// first, so that such a text is refused before it goes in.
+void ensureRoomToLayOut(QStringView text, qsizetype joined = 0);
 
 // `text` as a pane gives it back once it was put in: a no-break space reads back as a space,
 // the line and paragraph separators and the frame marks as a line end.
