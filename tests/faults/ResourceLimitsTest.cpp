@@ -2,6 +2,7 @@
 // fails with Out of string space instead of ending the program, and plans of pathological
 // dictionaries take little time and little memory. Each case runs in its own process
 // (engine_under_limit), which sets the limit for itself.
+#include "support/AddressSanitizer.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +11,7 @@
 
 namespace {
 
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
+using testing_support::kAddressSanitizer;
 
 struct Outcome {
     int status = -1;

@@ -1,6 +1,7 @@
 // The readers under an address-space limit: the main window's (a document of each kind, a
 // paste, a recording) each in a process of its own (window_under_limit), and the converter's
 // input. More than fits is said, instead of ending the program.
+#include "support/AddressSanitizer.h"
 #include "support/MainWindowFixture.h"
 #include "sound/SoundExport.h"
 
@@ -10,21 +11,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
-namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kAddressSanitizer = true;
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
-
-}  // namespace
+using testing_support::kAddressSanitizer;
 
 TEST_F(MainWindowTest, ReadersThatMeetMoreThanMemoryHoldsSayWhyAndKeepTheTypedText) {
     if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
