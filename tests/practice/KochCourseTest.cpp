@@ -72,7 +72,9 @@ TEST(PracticeTextTest, RandomGroupsOfTheLessonReproducibleFromTheSeed) {
     for (int i = 0; i < groups.size() - 1; ++i) EXPECT_EQ(groups[i].size(), 5);
     EXPECT_EQ(groups.last().size(), 2) << "the last group takes what is left";
     QSet<QChar> used;
-    for (QChar c : QString(text).remove(u' ')) used.insert(c);
+    for (QChar c : text) {
+        if (c != u' ') used.insert(c);
+    }
     EXPECT_EQ(used, QSet<QChar>({u'K', u'M', u'R', u'S', u'U'})) << "every lesson character, no other";
 
     options.seed = 8;
