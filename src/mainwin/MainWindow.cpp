@@ -164,10 +164,16 @@ void MainWindow::keepWindowPlace() {
     settings_.write(keys::section::Options, keys::WindowPlace, QString::fromLatin1(saveGeometry().toBase64()));
 }
 
-// A clock shared with others must not wake a window that is gone.
+// A clock shared with others must not wake a window that is gone, and the panes, deleted after
+// the window's own members, must not ask it for their wrap places.
 MainWindow::~MainWindow() {
     keyClock_->cancelWake();
     keyClock_->onWake({});
+    for (QPlainTextEdit* pane : {topPane_, bottomPane_}) {
+        if (auto* layout = qobject_cast<ui::PlacedWrapLayout*>(pane->document()->documentLayout())) {
+            layout->forgetPlaces();
+        }
+    }
 }
 
 void MainWindow::createPanes() {

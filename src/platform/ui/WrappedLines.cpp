@@ -97,9 +97,11 @@ bool PlacedWrapLayout::wrapsAtPlaces(const QTextBlock& block, const std::vector<
     return true;
 }
 
+void PlacedWrapLayout::forgetPlaces() { places_ = nullptr; }
+
 void PlacedWrapLayout::rewrap(const QTextBlock& block) {
     QTextLayout* layout = block.layout();
-    if (!layout || layout->lineCount() < 2) return;
+    if (!places_ || !layout || layout->lineCount() < 2) return;
     const QString text = block.text();
     const std::vector<WrapPlace> places = places_(text);
     if (wrapsAtPlaces(block, places)) return;

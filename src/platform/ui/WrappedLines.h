@@ -34,6 +34,9 @@ public:
     PlacedWrapLayout(QTextDocument* document, WrapPlaces places);
 
     QRectF blockBoundingRect(const QTextBlock& block) const override;
+    // Lines wrap where the plain text layout breaks them from now on: for an owner of the places
+    // that is going away while its panes still lay out.
+    void forgetPlaces();
 
 protected:
     void documentChanged(int from, int charsRemoved, int charsAdded) override;
