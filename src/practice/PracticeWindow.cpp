@@ -4,6 +4,7 @@
 #include "engine/DictionaryEngine.h"
 #include "engine/MorseForms.h"
 #include "platform/ErrorInfo.h"
+#include "platform/ui/HelpKey.h"
 #include "platform/ui/WindowHost.h"
 #include "practice/CopyScore.h"
 #include "practice/PracticeText.h"
@@ -71,6 +72,7 @@ PracticeWindow::PracticeWindow(ui::WindowHost& host, sound::AudioOutputFactory o
     : QWidget(parent, Qt::Window), host_(host), progress_(std::move(progressPath)),
       player_(std::make_unique<sound::MorsePlayer>(std::move(outputs))) {
     setObjectName(QStringLiteral("frmPractice"));
+    ui::addHelpKey(this, host_, QStringLiteral("practice.html"));
     build();
     translate();
     showProgressProblem(progress_.load());

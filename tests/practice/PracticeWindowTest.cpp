@@ -1,3 +1,4 @@
+#include "about/HelpLauncher.h"
 #include "practice/PracticeWindow.h"
 #include "support/MainWindowFixture.h"
 
@@ -12,6 +13,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTimer>
 
 namespace {
@@ -80,6 +82,13 @@ TEST_F(PracticeWindowTest, ACopyRunOfLessonOneTypedBackRightScoresAllAndIsStored
     EXPECT_EQ(progress.runs()[0].lesson, 1);
     EXPECT_EQ(progress.lesson(practice::Alphabet::Latin), 2) << "the next lesson is remembered";
     EXPECT_EQ(openPractice(), practice) << "one practice window";
+
+    QDir(folder.path()).mkpath(QStringLiteral("Help"));
+    folder.write(QStringLiteral("Help/") + help::viewerName(), {});
+    folder.write(QStringLiteral("Help/TappographHelpen.7z"), {});
+    QTest::keyClick(practice, Qt::Key_F1);
+    ASSERT_EQ(scripted.shell->programs.size(), 1) << "F1 started the help";
+    EXPECT_EQ(scripted.shell->programs[0].last(), QStringLiteral("practice.html"));
 }
 
 TEST_F(PracticeWindowTest, MissesKeepTheLessonAndEveryLessonOfBothCoursesCanBePlayed) {
