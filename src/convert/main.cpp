@@ -27,6 +27,8 @@
 #include <optional>
 #include <thread>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kDone = 0;
@@ -447,22 +449,41 @@ bool writeOut(const QString& text) {
 
 }  // namespace
 
-// A practice text: its sound (--audio) or the text on standard output, and its answer file. The
-// answer is written once the sound is whole, and a sound whose answer cannot be written is
-// removed again, so that no lesson is left without its answer.
+// The answer file of a practice text, held beside its name until the sound is whole: a sound
+// that fails leaves the old answer as it was.
+class AnswerFile {
+public:
+    // False when it cannot be written (it has been said why).
+    bool prepare(const QString& path, const QByteArray& bytes) {
+        text::FileProblem problem = file_.open(path);
+        for (qsizetype at = 0; !problem && at < bytes.size();) {
+            const ssize_t n = ::write(file_.handle(), bytes.constData() + at, std::size_t(bytes.size() - at));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) problem = {text::FileFailure::CannotWrite, path, text::systemReason(n < 0 ? errno : ENOSPC)};
+            else at += n;
+        }
+        return told(problem);
+    }
+    bool commit() { return told(file_.commit()); }
+
+private:
+    static bool told(const text::FileProblem& problem) {
+        if (problem) say(problem.message());
+        return !problem;
+    }
+    text::AtomicFile file_;
+};
+
+// A practice text: its sound (--audio) or the text on standard output, and its answer file.
+// The answer takes its name once the sound is whole; a sound whose answer then cannot take its
+// name is removed again, so that no lesson is left beside another lesson's answer.
 int practiceMain(const Options& options) {
     const QDir programFolder(QCoreApplication::applicationDirPath());
     const QString text =
         convert::practiceText(options.practice, convert::overallWpm(options.sound)) + u'\n';
-    const auto writeAnswer = [&] {
-        if (!options.practice.answer) return true;
-        if (const text::FileProblem problem = text::writeAtomically(*options.practice.answer, text.toUtf8())) {
-            say(problem.message());
-            return false;
-        }
-        return true;
-    };
-    if (!options.sound.wanted()) return writeAnswer() && writeOut(text) ? kDone : kFailed;
+    std::optional<AnswerFile> answer;
+    if (options.practice.answer && !answer.emplace().prepare(*options.practice.answer, text.toUtf8())) return kFailed;
+    if (!options.sound.wanted()) return (!answer || answer->commit()) && writeOut(text) ? kDone : kFailed;
 
     DictionaryEngine dictionary;
     const QString file = options.dictionary.value_or(
@@ -485,7 +506,7 @@ int practiceMain(const Options& options) {
         return true;
     });
     if (status != kDone) return status;
-    if (!writeAnswer()) {
+    if (answer && !answer->commit()) {
         if (*options.sound.file != "-") QFile::remove(*options.sound.file);
         return kFailed;
     }

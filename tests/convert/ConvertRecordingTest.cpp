@@ -275,8 +275,9 @@ TEST(ConvertRecordingTest, PracticeFilesReadBackAsTheirAnswersAtTheAskedSpeeds) 
     }
 }
 
-// Without --audio the text goes to standard output; wrong values are wrong usage.
-TEST(ConvertRecordingTest, PracticeTextOnStandardOutputAndWrongValuesAreWrongUsage) {
+// Without --audio the text goes to standard output; wrong values are wrong usage; a sound or an
+// answer that cannot be written leaves neither a new sound nor a new answer.
+TEST(ConvertRecordingTest, PracticeTextOnStandardOutputWrongValuesAndFilesThatCannotBeWritten) {
     const TempDir folder;
     const Outcome text = convert({"--practice", "koch:1", "--characters", "12", "--seed", "5"});
     EXPECT_EQ(text.status, 0) << text.err.toStdString();
@@ -314,4 +315,18 @@ TEST(ConvertRecordingTest, PracticeTextOnStandardOutputAndWrongValuesAreWrongUsa
         EXPECT_TRUE(outcome.err.contains(c.saying)) << outcome.err.toStdString();
     }
     EXPECT_FALSE(QFile::exists(folder.file("a.txt")));
+
+    const QString oldAnswer = folder.write("old.txt", "KMKMK\n");
+    QDir(folder.path()).mkdir("folder");
+    const Outcome noSound = convert({"--practice", "koch:2", "--audio", folder.file("missing/s.wav"), "--answer", oldAnswer});
+    EXPECT_EQ(noSound.status, 1);
+    EXPECT_TRUE(noSound.err.contains("missing/s.wav")) << noSound.err.toStdString();
+    const Outcome noAnswer = convert({"--practice", "koch:2", "--audio", folder.file("s.wav"), "--answer", folder.file("folder")});
+    EXPECT_EQ(noAnswer.status, 1);
+    EXPECT_TRUE(noAnswer.err.contains("is a folder")) << noAnswer.err.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.file("s.wav")));
+    QFile old(oldAnswer);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "KMKMK\n");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.txt"});
 }
