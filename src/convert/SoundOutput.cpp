@@ -180,6 +180,11 @@ std::optional<MorseSurvey> survey(const MorseStream& morse, const sound::ToneSet
 
 }  // namespace
 
+int overallWpm(const SoundRequest& request) {
+    const sound::ToneSettings tone = toneFor(request);
+    return tone.effectiveFarnsworthWpm() > 0 ? tone.effectiveFarnsworthWpm() : tone.wpm;
+}
+
 int writeSound(const SoundRequest& request, const MorseStream& morse) {
     const sound::ToneSettings tone = toneFor(request);
     // A first pass finds the form of the Morse and the length of its sound (which a WAV header

@@ -33,6 +33,10 @@ OptionTaken takeSoundOption(const QStringList& arguments, qsizetype& i, SoundReq
 // What is wrong with the sound options as a whole, once all are read (nothing when all is well).
 std::optional<QString> checkSoundRequest(const SoundRequest& request);
 
+// The overall speed the sound is made at: the Farnsworth speed in effect, else the character
+// speed (the options over the stored sound settings).
+int overallWpm(const SoundRequest& request);
+
 // Streams the whole Morse text into `sink`, piece by piece; false when that failed (it has said
 // why). writeSound may call it more than once.
 using MorseStream = std::function<bool(const std::function<void(QStringView)>& sink)>;

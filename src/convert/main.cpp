@@ -1,6 +1,7 @@
 // tappograph-convert [-r] [--no-prosigns] [--compact] [--strict] [-d FILE] [--audio FILE ...] [FILE]:
 // one conversion pass of the main window on a file or standard input, written to standard output
-// (or as sound).
+// (or as sound); or with --practice a practice text, as sound and as its answer.
+#include "convert/PracticeOutput.h"
 #include "convert/RecordingInput.h"
 #include "convert/SoundOutput.h"
 #include "dictionaries/DicList.h"
@@ -26,6 +27,8 @@
 #include <optional>
 #include <thread>
 
+#include <unistd.h>
+
 namespace {
 
 constexpr int kDone = 0;
@@ -35,6 +38,8 @@ constexpr int kWrongUsage = 2;
 const char* const kUsage =
     "Usage: tappograph-convert [-r] [--no-prosigns] [--compact] [--strict] [-d FILE]\n"
     "                          [--audio FILE [SOUND OPTIONS]] [FILE | --from-audio FILE]\n"
+    "       tappograph-convert --practice KIND [PRACTICE OPTIONS] [-d FILE]\n"
+    "                          [--audio FILE [SOUND OPTIONS]]\n"
     "\n"
     "Converts FILE, or standard input when FILE is missing or \"-\", the way the main window\n"
     "converts its active pane, and writes the result to standard output in UTF-8:\n"
@@ -59,6 +64,9 @@ const char* const kUsage =
     "  -h, --help             show this text\n"
     "\n"
     "Sound:\n"
+    "%s"
+    "\n"
+    "Practice (a lesson to listen to away from the computer):\n"
     "%s"
     "\n"
     "Files are read as the program reads them: UTF-8, or Windows-1251 when not valid UTF-8.\n"
@@ -91,6 +99,7 @@ struct Options {
     std::optional<QString> recording;  // --from-audio FILE
     recording::DecoderLocks locks;     // its --wpm and --tone
     convert::SoundRequest sound;
+    convert::PracticeRequest practice;
 };
 
 // Nothing when the arguments are wrong (the reason has been said), else the options.
@@ -129,6 +138,12 @@ std::optional<Options> parse(const QStringList& arguments, bool& help) {
                 wrongUsage(error);
                 return std::nullopt;
             }
+        } else if (QString wrong; !optionsEnded && convert::takePracticeOption(arguments, i, options.practice, wrong) !=
+                                                         convert::PracticeOptionTaken::No) {
+            if (!wrong.isEmpty()) {
+                wrongUsage(wrong);
+                return std::nullopt;
+            }
         } else if (!optionsEnded && a == "--") {
             optionsEnded = true;
         } else if (!optionsEnded && a.startsWith('-') && a != "-") {
@@ -139,6 +154,22 @@ std::optional<Options> parse(const QStringList& arguments, bool& help) {
             return std::nullopt;
         } else {
             options.input = a;
+        }
+    }
+    if (const std::optional<QString> error = convert::checkPracticeRequest(options.practice)) {
+        wrongUsage(*error);
+        return std::nullopt;
+    }
+    if (options.practice.wanted()) {
+        const std::optional<QString> other = options.input         ? options.input
+                                              : options.recording ? std::optional<QString>(QStringLiteral("--from-audio"))
+                                              : options.reverse   ? std::optional<QString>(QStringLiteral("-r"))
+                                              : options.compact   ? std::optional<QString>(QStringLiteral("--compact"))
+                                              : options.strict    ? std::optional<QString>(QStringLiteral("--strict"))
+                                                                  : std::nullopt;
+        if (other) {
+            wrongUsage(QStringLiteral("--practice makes its own text: it does not go with %1").arg(*other));
+            return std::nullopt;
         }
     }
     if (options.recording) {
@@ -313,6 +344,7 @@ private:
 }  // namespace
 
 int convertMain(int argc, char** argv);
+int practiceMain(const Options& options);
 
 // Memory that runs out anywhere is an error of its own, not an abort.
 int main(int argc, char** argv) {
@@ -330,9 +362,10 @@ int convertMain(int argc, char** argv) {
     const std::optional<Options> options = parse(QCoreApplication::arguments(), help);
     if (!options) return kWrongUsage;
     if (help) {
-        std::printf(kUsage, convert::kSoundUsage);
+        std::printf(kUsage, convert::kSoundUsage, convert::kPracticeUsage);
         return kDone;
     }
+    if (options->practice.wanted()) return practiceMain(*options);
 
     const QDir programFolder(QCoreApplication::applicationDirPath());
     DictionaryEngine dictionary;
@@ -396,6 +429,85 @@ int convertMain(int argc, char** argv) {
     if (!runPass([&](QStringView piece) { output.write(piece); })) return kFailed;
     if (!output.finish()) {
         say(output.error());
+        return kFailed;
+    }
+    return kDone;
+}
+
+namespace {
+
+// Writes `text` to standard output in UTF-8; false when standard output did not take it all.
+bool writeOut(const QString& text) {
+    const QByteArray bytes = text.toUtf8();
+    if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) != std::size_t(bytes.size()) ||
+        std::fflush(stdout) != 0) {
+        say(QStringLiteral("cannot write standard output: %1").arg(text::systemReason(errno ? errno : EIO)));
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+// The answer file of a practice text, held beside its name until the sound is whole: a sound
+// that fails leaves the old answer as it was.
+class AnswerFile {
+public:
+    // False when it cannot be written (it has been said why).
+    bool prepare(const QString& path, const QByteArray& bytes) {
+        text::FileProblem problem = file_.open(path);
+        for (qsizetype at = 0; !problem && at < bytes.size();) {
+            const ssize_t n = ::write(file_.handle(), bytes.constData() + at, std::size_t(bytes.size() - at));
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) problem = {text::FileFailure::CannotWrite, path, text::systemReason(n < 0 ? errno : ENOSPC)};
+            else at += n;
+        }
+        return told(problem);
+    }
+    bool commit() { return told(file_.commit()); }
+
+private:
+    static bool told(const text::FileProblem& problem) {
+        if (problem) say(problem.message());
+        return !problem;
+    }
+    text::AtomicFile file_;
+};
+
+// A practice text: its sound (--audio) or the text on standard output, and its answer file.
+// The answer takes its name once the sound is whole; a sound whose answer then cannot take its
+// name is removed again, so that no lesson is left beside another lesson's answer.
+int practiceMain(const Options& options) {
+    const QDir programFolder(QCoreApplication::applicationDirPath());
+    const QString text =
+        convert::practiceText(options.practice, convert::overallWpm(options.sound)) + u'\n';
+    std::optional<AnswerFile> answer;
+    if (options.practice.answer && !answer.emplace().prepare(*options.practice.answer, text.toUtf8())) return kFailed;
+    if (!options.sound.wanted()) return (!answer || answer->commit()) && writeOut(text) ? kDone : kFailed;
+
+    DictionaryEngine dictionary;
+    const QString file = options.dictionary.value_or(
+        programFolder.filePath(convert::practiceDictionary(options.practice.alphabet)));
+    if (!load(dictionary, file)) return kFailed;
+    QString morse;
+    try {
+        const ConversionPass pass(dictionary, nullptr, DictionaryEngine::ModeLeftToRight, morse::Layout::Spaced);
+        if (const std::optional<morse::Unknown> unknown = pass.firstUnknown(text)) {
+            say(QStringLiteral("%1: %2").arg(file, unknown->message()));
+            return kFailed;
+        }
+        morse = pass.run(text);
+    } catch (const RaisedError& error) {
+        say(error.info().description);
+        return kFailed;
+    }
+    const int status = convert::writeSound(options.sound, [&](const ConversionPass::Sink& sink) {
+        sink(morse);
+        return true;
+    });
+    if (status != kDone) return status;
+    if (answer && !answer->commit()) {
+        if (*options.sound.file != "-") QFile::remove(*options.sound.file);
         return kFailed;
     }
     return kDone;

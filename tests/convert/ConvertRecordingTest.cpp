@@ -1,5 +1,6 @@
 // tappograph-convert --from-audio: the Morse of a sound file, converted to text.
 #include "sound/MorseTiming.h"
+#include "sound/SoundFileReader.h"
 #include "sound/SoundFileWriter.h"
 #include "sound/recording/KeyedTone.h"
 #include "support/TestSupport.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 
@@ -42,6 +44,53 @@ void writeSound(const QString& path, const std::vector<float>& samples, int rate
 }
 
 QString dictionary(const QString& name) { return QDir(testing_support::binDir()).filePath(name); }
+
+// The marks and the gaps of a clean keyed tone, in seconds: a mark is where the tone stands above
+// half its loudness, its zero crossings (shorter than 2 ms) bridged.
+struct Rhythm {
+    std::vector<double> marks, gaps;
+};
+
+Rhythm rhythmOfFile(const QString& path, double volume) {
+    sound::SoundFileReader reader;
+    Rhythm rhythm;
+    if (!reader.open(path)) return rhythm;
+    const double rate = reader.sampleRate();
+    const auto bridge = std::int64_t(0.002 * rate);
+    std::vector<float> block(4096);
+    std::int64_t at = 0, markStart = -1, lastLoud = -1;
+    while (const qsizetype n = reader.read(block.data(), qsizetype(block.size()))) {
+        for (qsizetype k = 0; k < n; ++k, ++at) {
+            if (std::abs(block[std::size_t(k)]) < 0.5 * volume) continue;
+            if (markStart < 0 || at - lastLoud > bridge) {
+                if (markStart >= 0) {
+                    rhythm.marks.push_back(double(lastLoud + 1 - markStart) / rate);
+                    rhythm.gaps.push_back(double(at - lastLoud - 1) / rate);
+                }
+                markStart = at;
+            }
+            lastLoud = at;
+        }
+    }
+    if (markStart >= 0) rhythm.marks.push_back(double(lastLoud + 1 - markStart) / rate);
+    return rhythm;
+}
+
+// Each length is taken for the nearest of `expected` and their means are returned, in order
+// (0 for one that no length came near).
+std::vector<double> meansNearest(const std::vector<double>& lengths, const std::vector<double>& expected) {
+    std::vector<double> sums(expected.size(), 0), counts(expected.size(), 0);
+    for (double length : lengths) {
+        std::size_t nearest = 0;
+        for (std::size_t e = 1; e < expected.size(); ++e) {
+            if (std::abs(length - expected[e]) < std::abs(length - expected[nearest])) nearest = e;
+        }
+        sums[nearest] += length;
+        ++counts[nearest];
+    }
+    for (std::size_t e = 0; e < expected.size(); ++e) sums[e] = counts[e] ? sums[e] / counts[e] : 0;
+    return sums;
+}
 
 }  // namespace
 
@@ -166,4 +215,118 @@ TEST(ConvertRecordingTest, NoReadableMorseIsToldAndTheSpeedAndPitchCanBeLocked) 
     EXPECT_LE(read.size(), 60) << read.toStdString();
     EXPECT_TRUE(partlyRead.err.contains("the tone does not stand clear of the noise: no readable Morse there"))
         << partlyRead.err.toStdString();
+}
+
+// A practice lesson's sound reads back as its answer file, holds only the lesson's characters,
+// and sounds at the speeds asked: dots and dashes at the character speed, the gaps between
+// characters and words stretched to the overall speed, with the extra word space.
+TEST(ConvertRecordingTest, PracticeFilesReadBackAsTheirAnswersAtTheAskedSpeeds) {
+    const TempDir folder;
+    struct Case {
+        QStringList practice;
+        const char* sound;
+        const char* dictionary;
+        QString characters;  // what the text may hold
+        QString first;       // the text's first group
+        int wpm, farnsworth, extraWordSpace;
+    };
+    const Case cases[] = {
+        {{"--practice", "koch:12"}, "koch.ogg", "International.dic", "KMRSUAPTLOWI.", ".....", 25, 15, 0},
+        {{"--practice", "groups:4"}, "groups.wav", "International.dic", "KMRSUAPTLOWI.NJEF0Y,VG5/Q9ZH38B?427C1D6X", "", 20, 0, 0},
+        {{"--practice", "koch:4", "--alphabet", "russian"}, "russian.wav", "Russian.dic", "КМРСУ", "УУУУУ", 30, 10, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.sound);
+        const QString audio = folder.file(c.sound);
+        const QString answerFile = folder.file(QString(c.sound) + ".txt");
+        const Outcome made = convert(c.practice + QStringList{"--characters", "40", "--seed", "7", "--audio", audio,
+                                                               "--answer", answerFile, "--tone", "1000", "--volume", "0.8",
+                                                               "--wpm", QString::number(c.wpm), "--farnsworth",
+                                                               QString::number(c.farnsworth), "--extra-word-space",
+                                                               QString::number(c.extraWordSpace)});
+        ASSERT_EQ(made.status, 0) << made.err.toStdString();
+        EXPECT_TRUE(made.out.isEmpty());
+        QFile file(answerFile);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString answer = QString::fromUtf8(file.readAll());
+        EXPECT_TRUE(answer.endsWith('\n'));
+        EXPECT_TRUE(answer.startsWith(c.first)) << answer.toStdString();
+        QString characters = answer.simplified();
+        characters.remove(u' ');
+        EXPECT_EQ(characters.size(), 40);
+        for (QChar ch : characters) EXPECT_TRUE(c.characters.contains(ch)) << QString(ch).toStdString();
+
+        const Outcome read = convert({"--from-audio", audio, "-d", dictionary(c.dictionary)});
+        EXPECT_EQ(read.status, 0) << read.err.toStdString();
+        EXPECT_EQ(QString::fromUtf8(read.out).simplified(), answer.simplified());
+
+        const double unit = 1.2 / c.wpm;
+        const double overall = c.farnsworth ? c.farnsworth : c.wpm;
+        const double spacing = c.farnsworth ? (60.0 * c.wpm - 37.2 * overall) / (overall * c.wpm) / 19 : unit;
+        const Rhythm rhythm = rhythmOfFile(audio, 0.8);
+        const std::vector<double> marks = meansNearest(rhythm.marks, {unit, 3 * unit});
+        const std::vector<double> expectedGaps = {unit, 3 * spacing, 7 * spacing + c.extraWordSpace * unit};
+        const std::vector<double> gaps = meansNearest(rhythm.gaps, expectedGaps);
+        EXPECT_NEAR(marks[0], unit, 0.02 * unit);
+        EXPECT_NEAR(marks[1], 3 * unit, 0.02 * 3 * unit);
+        for (std::size_t g = 0; g < gaps.size(); ++g) {
+            EXPECT_NEAR(gaps[g], expectedGaps[g], 0.02 * expectedGaps[g]) << "gap " << g;
+        }
+    }
+}
+
+// Without --audio the text goes to standard output; wrong values are wrong usage; a sound or an
+// answer that cannot be written leaves neither a new sound nor a new answer.
+TEST(ConvertRecordingTest, PracticeTextOnStandardOutputWrongValuesAndFilesThatCannotBeWritten) {
+    const TempDir folder;
+    const Outcome text = convert({"--practice", "koch:1", "--characters", "12", "--seed", "5"});
+    EXPECT_EQ(text.status, 0) << text.err.toStdString();
+    const QString written = QString::fromUtf8(text.out);
+    EXPECT_TRUE(written.startsWith("KKKKK MMMMM ")) << written.toStdString();
+    EXPECT_EQ(written.simplified().remove(u' ').size(), 12);
+    EXPECT_EQ(convert({"--practice", "koch:1", "--characters", "12", "--seed", "5"}).out, text.out);
+
+    struct Case {
+        QStringList arguments;
+        const char* saying;
+    };
+    const Case cases[] = {
+        {{"--practice", "koch:0"}, "needs a lesson from 1 to 39, not 0"},
+        {{"--practice", "koch:45", "--alphabet", "russian"}, "needs a lesson from 1 to 44, not 45"},
+        {{"--practice", "groups:21"}, "group length from 1 to 20"},
+        {{"--practice", "words"}, "--practice needs koch:N (a lesson) or groups:N"},
+        {{"--practice"}, "--practice needs koch:N"},
+        {{"--practice", "koch:2", "--minutes", "0"}, "--minutes needs a whole number from 1 to 600"},
+        {{"--practice", "koch:2", "--characters", "ten"}, "--characters needs a whole number"},
+        {{"--practice", "koch:2", "--minutes", "2", "--characters", "9"}, "--minutes or --characters"},
+        {{"--practice", "koch:2", "--seed", "-1"}, "--seed needs a whole number"},
+        {{"--practice", "koch:2", "--alphabet", "greek"}, "--alphabet needs latin or russian"},
+        {{"--practice", "koch:2", "--answer"}, "--answer needs a file name"},
+        {{"--answer", folder.file("a.txt"), "-"}, "--answer is for a practice text"},
+        {{"--practice", "koch:2", "-r"}, "does not go with -r"},
+        {{"--practice", "koch:2", "input.txt"}, "does not go with input.txt"},
+        {{"--practice", "koch:2", "--wpm", "20"}, "--wpm is for the sound"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Outcome outcome = convert(c.arguments);
+        EXPECT_EQ(outcome.status, 2);
+        EXPECT_TRUE(outcome.out.isEmpty()) << outcome.out.toStdString();
+        EXPECT_TRUE(outcome.err.contains(c.saying)) << outcome.err.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(folder.file("a.txt")));
+
+    const QString oldAnswer = folder.write("old.txt", "KMKMK\n");
+    QDir(folder.path()).mkdir("folder");
+    const Outcome noSound = convert({"--practice", "koch:2", "--audio", folder.file("missing/s.wav"), "--answer", oldAnswer});
+    EXPECT_EQ(noSound.status, 1);
+    EXPECT_TRUE(noSound.err.contains("missing/s.wav")) << noSound.err.toStdString();
+    const Outcome noAnswer = convert({"--practice", "koch:2", "--audio", folder.file("s.wav"), "--answer", folder.file("folder")});
+    EXPECT_EQ(noAnswer.status, 1);
+    EXPECT_TRUE(noAnswer.err.contains("is a folder")) << noAnswer.err.toStdString();
+    EXPECT_FALSE(QFile::exists(folder.file("s.wav")));
+    QFile old(oldAnswer);
+    ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+    EXPECT_EQ(old.readAll(), "KMKMK\n");
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"old.txt"});
 }

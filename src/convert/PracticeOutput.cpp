@@ -1,0 +1,183 @@
+#include "convert/PracticeOutput.h"
+
+#include <QRandomGenerator>
+
+namespace convert {
+
+const char* const kPracticeUsage =
+    "      --practice KIND    a practice text instead of the input: koch:N, lesson N of the\n"
+    "                         Koch course (its first N + 1 characters in groups of five, the\n"
+    "                         new characters first; 1 to 39, 1 to 44 with --alphabet russian),\n"
+    "                         or groups:N, groups of N characters of the whole course (1 to 20).\n"
+    "                         Its Morse goes to --audio FILE; without --audio the text is\n"
+    "                         written to standard output\n"
+    "      --minutes M        the run's length: 1 to 600 minutes at the overall speed\n"
+    "                         (--farnsworth, else --wpm)\n"
+    "      --characters N     the run's length: 1 to 100000 characters (default 100)\n"
+    "      --seed N           the same N gives the same text (0 to 4294967295; default: a new\n"
+    "                         text every time)\n"
+    "      --alphabet NAME    latin (default) or russian: the course and the dictionary\n"
+    "                         (International.dic or Russian.dic, unless -d is given)\n"
+    "      --answer FILE      also write the practice text to FILE (UTF-8)\n";
+
+namespace {
+
+constexpr int kMaxGroupLength = 20;
+constexpr int kMaxMinutes = 600;
+constexpr int kMaxCharacters = 100000;
+
+std::optional<QString> valueOf(const QString& name, const QStringList& arguments, qsizetype& i, bool& missing) {
+    const QString& a = arguments[i];
+    if (a == name) {
+        if (i + 1 == arguments.size()) {
+            missing = true;
+            return QString();
+        }
+        return arguments[++i];
+    }
+    if (a.startsWith(name + u'=')) return a.mid(name.size() + 1);
+    return std::nullopt;
+}
+
+QString notValue(bool missing, const QString& text) {
+    return missing ? QString() : QStringLiteral(", not \"%1\"").arg(text);
+}
+
+std::optional<int> wholeIn(const QString& text, int low, int high) {
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok);
+    if (!ok || value < low || value > high) return std::nullopt;
+    return value;
+}
+
+bool takeKind(const QString& text, PracticeRequest& request) {
+    const QString kind = text.section(u':', 0, 0).trimmed().toLower();
+    const QString number = text.section(u':', 1);
+    if (!text.contains(u':') || number.isEmpty()) return false;
+    bool ok = false;
+    const int value = number.trimmed().toInt(&ok);
+    if (!ok) return false;
+    if (kind == "koch") {
+        request.kind = PracticeKind::Koch;
+    } else if (kind == "groups") {
+        request.kind = PracticeKind::Groups;
+    } else {
+        return false;
+    }
+    request.number = value;
+    return true;
+}
+
+}  // namespace
+
+PracticeOptionTaken takePracticeOption(const QStringList& arguments, qsizetype& i, PracticeRequest& request,
+                                       QString& error) {
+    bool missing = false;
+    if (const auto text = valueOf(QStringLiteral("--practice"), arguments, i, missing)) {
+        if (missing || !takeKind(*text, request)) {
+            error = QStringLiteral("--practice needs koch:N (a lesson) or groups:N (a group length)%1")
+                        .arg(notValue(missing, *text));
+            return PracticeOptionTaken::Wrong;
+        }
+        return PracticeOptionTaken::Yes;
+    }
+    if (const auto text = valueOf(QStringLiteral("--minutes"), arguments, i, missing)) {
+        const std::optional<int> value = missing ? std::nullopt : wholeIn(*text, 1, kMaxMinutes);
+        if (!value) {
+            error = QStringLiteral("--minutes needs a whole number from 1 to %1%2").arg(kMaxMinutes).arg(notValue(missing, *text));
+            return PracticeOptionTaken::Wrong;
+        }
+        if (request.length) {
+            error = QStringLiteral("give the run's length once: --minutes or --characters");
+            return PracticeOptionTaken::Wrong;
+        }
+        request.length = practice::RunLength{practice::RunLength::Unit::Minutes, double(*value)};
+        return PracticeOptionTaken::Yes;
+    }
+    if (const auto text = valueOf(QStringLiteral("--characters"), arguments, i, missing)) {
+        const std::optional<int> value = missing ? std::nullopt : wholeIn(*text, 1, kMaxCharacters);
+        if (!value) {
+            error = QStringLiteral("--characters needs a whole number from 1 to %1%2").arg(kMaxCharacters).arg(notValue(missing, *text));
+            return PracticeOptionTaken::Wrong;
+        }
+        if (request.length) {
+            error = QStringLiteral("give the run's length once: --minutes or --characters");
+            return PracticeOptionTaken::Wrong;
+        }
+        request.length = practice::RunLength{practice::RunLength::Unit::Characters, double(*value)};
+        return PracticeOptionTaken::Yes;
+    }
+    if (const auto text = valueOf(QStringLiteral("--seed"), arguments, i, missing)) {
+        bool ok = false;
+        const qulonglong value = missing ? 0 : text->trimmed().toULongLong(&ok);
+        if (!ok || value > 0xFFFFFFFFull) {
+            error = QStringLiteral("--seed needs a whole number from 0 to 4294967295%1").arg(notValue(missing, *text));
+            return PracticeOptionTaken::Wrong;
+        }
+        request.seed = quint32(value);
+        return PracticeOptionTaken::Yes;
+    }
+    if (const auto text = valueOf(QStringLiteral("--alphabet"), arguments, i, missing)) {
+        const QString name = text->trimmed().toLower();
+        if (missing || (name != "latin" && name != "russian")) {
+            error = QStringLiteral("--alphabet needs latin or russian%1").arg(notValue(missing, *text));
+            return PracticeOptionTaken::Wrong;
+        }
+        request.alphabet = name == "russian" ? practice::Alphabet::Russian : practice::Alphabet::Latin;
+        request.alphabetGiven = true;
+        return PracticeOptionTaken::Yes;
+    }
+    if (const auto file = valueOf(QStringLiteral("--answer"), arguments, i, missing)) {
+        if (missing || file->isEmpty()) {
+            error = QStringLiteral("--answer needs a file name");
+            return PracticeOptionTaken::Wrong;
+        }
+        request.answer = *file;
+        return PracticeOptionTaken::Yes;
+    }
+    return PracticeOptionTaken::No;
+}
+
+std::optional<QString> checkPracticeRequest(const PracticeRequest& request) {
+    if (!request.kind) {
+        for (const auto& [given, name] : {std::pair{request.length && request.length->unit == practice::RunLength::Unit::Minutes, "--minutes"},
+                                          std::pair{request.length && request.length->unit == practice::RunLength::Unit::Characters, "--characters"},
+                                          std::pair{request.seed.has_value(), "--seed"},
+                                          std::pair{request.alphabetGiven, "--alphabet"},
+                                          std::pair{request.answer.has_value(), "--answer"}}) {
+            if (given) return QStringLiteral("%1 is for a practice text: give --practice KIND too").arg(QString::fromLatin1(name));
+        }
+        return std::nullopt;
+    }
+    if (*request.kind == PracticeKind::Koch) {
+        const int lessons = practice::KochCourse(practice::standardOrder(request.alphabet)).lessonCount();
+        if (request.number < 1 || request.number > lessons) {
+            return QStringLiteral("--practice koch:N needs a lesson from 1 to %1, not %2").arg(lessons).arg(request.number);
+        }
+    } else if (request.number < 1 || request.number > kMaxGroupLength) {
+        return QStringLiteral("--practice groups:N needs a group length from 1 to %1, not %2").arg(kMaxGroupLength).arg(request.number);
+    }
+    return std::nullopt;
+}
+
+QString practiceDictionary(practice::Alphabet alphabet) {
+    return alphabet == practice::Alphabet::Russian ? QStringLiteral("Russian.dic") : QStringLiteral("International.dic");
+}
+
+QString practiceText(const PracticeRequest& request, int overallWpm) {
+    const practice::KochCourse course(practice::standardOrder(request.alphabet));
+    practice::GroupOptions options;
+    if (request.kind == PracticeKind::Koch) {
+        options.characters = course.lessonCharacters(request.number);
+        options.introduced = course.newCharacters(request.number);
+        options.groupLength = 5;
+    } else {
+        options.characters = course.order();
+        options.groupLength = request.number;
+    }
+    options.characterCount = practice::charactersIn(request.length.value_or(practice::RunLength{}), overallWpm);
+    options.seed = request.seed.value_or(QRandomGenerator::global()->generate());
+    return practice::randomGroups(options);
+}
+
+}  // namespace convert

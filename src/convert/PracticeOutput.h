@@ -1,0 +1,47 @@
+#pragma once
+
+#include "practice/KochCourse.h"
+#include "practice/PracticeText.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+// tappograph-convert --practice: a practice text (a Koch lesson or random groups) instead of
+// the input, for its sound and its answer file.
+namespace convert {
+
+enum class PracticeKind { Koch, Groups };
+
+struct PracticeRequest {
+    std::optional<PracticeKind> kind;  // --practice koch:N | groups:N
+    int number = 0;                    // the lesson, or the length of a group
+    std::optional<practice::RunLength> length;  // --minutes M | --characters N
+    std::optional<quint32> seed;
+    practice::Alphabet alphabet = practice::Alphabet::Latin;
+    bool alphabetGiven = false;
+    std::optional<QString> answer;  // --answer FILE
+
+    bool wanted() const { return kind.has_value(); }
+};
+
+extern const char* const kPracticeUsage;
+
+enum class PracticeOptionTaken { No, Yes, Wrong };
+
+// Takes the practice option at arguments[i] with its value (i moves past what it takes). Wrong,
+// with `error`, for a missing or bad value.
+PracticeOptionTaken takePracticeOption(const QStringList& arguments, qsizetype& i, PracticeRequest& request,
+                                       QString& error);
+
+// What is wrong with the practice options as a whole (nothing when all is well).
+std::optional<QString> checkPracticeRequest(const PracticeRequest& request);
+
+// The shipped dictionary of the alphabet: International.dic or Russian.dic.
+QString practiceDictionary(practice::Alphabet alphabet);
+
+// The practice text of the request; a run in minutes is reckoned at `overallWpm`.
+QString practiceText(const PracticeRequest& request, int overallWpm);
+
+}  // namespace convert
