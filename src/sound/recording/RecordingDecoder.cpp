@@ -34,6 +34,14 @@ constexpr double ShortestSeconds = 0.1;
 constexpr std::size_t RecentMarks = 10;
 constexpr double StepRatio = 1.4;
 constexpr double BetterFit = 0.5;
+// The largest step looked for, faster or slower: the marks ahead are taken as a station this
+// many times faster would key them (a third of the dot followed would close the gaps of a
+// station at twice the speed where noise has shortened them).
+constexpr double StepRatioSeen = 2.5;
+// And how well the new lengths must fit the marks they are measured from, as a mean distance in
+// logarithms (a station keyed evenly fits within 0.1, or 0.16 in noise; faint marks broken by
+// noise do not).
+constexpr double StepFit = 0.17;
 // A rest this many word gaps long is a pause after which the speed is measured afresh.
 constexpr double PauseInWordGaps = 2;
 // How many marks around a mark say whether the tone stands clear of the noise, and the median
@@ -347,23 +355,27 @@ void RecordingDecoder::startFrom(const Rhythm& rhythm) {
                             rhythm.wordGap * microseconds});
 }
 
-// How far the last marks and gaps lie from what `rhythm` makes of them (one or three dots for a
-// mark; a gap inside a letter, a letter gap or a word gap, or longer, for a gap): the mean of
-// their distances from the nearest, in logarithms.
-double RecordingDecoder::misfit(const Rhythm& rhythm) const {
-    auto distance = [](double length, std::initializer_list<double> lengths) {
+// How far one mark and the gap before it lie from what `rhythm` makes of them (one or three
+// dots for a mark; a gap inside a letter, a letter gap or a word gap for a gap, and nothing for
+// a longer one), in logarithms.
+double RecordingDecoder::distance(const Recent& r, const Rhythm& rhythm) {
+    auto nearest = [](double length, std::initializer_list<double> lengths) {
         double best = std::numeric_limits<double>::infinity();
         for (const double l : lengths) best = std::min(best, std::abs(std::log(length / l)));
         return best;
     };
-    double sum = 0;
-    for (const Recent& r : recent_) {
-        sum += distance(r.mark, {rhythm.dot, 3 * rhythm.dot});
-        if (r.gapBefore > 0 && r.gapBefore < rhythm.wordGap) {
-            sum += distance(r.gapBefore, {rhythm.gapDot, rhythm.letterGap, rhythm.wordGap});
-        }
+    double d = nearest(r.mark, {rhythm.dot, 3 * rhythm.dot});
+    if (r.gapBefore > 0 && r.gapBefore < rhythm.wordGap) {
+        d += nearest(r.gapBefore, {rhythm.gapDot, rhythm.letterGap, rhythm.wordGap});
     }
-    return sum / double(2 * recent_.size());
+    return d;
+}
+
+// How far the marks and gaps lie from what `rhythm` makes of them: the mean of their distances.
+double RecordingDecoder::misfit(const std::vector<Recent>& recent, const Rhythm& rhythm) {
+    double sum = 0;
+    for (const Recent& r : recent) sum += distance(r, rhythm);
+    return sum / double(2 * recent.size());
 }
 
 RecordingDecoder::Rhythm RecordingDecoder::followedRhythm() const {
@@ -374,21 +386,16 @@ RecordingDecoder::Rhythm RecordingDecoder::followedRhythm() const {
 
 // A station that keys at another speed (a step of the speed, or the next station of a
 // contact) is more than the classifier's following keeps up with: its marks say dots of a half
-// or of twice the length followed, and are not learned from. So the last few marks and gaps are
-// measured afresh as the first ones were, and when the lengths they give differ from the
-// followed ones by more than following would make good, and fit those marks and gaps far
-// better, the classifier starts again from them. The word gap keeps its number of letter gaps
-// (a pause between the stations says nothing of it).
-void RecordingDecoder::followSteps(const Mark& mark) {
-    if (locks_.wpm) return;
-    recent_.push_back({mark.to - mark.from, lastMarkEnd_ > 0 && mark.gapKnown ? mark.from - lastMarkEnd_ : 0});
-    if (recent_.size() > RecentMarks) recent_.pop_front();
-    if (recent_.size() == RecentMarks) relearnIfStepped();
-}
-
-void RecordingDecoder::relearnIfStepped() {
+// or of twice the length followed, and are not learned from. So the next few marks and gaps,
+// before they are classified, are measured afresh as the first ones were, and when the lengths
+// they give differ from the followed ones by more than following would make good, and fit those
+// marks and gaps far better, the classifier starts again from them at the mark where the new
+// lengths begin to fit better than the old (the first mark of the new station, so that none of
+// its letters is read at the old speed). The word gap keeps its number of letter gaps (a pause
+// between the stations says nothing of it).
+std::optional<RecordingDecoder::Step> RecordingDecoder::stepIn(const std::vector<Recent>& recent) const {
     std::vector<double> marks, gaps;
-    for (const Recent& r : recent_) {
+    for (const Recent& r : recent) {
         marks.push_back(r.mark);
         if (r.gapBefore > 0) gaps.push_back(r.gapBefore);
     }
@@ -398,11 +405,62 @@ void RecordingDecoder::relearnIfStepped() {
     auto apart = [](double a, double b) { return a > StepRatio * b || b > StepRatio * a; };
     if (!apart(measured.dot, followed.dot) && !apart(measured.gapDot, followed.gapDot) &&
         !apart(measured.letterGap, followed.letterGap)) {
-        return;
+        return std::nullopt;
     }
-    if (misfit(measured) > BetterFit * misfit(followed)) return;
-    startFrom(measured);
-    recent_.clear();
+    if (measured.dot * StepRatioSeen < followed.dot || measured.dot > StepRatioSeen * followed.dot) return std::nullopt;
+    const double fit = misfit(recent, measured);
+    if (fit > BetterFit * misfit(recent, followed) || fit > StepFit) return std::nullopt;
+    // Where the step lies: the mark that parts the old lengths from the new ones best.
+    std::size_t at = 0;
+    double best = std::numeric_limits<double>::infinity();
+    for (std::size_t k = 0; k < recent.size(); ++k) {
+        double cost = 0;
+        for (std::size_t i = 0; i < recent.size(); ++i) cost += distance(recent[i], i < k ? followed : measured);
+        if (cost < best) {
+            best = cost;
+            at = k;
+        }
+    }
+    return Step{at, measured};
+}
+
+// The next marks as the classifier would take them from a station of the fastest step: gaps
+// shorter than a third of its dot closed, marks shorter than that dropped. A pause says nothing
+// of the lengths (its gap is left out), nor does a gap across marks not read.
+std::vector<RecordingDecoder::Recent> RecordingDecoder::upcoming(std::vector<std::size_t>* indices) const {
+    const double samplesPerMicrosecond = rate_ / 1e6;
+    const double pause = PauseInWordGaps * classifier_->rhythm().wordGap * samplesPerMicrosecond;
+    const double shortestGap =
+        ShortestPart * classifier_->gapDotMicroseconds() * samplesPerMicrosecond / StepRatioSeen;
+    const double shortestMark =
+        ShortestPart * classifier_->markDotMicroseconds() * samplesPerMicrosecond / StepRatioSeen;
+    std::vector<Recent> recent;
+    double lastEnd = lastMarkEnd_;
+    for (std::size_t i = 0; i < queued_.size() && recent.size() < RecentMarks;) {
+        const std::size_t first = i;
+        double to = queued_[i].to;
+        while (i + 1 < queued_.size() && queued_[i + 1].from - to < shortestGap) to = queued_[++i].to;
+        ++i;
+        const Mark& mark = queued_[first];
+        if (to - mark.from < shortestMark) continue;
+        const double gap = lastEnd > 0 && mark.gapKnown ? mark.from - lastEnd : 0;
+        recent.push_back({to - mark.from, gap > pause ? 0 : gap});
+        if (indices) indices->push_back(first);
+        lastEnd = to;
+    }
+    return recent;
+}
+
+// Before the front mark is classified: whether a step of the speed lies in the marks after it.
+void RecordingDecoder::lookForStep() {
+    if (locks_.wpm || stepFrom_) return;
+    std::vector<std::size_t> indices;
+    const std::vector<Recent> recent = upcoming(&indices);
+    if (recent.size() < RecentMarks) return;
+    if (const std::optional<Step> step = stepIn(recent)) {
+        stepFrom_ = queued_[indices[step->at]].from;
+        stepRhythm_ = step->rhythm;
+    }
 }
 
 // Before the first speed is known: marks and gaps too short for any speed the key allows.
@@ -429,13 +487,14 @@ bool RecordingDecoder::holdAfterPause() {
     if (!holding_) return false;
     if (queued_.size() < RecentMarks) return true;
     holding_ = false;
-    recent_.clear();
+    std::vector<Recent> recent;
     for (std::size_t i = 0; i < RecentMarks; ++i) {
         const Mark& mark = queued_[i];
-        recent_.push_back({mark.to - mark.from, i > 0 && mark.gapKnown ? mark.from - queued_[i - 1].to : 0});
+        recent.push_back({mark.to - mark.from, i > 0 && mark.gapKnown ? mark.from - queued_[i - 1].to : 0});
     }
-    relearnIfStepped();
-    recent_.clear();
+    // These marks, all after the pause, say more than marks ahead that went across it.
+    stepFrom_.reset();
+    if (const std::optional<Step> step = stepIn(recent)) startFrom(step->rhythm);
     return false;
 }
 
@@ -443,8 +502,14 @@ void RecordingDecoder::classifyQueued(bool toTheEnd) {
     if (!toTheEnd && holdAfterPause()) return;
     holding_ = false;
     const double samplesPerMicrosecond = rate_ / 1e6;
-    while (queued_.size() >= (toTheEnd ? 1u : 2u)) {
+    // The next marks are kept back to see a step of the speed coming.
+    while (queued_.size() >= (toTheEnd ? 1u : locks_.wpm ? 2u : RecentMarks + 1)) {
+        lookForStep();
         Mark& mark = queued_.front();
+        if (stepFrom_ && mark.from >= *stepFrom_) {
+            startFrom(stepRhythm_);
+            stepFrom_.reset();
+        }
         if (queued_.size() >= 2 &&
             queued_[1].from - mark.to < ShortestPart * classifier_->gapDotMicroseconds() * samplesPerMicrosecond) {
             mark.to = queued_[1].to;
@@ -454,7 +519,6 @@ void RecordingDecoder::classifyQueued(bool toTheEnd) {
         if (mark.to - mark.from >= ShortestPart * classifier_->markDotMicroseconds() * samplesPerMicrosecond) {
             classifier_->keyDown(timeOf(mark.from));
             classifier_->keyUp(timeOf(mark.to));
-            followSteps(mark);
             lastMarkEnd_ = mark.to;
             ++marks_;
         }

@@ -62,9 +62,10 @@ struct DecoderLocks {
 // gaps in groups); then the tone is followed again from the start through a window that suits
 // that speed, which lets less noise through, and the first lengths are measured anew. A mark
 // shorter than a third of a dot (a crackle) is dropped, a gap shorter than a third of a dot
-// within a mark (a fade) is closed. The last ten marks are measured as the first were, and a
-// step of the speed that following cannot keep up with (a second station at twice or half the
-// speed) starts the classifier again from what they say. Where the tone does not stand clear of
+// within a mark (a fade) is closed. The next ten marks are held back and measured as the first
+// were before they are read, and a step of the speed that following cannot keep up with (a
+// second station at twice or half the speed) starts the classifier again from what they say, at
+// the mark the step starts at. Where the tone does not stand clear of
 // the noise (the marks around a mark are not much stronger than noise crossing the thresholds),
 // nothing is read, the stretch is told, and the reading goes on after it from the lengths it had
 // before. Told the speed, it holds it and reads from the first mark on.
@@ -115,10 +116,17 @@ private:
     Rhythm measureQueued();
     static Rhythm measureRhythm(const std::vector<double>& marks, const std::vector<double>& gaps);
     void startFrom(const Rhythm& rhythm);
-    double misfit(const Rhythm& rhythm) const;
+    // A step of the speed: the mark of the recent ones it starts at, and the lengths after it.
+    struct Step {
+        std::size_t at;
+        Rhythm rhythm;
+    };
+    static double distance(const Recent& r, const Rhythm& rhythm);
+    static double misfit(const std::vector<Recent>& recent, const Rhythm& rhythm);
     Rhythm followedRhythm() const;
-    void followSteps(const Mark& mark);
-    void relearnIfStepped();
+    std::optional<Step> stepIn(const std::vector<Recent>& recent) const;
+    std::vector<Recent> upcoming(std::vector<std::size_t>* indices) const;
+    void lookForStep();
     bool holdAfterPause();
     void dropCrackles(double shortestMark, double shortestGap);
     void classifyQueued(bool toTheEnd);
@@ -153,8 +161,9 @@ private:
     std::size_t unclearInStretch_ = 0;
     std::optional<keyer::TimingClassifier::Rhythm> rhythmBeforeUnclear_;
     std::vector<RecordingResult::Stretch> unreadable_;
-    std::deque<Recent> recent_;
-    bool holding_ = false;              // marks after a pause wait to be measured         // the last marks classified, for steps of the speed
+    std::optional<double> stepFrom_;    // where a step of the speed seen ahead starts, in samples
+    Rhythm stepRhythm_{};
+    bool holding_ = false;              // marks after a pause wait to be measured
     QString morse_;
 };
 

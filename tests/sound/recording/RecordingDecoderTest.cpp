@@ -275,8 +275,8 @@ TEST(RecordingDecoderTest, DeepInNoiseMostOfTheTextIsStillRead) {
 }
 
 // A second station at twice or half the speed, after a pause or at once: its speed is learned
-// again within ten letters (after a pause, from its first letter), and the first station's text
-// stays whole.
+// again from its first letter (the marks ahead are measured before they are read), and the
+// first station's text stays whole.
 TEST(RecordingDecoderTest, AStepOfTheSpeedIsRelearnedWithinTenLetters) {
     const ShippedMorse morse("International.dic");
     const QString first = "CQ CQ DE DL1ABC DL1ABC PSE K";
@@ -285,7 +285,8 @@ TEST(RecordingDecoderTest, AStepOfTheSpeedIsRelearnedWithinTenLetters) {
         int from, to;
         double pauseSeconds;
     };
-    for (const Case c : {Case{15, 30, 1.5}, Case{30, 15, 1.5}, Case{15, 30, 0}, Case{30, 15, 0}, Case{20, 35, 1}}) {
+    for (const Case c : {Case{15, 30, 1.5}, Case{30, 15, 1.5}, Case{15, 30, 0}, Case{30, 15, 0}, Case{20, 35, 1},
+                         Case{20, 40, 0}, Case{36, 18, 0}, Case{12, 24, 0}}) {
         SCOPED_TRACE(testing::Message() << c.from << " then " << c.to << " WPM, " << c.pauseSeconds << " s between");
         std::vector<float> samples = recording_test::generatedSound(morse.toMorse(first) + "       ", toneAt(c.from));
         const std::vector<float> next = recording_test::generatedSound(morse.toMorse(second), toneAt(c.to), c.pauseSeconds);
@@ -295,8 +296,7 @@ TEST(RecordingDecoderTest, AStepOfTheSpeedIsRelearnedWithinTenLetters) {
         ASSERT_TRUE(result.decoded()) << result.reason().toStdString();
         const QString read = morse.toText(result.morse).simplified();
         EXPECT_TRUE(read.startsWith(first)) << read.toStdString();
-        // After a pause the second station's first marks are measured before they are read.
-        EXPECT_LE(lettersBeforeCaughtUp(second, read), c.pauseSeconds > 0 ? 0 : 10) << read.toStdString();
+        EXPECT_EQ(lettersBeforeCaughtUp(second, read), 0) << read.toStdString();
         EXPECT_NEAR(result.lastWpm, c.to, c.to * 0.15);
     }
 }
