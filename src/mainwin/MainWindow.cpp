@@ -205,6 +205,9 @@ void MainWindow::createPanes() {
         connect(pane, &QPlainTextEdit::cursorPositionChanged, this, [this, pane] {
             if (pane == activePane_) showCaretInPassivePane();
         });
+        connect(pane, &QPlainTextEdit::selectionChanged, this, [this, pane] {
+            if (pane == activePane_) showSelectionInPassivePane();
+        });
     }
     // Small captions in the panes' upper right corners: which one is the text, which the Morse.
     auto caption = [](QPlainTextEdit* pane, const char* name) {

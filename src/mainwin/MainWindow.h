@@ -140,6 +140,7 @@ private:
     void upperCaseInput(const LivePaneConversion::DocumentEdit& edit);
     void paneFocused(QPlainTextEdit* pane);
     void showCaretInPassivePane();
+    void showSelectionInPassivePane();
     void passScrollBarFocusToActivePane();
     void prosignCheckClicked();
     void prosignMenuTriggered();

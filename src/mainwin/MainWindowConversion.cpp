@@ -82,6 +82,7 @@ void MainWindow::convertPanes() {
     }
     converting_ = false;
     showCaretInPassivePane();
+    showSelectionInPassivePane();
     if (worthReporting(pending)) reportPassProblem(pending->description);
 }
 
@@ -100,7 +101,10 @@ void MainWindow::convertEdit(const LivePaneConversion::DocumentEdit& edit) {
         pending = engine::outOfStringSpace();
     }
     converting_ = false;
-    if (followed) showCaretInPassivePane();
+    if (followed) {
+        showCaretInPassivePane();
+        showSelectionInPassivePane();
+    }
     if (!followed) live_.reset();
     if (!followed && !pending) {
         convertPanes();
@@ -235,6 +239,7 @@ void MainWindow::paneFocused(QPlainTextEdit* pane) {
     topActiveMark_->setVisible(pane == topPane_);
     bottomActiveMark_->setVisible(pane == bottomPane_);
     passScrollBarFocusToActivePane();
+    showSelectionInPassivePane();
 }
 
 // A click on a scroll bar would give the focus to its pane, the passive one included: the bars
@@ -331,4 +336,40 @@ void MainWindow::morseLayoutChosen(bool compact) {
     } catch (const std::bad_alloc&) {
         reportPassProblem(engine::outOfStringSpace().description);  // the pane keeps its form
     }
+}
+
+// The lines the active pane's selection touches are marked in the passive pane, in the colours
+// of a selection in a window without the focus. The conversion keeps the lines, but within a
+// line it tells no place of the one for the other (a dictionary's pairs and the prosigns take
+// any length), so the mark is of whole lines. While Morse plays, its own mark is shown instead.
+void MainWindow::showSelectionInPassivePane() {
+    if (converting_ || played_) return;
+    activePane_->setExtraSelections({});
+    const QTextCursor selected = activePane_->textCursor();
+    if (!selected.hasSelection()) {
+        passivePane_->setExtraSelections({});
+        return;
+    }
+    const QTextDocument* active = activePane_->document();
+    const QTextBlock firstLine = active->findBlock(selected.selectionStart());
+    QTextBlock lastLine = active->findBlock(selected.selectionEnd());
+    // A selection that ends at the start of a line takes none of that line.
+    if (lastLine != firstLine && selected.selectionEnd() == lastLine.position()) lastLine = lastLine.previous();
+
+    QTextDocument* passive = passivePane_->document();
+    const QTextBlock from = passive->findBlockByNumber(firstLine.blockNumber());
+    if (!from.isValid()) {
+        passivePane_->setExtraSelections({});
+        return;
+    }
+    QTextBlock to = passive->findBlockByNumber(lastLine.blockNumber());
+    if (!to.isValid()) to = passive->lastBlock();
+    QTextEdit::ExtraSelection mark;
+    mark.cursor = QTextCursor(passive);
+    mark.cursor.setPosition(from.position());
+    mark.cursor.setPosition(to.position() + to.length() - 1, QTextCursor::KeepAnchor);
+    const QPalette& colours = passivePane_->palette();
+    mark.format.setBackground(colours.brush(QPalette::Inactive, QPalette::Highlight));
+    mark.format.setForeground(colours.brush(QPalette::Inactive, QPalette::HighlightedText));
+    passivePane_->setExtraSelections({mark});
 }

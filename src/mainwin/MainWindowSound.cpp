@@ -200,6 +200,8 @@ void MainWindow::playMorse() {
         return;
     }
     played_ = std::move(next);
+    // The mark of the other pane's selection gives way to the sounding character's too.
+    for (QPlainTextEdit* pane : {topPane_, bottomPane_}) pane->setExtraSelections({});
     // The selection in the Morse pane gives way to the mark of the sounding character, which it
     // would cover; it comes back when the playing ends.
     if (played_->paneHoldsMorse && played_->selection.hasSelection()) {
@@ -229,6 +231,7 @@ void MainWindow::endPlaying(bool restoreSelection) {
     played_.reset();
     ended.pane->setExtraSelections({});
     if (restoreSelection && ended.selection.hasSelection()) ended.pane->setTextCursor(ended.selection);
+    showSelectionInPassivePane();
     playerStateChanged();
 }
 

@@ -4,6 +4,9 @@
 #include "engine/DictionaryEngine.h"
 #include "engine/MorseForms.h"
 #include "platform/ErrorInfo.h"
+#include "platform/settings/SettingsKeys.h"
+#include "platform/ui/Announcement.h"
+#include "platform/ui/DialogSize.h"
 #include "platform/ui/HelpKey.h"
 #include "platform/ui/WindowHost.h"
 #include "practice/CopyScore.h"
@@ -16,6 +19,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -180,10 +184,15 @@ void PracticeWindow::build() {
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addLayout(buttons);
-    layout->addWidget(answerCaption);
-    layout->addWidget(txtAnswer, 2);
-    layout->addWidget(sentCaption);
-    layout->addWidget(txtSent, 1);
+    // The answer beside what was sent, to be read against each other, and so that the window
+    // fits a small screen with a score of several lines.
+    auto* copies = new QGridLayout;
+    copies->addWidget(answerCaption, 0, 0);
+    copies->addWidget(txtAnswer, 1, 0);
+    copies->addWidget(sentCaption, 0, 1);
+    copies->addWidget(txtSent, 1, 1);
+    copies->setRowStretch(1, 1);
+    layout->addLayout(copies, 1);
     auto* paper = new QHBoxLayout;
     auto* errorsCaption = new QLabel(this);
     errorsCaption->setObjectName(QStringLiteral("lblErrors"));
@@ -194,12 +203,12 @@ void PracticeWindow::build() {
     paper->addStretch(1);
     layout->addLayout(paper);
     layout->addWidget(lblResult);
-    // Three lines of each box at the least, so that the window fits 640 x 480.
+    // Three lines of each box at the least.
     for (QPlainTextEdit* box : {txtAnswer, txtSent}) {
         box->setMinimumHeight(box->fontMetrics().lineSpacing() * 3 + 2 * box->frameWidth() + 8);
         box->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Ignored);
     }
-    resize(600, 520);
+    resize(QSize(600, 520).boundedTo(ui::roomForDialogs(this)).expandedTo(minimumSizeHint()));
 
     connect(cboAlphabet, &QComboBox::currentIndexChanged, this, &PracticeWindow::alphabetChanged);
     connect(txtOrder, &QLineEdit::editingFinished, this, &PracticeWindow::orderEdited);
@@ -372,7 +381,7 @@ void PracticeWindow::score() {
     txtSent->setPlainText(sent_);
     if (chkPaper->isChecked()) {
         awaitPaperCount(true);
-        lblResult->setText(text("PaperCount", QStringLiteral("Count your errors against what was sent, then press Score.")));
+        showResult(text("PaperCount", QStringLiteral("Count your errors against what was sent, then press Score.")));
         spnErrors->setFocus();
         return;
     }
@@ -423,9 +432,18 @@ void PracticeWindow::finishRun(const QString& mode, double fraction, const QMap<
         worst << QStringLiteral("%1 %2 %").arg(rate.character).arg(static_cast<int>(std::lround(rate.rate() * 100)));
     }
     if (!worst.isEmpty()) lines << text("Worst", QStringLiteral("Most missed so far: %1")).arg(worst.join(QStringLiteral(", ")));
-    lblResult->setText(lines.join(u'\n'));
+    showResult(lines.join(u'\n'));
     showProgressProblem(problem);
     if (next != lesson) spnLesson->setValue(next);
+}
+
+// The score is text the window writes by itself: screen readers are told it line by line,
+// unless View > Announce New Text is off.
+void PracticeWindow::showResult(const QString& result) {
+    lblResult->setText(result);
+    if (host_.settings().read(keys::section::Options, keys::AnnounceText, keys::DefaultAnnounceText) == QStringLiteral("0"))
+        return;
+    for (const QString& line : ui::spokenLines(result)) ui::announce(lblResult, 0, line);
 }
 
 void PracticeWindow::awaitPaperCount(bool waiting) {

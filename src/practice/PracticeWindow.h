@@ -85,6 +85,7 @@ private:
     void finishRun(const QString& mode, double fraction, const QMap<QChar, practice::CharacterTally>& tallies,
                    QStringList lines);
     static int percentOf(double fraction);
+    void showResult(const QString& result);
     void playerFailed(const QString& detail);
     void showProgressProblem(practice::PracticeProgress::Problem problem);
     std::optional<QString> morseOf(const QString& text, QString& problem) const;

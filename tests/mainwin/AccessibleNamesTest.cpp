@@ -82,6 +82,11 @@ TEST_F(AccessibleNamesTest, EveryFocusableControlOfEveryWindowHasANameInBothLang
             EXPECT_EQ(unnamedControls(dialog), QStringList()) << c.name;
             delete dialog.data();
         }
+        for (const testing_support::WindowCase& c : testing_support::kWindows) {
+            QWidget* opened = c.open(win());
+            ASSERT_TRUE(opened) << c.name;
+            EXPECT_EQ(unnamedControls(opened), QStringList()) << c.name;
+        }
     }
 }
 

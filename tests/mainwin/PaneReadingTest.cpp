@@ -40,6 +40,31 @@ QStringList linesStartingInsideACharacter(QPlainTextEdit* pane, qsizetype charac
     return wrong;
 }
 
+// The lines of `pane` that its marks of the other pane's selection cover, as "first-last", or
+// "" when none is shown.
+QString markedLines(QPlainTextEdit* pane) {
+    const QList<QTextEdit::ExtraSelection> marks = pane->extraSelections();
+    if (marks.isEmpty()) return QString();
+    QStringList lines;
+    for (const QTextEdit::ExtraSelection& mark : marks) {
+        const QTextDocument* document = pane->document();
+        const QTextBlock first = document->findBlock(mark.cursor.selectionStart());
+        const QTextBlock last = document->findBlock(mark.cursor.selectionEnd());
+        EXPECT_EQ(mark.cursor.selectionStart(), first.position()) << "whole lines";
+        EXPECT_EQ(mark.cursor.selectionEnd(), last.position() + last.length() - 1) << "whole lines";
+        EXPECT_EQ(mark.format.background().color(), pane->palette().color(QPalette::Inactive, QPalette::Highlight));
+        lines << QStringLiteral("%1-%2").arg(first.blockNumber()).arg(last.blockNumber());
+    }
+    return lines.join(u' ');
+}
+
+void select(QPlainTextEdit* pane, int from, int to) {
+    QTextCursor cursor(pane->document());
+    cursor.setPosition(from);
+    cursor.setPosition(to, QTextCursor::KeepAnchor);
+    pane->setTextCursor(cursor);
+}
+
 }  // namespace
 
 class PaneReadingTest : public MainWindowTest {
@@ -107,4 +132,44 @@ TEST_F(PaneReadingTest, ThePassivePaneFollowsTheCaretAndItsScrollBarTakesNoTypin
     EXPECT_TRUE(top()->toPlainText().endsWith("SOSE")) << "the typing still goes into the text pane";
     EXPECT_TRUE(bottom()->toPlainText().right(40) != morseBefore);
     EXPECT_EQ(win().activePane(), top());
+}
+
+// What is selected in one pane is marked in the other, by whole lines (the lines of the two panes
+// stand for each other), whichever pane the user works in.
+TEST_F(PaneReadingTest, TheSelectedLinesOfOnePaneAreMarkedInTheOther) {
+    startWithLetters();
+    top()->setFocus();
+    top()->setPlainText(QStringLiteral("SOS\nPARIS\nE"));  // lines from 0, 4 and 10
+    ASSERT_EQ(bottom()->document()->blockCount(), 3);
+    const struct {
+        int from, to;
+        const char* marked;
+    } cases[] = {
+        {5, 7, "1-1"},   // inside a line
+        {7, 5, "1-1"},   // selected backwards
+        {1, 6, "0-1"},   // across a line end
+        {4, 10, "1-1"},  // a whole line, up to the start of the next
+        {0, 11, "0-2"},  // everything
+        {6, 6, ""},      // nothing selected
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.marked);
+        select(top(), c.from, c.to);
+        EXPECT_EQ(markedLines(bottom()), QString::fromLatin1(c.marked));
+        EXPECT_EQ(markedLines(top()), QString());
+    }
+
+    select(top(), 0, 2);
+    QTest::keyClick(top(), Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(markedLines(bottom()), "0-1") << "a selection made with the keyboard";
+    QTest::keyClick(top(), Qt::Key_Right);
+    EXPECT_EQ(markedLines(bottom()), QString()) << "gone with the selection";
+
+    bottom()->setFocus();
+    ASSERT_EQ(win().activePane(), bottom());
+    const QTextBlock morseOfE = bottom()->document()->findBlockByNumber(2);
+    select(bottom(), morseOfE.position(), morseOfE.position() + 1);
+    EXPECT_EQ(markedLines(top()), "2-2") << "the other way";
+    EXPECT_EQ(markedLines(bottom()), QString());
+    EXPECT_EQ(top()->toPlainText(), "SOS\nPARIS\nE") << "marking changes no text";
 }

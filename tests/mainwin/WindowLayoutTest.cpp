@@ -2,6 +2,7 @@
 // size it opens at, in both languages: no control the user sees lies outside its window (or the
 // part of the window that holds it), and no two controls side by side cover each other.
 #include "support/DialogFixture.h"
+#include "support/ProgramDialogs.h"
 
 #include "HelpViewer.h"
 #include "about/AboutBox.h"
@@ -200,6 +201,35 @@ TEST_F(WindowLayoutTest, EveryDialogFitsASmallScreenAndTheOnesWithListsAreResiza
             }
             dialog->hide();
             delete dialog.data();
+        }
+        window->hide();
+        window.reset();
+    }
+}
+
+// The other windows open within a small screen, and fit it also with the most text they show.
+TEST_F(WindowLayoutTest, TheOtherWindowsOpenWithinASmallScreenAndFitAtItsSize) {
+    for (const char* language : {"en", "ru"}) {
+        SCOPED_TRACE(language);
+        startIn(language);
+        const QSize room = QSize(640, 480).boundedTo(win().screen()->availableGeometry().size()) - QSize(16, 64);
+        for (const testing_support::WindowCase& c : testing_support::kWindows) {
+            SCOPED_TRACE(c.name);
+            QWidget* opened = c.open(win());
+            ASSERT_TRUE(opened);
+            EXPECT_LE(opened->width(), room.width());
+            EXPECT_LE(opened->height(), room.height());
+            for (const QSize size : {opened->size(), room}) {
+                opened->resize(size);
+                EXPECT_TRUE(laidOut(opened));
+            }
+            if (c.fillUp) {
+                c.fillUp(opened);
+                QApplication::processEvents();
+                EXPECT_LE(opened->minimumSizeHint().height(), room.height()) << "filled";
+                EXPECT_LE(opened->height(), room.height()) << "filled";
+                EXPECT_TRUE(laidOut(opened));
+            }
         }
         window->hide();
         window.reset();

@@ -1,9 +1,11 @@
 #include "about/HelpLauncher.h"
 #include "practice/PracticeWindow.h"
+#include "platform/ui/Announcement.h"
 #include "support/MainWindowFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -12,6 +14,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -197,4 +200,31 @@ TEST_F(PracticeWindowTest, CopyOnPaperScoresTheErrorsTheUserCounted) {
     EXPECT_EQ(stored.runs()[0].mode, "paper");
     EXPECT_DOUBLE_EQ(stored.runs()[0].fraction, 0.9);
     EXPECT_TRUE(stored.runs()[0].characters.isEmpty()) << "which characters were missed is not known";
+}
+
+// The score is told to screen readers line by line, and not once View > Announce New Text is off.
+TEST_F(PracticeWindowTest, TheScoreIsAnnouncedLineByLineUnlessMuted) {
+    PracticeWindow* practice = openPractice();
+    ASSERT_NE(practice, nullptr);
+    practice->spnLength->setValue(10);
+    QSignalSpy told(&ui::Announcements::instance(), &ui::Announcements::told);
+    practice->cmdPlay->click();
+    typeInto(practice->txtAnswer, practice->sentText().left(5));
+    practice->cmdStop->click();
+    const QStringList shown = practice->lblResult->text().split(u'\n');
+    ASSERT_GE(shown.size(), 2) << "the score and what comes next";
+    ASSERT_EQ(told.count(), shown.size());
+    for (int i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(told.at(i).at(1).toString(), shown[i]);
+        EXPECT_EQ(told.at(i).at(0).value<QObject*>(), practice->lblResult);
+    }
+
+    QAction* announce = action("mnuAnnounce");
+    ASSERT_TRUE(announce->isChecked());
+    announce->trigger();
+    told.clear();
+    practice->cmdPlay->click();
+    practice->cmdStop->click();
+    EXPECT_FALSE(practice->lblResult->text().isEmpty());
+    EXPECT_EQ(told.count(), 0) << "muted";
 }

@@ -8,10 +8,13 @@
 #include "font/FontDialog.h"
 #include "localization/LanguageDialog.h"
 #include "mainwin/MainWindow.h"
+#include "practice/PracticeWindow.h"
 #include "print/PrintDialog.h"
 #include "soundsettings/SoundSettingsDialog.h"
 
+#include <QAction>
 #include <QDialog>
+#include <QLabel>
 
 #include <functional>
 
@@ -52,6 +55,28 @@ inline const DialogCase kDialogs[] = {
     {"about", [](MainWindow& w) { return shown(new AboutBox(w)); }},
     {"print", [](MainWindow& w) { return shown(new PrintDialog(w)); }},
     {"find and replace", [](MainWindow& w) -> QDialog* { return FindReplaceDialog::Open(w); }},
+};
+
+// The program's windows that are not dialogs, opened by their commands.
+struct WindowCase {
+    const char* name;
+    std::function<QWidget*(MainWindow&)> open;  // shown
+    std::function<void(QWidget*)> fillUp = nullptr;  // shows the most text the window shows at once
+};
+
+// A practice score of the most lines it has, each as long as a score's line grows.
+inline void showLongestScore(QWidget* practice) {
+    const QString line = QStringLiteral("Taken for another: K → M, M → K, R → S, S → R, U → A, A → U, 5 → 4, 4 → 5");
+    practice->findChild<QLabel*>(QStringLiteral("lblResult"))->setText(QStringList(5, line).join(u'\n'));
+}
+
+inline const WindowCase kWindows[] = {
+    {"practice",
+     [](MainWindow& w) -> QWidget* {
+         if (auto* action = w.findChild<QAction*>(QStringLiteral("mnuViewPractice"))) action->trigger();
+         return w.findChild<PracticeWindow*>();
+     },
+     showLongestScore},
 };
 
 }  // namespace testing_support

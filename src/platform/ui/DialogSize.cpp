@@ -12,7 +12,7 @@ constexpr int FrameWidth = 16;
 constexpr int FrameHeight = 64;
 }  // namespace
 
-QSize roomForDialogs(const QDialog* dialog) {
+QSize roomForDialogs(const QWidget* dialog) {
     const QScreen* screen = dialog->screen() ? dialog->screen() : QGuiApplication::primaryScreen();
     const QSize smallScreen(640, 480);
     const QSize available = screen ? screen->availableGeometry().size().boundedTo(smallScreen) : smallScreen;
