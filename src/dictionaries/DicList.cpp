@@ -19,7 +19,7 @@ namespace {
 ErrorInfo listError(int number, const QString& description) { return {number, keys::Application, description}; }
 
 Failure failure(int number, const QString& description, Problem problem, const QString& detail = {}) {
-    return {listError(number, description), problem, detail};
+    return {listError(number, description), problem, detail, {}};
 }
 
 Failure countNotANumber() {
@@ -34,7 +34,9 @@ Failure listFull() {
 }
 
 Failure notWritten(const SettingsStore& store) {
-    return failure(FileAccessError, store.error(), Problem::NotWritten, store.fileName());
+    Failure failed = failure(FileAccessError, store.error(), Problem::NotWritten, store.fileName());
+    failed.settings = store.problem();
+    return failed;
 }
 
 Failure notLocked(const SettingsStore& store, const SettingsStore::Lock& lock) {
@@ -45,10 +47,10 @@ Failure notLocked(const SettingsStore& store, const SettingsStore::Lock& lock) {
                            .arg(lock.fileName()),
                        Problem::ListBusy, lock.fileName());
     }
-    return failure(FileAccessError,
-                   QStringLiteral("The settings file %1 cannot be written: its lock file %2 cannot be created.")
-                       .arg(store.fileName(), lock.fileName()),
-                   Problem::NotWritten, store.fileName());
+    const SettingsStore::Problem why{text::FileFailure::CannotWrite, store.fileName(), {}, {}, lock.fileName()};
+    Failure failed = failure(FileAccessError, why.message(), Problem::NotWritten, store.fileName());
+    failed.settings = why;
+    return failed;
 }
 
 // Runs `change` while this instance holds the store's lock; nothing is written without it.

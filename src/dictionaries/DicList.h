@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ErrorInfo.h"
+#include "platform/settings/SettingsStore.h"
 
 #include <QString>
 #include <QList>
@@ -8,8 +9,6 @@
 
 #include <array>
 #include <optional>
-
-class SettingsStore;
 
 // The dictionary list: numbered entries (file path, display name) in section "Dics" of the
 // settings store, the main window's copy of it, and the changes the dictionary windows make.
@@ -35,6 +34,7 @@ enum class Problem {
 struct Failure : ErrorInfo {
     Problem problem = Problem::NotWritten;
     QString detail;
+    SettingsStore::Problem settings;  // for NotWritten: why, in parts
 };
 
 // The result of a change of the list: nothing when every step went through, else the

@@ -104,10 +104,14 @@ bool DictionaryEngine::fileExists(const QString& path) {
 }
 
 std::optional<ErrorInfo> DictionaryEngine::load(const QString& path) {
+    readProblem_ = {};
     if (!fileExists(path)) return notFoundError();
 
     const text::ReadResult read = readShowingBusy(path, busyHook_);
-    if (!read.ok) return unreadableError(read.error);
+    if (!read.ok) {
+        readProblem_ = read.problem;
+        return unreadableError(read.error);
+    }
 
     const ReadFile& file = readFile(path, read.content.text);
     fileLines = file.lines;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/ErrorInfo.h"
+#include "platform/text/FileAccess.h"
 
 #include <QString>
 #include <QStringList>
@@ -43,6 +44,8 @@ public:
     // they were (10003 not found, 10002 invalid, 75 unreadable). The file is read at every
     // call; when its text is the same as at an earlier call, the tables made then are reused.
     std::optional<ErrorInfo> load(const QString& path);
+    // Why the last load could not read its file (the 75 failure), in parts; none otherwise.
+    const text::FileProblem& readProblem() const { return readProblem_; }
 
     // True when `path` names an existing ordinary file that is not hidden. No wildcards.
     static bool fileExists(const QString& path);
@@ -58,6 +61,7 @@ public:
     std::shared_ptr<const ConversionPlan> plan(int16_t mode) const;
 
 private:
+    text::FileProblem readProblem_;
     // What a dictionary file gave when it was read last.
     struct ReadFile {
         QString path;

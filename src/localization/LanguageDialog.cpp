@@ -4,6 +4,7 @@
 #include "documents/DocumentFiles.h"
 #include "localization/LanguageCode.h"
 #include "platform/settings/SettingsKeys.h"
+#include "platform/ui/FileMessages.h"
 #include "platform/ui/WindowHost.h"
 #include "platform/ui/HelpKey.h"
 
@@ -91,7 +92,7 @@ void LanguageDialog::Save() {
         return;
     }
     if (!host_.settings().write(keys::section::Settings, keys::UIlanguage, code)) {
-        messages.inform(this, host_.settings().error(), ui::MsgIcon::Critical, QStringLiteral("Error"));
+        messages.inform(this, ui::settingsProblemText(host_, host_.settings().problem()), ui::MsgIcon::Critical, QStringLiteral("Error"));
         return;
     }
     host_.languageChanged();

@@ -11,6 +11,7 @@
 #include "localization/UiStrings.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Announcement.h"
+#include "platform/ui/FileMessages.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/WindowHost.h"
 #include "sound/AudioOutput.h"
@@ -129,7 +130,7 @@ private:
     ConversionPass preparePass(std::optional<ErrorInfo>& pending, bool& complete);
     LivePaneConversion::Source passSource() const;
     void reportPassProblem(const QString& description);
-    std::optional<ErrorInfo> inInterfaceLanguage(std::optional<ErrorInfo> error);
+    std::optional<ErrorInfo> inInterfaceLanguage(std::optional<ErrorInfo> error, const DictionaryEngine& engine);
     int16_t conversionMode() const;
     void paneContentsChange(QPlainTextEdit* pane, int position, int removed, int added);
     void paneChanged();

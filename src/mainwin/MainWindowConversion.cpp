@@ -134,7 +134,7 @@ ConversionPass MainWindow::preparePass(std::optional<ErrorInfo>& pending, bool& 
     engine_.clear();
     std::optional<ErrorInfo> problem = engine_.load(dictionaryFile(dictionarySelector_->currentIndex() + 1));
     complete = !problem;
-    keepPending(pending, inInterfaceLanguage(std::move(problem)));
+    keepPending(pending, inInterfaceLanguage(std::move(problem), engine_));
     const DictionaryEngine* prosigns = nullptr;
     if (prosignAction_->isChecked()) {
         const QString prosignFile = QDir(programFolder_).filePath(QStringLiteral("pros.dic"));
@@ -142,7 +142,7 @@ ConversionPass MainWindow::preparePass(std::optional<ErrorInfo>& pending, bool& 
             prosignEngine_.clear();
             problem = prosignEngine_.load(prosignFile);
             complete = complete && !problem;
-            keepPending(pending, inInterfaceLanguage(std::move(problem)));
+            keepPending(pending, inInterfaceLanguage(std::move(problem), prosignEngine_));
             prosigns = &prosignEngine_;
         } else {
             complete = false;
@@ -154,10 +154,15 @@ ConversionPass MainWindow::preparePass(std::optional<ErrorInfo>& pending, bool& 
     return pass;
 }
 
-// The dictionary engine tells a file that is missing or has an odd number of lines in fixed
-// English words; the user reads them in the interface language.
-std::optional<ErrorInfo> MainWindow::inInterfaceLanguage(std::optional<ErrorInfo> error) {
+// The dictionary engine tells a file that is missing, has an odd number of lines or cannot be
+// read in fixed English words; the user reads them in the interface language.
+std::optional<ErrorInfo> MainWindow::inInterfaceLanguage(std::optional<ErrorInfo> error, const DictionaryEngine& engine) {
     if (!error) return error;
+    if (error->number == 75 && engine.readProblem()) {
+        if (const QString text = textOf("DicUnreadable"); !text.isEmpty())
+            error->description = text + QStringLiteral(": ") + fileProblemText(engine.readProblem());
+        return error;
+    }
     const char* key = nullptr;
     if (error->number == 10003 && error->description == QStringLiteral("The dictionary file is not found.")) key = "DicNotFound";
     if (error->number == 10002 && error->description == QStringLiteral("The dictionary file is invalid")) key = "DicInvalid";
@@ -323,7 +328,7 @@ void MainWindow::morseLayoutChosen(bool compact) {
     compactButton_->setChecked(compact);
     morseLayout_ = compact ? morse::Layout::Compact : morse::Layout::Spaced;
     if (!settings_.write(keys::section::Options, keys::CompactMorse, compact ? QStringLiteral("1") : QStringLiteral("0"))) {
-        services_.messages->inform(this, settings_.error(), ui::MsgIcon::Critical);
+        services_.messages->inform(this, ui::settingsProblemText(*this, settings_.problem()), ui::MsgIcon::Critical);
     }
     if (morseIsPassive()) {
         convertPanes();

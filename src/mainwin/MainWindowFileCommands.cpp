@@ -31,22 +31,7 @@ void MainWindow::showFileError(const QString& description) {
     services_.messages->inform(this, textOf("Error", "StartupSteps") + u' ' + description, ui::MsgIcon::Warning);
 }
 
-QString MainWindow::fileProblemText(const text::FileProblem& problem) {
-    const char* key = nullptr;
-    switch (problem.failure) {
-    case text::FileFailure::None: return {};
-    case text::FileFailure::NotFound: key = "FileNotFound"; break;
-    case text::FileFailure::IsFolder: key = "FileIsFolder"; break;
-    case text::FileFailure::NotRegular: key = "FileNotRegular"; break;
-    case text::FileFailure::CannotOpen: key = "CannotOpenFile"; break;
-    case text::FileFailure::CannotRead: key = "CannotReadFile"; break;
-    case text::FileFailure::CannotWrite: key = "CannotWriteFile"; break;
-    }
-    QString text = textOf(key);
-    if (text.isEmpty()) return problem.message();
-    text.replace(u'$', problem.path);
-    return problem.reason.isEmpty() ? text : text + QStringLiteral(": ") + problem.reason;
-}
+QString MainWindow::fileProblemText(const text::FileProblem& problem) { return ui::fileProblemText(*this, problem); }
 
 void MainWindow::showFileError(const text::FileProblem& problem) { showFileError(fileProblemText(problem)); }
 

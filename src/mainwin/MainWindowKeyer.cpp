@@ -144,7 +144,7 @@ void MainWindow::keyerChoiceMade() {
     choices.applyTo(keyer_, keyNow());
     showKeyerChoices(choices);
     takeKeyerOutput();
-    if (!choices.write(settings_)) services_.messages->inform(this, settings_.error(), ui::MsgIcon::Critical);
+    if (!choices.write(settings_)) services_.messages->inform(this, ui::settingsProblemText(*this, settings_.problem()), ui::MsgIcon::Critical);
 }
 
 keyer::KeyTime MainWindow::keyNow() const { return keyClock_->now(); }
@@ -348,7 +348,7 @@ void MainWindow::announceLines(QPlainTextEdit* pane) {
 
 void MainWindow::announceChosen(bool on) {
     if (!settings_.write(keys::section::Options, keys::AnnounceText, on ? QStringLiteral("1") : QStringLiteral("0"))) {
-        services_.messages->inform(this, settings_.error(), ui::MsgIcon::Critical);
+        services_.messages->inform(this, ui::settingsProblemText(*this, settings_.problem()), ui::MsgIcon::Critical);
     }
 }
 
@@ -456,7 +456,7 @@ void MainWindow::speedChanged() {
             // a scroll bar that is disabled stops its repeat.
             speedScrollBar_->setEnabled(false);
             speedScrollBar_->setEnabled(true);
-            services_.messages->inform(this, settings_.error(), ui::MsgIcon::Critical);
+            services_.messages->inform(this, ui::settingsProblemText(*this, settings_.problem()), ui::MsgIcon::Critical);
         }
     }
 }

@@ -448,5 +448,5 @@ void MainWindow::exportSound() {
 
     const sound::SoundExportResult result = runExportJob(morse, *chosen);
     if (result.ok || result.cancelled) return;
-    services_.messages->inform(this, textOf("ExportFailed") + u'\n' + result.error, ui::MsgIcon::Warning);
+    services_.messages->inform(this, textOf("ExportFailed") + u'\n' + (result.problem ? fileProblemText(result.problem) : result.error), ui::MsgIcon::Warning);
 }

@@ -58,7 +58,7 @@ QString MainWindow::stepText(const char* key, const char* builtIn) {
 
 void MainWindow::writeSetting(const QString& section, const QString& key, const QString& value) {
     if (!settings_.write(section, key, value)) {
-        throw RaisedError({75, QStringLiteral("Tappograph"), settings_.error()});
+        throw RaisedError({75, QStringLiteral("Tappograph"), ui::settingsProblemText(*this, settings_.problem())});
     }
 }
 
@@ -138,7 +138,9 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
     readStoredOptions();
     placeWindow();
     if (const diclist::Outcome failed = storeDefaultDictionaryListWhenNone()) {
-        showCantLoadDicList(failed->description);
+        showCantLoadDicList(failed->problem == diclist::Problem::NotWritten && failed->settings
+                                ? ui::settingsProblemText(*this, failed->settings)
+                                : failed->description);
         closeSplash();
         return StartOutcome::Failed;
     }
@@ -228,7 +230,7 @@ bool MainWindow::refillDictionarySelector() {
 void MainWindow::dictionaryChosen() {
     const QString file = dictionaryFile(dictionarySelector_->currentIndex() + 1);
     if (!settings_.write(keys::section::Options, keys::ChosenDic, file)) {
-        services_.messages->inform(this, settings_.error(), ui::MsgIcon::Critical);
+        services_.messages->inform(this, ui::settingsProblemText(*this, settings_.problem()), ui::MsgIcon::Critical);
     }
 }
 

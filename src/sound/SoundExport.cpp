@@ -17,6 +17,7 @@ SoundExportResult writeSoundFile(SampleSource& source, const QString& path, std:
     SoundFileWriter writer;
     if (!writer.open(path, source.sampleRate(), totalFrames > 0 ? std::optional<std::int64_t>(totalFrames) : std::nullopt)) {
         result.error = writer.errorString();
+        result.problem = writer.problem();
         return result;
     }
     std::vector<float> block(static_cast<std::size_t>(kBlock));
@@ -28,6 +29,7 @@ SoundExportResult writeSoundFile(SampleSource& source, const QString& path, std:
     while (const qsizetype got = source.read(block.data(), kBlock)) {
         if (!writer.write(block.data(), got)) {
             result.error = writer.errorString();
+        result.problem = writer.problem();
             return result;
         }
         result.frames += got;
@@ -41,6 +43,7 @@ SoundExportResult writeSoundFile(SampleSource& source, const QString& path, std:
     }
     if (!writer.commit()) {
         result.error = writer.errorString();
+        result.problem = writer.problem();
         return result;
     }
     if (progress) progress(1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/text/FileAccess.h"
 #include "sound/MorseTiming.h"
 #include "sound/ToneGenerator.h"
 
@@ -20,6 +21,7 @@ struct SoundExportResult {
     bool ok = false;
     bool cancelled = false;
     QString error;            // why it failed, when !ok and !cancelled
+    text::FileProblem problem;  // the same, in parts, when the file could not be made or written
     std::int64_t frames = 0;  // samples written
 };
 

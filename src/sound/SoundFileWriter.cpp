@@ -203,13 +203,19 @@ bool SoundFileWriter::fail(const QString& reason) {
     return false;
 }
 
+bool SoundFileWriter::fail(const text::FileProblem& problem) {
+    if (error_.isEmpty()) problem_ = problem;
+    return fail(problem.message());
+}
+
 bool SoundFileWriter::failWriting(int libraryErrorNumber) {
     if (sink_.error != 0) {
-        return fail(isStandardOutput(path_) ? standardOutputError(sink_.error)
-                                            : QStringLiteral("Cannot write %1: %2").arg(path_, text::systemReason(sink_.error)));
+        if (isStandardOutput(path_)) return fail(standardOutputError(sink_.error));
+        return fail(text::FileProblem{text::FileFailure::CannotWrite, path_, text::systemReason(sink_.error)});
     }
     const QString reason = libraryErrorNumber ? QString::fromLocal8Bit(sf_error_number(libraryErrorNumber)) : libraryError(file_);
-    return fail(QStringLiteral("Cannot write %1: %2").arg(isStandardOutput(path_) ? QStringLiteral("standard output") : path_, reason));
+    if (isStandardOutput(path_)) return fail(QStringLiteral("Cannot write standard output: %1").arg(reason));
+    return fail(text::FileProblem{text::FileFailure::CannotWrite, path_, reason});
 }
 
 void SoundFileWriter::close() {
@@ -231,6 +237,7 @@ void SoundFileWriter::dropOutput() {
 bool SoundFileWriter::open(const QString& path, int sampleRate, std::optional<std::int64_t> expectedFrames) {
     cancel();
     error_.clear();
+    problem_ = {};
     frames_ = 0;
     path_ = path;
     const std::optional<SoundFileFormat> format = soundFormatForFileName(path);
@@ -257,7 +264,7 @@ bool SoundFileWriter::open(const QString& path, int sampleRate, std::optional<st
         sink_.fd = STDOUT_FILENO;
     } else {
         target_ = std::make_unique<text::AtomicFile>();
-        if (const text::FileProblem problem = target_->open(path)) return fail(problem.message());
+        if (const text::FileProblem problem = target_->open(path)) return fail(problem);
         sink_.fd = target_->handle();
     }
 
@@ -330,7 +337,7 @@ bool SoundFileWriter::commit() {
     file_ = nullptr;
     if (closed != 0 || sink_.error != 0) return failWriting(closed);
     if (target_) {
-        if (const text::FileProblem problem = target_->commit()) return fail(problem.message());
+        if (const text::FileProblem problem = target_->commit()) return fail(problem);
         target_.reset();
     } else if (standardOutputStart_ >= 0 && ::fsync(STDOUT_FILENO) != 0 && errno != EINVAL && errno != EROFS) {
         // A disk that takes the samples only when they are flushed to it fails here.

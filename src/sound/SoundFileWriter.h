@@ -61,10 +61,14 @@ public:
     void cancel();
 
     QString errorString() const { return error_; }
+    // The same, in parts, when the file itself could not be made, written or put under its name
+    // (not for standard output or a name of an unknown kind).
+    const text::FileProblem& problem() const { return problem_; }
 
 private:
     struct PipeOutput;
     bool fail(const QString& reason);
+    bool fail(const text::FileProblem& problem);
     // "Cannot write PATH: " and the system's reason, else libsndfile's.
     bool failWriting(int libraryError = 0);
     void close();
@@ -80,6 +84,7 @@ private:
     std::int64_t frames_ = 0;
     std::vector<std::int16_t> converted_;
     QString error_;
+    text::FileProblem problem_;
 };
 
 }  // namespace sound

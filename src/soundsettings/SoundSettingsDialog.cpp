@@ -2,6 +2,7 @@
 
 #include "platform/ui/DialogLook.h"
 #include "platform/ui/HelpKey.h"
+#include "platform/ui/FileMessages.h"
 #include "platform/ui/WindowHost.h"
 #include "sound/MorseTiming.h"
 
@@ -218,7 +219,7 @@ sound::SoundSettings SoundSettingsDialog::shownSettings() const {
 void SoundSettingsDialog::okClicked() {
     SettingsStore& store = host_.settings();
     if (!shownSettings().write(store)) {
-        host_.services().messages->inform(this, store.error(), ui::MsgIcon::Critical);
+        host_.services().messages->inform(this, ui::settingsProblemText(host_, store.problem()), ui::MsgIcon::Critical);
         return;
     }
     accept();

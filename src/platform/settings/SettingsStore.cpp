@@ -296,7 +296,7 @@ QString SettingsStore::Lock::fileName() const { return file_->fileName(); }
 bool SettingsStore::flush() {
     QSettings* settings = this->settings();
     if (!settings) {
-        error_ = QStringLiteral("The settings file %1 cannot be written: %2").arg(path_, unusable(path_).message());
+        problem_ = {text::FileFailure::CannotWrite, path_, {}, unusable(path_), {}};
         return false;
     }
     const QByteArray before = contents(path_);
@@ -304,32 +304,43 @@ bool SettingsStore::flush() {
     // A FormatError tells only that the file was damaged when it was read (the write replaces
     // it), and QSettings keeps its first error, so the file on disk decides.
     if (settings->status() == QSettings::AccessError || !keptWhole(path_, before)) {
-        error_ = failureMessage(whyNotWritten(path_, writtenSize(*settings)));
+        problem_ = failure(whyNotWritten(path_, writtenSize(*settings)));
         return false;
     }
     text::syncFolderOf(path_);
-    error_.clear();
+    problem_ = {};
     return true;
 }
 
 // QSettings does not say why it failed: a file that exists but cannot be read is told as
 // such (QSettings then writes nothing), else the system's reason why it cannot be written.
-QString SettingsStore::failureMessage(const QString& writeReason) const {
+SettingsStore::Problem SettingsStore::failure(const QString& writeReason) const {
     if (QFileInfo::exists(path_)) {
         QFile file;
         if (const text::FileProblem unreadable = text::openForReading(path_, file)) {
-            const QString reason = unreadable.reason.isEmpty() ? unreadable.message() : unreadable.reason;
-            return QStringLiteral("The settings file %1 cannot be read: %2").arg(path_, reason);
+            if (!unreadable.reason.isEmpty()) return {text::FileFailure::CannotRead, path_, unreadable.reason, {}, {}};
+            return {text::FileFailure::CannotRead, path_, {}, unreadable, {}};
         }
     }
     const QString reason = writeReason.isEmpty() ? whyNotWritable(path_) : writeReason;
-    QString message = QStringLiteral("The settings file %1 cannot be written").arg(path_);
-    return reason.isEmpty() ? message : message + QStringLiteral(": ") + reason;
+    return {text::FileFailure::CannotWrite, path_, reason, {}, {}};
+}
+
+QString SettingsStore::Problem::message() const {
+    if (!*this) return {};
+    const QString why = cause ? cause.message() : reason;
+    if (!lockFile.isEmpty()) {
+        return QStringLiteral("The settings file %1 cannot be written: its lock file %2 cannot be created.")
+            .arg(path, lockFile);
+    }
+    if (failure == text::FileFailure::CannotRead) return QStringLiteral("The settings file %1 cannot be read: %2").arg(path, why);
+    const QString message = QStringLiteral("The settings file %1 cannot be written").arg(path);
+    return why.isEmpty() ? message : message + QStringLiteral(": ") + why;
 }
 
 // A QSettings object keeps its first error for good, so after a failed write every later one
 // would be reported as failed too, even once the disk has room again: the next write after a
 // failure starts on a fresh object.
 void SettingsStore::renewAfterFailure() {
-    if (!error_.isEmpty()) settings_.reset();
+    if (problem_) settings_.reset();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/text/FileAccess.h"
+
 #include <QString>
 
 #include <chrono>
@@ -15,6 +17,23 @@ class QSettings;
 // reads as its default, and every write fails.
 class SettingsStore {
 public:
+    // Why the settings file could not be written, in parts for a window to word: `failure` is
+    // CannotRead (the file is there but cannot be read, so nothing is written to it) or
+    // CannotWrite, with the settings file's path and the system's reason when it gave one;
+    // `cause` is what has the name instead of a file (a folder, a pipe), when that is why;
+    // `lockFile` is the lock file that could not be created, when that is why.
+    struct Problem {
+        text::FileFailure failure = text::FileFailure::None;
+        QString path;
+        QString reason;
+        text::FileProblem cause;
+        QString lockFile;
+
+        explicit operator bool() const { return failure != text::FileFailure::None; }
+        // The problem told in English ("The settings file PATH cannot be written: REASON").
+        QString message() const;
+    };
+
     explicit SettingsStore(const QString& application = QStringLiteral("Tappograph"));
     ~SettingsStore();
     SettingsStore(const SettingsStore&) = delete;
@@ -27,7 +46,9 @@ public:
     bool remove(const QString& section, const QString& key);
 
     QString fileName() const;
-    QString error() const { return error_; }
+    QString error() const { return problem_.message(); }
+    // The last write's failure; none after a write that went through.
+    const Problem& problem() const { return problem_; }
 
     // How long a change under the lock waits for another instance of the program to finish.
     static constexpr std::chrono::milliseconds LockTimeout{5000};
@@ -63,10 +84,10 @@ private:
     QSettings* settings() const;
     bool flush();
     // `writeReason`: the system's reason the file could not be written, when known.
-    QString failureMessage(const QString& writeReason = {}) const;
+    Problem failure(const QString& writeReason = {}) const;
     void renewAfterFailure();
 
     QString path_;
     mutable std::unique_ptr<QSettings> settings_;
-    QString error_;
+    Problem problem_;
 };
