@@ -3,15 +3,22 @@
 #include <QSemaphore>
 #include <QThreadPool>
 
+#include <algorithm>
 #include <memory>
 
 namespace ui {
+
+namespace {
+constexpr int kMostThreads = 4;
+}  // namespace
 
 void keepPaintThreads() {
     static bool kept = false;
     if (kept) return;
     kept = true;
     QThreadPool* pool = QThreadPool::globalInstance();
+    // A few are enough to paint with, and each keeps its stack's address space.
+    pool->setMaxThreadCount(std::min(pool->maxThreadCount(), kMostThreads));
     pool->setExpiryTimeout(-1);
     // Each task holds its thread until all are asked for, so that the pool starts a new thread
     // for every one instead of handing the next task to a thread that is free again. Nothing
