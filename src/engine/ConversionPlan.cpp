@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <stdexcept>
+#include <system_error>
 #include <thread>
 #include <unordered_map>
 #include <utility>
@@ -598,48 +599,69 @@ void streamInThreads(const Scans& scans, const PieceSource& source, const Sink& 
     for (std::size_t k = 0; k < scans.size(); ++k) parts[std::min(k, count - 1)].push_back(scans[k]);
     std::vector<Channel> channels(count + 1);  // channel k carries the input of part k
     std::vector<std::thread> workers;
+    workers.reserve(count);
     // The first failure of any thread, raised again in the calling thread once all have ended. A
     // thread that failed goes on taking its input and handing on empty pieces, so that no other
     // thread waits for it for ever.
     std::mutex failureMutex;
     std::exception_ptr failure;
-    for (std::size_t part = 0; part < count; ++part) {
-        workers.emplace_back([&, part] {
-            std::vector<CharBuffer> buffers = buffersWithLimit(parts[part].size() + 1, limit);
-            std::vector<uint32_t> waiting(parts[part].size(), 0);
-            bool failed = false;
-            for (bool last = false; !last;) {
-                const CharBuffer piece = channels[part].take(last);
-                try {
-                    if (failed) {
-                        if (part + 1 < count) channels[part + 1].put(CharBuffer(), last);
-                        continue;
+    // The workers started, once the text ends: each one ends with it.
+    const auto endWorkers = [&] {
+        channels.front().put(CharBuffer(), true);
+        for (std::thread& worker : workers) worker.join();
+    };
+    try {
+        for (std::size_t part = 0; part < count; ++part) {
+            workers.emplace_back([&, part] {
+                std::vector<CharBuffer> buffers = buffersWithLimit(parts[part].size() + 1, limit);
+                std::vector<uint32_t> waiting(parts[part].size(), 0);
+                bool failed = false;
+                for (bool last = false; !last;) {
+                    const CharBuffer piece = channels[part].take(last);
+                    try {
+                        if (failed) {
+                            if (part + 1 < count) channels[part + 1].put(CharBuffer(), last);
+                            continue;
+                        }
+                        buffers.front().append(piece.data(), piece.size());
+                        for (std::size_t k = 0; k < parts[part].size(); ++k) {
+                            waiting[k] = parts[part][k]->run(buffers[k], waiting[k], last, buffers[k + 1]);
+                        }
+                        if (part + 1 < count) {
+                            channels[part + 1].put(std::exchange(buffers.back(), CharBuffer(limit)), last);
+                        } else {
+                            if (!buffers.back().empty()) sink(buffers.back().view());
+                            buffers.back().clear();
+                        }
+                    } catch (...) {
+                        {
+                            const std::lock_guard lock(failureMutex);
+                            if (!failure) failure = std::current_exception();
+                        }
+                        if (!failed && part + 1 < count) channels[part + 1].put(CharBuffer(), last);
+                        failed = true;
                     }
-                    buffers.front().append(piece.data(), piece.size());
-                    for (std::size_t k = 0; k < parts[part].size(); ++k) {
-                        waiting[k] = parts[part][k]->run(buffers[k], waiting[k], last, buffers[k + 1]);
-                    }
-                    if (part + 1 < count) {
-                        channels[part + 1].put(std::exchange(buffers.back(), CharBuffer(limit)), last);
-                    } else {
-                        if (!buffers.back().empty()) sink(buffers.back().view());
-                        buffers.back().clear();
-                    }
-                } catch (...) {
-                    {
-                        const std::lock_guard lock(failureMutex);
-                        if (!failure) failure = std::current_exception();
-                    }
-                    if (!failed && part + 1 < count) channels[part + 1].put(CharBuffer(), last);
-                    failed = true;
                 }
-            }
-        });
+            });
+        }
+    } catch (const std::system_error&) {
+        // A thread could not be started (memory ran short): the text has not been read yet, so
+        // those started end on an empty text, handing nothing to the sink, and this thread runs
+        // the whole pass by itself.
+        endWorkers();
+        streamThrough(scans, source, sink, limit);
+        return;
     }
-    for (bool more = true; more;) {
-        CharBuffer piece(limit);
-        more = source(piece);
-        channels.front().put(std::move(piece), !more);
+    try {
+        for (bool more = true; more;) {
+            CharBuffer piece(limit);
+            more = source(piece);
+            channels.front().put(std::move(piece), !more);
+        }
+    } catch (...) {
+        // Reading the source failed: the workers still end before the failure goes on.
+        endWorkers();
+        throw;
     }
     for (std::thread& worker : workers) worker.join();
     if (failure) std::rethrow_exception(failure);

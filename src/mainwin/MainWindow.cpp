@@ -7,6 +7,7 @@
 #include "platform/ui/PaletteColours.h"
 #include "platform/ui/ContextMenuKey.h"
 #include "platform/ui/LayoutMnemonics.h"
+#include "platform/ui/PaintThreads.h"
 #include "platform/ui/PaneFont.h"
 #include "platform/ui/ReversedSlider.h"
 #include "platform/settings/SettingsKeys.h"
@@ -116,6 +117,7 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
       uiStrings_(programFolder_, settings_),
       keyClock_(std::move(keyClock)),
       audioOutputs_(std::move(audioOutputs)) {
+    ui::keepPaintThreads();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tappograph - [Untitled][*]"));
     setFont(ui::dialogFont(9.75));

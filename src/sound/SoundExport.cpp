@@ -1,11 +1,13 @@
 #include "sound/SoundExport.h"
 
 #include "sound/SoundFileWriter.h"
+#include "platform/text/FileAccess.h"
 
 #include <QMetaObject>
 #include <QThread>
 
 #include <algorithm>
+#include <cerrno>
 #include <vector>
 
 namespace sound {
@@ -91,6 +93,12 @@ void SoundExportJob::start() {
         emit finished(result_);
     }));
     thread_->start();
+    // A thread that could not be started (memory ran short) is neither running nor finished;
+    // the export ends at once as a failure, and no one waits for it.
+    if (!thread_->isRunning() && !thread_->isFinished()) {
+        thread_.reset();
+        result_.error = text::FileProblem{text::FileFailure::CannotWrite, path_, text::systemReason(ENOMEM)}.message();
+    }
 }
 
 bool SoundExportJob::isRunning() const { return thread_ && thread_->isRunning(); }

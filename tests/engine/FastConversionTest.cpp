@@ -4,6 +4,7 @@
 #include "engine/LiteralConversion.h"
 #include "engine/DictionaryEngine.h"
 #include "support/TestSupport.h"
+#include "support/ThreadsCannotStart.h"
 #include "DictionaryGenerator.h"
 
 #include <gtest/gtest.h>
@@ -144,4 +145,23 @@ TEST(FastConversion, EngineFollowsChangesOfItsTablesBetweenConversions) {
     engine.leftSides.removeLast();
     engine.pairCount = 2;
     EXPECT_EQ(engine.convert("AB", 1), "XB") << "a pair count past the tables visits what is there";
+}
+
+// When no thread can be started (memory has run short), the calling thread runs the whole pass.
+TEST(FastConversion, ThreadsThatCannotStartLeaveThePassToTheCallingThread) {
+    Generator g(7);
+    const QString& alphabet = kAlphabets[0];
+    const Dictionary first = g.dictionary(alphabet);
+    const Dictionary second = g.dictionary(alphabet);
+    const QString text = g.text(first, alphabet, 5000);
+    const QString expected = convertLiterally(second.left, second.right, second.count(),
+                                              convertLiterally(first.left, first.right, first.count(), text));
+    const ConversionPlan a(first.left, first.right, first.count());
+    const ConversionPlan b(second.left, second.right, second.count());
+    QString whole;
+    {
+        const testing_support::ThreadsCannotStart noThreads;
+        ConversionStream::run({&a, &b}, text, [&](QStringView piece) { whole += piece; }, 3);
+    }
+    EXPECT_EQ(whole, expected);
 }

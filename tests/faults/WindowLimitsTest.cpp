@@ -39,6 +39,8 @@ TEST_F(MainWindowTest, ReadersThatMeetMoreThanMemoryHoldsSayWhyAndKeepTheTypedTe
         {"paste", folder.file("long.txt"), 256, true},
         {"paste", folder.write("line.txt", line), 160, true},
         {"recording", recording, 256, false},
+        // Too tight for the threads that painting starts: they are started with the window.
+        {"recording", recording, 48, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file.toStdString() + " " + c.which);

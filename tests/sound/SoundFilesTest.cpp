@@ -6,6 +6,7 @@
 #include "sound/SoundFileWriter.h"
 #include "support/DiskFull.h"
 #include "support/TestSupport.h"
+#include "support/ThreadsCannotStart.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,18 @@ TEST(SoundExportJob, RunsOnAThreadOfItsOwnAndCanBeCancelled) {
         job.start();
         ASSERT_TRUE(finished.wait(30000));
         EXPECT_TRUE(job.result().cancelled);
+    }
+    {
+        // No thread to write it on: a failure said at once, with the reason, and nothing to wait for.
+        sound::SoundExportJob job(morse, tone(8000), dir.file("unstarted.flac"));
+        {
+            const testing_support::ThreadsCannotStart noThreads;
+            job.start();
+        }
+        EXPECT_FALSE(job.isRunning());
+        EXPECT_TRUE(job.wait(0));
+        EXPECT_FALSE(job.result().ok);
+        EXPECT_TRUE(job.result().error.endsWith("Cannot allocate memory")) << job.result().error.toStdString();
     }
     EXPECT_EQ(entries(dir), QStringList{"job.flac"});
 }
