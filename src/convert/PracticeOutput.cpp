@@ -1,5 +1,7 @@
 #include "convert/PracticeOutput.h"
 
+#include "convert/OptionValue.h"
+
 #include <QRandomGenerator>
 
 namespace convert {
@@ -25,19 +27,6 @@ namespace {
 constexpr int kMaxGroupLength = 20;
 constexpr int kMaxMinutes = 600;
 constexpr int kMaxCharacters = 100000;
-
-std::optional<QString> valueOf(const QString& name, const QStringList& arguments, qsizetype& i, bool& missing) {
-    const QString& a = arguments[i];
-    if (a == name) {
-        if (i + 1 == arguments.size()) {
-            missing = true;
-            return QString();
-        }
-        return arguments[++i];
-    }
-    if (a.startsWith(name + u'=')) return a.mid(name.size() + 1);
-    return std::nullopt;
-}
 
 QString notValue(bool missing, const QString& text) {
     return missing ? QString() : QStringLiteral(", not \"%1\"").arg(text);
@@ -158,10 +147,6 @@ std::optional<QString> checkPracticeRequest(const PracticeRequest& request) {
         return QStringLiteral("--practice groups:N needs a group length from 1 to %1, not %2").arg(kMaxGroupLength).arg(request.number);
     }
     return std::nullopt;
-}
-
-QString practiceDictionary(practice::Alphabet alphabet) {
-    return alphabet == practice::Alphabet::Russian ? QStringLiteral("Russian.dic") : QStringLiteral("International.dic");
 }
 
 QString practiceText(const PracticeRequest& request, int overallWpm) {

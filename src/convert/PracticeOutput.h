@@ -38,9 +38,6 @@ PracticeOptionTaken takePracticeOption(const QStringList& arguments, qsizetype& 
 // What is wrong with the practice options as a whole (nothing when all is well).
 std::optional<QString> checkPracticeRequest(const PracticeRequest& request);
 
-// The shipped dictionary of the alphabet: International.dic or Russian.dic.
-QString practiceDictionary(practice::Alphabet alphabet);
-
 // The practice text of the request; a run in minutes is reckoned at `overallWpm`.
 QString practiceText(const PracticeRequest& request, int overallWpm);
 

@@ -1,5 +1,6 @@
 #include "convert/SoundOutput.h"
 
+#include "convert/OptionValue.h"
 #include "platform/settings/SettingsStore.h"
 #include "sound/MorseNotation.h"
 #include "sound/MorseTiming.h"
@@ -45,20 +46,6 @@ const WholeOption kWholeOptions[] = {
     {"--tone", &SoundRequest::tone, sound::ToneSettings::MinPitch, sound::ToneSettings::MaxPitch},
     {"--rate", &SoundRequest::rate, sound::ToneSettings::MinSampleRate, sound::ToneSettings::MaxSampleRate},
 };
-
-// "--name VALUE" or "--name=VALUE": the value, or nothing when arguments[i] is not that option.
-std::optional<QString> valueOf(const QString& name, const QStringList& arguments, qsizetype& i, bool& missing) {
-    const QString& a = arguments[i];
-    if (a == name) {
-        if (i + 1 == arguments.size()) {
-            missing = true;
-            return QString();
-        }
-        return arguments[++i];
-    }
-    if (a.startsWith(name + u'=')) return a.mid(name.size() + 1);
-    return std::nullopt;
-}
 
 void say(const QString& message) {
     std::fprintf(stderr, "tappograph-convert: %s\n", message.toLocal8Bit().constData());

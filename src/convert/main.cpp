@@ -11,6 +11,7 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/text/FileAccess.h"
 #include "platform/text/TextPieces.h"
+#include "practice/KochCourse.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -487,7 +488,7 @@ int practiceMain(const Options& options) {
 
     DictionaryEngine dictionary;
     const QString file = options.dictionary.value_or(
-        programFolder.filePath(convert::practiceDictionary(options.practice.alphabet)));
+        programFolder.filePath(practice::dictionaryFileFor(options.practice.alphabet)));
     if (!load(dictionary, file)) return kFailed;
     QString morse;
     try {

@@ -17,6 +17,10 @@ QString standardOrder(Alphabet alphabet) {
     return {};
 }
 
+QString dictionaryFileFor(Alphabet alphabet) {
+    return alphabet == Alphabet::Russian ? QStringLiteral("Russian.dic") : QStringLiteral("International.dic");
+}
+
 OrderCheck checkOrder(const QString& order) {
     const QString upper = order.toUpper();
     if (upper.size() < 2) return {OrderProblem::TooShort, QChar()};

@@ -13,6 +13,9 @@ enum class Alphabet { Latin, Russian };
 // Russian alphabet with the same digits and marks (Ъ is keyed as Ь and is left out).
 QString standardOrder(Alphabet alphabet);
 
+// The shipped dictionary (in the program folder) that sends an alphabet's characters.
+QString dictionaryFileFor(Alphabet alphabet);
+
 // Why an order edited by the user cannot be a course.
 enum class OrderProblem { None, TooShort, Blank, Repeated };
 struct OrderCheck {

@@ -10,6 +10,7 @@
 #include "platform/ui/HelpKey.h"
 #include "platform/ui/WindowHost.h"
 #include "practice/CopyScore.h"
+#include "practice/KochCourse.h"
 #include "practice/PracticeText.h"
 #include "sound/SoundSettings.h"
 
@@ -38,10 +39,6 @@ namespace {
 const QString Section = QStringLiteral("frmPractice");
 constexpr int DefaultWpm = 20;
 constexpr int DefaultFarnsworthWpm = 15;
-
-QString dictionaryFor(practice::Alphabet alphabet) {
-    return alphabet == practice::Alphabet::Russian ? QStringLiteral("Russian.dic") : QStringLiteral("International.dic");
-}
 
 QSpinBox* spinBox(QWidget* parent, const char* name, int from, int to, int value) {
     auto* box = new QSpinBox(parent);
@@ -310,7 +307,7 @@ void PracticeWindow::orderEdited() {
 
 std::optional<QString> PracticeWindow::morseOf(const QString& plain, QString& problem) const {
     DictionaryEngine dictionary;
-    const QString file = QDir(host_.programFolder()).filePath(dictionaryFor(alphabet()));
+    const QString file = QDir(host_.programFolder()).filePath(practice::dictionaryFileFor(alphabet()));
     if (const auto failed = dictionary.load(file)) {
         problem = failed->description;
         return std::nullopt;
