@@ -5,19 +5,10 @@
 #include "support/ProgramDialogs.h"
 
 #include "HelpViewer.h"
-#include "about/AboutBox.h"
-#include "dictionaries/AddDictionaryDialog.h"
-#include "dictionaries/DictionaryEditor.h"
-#include "dictionaries/DictionaryManager.h"
-#include "find/FindReplaceDialog.h"
-#include "font/FontDialog.h"
-#include "localization/LanguageDialog.h"
 #include "mainwin/DictionarySelector.h"
 #include "mainwin/WindowPlace.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/DialogSize.h"
-#include "print/PrintDialog.h"
-#include "soundsettings/SoundSettingsDialog.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>
@@ -27,8 +18,6 @@
 #include <QScreen>
 #include <QSizeGrip>
 #include <QTest>
-
-#include <functional>
 
 namespace {
 
@@ -95,36 +84,10 @@ void collectFaults(QWidget* parent, QStringList& faults) {
 // A 640x480 screen, less its title bar, frame and panel.
 QSize smallScreenRoom(QDialog* dialog) { return ui::roomForDialogs(dialog); }
 
-struct DialogCase {
-    const char* name;
-    std::function<QDialog*(MainWindow&)> open;  // shown
-    bool hasLists;
-};
-
-QDialog* shown(QDialog* dialog) {
-    dialog->show();
-    return dialog;
+// The dialogs with lists, which the user may make larger.
+bool hasLists(const QString& dialog) {
+    return QStringList{"font", "dictionary manager", "dictionary editor", "print"}.contains(dialog);
 }
-
-const DialogCase kDialogs[] = {
-    {"font", [](MainWindow& w) { return shown(new FontDialog(w)); }, true},
-    {"dictionary manager", [](MainWindow& w) { return shown(new DictionaryManager(w)); }, true},
-    {"add dictionary", [](MainWindow& w) { return shown(new AddDictionaryDialog(w)); }, false},
-    {"dictionary editor",
-     [](MainWindow& w) -> QDialog* {
-         auto* editor = new DictionaryEditor(w);
-         editor->calledFromLexiport = true;
-         editor->dicID = 1;
-         return editor->Load() ? shown(editor) : nullptr;
-     },
-     true},
-    {"language options", [](MainWindow& w) { return shown(new LanguageDialog(w, LanguageDialog::Mode::Options)); },
-     false},
-    {"sound options", [](MainWindow& w) { return shown(new SoundSettingsDialog(w)); }, false},
-    {"about", [](MainWindow& w) { return shown(new AboutBox(w)); }, false},
-    {"print", [](MainWindow& w) { return shown(new PrintDialog(w)); }, true},
-    {"find and replace", [](MainWindow& w) -> QDialog* { return FindReplaceDialog::Open(w); }, false},
-};
 
 class WindowLayoutTest : public DialogTest {
 protected:
@@ -183,7 +146,7 @@ TEST_F(WindowLayoutTest, EveryDialogFitsASmallScreenAndTheOnesWithListsAreResiza
     for (const char* language : {"en", "ru"}) {
         SCOPED_TRACE(language);
         startIn(language);
-        for (const DialogCase& c : kDialogs) {
+        for (const testing_support::DialogCase& c : testing_support::kDialogs) {
             SCOPED_TRACE(c.name);
             QPointer<QDialog> dialog = c.open(win());
             ASSERT_TRUE(dialog);
@@ -192,7 +155,7 @@ TEST_F(WindowLayoutTest, EveryDialogFitsASmallScreenAndTheOnesWithListsAreResiza
             EXPECT_LE(dialog->height(), room.height());
             EXPECT_TRUE(laidOut(dialog));
             const bool resizable = dialog->minimumSize() != dialog->maximumSize();
-            EXPECT_EQ(resizable, c.hasLists);
+            EXPECT_EQ(resizable, hasLists(QString::fromLatin1(c.name)));
             if (resizable) {
                 for (const QSize size : {room, dialog->minimumSize()}) {
                     dialog->resize(size);
