@@ -20,7 +20,7 @@
 #include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/PaneText.h"
-#include "platform/ui/test/ScriptedServices.h"
+#include "support/ScriptedServices.h"
 
 #include <benchmark/benchmark.h>
 
