@@ -324,14 +324,8 @@ void FindReplaceDialog::ShowAllM(QString nVal, const QString& nMask) {
     MatchList* list = windows.list;
     list->setMatches(host_.activePane(), matches);  // the pane whose text the caller searched
 
-    QString content = text("REF_Title") + u'\n';
-    const QString before = text("REF_Found1");
-    const QString between = text("REF_Found2");
-    for (const find::Match& match : matches) {
-        content += before + QString::number(match.position) + between + match.value + QStringLiteral(".\n");
-    }
-    if (matches.isEmpty()) content = text("NothingFound");
-    list->txtFound->setPlainText(content);
+    list->txtFound->setPlainText(find::matchListText(
+        matches, {text("REF_Title"), text("REF_Found1"), text("REF_Found2"), text("NothingFound")}));
     list->setWindowTitle(text("REF_Title2").replace(u'$', QString::number(matches.size())));
     list->showList();
     if (cut) {
