@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/MorseUnits.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
