@@ -23,32 +23,32 @@ Failure failure(int number, const QString& description, Problem problem, const Q
 }
 
 Failure countNotANumber() {
-    return failure(TypeMismatch, QStringLiteral("The number of dictionaries stored in the settings is not valid."),
+    return failure(errors::TypeMismatch, QStringLiteral("The number of dictionaries stored in the settings is not valid."),
                    Problem::CountNotANumber);
 }
 
 Failure listFull() {
-    return failure(SubscriptOutOfRange,
+    return failure(errors::SubscriptOutOfRange,
                    QStringLiteral("The dictionary list is full: it holds at most %1 dictionaries.").arg(Capacity),
                    Problem::ListFull, QString::number(Capacity));
 }
 
 Failure notWritten(const SettingsStore& store) {
-    Failure failed = failure(FileAccessError, store.error(), Problem::NotWritten, store.fileName());
+    Failure failed = failure(errors::FileAccess, store.error(), Problem::NotWritten, store.fileName());
     failed.settings = store.problem();
     return failed;
 }
 
 Failure notLocked(const SettingsStore& store, const SettingsStore::Lock& lock) {
     if (lock.heldElsewhere()) {
-        return failure(FileAccessError,
+        return failure(errors::FileAccess,
                        QStringLiteral("The dictionary list is being changed in another Tappograph window (the lock "
                                       "file %1 is taken). Try again in a moment.")
                            .arg(lock.fileName()),
                        Problem::ListBusy, lock.fileName());
     }
     const SettingsStore::Problem why{text::FileFailure::CannotWrite, store.fileName(), {}, {}, lock.fileName()};
-    Failure failed = failure(FileAccessError, why.message(), Problem::NotWritten, store.fileName());
+    Failure failed = failure(errors::FileAccess, why.message(), Problem::NotWritten, store.fileName());
     failed.settings = why;
     return failed;
 }
@@ -150,7 +150,7 @@ QList<ShippedDic> otherEntries(const SettingsStore& store, const QList<ShippedDi
 }
 
 const QString& entryAt(const DicTables::Table& table, int dn) {
-    if (dn < 0 || dn > Capacity) throw RaisedError(listError(SubscriptOutOfRange, QStringLiteral("Subscript out of range")));
+    if (dn < 0 || dn > Capacity) throw RaisedError(listError(errors::SubscriptOutOfRange, QStringLiteral("Subscript out of range")));
     return table[static_cast<std::size_t>(dn)];
 }
 
@@ -198,7 +198,7 @@ QList<Entry> ReadEntries(const SettingsStore& store) {
 }
 
 Failure EntryGone(const Entry& entry) {
-    return failure(SubscriptOutOfRange,
+    return failure(errors::SubscriptOutOfRange,
                    QStringLiteral("The dictionary “%1” is no longer in the list: it was changed in another "
                                   "Tappograph window.")
                        .arg(entry.name),

@@ -17,11 +17,6 @@ namespace diclist {
 // The main window's tables hold entries 1..50; a longer stored list is shown up to here.
 inline constexpr int Capacity = 50;
 
-// Error numbers, with the run time's meanings.
-inline constexpr int SubscriptOutOfRange = 9;
-inline constexpr int TypeMismatch = 13;
-inline constexpr int FileAccessError = 75;  // the settings store could not be written or locked
-
 // Why a change of the list did not go through.
 enum class Problem {
     CountNotANumber,  // the stored count is not a valid number

@@ -21,14 +21,14 @@ const QString kSource = QStringLiteral("Lexiport");
 constexpr qsizetype kLineCounterLimit = std::numeric_limits<int16_t>::max();
 
 ErrorInfo notFoundError() {
-    return {10003, kSource, QStringLiteral("The dictionary file is not found.")};
+    return {errors::DictionaryNotFound, kSource, QStringLiteral("The dictionary file is not found.")};
 }
 
-ErrorInfo invalidError() { return {10002, kSource, QStringLiteral("The dictionary file is invalid")}; }
+ErrorInfo invalidError() { return {errors::DictionaryInvalid, kSource, QStringLiteral("The dictionary file is invalid")}; }
 
 // Still "invalid" (the number callers know), with the limit that was passed and where.
 ErrorInfo tooManyLinesError(qsizetype lines) {
-    return {10002, kSource,
+    return {errors::DictionaryInvalid, kSource,
             QStringLiteral("The dictionary file is invalid: it has %1 lines, more than the %2 a dictionary can hold "
                            "(the limit is passed at line %3)")
                 .arg(lines)
@@ -37,10 +37,10 @@ ErrorInfo tooManyLinesError(qsizetype lines) {
 }
 
 ErrorInfo unreadableError(const QString& reason) {
-    return {75, kSource, QStringLiteral("The dictionary file cannot be read: %1").arg(reason)};
+    return {errors::FileAccess, kSource, QStringLiteral("The dictionary file cannot be read: %1").arg(reason)};
 }
 
-ErrorInfo invalidModeError() { return {10003, kSource, QStringLiteral("Invalid translation mode")}; }
+ErrorInfo invalidModeError() { return {errors::InvalidTranslationMode, kSource, QStringLiteral("Invalid translation mode")}; }
 
 // An empty file counts -1 lines, like a split of an empty text that yields no pieces.
 int16_t countLines(const QStringList& lines) {

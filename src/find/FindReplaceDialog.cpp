@@ -295,11 +295,11 @@ void FindReplaceDialog::replaceClicked() {
 }
 
 void FindReplaceDialog::reportFailure(const ErrorInfo& error) {
-    if (error.number == find::InvalidPatternNumber) {
+    if (error.number == errors::InvalidPattern) {
         host_.services().messages->inform(this, text("InvalRE"), ui::MsgIcon::Warning);
         return;
     }
-    if (error.number == find::PatternTooComplexNumber) {
+    if (error.number == errors::PatternTooComplex) {
         host_.services().messages->inform(this, text("TooComplex"), ui::MsgIcon::Warning);
         return;
     }

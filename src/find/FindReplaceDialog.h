@@ -34,8 +34,8 @@ public:
     static MatchList* matchList(ui::WindowHost& host);
 
     // Lists every match of the pattern `nMask` in `nVal` in the match list and shows it.
-    // A refused pattern raises InvalidPatternNumber, one the engine gives up on
-    // PatternTooComplexNumber, before the list is touched. Beyond MaxListedMatches the list
+    // A refused pattern raises errors::InvalidPattern, one the engine gives up on
+    // errors::PatternTooComplex, before the list is touched. Beyond MaxListedMatches the list
     // shows the first ones and a message names the limit.
     void ShowAllM(QString nVal, const QString& nMask);
 

@@ -128,7 +128,7 @@ qsizetype translateEscape(const QString& p, qsizetype i, bool inClass, int group
 
 QRegularExpression compile(const QString& pattern) {
     QRegularExpression re(toQtPattern(pattern));
-    if (!re.isValid()) throw RaisedError({InvalidPatternNumber, QStringLiteral("RegExp"), InvalidPatternDescription});
+    if (!re.isValid()) throw RaisedError({errors::InvalidPattern, QStringLiteral("RegExp"), InvalidPatternDescription});
     return re;
 }
 
@@ -147,7 +147,7 @@ void eachMatch(const QRegularExpression& re, const QString& text, bool global, O
     }
     const bool emptyAtTheEnd = last.hasMatch() && last.capturedLength(0) == 0 && last.capturedEnd(0) == text.size();
     if (!it.isValid() && !emptyAtTheEnd) {
-        throw RaisedError({PatternTooComplexNumber, QStringLiteral("RegExp"),
+        throw RaisedError({errors::PatternTooComplex, QStringLiteral("RegExp"),
                            QStringLiteral("The regular expression is too complex")});
     }
 }

@@ -8,12 +8,10 @@
 // QRegularExpression. Matching is case-sensitive and single-line.
 namespace find {
 
-// A pattern the regular-expression object refuses raises this error.
-inline constexpr int InvalidPatternNumber = 5017;
+// A pattern the regular-expression object refuses raises errors::InvalidPattern with this
+// description; one whose matching the engine gives up on (it would backtrack without end)
+// raises errors::PatternTooComplex, so that the search never passes for one that found nothing.
 inline const QString InvalidPatternDescription = QStringLiteral("Method 'Execute' of object 'IRegExp2' failed");
-// A pattern whose matching the engine gives up on (it would backtrack without end) raises this
-// error, so that the search never passes for one that found nothing.
-inline constexpr int PatternTooComplexNumber = 5020;
 
 struct Match {
     QString value;
@@ -46,7 +44,7 @@ public:
     bool Global = false;
 
     // The matches in order of position (only the first unless Global). Throws RaisedError
-    // InvalidPatternNumber when the pattern is refused, PatternTooComplexNumber when the engine
+    // errors::InvalidPattern when the pattern is refused, errors::PatternTooComplex when the engine
     // gives up on it (Test and Replace likewise).
     QList<Match> Execute(const QString& text) const;
     bool Test(const QString& text) const;

@@ -31,7 +31,7 @@ namespace {
 
 // Error 62 is reading past the end of a file, which the pass never reports.
 bool worthReporting(const std::optional<ErrorInfo>& error) {
-    return error && error->number != 0 && error->number != 62;
+    return error && error->number != 0 && error->number != errors::InputPastEndOfFile;
 }
 
 void keepPending(std::optional<ErrorInfo>& pending, std::optional<ErrorInfo> error) {
@@ -158,14 +158,14 @@ ConversionPass MainWindow::preparePass(std::optional<ErrorInfo>& pending, bool& 
 // read in fixed English words; the user reads them in the interface language.
 std::optional<ErrorInfo> MainWindow::inInterfaceLanguage(std::optional<ErrorInfo> error, const DictionaryEngine& engine) {
     if (!error) return error;
-    if (error->number == 75 && engine.readProblem()) {
+    if (error->number == errors::FileAccess && engine.readProblem()) {
         if (const QString text = textOf("DicUnreadable"); !text.isEmpty())
             error->description = text + QStringLiteral(": ") + fileProblemText(engine.readProblem());
         return error;
     }
     const char* key = nullptr;
-    if (error->number == 10003 && error->description == QStringLiteral("The dictionary file is not found.")) key = "DicNotFound";
-    if (error->number == 10002 && error->description == QStringLiteral("The dictionary file is invalid")) key = "DicInvalid";
+    if (error->number == errors::DictionaryNotFound && error->description == QStringLiteral("The dictionary file is not found.")) key = "DicNotFound";
+    if (error->number == errors::DictionaryInvalid && error->description == QStringLiteral("The dictionary file is invalid")) key = "DicInvalid";
     if (!key) return error;
     if (const QString text = textOf(key); !text.isEmpty()) error->description = text;
     return error;

@@ -58,7 +58,7 @@ QString MainWindow::stepText(const char* key, const char* builtIn) {
 
 void MainWindow::writeSetting(const QString& section, const QString& key, const QString& value) {
     if (!settings_.write(section, key, value)) {
-        throw RaisedError({75, QStringLiteral("Tappograph"), ui::settingsProblemText(*this, settings_.problem())});
+        throw RaisedError({errors::FileAccess, QStringLiteral("Tappograph"), ui::settingsProblemText(*this, settings_.problem())});
     }
 }
 

@@ -30,7 +30,7 @@ PrintSurface::~PrintSurface() {
 }
 
 void PrintSurface::fail() {
-    throw RaisedError({PrinterErrorNumber, QStringLiteral("Printer"), QStringLiteral("Printer error")});
+    throw RaisedError({errors::Printer, QStringLiteral("Printer"), QStringLiteral("Printer error")});
 }
 
 void PrintSurface::begin() {

@@ -463,7 +463,7 @@ TEST_F(DicListTest, AFailedWriteIsReportedWithTheStoresError) {
     const Outcome outcome = AppendDic(store, "/new.dic", "New");
 
     ASSERT_TRUE(outcome);
-    EXPECT_EQ(outcome->number, FileAccessError);
+    EXPECT_EQ(outcome->number, errors::FileAccess);
     EXPECT_EQ(outcome->description, store.error());
     EXPECT_FALSE(outcome->description.isEmpty());
     QDir(store.fileName()).removeRecursively();

@@ -105,7 +105,7 @@ TEST(RegExpObject, RefusesABrokenPatternWithTheComponentsError) {
             re.Execute(QStringLiteral("A"));
             ADD_FAILURE() << pattern << " was taken";
         } catch (const RaisedError& error) {
-            EXPECT_EQ(error.info().number, find::InvalidPatternNumber);
+            EXPECT_EQ(error.info().number, errors::InvalidPattern);
             EXPECT_EQ(error.info().description, find::InvalidPatternDescription);
         }
         EXPECT_THROW(re.Replace(QStringLiteral("A"), QStringLiteral("B")), RaisedError) << pattern;
@@ -124,7 +124,7 @@ TEST(RegExpObject, SaysWhenThePatternIsTooComplexForTheEngine) {
             re.Execute(text);
             ADD_FAILURE() << "no error";
         } catch (const RaisedError& error) {
-            EXPECT_EQ(error.info().number, find::PatternTooComplexNumber);
+            EXPECT_EQ(error.info().number, errors::PatternTooComplex);
         }
     }
     EXPECT_THROW(re.Test(text), RaisedError);
