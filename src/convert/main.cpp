@@ -201,7 +201,7 @@ std::optional<Options> parse(const QStringList& arguments, bool& help) {
 QString defaultDictionary(const QDir& programFolder) {
     const SettingsStore store;
     diclist::DicTables tables;
-    if (!tables.Refill(store).items.isEmpty()) return tables.GetDic(1);
+    if (!tables.refill(store).items.isEmpty()) return tables.filePath(1);
     return diclist::DefaultList(store, programFolder.path()).front().file;
 }
 

@@ -160,8 +160,8 @@ int entryOf(const DicTables& tables, int count, const QString& file, const QStri
     int sameFile = 0;
     for (int n = 1; n <= count; ++n) {
         const auto at = static_cast<std::size_t>(n);
-        if (tables.DicFiles[at] != file) continue;
-        if (tables.DicNames[at] == name) return n;
+        if (tables.files[at] != file) continue;
+        if (tables.names[at] == name) return n;
         if (!sameFile) sameFile = n;
     }
     return sameFile;
@@ -290,14 +290,14 @@ Outcome WriteDefaultListIfMissing(SettingsStore& store, const QString& programFo
     });
 }
 
-QString DicTables::GetDic(int dn) const { return entryAt(DicFiles, dn); }
+QString DicTables::filePath(int dn) const { return entryAt(files, dn); }
 
-QString DicTables::GetDn(int dn) const { return entryAt(DicNames, dn); }
+QString DicTables::displayName(int dn) const { return entryAt(names, dn); }
 
-SelectorFill DicTables::Refill(const SettingsStore& store, int chosen) {
+SelectorFill DicTables::refill(const SettingsStore& store, int chosen) {
     const bool hadChoice = chosen >= 1 && chosen <= Capacity;
-    const QString chosenFile = hadChoice ? DicFiles[static_cast<std::size_t>(chosen)] : QString();
-    const QString chosenName = hadChoice ? DicNames[static_cast<std::size_t>(chosen)] : QString();
+    const QString chosenFile = hadChoice ? files[static_cast<std::size_t>(chosen)] : QString();
+    const QString chosenName = hadChoice ? names[static_cast<std::size_t>(chosen)] : QString();
     SelectorFill fill;
     const qint16 count = ReadDicCount(store, keys::DCountNotStored).value_or(0);
     if (count == -1) {
@@ -306,11 +306,11 @@ SelectorFill DicTables::Refill(const SettingsStore& store, int chosen) {
     }
     for (int n = 1; n <= std::min<int>(count, Capacity); ++n) {
         const auto at = static_cast<std::size_t>(n);
-        DicFiles[at] = readDics(store, keys::DicFileKey(n), keys::NoData);
-        DicNames[at] = readDics(store, keys::DicNameKey(n), keys::NoData);
-        fill.items.append(DicNames[at]);
+        files[at] = readDics(store, keys::DicFileKey(n), keys::NoData);
+        names[at] = readDics(store, keys::DicNameKey(n), keys::NoData);
+        fill.items.append(names[at]);
     }
-    fill.selectedIndex = fill.items.indexOf(DicNames[1]);
+    fill.selectedIndex = fill.items.indexOf(names[1]);
     if (const int kept = hadChoice ? entryOf(*this, int(fill.items.size()), chosenFile, chosenName) : 0) {
         fill.selectedIndex = kept - 1;
         fill.choiceKept = true;
@@ -318,7 +318,7 @@ SelectorFill DicTables::Refill(const SettingsStore& store, int chosen) {
     return fill;
 }
 
-int DicTables::Find(int count, const QString& file, const QString& name) const {
+int DicTables::entryNumber(int count, const QString& file, const QString& name) const {
     return entryOf(*this, std::min(count, Capacity), file, name);
 }
 

@@ -121,22 +121,22 @@ class DicTables {
 public:
     using Table = std::array<QString, Capacity + 1>;  // index 0 is never filled
 
-    Table DicFiles;
-    Table DicNames;
+    Table files;
+    Table names;
 
     // The file path and the display name of entry dn; RaisedError 9 for dn outside 0..50.
-    QString GetDic(int dn) const;
-    QString GetDn(int dn) const;
+    QString filePath(int dn) const;
+    QString displayName(int dn) const;
 
     // Re-reads entries 1..count (at most 50) from the store into the tables. A count that is
     // not a number lists nothing. Entries above the count keep what an earlier refill read.
     // The entry `chosen` (0: none) of the tables as they were is selected again where the list
     // still holds it (the same file and name, wherever it moved); else entry 1 is.
-    SelectorFill Refill(const SettingsStore& store, int chosen = 0);
+    SelectorFill refill(const SettingsStore& store, int chosen = 0);
 
     // The number of the entry of `file` and `name` among entries 1..count, else of the first
     // entry of `file`; 0 when there is none.
-    int Find(int count, const QString& file, const QString& name = {}) const;
+    int entryNumber(int count, const QString& file, const QString& name = {}) const;
 };
 
 }  // namespace diclist

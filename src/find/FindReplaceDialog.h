@@ -28,7 +28,7 @@ public:
 
     // Shows the dialog of `main`, loading it when it is not loaded; a loaded one comes forward
     // with its fields as they were.
-    static FindReplaceDialog* Open(ui::WindowHost& host);
+    static FindReplaceDialog* showDialog(ui::WindowHost& host);
     // The loaded dialog and match list of `main`, or nullptr.
     static FindReplaceDialog* loaded(ui::WindowHost& host);
     static MatchList* matchList(ui::WindowHost& host);
@@ -37,7 +37,7 @@ public:
     // A refused pattern raises errors::InvalidPattern, one the engine gives up on
     // errors::PatternTooComplex, before the list is touched. Beyond MaxListedMatches the list
     // shows the first ones and a message names the limit.
-    void ShowAllM(QString nVal, const QString& nMask);
+    void listAllMatches(QString nVal, const QString& nMask);
 
     QLabel* lblWhat = nullptr;
     QLineEdit* txtFind = nullptr;

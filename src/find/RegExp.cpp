@@ -251,24 +251,24 @@ QString expandReplacement(const QString& replacement, const QString& text, const
     return out;
 }
 
-QList<Match> RegExp::Execute(const QString& text) const {
+QList<Match> RegExp::execute(const QString& text) const {
     QList<Match> matches;
-    eachMatch(compile(Pattern), text, Global,
+    eachMatch(compile(pattern), text, global,
               [&](const QRegularExpressionMatch& m) { matches.append({m.captured(0), int(m.capturedStart(0))}); });
     return matches;
 }
 
-bool RegExp::Test(const QString& text) const {
+bool RegExp::test(const QString& text) const {
     bool found = false;
-    eachMatch(compile(Pattern), text, false, [&](const QRegularExpressionMatch&) { found = true; });
+    eachMatch(compile(pattern), text, false, [&](const QRegularExpressionMatch&) { found = true; });
     return found;
 }
 
-QString RegExp::Replace(const QString& text, const QString& replacement) const {
-    const QRegularExpression re = compile(Pattern);
+QString RegExp::replace(const QString& text, const QString& replacement) const {
+    const QRegularExpression re = compile(pattern);
     QString out;
     qsizetype done = 0;
-    eachMatch(re, text, Global, [&](const QRegularExpressionMatch& m) {
+    eachMatch(re, text, global, [&](const QRegularExpressionMatch& m) {
         QStringList groups;
         for (int g = 1; g <= re.captureCount(); ++g) groups.append(m.captured(g));
         out += text.mid(done, m.capturedStart(0) - done);

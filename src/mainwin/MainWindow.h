@@ -159,12 +159,12 @@ private:
     bool refillDictionarySelector();
     // A first start: the default list is stored when the settings hold no list at all.
     diclist::Outcome storeDefaultDictionaryListWhenNone();
-    QString dictionaryFile(int dn) const { return dictionaries_.GetDic(dn); }
+    QString dictionaryFile(int dn) const { return dictionaries_.filePath(dn); }
     // The user's choice in the selector is kept for the next start; at start-up it is selected
     // again while the list holds its file.
     void dictionaryChosen();
     void selectStoredDictionary();
-    // Selects the entry of `file` and `name` (see DicTables::Find); false when there is none.
+    // Selects the entry of `file` and `name` (see DicTables::entryNumber); false when there is none.
     bool selectDictionary(const QString& file, const QString& name = {});
 
     void layOutPanes();

@@ -26,7 +26,7 @@ void guarded(MainWindow& main, Command command) {
 }  // namespace
 
 void MainWindow::connectDialogCommands() {
-    connect(findAction_, &QAction::triggered, this, [this] { guarded(*this, [this] { FindReplaceDialog::Open(*this); }); });
+    connect(findAction_, &QAction::triggered, this, [this] { guarded(*this, [this] { FindReplaceDialog::showDialog(*this); }); });
     connect(printAction_, &QAction::triggered, this, [this] {
         guarded(*this, [this] {
             PrintDialog dialog(*this);

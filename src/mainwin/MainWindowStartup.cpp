@@ -214,7 +214,7 @@ bool MainWindow::refillDictionarySelector() {
     reportedWhileKeying_.clear();
     const int chosen = dictionarySelector_->currentIndex() + 1;
     dictionarySelector_->clear();
-    const diclist::SelectorFill fill = dictionaries_.Refill(settings_, chosen);
+    const diclist::SelectorFill fill = dictionaries_.refill(settings_, chosen);
     if (fill.listMissing) {
         showCantLoadDicList();
         return false;
@@ -240,7 +240,7 @@ void MainWindow::selectStoredDictionary() {
 }
 
 bool MainWindow::selectDictionary(const QString& file, const QString& name) {
-    const int n = dictionaries_.Find(dictionarySelector_->count(), file, name);
+    const int n = dictionaries_.entryNumber(dictionarySelector_->count(), file, name);
     if (n == 0) return false;
     dictionarySelector_->setCurrentIndex(n - 1);
     return true;

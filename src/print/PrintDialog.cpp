@@ -211,15 +211,15 @@ void PrintDialog::printDocument() {
     QPlainTextEdit* pane = host_.activePane();
     // The face the pane really shows: a stored face that is not installed falls back there to a
     // face of the same kind (fixed pitch), which the printer would not know to look for.
-    surface.FontName = QFontInfo(pane->font()).family();
-    surface.FontSize = pane->font().pointSizeF();
-    surface.Orientation = optBook->isChecked() ? print::Portrait : print::Landscape;
+    surface.fontName = QFontInfo(pane->font()).family();
+    surface.fontSize = pane->font().pointSizeF();
+    surface.orientation = optBook->isChecked() ? print::Portrait : print::Landscape;
     const QString document = heading + pane->toPlainText() + QStringLiteral("\r\n") + text("Endmark");
     for (int copy = 0; copy < copies; ++copy) {
-        surface.Print(document);
-        surface.NewPage();
+        surface.print(document);
+        surface.newPage();
     }
-    surface.EndDoc();
+    surface.endDocument();
 }
 
 void PrintDialog::printClicked() {

@@ -103,7 +103,7 @@ TEST_P(DicListRefill, ListsEntriesAndSelectsTheFirst) {
     apply(c.changes);
 
     DicTables tables;
-    const SelectorFill fill = tables.Refill(store);
+    const SelectorFill fill = tables.refill(store);
 
     EXPECT_EQ(fill.listMissing, c.listMissing);
     EXPECT_EQ(fill.items, c.items);
@@ -143,10 +143,10 @@ TEST_P(DicListKeepChoice, SelectsTheChosenEntryAgainWhileItExists) {
     storeEntries(3);
     storeCount("3");
     DicTables tables;
-    tables.Refill(store);
+    tables.refill(store);
     apply(c.changes);
 
-    const SelectorFill fill = tables.Refill(store, c.chosen);
+    const SelectorFill fill = tables.refill(store, c.chosen);
 
     EXPECT_EQ(fill.selectedIndex, c.selectedIndex);
     EXPECT_EQ(fill.choiceKept, c.kept);
@@ -170,21 +170,21 @@ TEST_F(DicListTest, TablesGiveWhatTheLastRefillRead) {
     storeCount("2");
     apply({{keys::DicFileKey(2), std::nullopt}});
     DicTables tables;
-    tables.Refill(store);
+    tables.refill(store);
     ASSERT_FALSE(RewriteDic(store, entryOf(1), 1, {"/elsewhere.dic", "Elsewhere"}));
 
-    EXPECT_EQ(tables.GetDic(1), fileOf(1));
-    EXPECT_EQ(tables.GetDn(1), nameOf(1));
-    EXPECT_EQ(tables.GetDic(2), keys::NoData);
-    EXPECT_EQ(tables.GetDn(2), nameOf(2));
-    EXPECT_EQ(tables.GetDic(0), QString());
+    EXPECT_EQ(tables.filePath(1), fileOf(1));
+    EXPECT_EQ(tables.displayName(1), nameOf(1));
+    EXPECT_EQ(tables.filePath(2), keys::NoData);
+    EXPECT_EQ(tables.displayName(2), nameOf(2));
+    EXPECT_EQ(tables.filePath(0), QString());
 }
 
 TEST(DicListTables, NumbersOutside0To50RaiseSubscriptOutOfRange) {
     const DicTables tables;
     for (int dn : {-1, 51}) {
         SCOPED_TRACE(dn);
-        for (auto get : {&DicTables::GetDic, &DicTables::GetDn}) {
+        for (auto get : {&DicTables::filePath, &DicTables::displayName}) {
             try {
                 (tables.*get)(dn);
                 ADD_FAILURE() << "no error raised";
@@ -194,8 +194,8 @@ TEST(DicListTables, NumbersOutside0To50RaiseSubscriptOutOfRange) {
             }
         }
     }
-    EXPECT_NO_THROW(tables.GetDic(50));
-    EXPECT_NO_THROW(tables.GetDn(0));
+    EXPECT_NO_THROW(tables.filePath(50));
+    EXPECT_NO_THROW(tables.displayName(0));
 }
 
 // --- Default and fail-safe list ----------------------------------------------------------------
@@ -222,13 +222,13 @@ TEST_F(DicListTest, DefaultListHasTheShippedDictionariesInternationalFirstUnless
         ASSERT_FALSE(WriteDefaultListIfMissing(store, ProgramFolder));
 
         DicTables tables;
-        const SelectorFill fill = tables.Refill(store);
+        const SelectorFill fill = tables.refill(store);
         EXPECT_EQ(fill.items, names);
         EXPECT_EQ(fill.selectedIndex, 0);
         EXPECT_EQ(stored(keys::DCount), QStringLiteral("3"));
         const QList<ShippedDic> list = DefaultList(store, ProgramFolder);
         ASSERT_EQ(list.size(), 3);
-        for (int n = 1; n <= 3; ++n) EXPECT_EQ(tables.GetDic(n), list[n - 1].file);
+        for (int n = 1; n <= 3; ++n) EXPECT_EQ(tables.filePath(n), list[n - 1].file);
         EXPECT_EQ(list.front().file, shipped(names.front() == InternationalFirst.front() ? "International.dic" : "RuEnT.dic"));
     }
 }
@@ -249,7 +249,7 @@ TEST_F(DicListTest, FailSafeListsTheShippedDictionariesAndKeepsTheOthers) {
     ASSERT_FALSE(WriteFailSafeList(store, ProgramFolder));
 
     DicTables tables;
-    EXPECT_EQ(tables.Refill(store).items, (InternationalFirst + QStringList{nameOf(1), nameOf(4)}))
+    EXPECT_EQ(tables.refill(store).items, (InternationalFirst + QStringList{nameOf(1), nameOf(4)}))
         << "the shipped RuEnT.dic and the entry without a file are not listed again";
     EXPECT_EQ(storedFile(1), shipped("International.dic"));
     EXPECT_EQ(storedFile(4), fileOf(1));
@@ -277,7 +277,7 @@ TEST_F(DicListTest, FailSafeOnAnEmptyOrBrokenCountGivesTheDefaultList) {
         }
 
         ASSERT_FALSE(WriteFailSafeList(store, ProgramFolder));
-        EXPECT_EQ(DicTables().Refill(store).items, InternationalFirst);
+        EXPECT_EQ(DicTables().refill(store).items, InternationalFirst);
         EXPECT_EQ(stored(keys::DCount), QStringLiteral("3"));
     }
 }
@@ -311,7 +311,7 @@ TEST_P(DicListDelete, MovesLaterEntriesDownAndLowersTheCount) {
     EXPECT_EQ(stored(keys::DCount), QString::number(c.count - 1));
 
     DicTables tables;
-    const SelectorFill fill = tables.Refill(store);
+    const SelectorFill fill = tables.refill(store);
     EXPECT_EQ(fill.items.size(), c.count - 1);
     EXPECT_EQ(fill.selectedIndex, c.count > 1 ? 0 : -1);
 }

@@ -34,7 +34,7 @@ protected:
         auto editor = std::make_unique<DictionaryEditor>(win());
         editor->calledFromLexiport = true;
         editor->dicID = n;
-        if (!editor->Load()) return nullptr;
+        if (!editor->load()) return nullptr;
         editor->show();
         editor->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(editor.get()));
@@ -254,7 +254,7 @@ TEST_F(EditDicTest, AFileThatCannotBeReadIsReportedWithTheReasonAndLeftAlone) {
         QTest::mouseClick(child<QPushButton>(editor.get(), "cmdSave"), Qt::LeftButton);
         QTest::mouseClick(box(*editor, 0), Qt::LeftButton);
         QTest::keyClick(box(*editor, 0), Qt::Key_Return);
-        editor->Save();
+        editor->save();
         EXPECT_TRUE(editor->isVisible());
         EXPECT_TRUE(c.intact());
         EXPECT_EQ(storedName(1), "Mine");

@@ -120,7 +120,7 @@ TEST_F(MainWindowTest, DictionaryEditorOnAFullDiskKeepsTheOldFileAndSaysWhichFil
     DictionaryEditor editor(win());
     editor.calledFromLexiport = true;
     editor.dicID = 1;
-    ASSERT_TRUE(editor.Load());
+    ASSERT_TRUE(editor.load());
     editor.show();
     {
         DiskFull full(16);
