@@ -193,10 +193,10 @@ int main(int argc, char** argv) {
     {
         SettingsStore store;
         store.write(keys::section::Dics, keys::DCount, QStringLiteral("2"));
-        store.write(keys::section::Dics, keys::DicFileKey(1), bin.filePath("RuEnT.dic"));
-        store.write(keys::section::Dics, keys::DicNameKey(1), QStringLiteral("RuEnT"));
-        store.write(keys::section::Dics, keys::DicFileKey(2), digitFile);
-        store.write(keys::section::Dics, keys::DicNameKey(2), QStringLiteral("Digits"));
+        store.write(keys::section::Dics, keys::dicFileKey(1), bin.filePath("RuEnT.dic"));
+        store.write(keys::section::Dics, keys::dicNameKey(1), QStringLiteral("RuEnT"));
+        store.write(keys::section::Dics, keys::dicFileKey(2), digitFile);
+        store.write(keys::section::Dics, keys::dicNameKey(2), QStringLiteral("Digits"));
     }
     ui::test::ScriptedServices services;
     auto main = std::make_unique<MainWindow>(bin.path(), services.services());

@@ -202,7 +202,7 @@ QString defaultDictionary(const QDir& programFolder) {
     const SettingsStore store;
     diclist::DicTables tables;
     if (!tables.refill(store).items.isEmpty()) return tables.filePath(1);
-    return diclist::DefaultList(store, programFolder.path()).front().file;
+    return diclist::defaultList(store, programFolder.path()).front().file;
 }
 
 // The bytes of FILE or of standard input.

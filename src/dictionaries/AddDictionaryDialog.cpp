@@ -122,7 +122,7 @@ void AddDictionaryDialog::browse() {
     txtFiNa->setCursorPosition(0);
 }
 
-void AddDictionaryDialog::openCatalogue() { ui::openLink(host_, this, diccatalogue::CatalogueAddress(host_.settings())); }
+void AddDictionaryDialog::openCatalogue() { ui::openLink(host_, this, diccatalogue::catalogueAddress(host_.settings())); }
 
 // The path is stored as typed, whether or not a file is there yet; an empty one would name no
 // file at all.
@@ -136,10 +136,10 @@ void AddDictionaryDialog::install() {
     }
     const diclist::Outcome refused = [&] {
         const ui::BusyCursor busy;  // while another instance holds the list
-        return diclist::AppendDic(host_.settings(), txtFiNa->text(), txtTitle->text());
+        return diclist::appendDic(host_.settings(), txtFiNa->text(), txtTitle->text());
     }();
     if (refused) {
-        messages.inform(this, diclist::FailureText(host_, *refused, QStringLiteral("frmAddDic")), ui::MsgIcon::Warning);
+        messages.inform(this, diclist::failureText(host_, *refused, QStringLiteral("frmAddDic")), ui::MsgIcon::Warning);
         return;
     }
     accept();

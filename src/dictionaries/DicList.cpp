@@ -76,17 +76,17 @@ Outcome removeDics(SettingsStore& store, const QString& key) {
 }
 
 Outcome writeEntry(SettingsStore& store, int n, const QString& file, const QString& name) {
-    if (auto failed = writeDics(store, keys::DicFileKey(n), file)) return failed;
-    return writeDics(store, keys::DicNameKey(n), name);
+    if (auto failed = writeDics(store, keys::dicFileKey(n), file)) return failed;
+    return writeDics(store, keys::dicNameKey(n), name);
 }
 
 Outcome writeCount(SettingsStore& store, int count) { return writeDics(store, keys::DCount, QString::number(count)); }
 
 Entry storedEntry(const SettingsStore& store, int n) {
-    return {readDics(store, keys::DicFileKey(n), keys::NoData), readDics(store, keys::DicNameKey(n), keys::NoData)};
+    return {readDics(store, keys::dicFileKey(n), keys::NoData), readDics(store, keys::dicNameKey(n), keys::NoData)};
 }
 
-// Where `entry` is among entries 1..count (see FindDic).
+// Where `entry` is among entries 1..count (see findDic).
 int numberOf(const SettingsStore& store, int count, const Entry& entry, int shownAs) {
     if (shownAs >= 1 && shownAs <= count && storedEntry(store, shownAs) == entry) return shownAs;
     for (int n = 1; n <= count; ++n) {
@@ -106,17 +106,17 @@ std::variant<Located, Failure> locate(const SettingsStore& store, const Entry& e
     const std::optional<qint16> count = ReadDicCount(store, keys::DCountNotStored);
     if (!count) return countNotANumber();
     const int n = numberOf(store, *count, entry, shownAs);
-    if (n == 0) return EntryGone(entry);
+    if (n == 0) return entryGone(entry);
     return Located{n, *count};
 }
 
 // Entry m takes number m - 1 with the values it has now; its own keys go.
 Outcome moveEntryDown(SettingsStore& store, int m) {
-    const QString file = readDics(store, keys::DicFileKey(m), keys::NoData);
-    const QString name = readDics(store, keys::DicNameKey(m), keys::NoData);
+    const QString file = readDics(store, keys::dicFileKey(m), keys::NoData);
+    const QString name = readDics(store, keys::dicNameKey(m), keys::NoData);
     if (auto failed = writeEntry(store, m - 1, file, name)) return failed;
-    if (auto failed = removeDics(store, keys::DicNameKey(m))) return failed;
-    return removeDics(store, keys::DicFileKey(m));
+    if (auto failed = removeDics(store, keys::dicNameKey(m))) return failed;
+    return removeDics(store, keys::dicFileKey(m));
 }
 
 // /fixdic reads the count as a floating-point number, so "0.0" counts as 0 too. The user's
@@ -141,10 +141,10 @@ QList<ShippedDic> otherEntries(const SettingsStore& store, const QList<ShippedDi
     if (!count || !(*count >= 1)) return others;
     const int last = int(std::min(*count, double(Capacity)));
     for (int n = 1; n <= last; ++n) {
-        const QString file = readDics(store, keys::DicFileKey(n), keys::NoData);
+        const QString file = readDics(store, keys::dicFileKey(n), keys::NoData);
         if (file == keys::NoData) continue;
         const bool isListed = std::any_of(listed.begin(), listed.end(), [&](const ShippedDic& d) { return d.file == file; });
-        if (!isListed) others.append({file, readDics(store, keys::DicNameKey(n), keys::NoData)});
+        if (!isListed) others.append({file, readDics(store, keys::dicNameKey(n), keys::NoData)});
     }
     return others;
 }
@@ -174,8 +174,8 @@ int entryOf(const DicTables& tables, int count, const QString& file, const QStri
 int storedEntries(const SettingsStore& store, qlonglong limit) {
     const QString none = QStringLiteral("<not stored>");
     int n = 0;
-    while (n < limit && (readDics(store, keys::DicFileKey(n + 1), none) != none ||
-                         readDics(store, keys::DicNameKey(n + 1), none) != none)) {
+    while (n < limit && (readDics(store, keys::dicFileKey(n + 1), none) != none ||
+                         readDics(store, keys::dicNameKey(n + 1), none) != none)) {
         ++n;
     }
     return n;
@@ -190,14 +190,14 @@ std::optional<qint16> ReadDicCount(const SettingsStore& store, const QString& de
     return qint16(storedEntries(store, std::min<qlonglong>(count, std::numeric_limits<qint16>::max())));
 }
 
-QList<Entry> ReadEntries(const SettingsStore& store) {
+QList<Entry> readEntries(const SettingsStore& store) {
     QList<Entry> entries;
     const int count = ReadDicCount(store, keys::DCountNotStored).value_or(0);
     for (int n = 1; n <= count; ++n) entries.append(storedEntry(store, n));
     return entries;
 }
 
-Failure EntryGone(const Entry& entry) {
+Failure entryGone(const Entry& entry) {
     return failure(errors::SubscriptOutOfRange,
                    QStringLiteral("The dictionary “%1” is no longer in the list: it was changed in another "
                                   "Tappograph window.")
@@ -205,12 +205,12 @@ Failure EntryGone(const Entry& entry) {
                    Problem::EntryGone, entry.name);
 }
 
-int FindDic(const SettingsStore& store, const Entry& entry, int shownAs) {
+int findDic(const SettingsStore& store, const Entry& entry, int shownAs) {
     const int count = ReadDicCount(store, keys::DCountNotStored).value_or(0);
     return numberOf(store, count, entry, shownAs);
 }
 
-Outcome AppendDic(SettingsStore& store, const QString& file, const QString& name) {
+Outcome appendDic(SettingsStore& store, const QString& file, const QString& name) {
     return underLock(store, [&]() -> Outcome {
         const std::optional<qint16> count = ReadDicCount(store, keys::DCountEmpty);
         if (!count || *count < 0) return countNotANumber();
@@ -221,7 +221,7 @@ Outcome AppendDic(SettingsStore& store, const QString& file, const QString& name
     });
 }
 
-Outcome DeleteDic(SettingsStore& store, const Entry& entry, int shownAs) {
+Outcome deleteDic(SettingsStore& store, const Entry& entry, int shownAs) {
     return underLock(store, [&]() -> Outcome {
         const auto found = locate(store, entry, shownAs);
         if (const Failure* refused = std::get_if<Failure>(&found)) return *refused;
@@ -233,7 +233,7 @@ Outcome DeleteDic(SettingsStore& store, const Entry& entry, int shownAs) {
     });
 }
 
-Outcome MoveDic(SettingsStore& store, const Entry& entry, int shownAs, int step) {
+Outcome moveDic(SettingsStore& store, const Entry& entry, int shownAs, int step) {
     return underLock(store, [&]() -> Outcome {
         const auto found = locate(store, entry, shownAs);
         if (const Failure* refused = std::get_if<Failure>(&found)) return *refused;
@@ -246,7 +246,7 @@ Outcome MoveDic(SettingsStore& store, const Entry& entry, int shownAs, int step)
     });
 }
 
-Outcome RewriteDic(SettingsStore& store, const Entry& entry, int shownAs, const Entry& changed) {
+Outcome rewriteDic(SettingsStore& store, const Entry& entry, int shownAs, const Entry& changed) {
     return underLock(store, [&]() -> Outcome {
         const auto found = locate(store, entry, shownAs);
         if (const Failure* refused = std::get_if<Failure>(&found)) return *refused;
@@ -254,7 +254,7 @@ Outcome RewriteDic(SettingsStore& store, const Entry& entry, int shownAs, const 
     });
 }
 
-QList<ShippedDic> DefaultDics(const QString& languageCode) {
+QList<ShippedDic> defaultDics(const QString& languageCode) {
     const ShippedDic international{QStringLiteral("International.dic"), QStringLiteral("International Morse (Latin)")};
     const ShippedDic russian{QStringLiteral("Russian.dic"), QStringLiteral("Русская азбука Морзе")};
     const ShippedDic russianLatin{keys::FailSafeDicFile, keys::FailSafeDicName};
@@ -264,16 +264,16 @@ QList<ShippedDic> DefaultDics(const QString& languageCode) {
     return {international, russianLatin, russian};
 }
 
-QList<ShippedDic> DefaultList(const SettingsStore& store, const QString& programFolder) {
+QList<ShippedDic> defaultList(const SettingsStore& store, const QString& programFolder) {
     QList<ShippedDic> list =
-        DefaultDics(store.read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage));
+        defaultDics(store.read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage));
     for (ShippedDic& dic : list) dic.file = programFile(programFolder, dic.file);
     return list;
 }
 
-Outcome WriteFailSafeList(SettingsStore& store, const QString& programFolder) {
+Outcome writeFailSafeList(SettingsStore& store, const QString& programFolder) {
     return underLock(store, [&] {
-        QList<ShippedDic> list = DefaultList(store, programFolder);
+        QList<ShippedDic> list = defaultList(store, programFolder);
         // A count that is not a number is a broken list, which is what the fail-safe list repairs.
         list += otherEntries(store, list);
         if (list.size() > Capacity) list.resize(Capacity);
@@ -281,12 +281,12 @@ Outcome WriteFailSafeList(SettingsStore& store, const QString& programFolder) {
     });
 }
 
-Outcome WriteDefaultListIfMissing(SettingsStore& store, const QString& programFolder) {
+Outcome writeDefaultListIfMissing(SettingsStore& store, const QString& programFolder) {
     const auto listStored = [&] { return ReadDicCount(store, keys::DCountNotStored) != qint16(-1); };
     if (listStored()) return std::nullopt;  // the usual start: no lock needed
     return underLock(store, [&]() -> Outcome {
         if (listStored()) return std::nullopt;
-        return writeList(store, DefaultList(store, programFolder));
+        return writeList(store, defaultList(store, programFolder));
     });
 }
 
@@ -306,8 +306,8 @@ SelectorFill DicTables::refill(const SettingsStore& store, int chosen) {
     }
     for (int n = 1; n <= std::min<int>(count, Capacity); ++n) {
         const auto at = static_cast<std::size_t>(n);
-        files[at] = readDics(store, keys::DicFileKey(n), keys::NoData);
-        names[at] = readDics(store, keys::DicNameKey(n), keys::NoData);
+        files[at] = readDics(store, keys::dicFileKey(n), keys::NoData);
+        names[at] = readDics(store, keys::dicNameKey(n), keys::NoData);
         fill.items.append(names[at]);
     }
     fill.selectedIndex = fill.items.indexOf(names[1]);

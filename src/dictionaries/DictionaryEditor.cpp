@@ -189,11 +189,11 @@ bool DictionaryEditor::load() {
         return true;
     }
     SettingsStore& store = host_.settings();
-    txtTitle->setText(store.read(keys::section::Dics, keys::DicNameKey(dicID), keys::EditorNameDefault));
-    txtFiNa->setText(store.read(keys::section::Dics, keys::DicFileKey(dicID), keys::EditorFileDefault));
+    txtTitle->setText(store.read(keys::section::Dics, keys::dicNameKey(dicID), keys::EditorNameDefault));
+    txtFiNa->setText(store.read(keys::section::Dics, keys::dicFileKey(dicID), keys::EditorFileDefault));
     txtFiNa->setCursorPosition(0);
-    listed_ = {store.read(keys::section::Dics, keys::DicFileKey(dicID), keys::NoData),
-               store.read(keys::section::Dics, keys::DicNameKey(dicID), keys::NoData)};
+    listed_ = {store.read(keys::section::Dics, keys::dicFileKey(dicID), keys::NoData),
+               store.read(keys::section::Dics, keys::dicNameKey(dicID), keys::NoData)};
     if (txtFiNa->text() == keys::EditorFileDefault) {
         ui::MessageService& messages = *host_.services().messages;
         messages.inform(this, text("NoEntry", QStringLiteral("Ошибка в настройках: словарь №$ неизвестен.")).replace(u'$', QString::number(dicID)),
@@ -231,7 +231,7 @@ bool DictionaryEditor::load() {
 bool DictionaryEditor::readFile() {
     const dicedit::PairsRead read = [&] {
         const ui::BusyCursor busy;
-        return dicedit::ReadPairs(txtFiNa->text());
+        return dicedit::readPairs(txtFiNa->text());
     }();
     fileExisted_ = read.problem.failure != text::FileFailure::NotFound;
     fileText_ = read.text;
@@ -337,7 +337,7 @@ bool DictionaryEditor::reloadFile() {
 bool DictionaryEditor::changedOnDisk() const {
     const dicedit::PairsRead now = [&] {
         const ui::BusyCursor busy;
-        return dicedit::ReadPairs(txtFiNa->text());
+        return dicedit::readPairs(txtFiNa->text());
     }();
     const bool exists = now.problem.failure != text::FileFailure::NotFound;
     if (exists != fileExisted_) return true;
@@ -393,7 +393,7 @@ void DictionaryEditor::save() {
     const text::WriteResult written = [&] {
         const QCursor hourglass(Qt::WaitCursor);
         setCursor(hourglass);
-        const text::WriteResult result = dicedit::WritePairs(txtFiNa->text(), pairs, encoding_, lineEnd_);
+        const text::WriteResult result = dicedit::writePairs(txtFiNa->text(), pairs, encoding_, lineEnd_);
         unsetCursor();
         return result;
     }();
@@ -405,9 +405,9 @@ void DictionaryEditor::save() {
     }
     if (dicID != 0) {
         const diclist::Outcome failed =
-            diclist::RewriteDic(host_.settings(), listed_, dicID, {txtFiNa->text(), txtTitle->text()});
+            diclist::rewriteDic(host_.settings(), listed_, dicID, {txtFiNa->text(), txtTitle->text()});
         if (failed) {
-            messages.inform(this, diclist::FailureText(host_, *failed, QStringLiteral("frmEditDic")), ui::MsgIcon::None);
+            messages.inform(this, diclist::failureText(host_, *failed, QStringLiteral("frmEditDic")), ui::MsgIcon::None);
             // The file is saved; an entry that has left the list cannot be renamed by trying again.
             if (failed->problem != diclist::Problem::EntryGone) return;
         }

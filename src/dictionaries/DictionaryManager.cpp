@@ -173,7 +173,7 @@ bool DictionaryManager::load() {
 // Entries 1..count by display name; a count that is not a number lists nothing.
 void DictionaryManager::fillList() {
     lstDics->clear();
-    entries_ = diclist::ReadEntries(host_.settings());
+    entries_ = diclist::readEntries(host_.settings());
     for (const diclist::Entry& entry : entries_) lstDics->addItem(entry.name);
     lstDics->setCurrentRow(-1);
 }
@@ -193,7 +193,7 @@ int DictionaryManager::selectedIndex() const {
 void DictionaryManager::warn(const QString& text) { host_.services().messages->inform(this, text, ui::MsgIcon::Warning); }
 
 void DictionaryManager::reportFailure(const diclist::Failure& failure) {
-    host_.services().messages->inform(this, diclist::FailureText(host_, failure, QStringLiteral("frmDicMan")),
+    host_.services().messages->inform(this, diclist::failureText(host_, failure, QStringLiteral("frmDicMan")),
                                       ui::MsgIcon::Critical);
 }
 
@@ -212,9 +212,9 @@ void DictionaryManager::editDictionary() {
         return;
     }
     const diclist::Entry chosen = entries_.value(index);
-    const int number = diclist::FindDic(host_.settings(), chosen, index + 1);
+    const int number = diclist::findDic(host_.settings(), chosen, index + 1);
     if (number == 0) {
-        reportFailure(diclist::EntryGone(chosen));
+        reportFailure(diclist::entryGone(chosen));
         fillList();
         return;
     }
@@ -238,7 +238,7 @@ void DictionaryManager::moveDictionary(int step) {
     const diclist::Entry chosen = entries_.value(index);
     const diclist::Outcome failed = [&] {
         const ui::BusyCursor busy;  // while another instance holds the list
-        return diclist::MoveDic(host_.settings(), chosen, index + 1, step);
+        return diclist::moveDic(host_.settings(), chosen, index + 1, step);
     }();
     if (failed) reportFailure(*failed);
     fillList();
@@ -259,7 +259,7 @@ void DictionaryManager::deleteDictionary() {
     }
     const diclist::Outcome failed = [&] {
         const ui::BusyCursor busy;
-        return diclist::DeleteDic(host_.settings(), chosen, index + 1);
+        return diclist::deleteDic(host_.settings(), chosen, index + 1);
     }();
     if (failed) reportFailure(*failed);
     host_.dictionaryListChanged();

@@ -121,7 +121,7 @@ OpenResult Document::open(const QString& path, const BusyHook& busy, morse::Layo
     read.content.text.clear();  // a long document need not be held twice more
     if (formForOpening(path) == DocumentForm::OnOff && isOnOffNotation(result.text)) {
         result.form = DocumentForm::OnOff;
-        result.text = DecodeOnOff(result.text, layout);
+        result.text = decodeOnOff(result.text, layout);
     }
     return result;
 }
@@ -148,7 +148,7 @@ SaveResult Document::save(const QString& paneText, const BusyHook& busy, morse::
 SaveResult Document::saveAs(const QString& path, const QString& paneText, const BusyHook& busy,
                             morse::Layout layout, EncodingChange change) {
     const BusyScope hourglass(busy);
-    QString stored = formForSaving(path) == DocumentForm::OnOff ? EncodeOnOff(paneText, layout) : paneText;
+    QString stored = formForSaving(path) == DocumentForm::OnOff ? encodeOnOff(paneText, layout) : paneText;
     stored = withLineEnds(stored, lineEnd_);
     SaveResult saved;
     text::Encoding written = encoding_;

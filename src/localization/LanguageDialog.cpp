@@ -36,7 +36,7 @@ LanguageDialog::LanguageDialog(ui::WindowHost& host, Mode mode, QWidget* parent)
     txtLang->setObjectName(QStringLiteral("txtLang"));
     txtLang->setEditable(true);
     txtLang->setInsertPolicy(QComboBox::NoInsert);
-    txtLang->addItems(localization::InstalledLanguages(host.programFolder()));
+    txtLang->addItems(localization::installedLanguages(host.programFolder()));
     lblLang->setBuddy(txtLang);
     lblLangNote = new QLabel(QStringLiteral("Ask your language file provider for the language name"), this);
     lblLangNote->setObjectName(QStringLiteral("lblLangNote"));
@@ -87,7 +87,7 @@ void LanguageDialog::save() {
     const QString code = txtLang->currentText();
     ui::MessageService& messages = *host_.services().messages;
     const QString file = QDir(host_.programFolder()).filePath(code + QStringLiteral(".ini"));
-    if (!localization::IsSafeLanguageCode(code) || !documents::IsFile(file)) {
+    if (!localization::isSafeLanguageCode(code) || !documents::isFile(file)) {
         messages.inform(this, NotInstalledText, ui::MsgIcon::Critical, QStringLiteral("Error"));
         return;
     }

@@ -76,7 +76,7 @@ QString UiStrings::languageFile(const QString& code) const {
 }
 
 QString UiStrings::text(const QString& key, const QString& section) {
-    const QString code = StoredLanguage(settings_, programFolder_);
+    const QString code = storedLanguage(settings_, programFolder_);
     if (const std::optional<QString> problem = createIni()) {
         throw RaisedError({errors::CannotCreateObject, QStringLiteral("Tappograph"), *problem});
     }

@@ -52,5 +52,5 @@ void MainWindow::connectDialogCommands() {
 }
 
 void MainWindow::showHelp(QWidget* from, const QString& page) {
-    guarded(*this, [&] { help::LaunchHelp(*this, page, from); });
+    guarded(*this, [&] { help::launchHelp(*this, page, from); });
 }

@@ -138,7 +138,7 @@ ConversionPass MainWindow::preparePass(std::optional<ErrorInfo>& pending, bool& 
     const DictionaryEngine* prosigns = nullptr;
     if (prosignAction_->isChecked()) {
         const QString prosignFile = QDir(programFolder_).filePath(QStringLiteral("pros.dic"));
-        if (documents::IsFile(prosignFile)) {
+        if (documents::isFile(prosignFile)) {
             prosignEngine_.clear();
             problem = prosignEngine_.load(prosignFile);
             complete = complete && !problem;

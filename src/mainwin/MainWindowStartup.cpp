@@ -117,7 +117,7 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
         }
         if (commandLine == switches::FixDic) {
             step(stepText("ResetDics", "Сброс настроек словарей..."));
-            if (const diclist::Outcome failed = diclist::WriteFailSafeList(settings_, programFolder_)) {
+            if (const diclist::Outcome failed = diclist::writeFailSafeList(settings_, programFolder_)) {
                 throw RaisedError(*failed);
             }
             closeSplash();
@@ -170,8 +170,8 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
 // A stored code that is no installed language counts as none stored: the default language's
 // file must be there then.
 bool MainWindow::checkLanguageFile() {
-    const QString code = localization::StoredLanguage(settings_, programFolder_);
-    if (documents::IsFile(uiStrings_.languageFile(code))) return true;
+    const QString code = localization::storedLanguage(settings_, programFolder_);
+    if (documents::isFile(uiStrings_.languageFile(code))) return true;
     services_.messages->inform(splash_.get(), missingLanguageMessage(), ui::MsgIcon::Critical);
     if (settings_.read(keys::section::Settings, keys::UIlanguage, keys::LanguageNotStored) == keys::LanguageNotStored) {
         settings_.write(keys::section::Settings, keys::UIlanguage, keys::FallbackLanguage);
@@ -180,7 +180,7 @@ bool MainWindow::checkLanguageFile() {
 }
 
 void MainWindow::tellUnusableLanguage() {
-    const std::optional<QString> stored = localization::UnusableStoredLanguage(settings_, programFolder_);
+    const std::optional<QString> stored = localization::unusableStoredLanguage(settings_, programFolder_);
     if (!stored) return;
     services_.messages->inform(splash_.get(), textOf("LanguageNotInstalled").replace(u'$', *stored), ui::MsgIcon::Warning);
 }
@@ -248,11 +248,11 @@ bool MainWindow::selectDictionary(const QString& file, const QString& name) {
 
 diclist::Outcome MainWindow::storeDefaultDictionaryListWhenNone() {
     const QString notStored = QStringLiteral("<not stored>");
-    for (const QString& key : {keys::DCount, keys::DicFileKey(1), keys::DicNameKey(1)}) {
+    for (const QString& key : {keys::DCount, keys::dicFileKey(1), keys::dicNameKey(1)}) {
         // Part of a list without its count is a broken list, which the user is told of.
         if (settings_.read(keys::section::Dics, key, notStored) != notStored) return std::nullopt;
     }
-    return diclist::WriteFailSafeList(settings_, programFolder_);
+    return diclist::writeFailSafeList(settings_, programFolder_);
 }
 
 void MainWindow::showCantLoadDicList(const QString& detail) {
@@ -311,7 +311,7 @@ void MainWindow::applyLanguage() {
         } catch (const RaisedError&) {
         }
     }
-    const QString language = localization::StoredLanguage(settings_, programFolder_);
+    const QString language = localization::storedLanguage(settings_, programFolder_);
     localization::useQtTranslations(language);
     localization::useOwnQtTexts([this](const QString& key, const QString& section) { return uiStrings_.text(key, section); });
     localization::useLocaleOf(language);

@@ -212,7 +212,7 @@ TEST_F(AboutAndHelpTest, TheWebLinkOpensOnlyOnALeftClickReleasedOnIt) {
 TEST_F(AboutAndHelpTest, ACreditWithoutItsSectionKeepsItsSeparators) {
     folder.write(QStringLiteral("xx.ini"), "[frmMain]\r\nTitle=Tappograph\r\n");
     setLanguage(QStringLiteral("xx"));  // a language file without the credit's texts
-    EXPECT_EQ(about::TranslatorCredit(win()), QStringLiteral("\r\n\r\n ()"));
+    EXPECT_EQ(about::translatorCredit(win()), QStringLiteral("\r\n\r\n ()"));
 }
 
 TEST_F(AboutAndHelpTest, BothForumItemsOpenTheSupportTopic) {

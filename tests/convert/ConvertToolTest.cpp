@@ -57,8 +57,8 @@ QString likeThePass(const QString& text, const QString& dictionary, int16_t mode
 void storeFirstDictionary(const QString& file) {
     SettingsStore store;
     store.write(keys::section::Dics, keys::DCount, "1");
-    store.write(keys::section::Dics, keys::DicFileKey(1), file);
-    store.write(keys::section::Dics, keys::DicNameKey(1), "First");
+    store.write(keys::section::Dics, keys::dicFileKey(1), file);
+    store.write(keys::section::Dics, keys::dicNameKey(1), "First");
 }
 
 }  // namespace
