@@ -63,8 +63,8 @@ int main(int argc, char** argv) {
     DictionaryEngine engine;
     engine.clear();
     if (engine.load(path)) return 1;
-    const QString forth = ConversionPass(engine, nullptr, 1).run(QStringLiteral("ab"));
-    const QString back = ConversionPass(engine, nullptr, 2).run(QStringLiteral("ab"));
+    const QString forth = ConversionPass(engine, nullptr, PairDirection::LeftToRight).run(QStringLiteral("ab"));
+    const QString back = ConversionPass(engine, nullptr, PairDirection::RightToLeft).run(QStringLiteral("ab"));
     const long after = peakKilobytes();
     std::printf("%s %lld %.1f\n", qPrintable(which), static_cast<long long>(characters),
                 double(after - before) * 1024.0 / double(characters));

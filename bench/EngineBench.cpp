@@ -30,15 +30,15 @@ const DictionaryEngine& defaultDictionary() {
     return engine;
 }
 
-// Mode 1 gets upper-cased prose; mode 2 gets the prose's Morse code, cut after a whole code.
-const QString& input(int16_t mode, qsizetype length) {
-    static std::map<std::pair<int16_t, qsizetype>, QString> texts;
+// Left to right gets upper-cased prose; right to left the prose's Morse code, cut after a whole code.
+const QString& input(PairDirection mode, qsizetype length) {
+    static std::map<std::pair<PairDirection, qsizetype>, QString> texts;
     QString& text = texts[{mode, length}];
     if (text.isEmpty()) {
-        if (mode == 1) {
+        if (mode == PairDirection::LeftToRight) {
             text = bench::latinText(length, true);
         } else {
-            const QString coded = defaultDictionary().convert(bench::latinText(length, true), 1);
+            const QString coded = defaultDictionary().convert(bench::latinText(length, true), PairDirection::LeftToRight);
             text = coded.left(length);
             text.truncate(text.lastIndexOf(QStringLiteral("   ")) + 3);
         }
@@ -54,14 +54,14 @@ QString replaceAllPerPair(const QStringList& from, const QStringList& to, int16_
     return text;
 }
 
-QString convert(bool literal, int16_t mode, const QString& text) {
+QString convert(bool literal, PairDirection mode, const QString& text) {
     const DictionaryEngine& e = defaultDictionary();
     if (!literal) return e.convert(text, mode);
-    return mode == 1 ? replaceAllPerPair(e.leftSides, e.rightSides, e.pairCount, text)
+    return mode == PairDirection::LeftToRight ? replaceAllPerPair(e.leftSides, e.rightSides, e.pairCount, text)
                      : replaceAllPerPair(e.rightSides, e.leftSides, e.pairCount, text);
 }
 
-void convertBenchmark(benchmark::State& state, bool literal, int16_t mode, qsizetype length) {
+void convertBenchmark(benchmark::State& state, bool literal, PairDirection mode, qsizetype length) {
     const QString& text = input(mode, length);
     QString result;
     for (auto _ : state) {
@@ -72,7 +72,7 @@ void convertBenchmark(benchmark::State& state, bool literal, int16_t mode, qsize
     if (!literal) state.counters["scans"] = double(defaultDictionary().plan(mode)->scanCount());
     const DictionaryEngine& e = defaultDictionary();
     state.counters["identical"] =
-        result == (mode == 1 ? convertLiterally(e.leftSides, e.rightSides, e.pairCount, text)
+        result == (mode == PairDirection::LeftToRight ? convertLiterally(e.leftSides, e.rightSides, e.pairCount, text)
                              : convertLiterally(e.rightSides, e.leftSides, e.pairCount, text))
             ? 1
             : 0;
@@ -82,10 +82,10 @@ void convertBenchmark(benchmark::State& state, bool literal, int16_t mode, qsize
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int16_t mode : {int16_t(1), int16_t(2)}) {
+    for (PairDirection mode : {PairDirection::LeftToRight, PairDirection::RightToLeft}) {
         for (qsizetype length : {qsizetype(10'000), qsizetype(100'000), qsizetype(1'000'000)}) {
             for (bool literal : {false, true}) {
-                const std::string name = "engine/mode" + std::to_string(mode) + (literal ? "/literal/" : "/fast/") +
+                const std::string name = "engine/mode" + std::to_string(int(mode)) + (literal ? "/literal/" : "/fast/") +
                                          std::to_string(length);
                 benchmark::RegisterBenchmark(name.c_str(), convertBenchmark, literal, mode, length)
                     ->Unit(benchmark::kMillisecond)

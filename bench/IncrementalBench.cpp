@@ -47,11 +47,11 @@ const DictionaryEngine& prosigns() {
 
 // A pane of `length` characters: prose (lower case, as typed) for mode 1, its Morse code cut
 // after a whole code for mode 2; with `oneLine` the prose has no line breaks.
-QString pane(int16_t mode, qsizetype length, bool oneLine) {
-    QString prose = bench::latinText(mode == 1 ? length : length / 5, false);
+QString pane(PairDirection mode, qsizetype length, bool oneLine) {
+    QString prose = bench::latinText(mode == PairDirection::LeftToRight ? length : length / 5, false);
     if (oneLine) prose.replace(u'\n', u' ');
-    if (mode == 1) return prose;
-    QString coded = ConversionPass(dictionary(), &prosigns(), 1).run(prose).left(length);
+    if (mode == PairDirection::LeftToRight) return prose;
+    QString coded = ConversionPass(dictionary(), &prosigns(), PairDirection::LeftToRight).run(prose).left(length);
     coded.truncate(coded.lastIndexOf(QStringLiteral("   ")) + 3);
     return coded;
 }
@@ -60,8 +60,8 @@ enum class Where { Start, Middle, End };
 enum class What { Type, Delete, Paste };
 
 // The live conversion of a pane, kept between the benchmarks that edit it.
-IncrementalConversion& live(int16_t mode, qsizetype length, bool oneLine) {
-    static std::map<std::tuple<int16_t, qsizetype, bool>, std::unique_ptr<IncrementalConversion>> kept;
+IncrementalConversion& live(PairDirection mode, qsizetype length, bool oneLine) {
+    static std::map<std::tuple<PairDirection, qsizetype, bool>, std::unique_ptr<IncrementalConversion>> kept;
     auto& made = kept[{mode, length, oneLine}];
     if (!made) {
         ConversionPass pass(dictionary(), &prosigns(), mode);
@@ -72,12 +72,12 @@ IncrementalConversion& live(int16_t mode, qsizetype length, bool oneLine) {
     return *made;
 }
 
-void edit(benchmark::State& state, int16_t mode, qsizetype length, Where where, What what, bool oneLine) {
+void edit(benchmark::State& state, PairDirection mode, qsizetype length, Where where, What what, bool oneLine) {
     IncrementalConversion& conversion = live(mode, length, oneLine);
     const qsizetype size = conversion.input().size();
     qsizetype at = where == Where::Start ? 0 : where == Where::Middle ? size / 2 : size;
     if (what == What::Delete && at == size) at = size - 1;
-    const QString typed = mode == 1 ? QStringLiteral("e") : QStringLiteral(".");
+    const QString typed = mode == PairDirection::LeftToRight ? QStringLiteral("e") : QStringLiteral(".");
     const QString pasted = conversion.input().mid(size / 3, 1000);
     qsizetype converted = 0;
     for (auto _ : state) {
@@ -118,8 +118,8 @@ void planLongSides(benchmark::State& state, qsizetype length, bool commonStart) 
     }
 }
 
-std::string name(const char* what, int16_t mode, qsizetype length, const char* where) {
-    return std::string("incremental/") + (mode == 1 ? "text-to-morse/" : "morse-to-text/") + what + "/" + where +
+std::string name(const char* what, PairDirection mode, qsizetype length, const char* where) {
+    return std::string("incremental/") + (mode == PairDirection::LeftToRight ? "text-to-morse/" : "morse-to-text/") + what + "/" + where +
            "/" + std::to_string(length);
 }
 
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
         Where where;
         const char* name;
     } wheres[] = {{Where::End, "end"}, {Where::Middle, "middle"}, {Where::Start, "start"}};
-    for (int16_t mode : {int16_t(1), int16_t(2)}) {
+    for (PairDirection mode : {PairDirection::LeftToRight, PairDirection::RightToLeft}) {
         for (qsizetype length : {qsizetype(100'000), qsizetype(1'000'000), qsizetype(10'000'000)}) {
             for (const auto& what : whats) {
                 for (const auto& where : wheres) {
@@ -149,10 +149,10 @@ int main(int argc, char** argv) {
             }
         }
     }
-    for (int16_t mode : {int16_t(1), int16_t(2)}) {
+    for (PairDirection mode : {PairDirection::LeftToRight, PairDirection::RightToLeft}) {
         for (const auto& where : wheres) {
             const std::string oneLine = std::string("incremental/one-line/") +
-                                        (mode == 1 ? "text-to-morse" : "morse-to-text") + "/type/" + where.name +
+                                        (mode == PairDirection::LeftToRight ? "text-to-morse" : "morse-to-text") + "/type/" + where.name +
                                         "/10000000";
             benchmark::RegisterBenchmark(oneLine.c_str(), edit, mode, qsizetype(10'000'000), where.where, What::Type,
                                          true)

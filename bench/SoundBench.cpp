@@ -26,7 +26,7 @@ const QString& morse() {
             std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error->description));
             std::exit(1);
         }
-        return engine.convert(bench::latinText(20000, true), DictionaryEngine::ModeLeftToRight);
+        return engine.convert(bench::latinText(20000, true), PairDirection::LeftToRight);
     }();
     return text;
 }

@@ -92,7 +92,7 @@ QString paneText(const PaneSetup& setup) {
     QString prose = bench::latinText(setup.upperPane ? setup.length : setup.length / 5 + 1000, true);
     if (setup.oneLine) prose.replace(u'\n', u' ');
     if (setup.upperPane) return prose;
-    QString coded = ConversionPass(dictionary(), &prosigns(), DictionaryEngine::ModeLeftToRight).run(prose).left(setup.length);
+    QString coded = ConversionPass(dictionary(), &prosigns(), PairDirection::LeftToRight).run(prose).left(setup.length);
     coded.truncate(coded.lastIndexOf(QStringLiteral("   ")) + 3);
     return coded;
 }
@@ -154,7 +154,7 @@ void engineEdit(benchmark::State& state, PaneSetup setup, bool atEnd) {
         return engine;
     }();
     ConversionPass pass(setup.digits ? digits : dictionary(), &prosigns(),
-                        setup.upperPane ? DictionaryEngine::ModeLeftToRight : DictionaryEngine::ModeRightToLeft);
+                        setup.upperPane ? PairDirection::LeftToRight : PairDirection::RightToLeft);
     pass.setReadBackBetweenPasses(pane::readBack);  // as the window's pass
     IncrementalConversion live(pass);
     live.reset(paneText(setup));

@@ -378,7 +378,7 @@ int convertMain(int argc, char** argv) {
         options->recording ? convert::morseOfRecording(*options->recording, options->locks, say) : readInput(options->input);
     if (!bytes) return kFailed;
 
-    const int16_t mode = options->reverse ? DictionaryEngine::ModeRightToLeft : DictionaryEngine::ModeLeftToRight;
+    const PairDirection mode = options->reverse ? PairDirection::RightToLeft : PairDirection::LeftToRight;
     std::optional<ConversionPass> prepared;
     try {
         prepared.emplace(dictionary, options->prosigns ? &prosigns : nullptr, mode,
@@ -492,7 +492,7 @@ int practiceMain(const Options& options) {
     if (!load(dictionary, file)) return kFailed;
     QString morse;
     try {
-        const ConversionPass pass(dictionary, nullptr, DictionaryEngine::ModeLeftToRight, morse::Layout::Spaced);
+        const ConversionPass pass(dictionary, nullptr, PairDirection::LeftToRight, morse::Layout::Spaced);
         if (const std::optional<morse::Unknown> unknown = pass.firstUnknown(text)) {
             say(QStringLiteral("%1: %2").arg(file, unknown->message()));
             return kFailed;

@@ -149,10 +149,10 @@ const DictionaryEngine::ReadFile& DictionaryEngine::readFile(const QString& path
     return addToFront(readFiles_, std::move(file), kKeptFiles);
 }
 
-std::shared_ptr<const ConversionPlan> DictionaryEngine::plan(int16_t mode) const {
-    if (mode != ModeLeftToRight && mode != ModeRightToLeft) throw RaisedError(invalidModeError());
-    const QStringList& from = mode == ModeLeftToRight ? leftSides : rightSides;
-    const QStringList& to = mode == ModeLeftToRight ? rightSides : leftSides;
+std::shared_ptr<const ConversionPlan> DictionaryEngine::plan(PairDirection mode) const {
+    if (mode != PairDirection::LeftToRight && mode != PairDirection::RightToLeft) throw RaisedError(invalidModeError());
+    const QStringList& from = mode == PairDirection::LeftToRight ? leftSides : rightSides;
+    const QStringList& to = mode == PairDirection::LeftToRight ? rightSides : leftSides;
     if (const Plan* known = moveToFront(plans_, [&](const Plan& p) {
             return p.count == pairCount && p.from.isSharedWith(from) && p.to.isSharedWith(to);
         })) {
@@ -163,7 +163,7 @@ std::shared_ptr<const ConversionPlan> DictionaryEngine::plan(int16_t mode) const
     return addToFront(plans_, Plan{from, to, pairCount, std::move(made)}, kKeptPlans).plan;
 }
 
-QString DictionaryEngine::convert(const QString& text, int16_t mode) const {
+QString DictionaryEngine::convert(const QString& text, PairDirection mode) const {
     return engine::outOfMemoryIsAnError([&] {
         const std::shared_ptr<ConversionChain> chain = ConversionChain::of({plan(mode)});
         return chain->convert(text, ConversionPlan::longestResult(text.size()));

@@ -81,7 +81,7 @@ QString morseOf(const QString& sample, const QString& programFolder) {
     engine.clear();
     if (engine.load(QDir(programFolder).filePath(keys::FailSafeDicFile))) return {};
     try {
-        return engine.convert(word, DictionaryEngine::ModeLeftToRight).trimmed();
+        return engine.convert(word, PairDirection::LeftToRight).trimmed();
     } catch (const RaisedError&) {
         return {};
     }

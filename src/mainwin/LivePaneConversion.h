@@ -2,6 +2,7 @@
 
 #include "engine/IncrementalConversion.h"
 #include "engine/MorseForms.h"
+#include "engine/PairDirection.h"
 
 #include <QDateTime>
 #include <QString>
@@ -35,7 +36,7 @@ public:
         FileStamp dictionaryStamp;
         QString prosigns;  // empty while the prosign pass is off
         FileStamp prosignStamp;
-        int16_t mode = 0;
+        PairDirection mode{};  // none until the pass is first prepared
         morse::Layout layout = morse::Layout::Spaced;
         const QObject* activePane = nullptr;
         const QObject* activeDocument = nullptr;  // the documents the panes show

@@ -131,7 +131,7 @@ private:
     LivePaneConversion::Source passSource() const;
     void reportPassProblem(const QString& description);
     std::optional<ErrorInfo> inInterfaceLanguage(std::optional<ErrorInfo> error, const DictionaryEngine& engine);
-    int16_t conversionMode() const;
+    PairDirection conversionMode() const;
     void paneContentsChange(QPlainTextEdit* pane, int position, int removed, int added);
     void paneChanged();
     // An edit of the active pane converted by the live conversion; the whole pass when that

@@ -49,10 +49,10 @@ void MainWindow::setCaption(const QString& cap) {
     setWindowModified(document_.isChanged());
 }
 
-int16_t MainWindow::conversionMode() const {
+PairDirection MainWindow::conversionMode() const {
     const bool upperActive = activePane_ == topPane_;
     const bool reverted = reverseButton_->isChecked();
-    return (upperActive != reverted) ? DictionaryEngine::ModeLeftToRight : DictionaryEngine::ModeRightToLeft;
+    return (upperActive != reverted) ? PairDirection::LeftToRight : PairDirection::RightToLeft;
 }
 
 // The whole pass: the active pane converted into the passive one (read in capitals; the pane

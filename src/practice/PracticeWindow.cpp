@@ -313,7 +313,7 @@ std::optional<QString> PracticeWindow::morseOf(const QString& plain, QString& pr
         return std::nullopt;
     }
     try {
-        const ConversionPass pass(dictionary, nullptr, DictionaryEngine::ModeLeftToRight, morse::Layout::Spaced);
+        const ConversionPass pass(dictionary, nullptr, PairDirection::LeftToRight, morse::Layout::Spaced);
         if (pass.firstUnknown(plain)) {
             problem = text("NoCode", QStringLiteral("The dictionary has no code for a character of the lesson."));
             return std::nullopt;

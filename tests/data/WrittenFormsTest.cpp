@@ -28,8 +28,8 @@ const Shipped kShipped[] = {
     {"RuEnT.dic", &WrittenFormCase::russianLatin},
 };
 
-int16_t modeOf(const WrittenFormCase& c) {
-    return c.toMorse ? DictionaryEngine::ModeLeftToRight : DictionaryEngine::ModeRightToLeft;
+PairDirection modeOf(const WrittenFormCase& c) {
+    return c.toMorse ? PairDirection::LeftToRight : PairDirection::RightToLeft;
 }
 
 }  // namespace
@@ -133,14 +133,14 @@ TEST(WrittenForms, OtherDictionariesConvertByTheirPairsAlone) {
         }
         engine.pairCount = int16_t(pairs);
         const QString text = g.word(alphabet + "   ", 0, 60);
-        for (const int16_t mode : {DictionaryEngine::ModeLeftToRight, DictionaryEngine::ModeRightToLeft}) {
+        for (const PairDirection mode : {PairDirection::LeftToRight, PairDirection::RightToLeft}) {
             const ConversionPass pass(engine, nullptr, mode);
             const bool inNotation = morse::Alphabet::of(engine.rightSides, engine.pairCount) != nullptr;
             ASSERT_EQ(pass.takesWrittenForms(), inNotation);
             if (inNotation) continue;
             ++others;
-            const QStringList& from = mode == 1 ? engine.leftSides : engine.rightSides;
-            const QStringList& to = mode == 1 ? engine.rightSides : engine.leftSides;
+            const QStringList& from = mode == PairDirection::LeftToRight ? engine.leftSides : engine.rightSides;
+            const QStringList& to = mode == PairDirection::LeftToRight ? engine.rightSides : engine.leftSides;
             ASSERT_EQ(pass.run(text), convertLiterally(from, to, engine.pairCount, text)) << "seed " << seed;
             ASSERT_EQ(pass.firstUnknown(text), std::nullopt);
         }
@@ -151,7 +151,7 @@ TEST(WrittenForms, OtherDictionariesConvertByTheirPairsAlone) {
     compactPairs.leftSides = QStringList{QString(), "A"};
     compactPairs.rightSides = QStringList{QString(), ".-"};
     compactPairs.pairCount = 1;
-    EXPECT_EQ(ConversionPass(compactPairs, nullptr, DictionaryEngine::ModeRightToLeft).run(".- .- . -"), "A A . -");
+    EXPECT_EQ(ConversionPass(compactPairs, nullptr, PairDirection::RightToLeft).run(".- .- . -"), "A A . -");
 }
 
 namespace {
@@ -166,10 +166,10 @@ struct Step {
 std::vector<Step> steps() {
     const ShippedPass international("International.dic");
     return {
-        {"reading", international.pass(DictionaryEngine::ModeRightToLeft).before()},
-        {"writing", international.pass(DictionaryEngine::ModeLeftToRight).after(),
-         international.pass(DictionaryEngine::ModeLeftToRight).afterSplitsAtSpaces()},
-        {"writing compact", international.pass(DictionaryEngine::ModeLeftToRight, morse::Layout::Compact).after()},
+        {"reading", international.pass(PairDirection::RightToLeft).before()},
+        {"writing", international.pass(PairDirection::LeftToRight).after(),
+         international.pass(PairDirection::LeftToRight).afterSplitsAtSpaces()},
+        {"writing compact", international.pass(PairDirection::LeftToRight, morse::Layout::Compact).after()},
         {"compact form", morse::compactLines()},
         {"spaced form", morse::spacedLines(morse::Layout::Compact)},
     };
@@ -216,16 +216,16 @@ TEST(WrittenForms, EditsAndPiecesGiveWhatTheWholeTextGives) {
 
 TEST(WrittenForms, TheFirstUnknownIsFoundOnItsLine) {
     const ShippedPass international("International.dic");
-    const ConversionPass reading = international.pass(DictionaryEngine::ModeRightToLeft);
+    const ConversionPass reading = international.pass(PairDirection::RightToLeft);
     const QString text = "... ---\r\n\r\n<SK> .-\n..-.- #\n";
     const std::optional<morse::Unknown> unknown = reading.firstUnknown(text);
     ASSERT_TRUE(unknown);
     EXPECT_EQ(unknown->kind, morse::Unknown::Kind::Code);
     EXPECT_EQ(unknown->message(), "line 4: unknown code ..-.-") << "a written prosign is read";
     EXPECT_EQ(reading.firstUnknown("<SK><XY>")->message(), "line 1: unknown character \"<\" (U+003C)");
-    EXPECT_EQ(international.pass(DictionaryEngine::ModeLeftToRight).firstUnknown("sos\r\nok😀")->message(),
+    EXPECT_EQ(international.pass(PairDirection::LeftToRight).firstUnknown("sos\r\nok😀")->message(),
               "line 2: unknown character \"😀\" (U+1F600)");
-    EXPECT_EQ(international.pass(DictionaryEngine::ModeLeftToRight).firstUnknown("<sk> <ar>"), std::nullopt);
+    EXPECT_EQ(international.pass(PairDirection::LeftToRight).firstUnknown("<sk> <ar>"), std::nullopt);
 }
 
 // Lines of plain dots, dashes and spaces take a shortcut; it reads as the general reader does.

@@ -21,9 +21,9 @@ using PlanList = std::vector<std::shared_ptr<const ConversionPlan>>;
 
 struct Chained {
     Dictionary first, second;
-    int16_t firstMode = 1;
-    const QStringList& from(const Dictionary& d, int16_t mode) const { return mode == 1 ? d.left : d.right; }
-    const QStringList& to(const Dictionary& d, int16_t mode) const { return mode == 1 ? d.right : d.left; }
+    PairDirection firstMode = PairDirection::LeftToRight;
+    const QStringList& from(const Dictionary& d, PairDirection mode) const { return mode == PairDirection::LeftToRight ? d.left : d.right; }
+    const QStringList& to(const Dictionary& d, PairDirection mode) const { return mode == PairDirection::LeftToRight ? d.right : d.left; }
 
     PlanList plans() const {
         return {std::make_shared<const ConversionPlan>(from(first, firstMode), to(first, firstMode), first.count()),
@@ -40,7 +40,7 @@ struct Chained {
         return firstOnly ? once : convertLiterally(second.left, second.right, second.count(), once);
     }
     std::string describe() const {
-        return (testing_dictionaries::describe(first) + " mode " + QString::number(firstMode) + " then " +
+        return (testing_dictionaries::describe(first) + " mode " + QString::number(int(firstMode)) + " then " +
                 testing_dictionaries::describe(second))
             .toStdString();
     }
@@ -70,7 +70,7 @@ TEST(ConversionChain, AutomatonAndScansGiveOneReplaceAllPerPairWholeAndPieceByPi
     for (unsigned seed = 1; seed <= 1500; ++seed) {
         Generator g(seed);
         const QString& alphabet = kAlphabets[seed % std::size(kAlphabets)];
-        Chained c{g.dictionary(alphabet), g.dictionary(alphabet), int16_t(g.number(1, 2))};
+        Chained c{g.dictionary(alphabet), g.dictionary(alphabet), PairDirection(g.number(1, 2))};
         const PlanList plans = c.plans();
         const ConversionChain automaton(plans);
         const ConversionChain scans(plans, ConversionChain::Automaton::Never);
@@ -119,25 +119,25 @@ TEST(ConversionChain, DeliveredDictionariesAsOneAutomatonEqualTheirScans) {
             else if (kind == 1) text += QStringLiteral("ab щ~ <sk> <AR>");
             else text += side + (kind == 2 ? QStringLiteral(" ") : QString());
         }
-        const QString morse = ConversionPass(engine, &prosigns, 1).run(text);
-        for (int16_t mode : {int16_t(1), int16_t(2)}) {
-            const QString& input = mode == 1 ? text : morse;
-            const PlanList plans{engine.plan(mode), prosigns.plan(1)};
+        const QString morse = ConversionPass(engine, &prosigns, PairDirection::LeftToRight).run(text);
+        for (PairDirection mode : {PairDirection::LeftToRight, PairDirection::RightToLeft}) {
+            const QString& input = mode == PairDirection::LeftToRight ? text : morse;
+            const PlanList plans{engine.plan(mode), prosigns.plan(PairDirection::LeftToRight)};
             const ConversionChain automaton(plans);
             const ConversionChain scans(plans, ConversionChain::Automaton::Never);
             const QString upper = text::upperCased(input);
             const QString expected = convertLiterally(
                 prosigns.leftSides, prosigns.rightSides, prosigns.pairCount,
-                convertLiterally(mode == 1 ? engine.leftSides : engine.rightSides,
-                                 mode == 1 ? engine.rightSides : engine.leftSides, engine.pairCount, upper));
-            EXPECT_EQ(automaton.convert(upper, kLimit), expected) << "mode " << mode;
-            EXPECT_EQ(scans.convert(upper, kLimit), expected) << "mode " << mode;
+                convertLiterally(mode == PairDirection::LeftToRight ? engine.leftSides : engine.rightSides,
+                                 mode == PairDirection::LeftToRight ? engine.rightSides : engine.leftSides, engine.pairCount, upper));
+            EXPECT_EQ(automaton.convert(upper, kLimit), expected) << "mode " << int(mode);
+            EXPECT_EQ(scans.convert(upper, kLimit), expected) << "mode " << int(mode);
             std::vector<qsizetype> cuts;
             for (qsizetype at = 0; at < upper.size(); at += g.number(1, 40)) cuts.push_back(at);
             std::vector<ConversionChain::State> automatonStates, scanStates;
-            EXPECT_EQ(fedInPieces(automaton, upper, cuts, automatonStates), expected) << "mode " << mode;
-            EXPECT_EQ(fedInPieces(scans, upper, cuts, scanStates), expected) << "mode " << mode;
-            EXPECT_EQ(automatonStates, scanStates) << "mode " << mode;
+            EXPECT_EQ(fedInPieces(automaton, upper, cuts, automatonStates), expected) << "mode " << int(mode);
+            EXPECT_EQ(fedInPieces(scans, upper, cuts, scanStates), expected) << "mode " << int(mode);
+            EXPECT_EQ(automatonStates, scanStates) << "mode " << int(mode);
         }
     }
 }
@@ -154,7 +154,7 @@ TEST(ConversionChain, LongSidesAcrossPieces) {
         d.add(longSide + "D", "2");
         d.add(unit, "3");
         d.add(longSide.left(g.number(1, 40000)), "4");
-        Chained c{d, Dictionary{}, 1};
+        Chained c{d, Dictionary{}, PairDirection::LeftToRight};
         const PlanList plans = c.plans();
         const ConversionChain automaton(plans);
         const ConversionChain scans(plans, ConversionChain::Automaton::Never);

@@ -66,8 +66,8 @@ TEST(DictionaryLoad, TwoLinesGiveOnePairBehindTheEmptyEntryUpperCased) {
     EXPECT_EQ(engine.fileLines, (QStringList{"a", ".-"})) << "raw lines are kept as read";
     EXPECT_EQ(engine.pairCount, 1);
 
-    EXPECT_EQ(engine.convert("A", 1), ".-");
-    EXPECT_EQ(engine.convert("a", 1), "a") << "the text is not upper-cased by the engine";
+    EXPECT_EQ(engine.convert("A", PairDirection::LeftToRight), ".-");
+    EXPECT_EQ(engine.convert("a", PairDirection::LeftToRight), "a") << "the text is not upper-cased by the engine";
 }
 
 TEST(DictionaryLoad, LineCountDecidesValidity) {
@@ -198,8 +198,8 @@ TEST(DictionaryLoad, AfterAFailedLoadBehindClearTheTextStaysUnchanged) {
         engine.clear();
         EXPECT_NE(engine.load(path), std::nullopt);
         EXPECT_EQ(engine.pairCount, 0);
-        EXPECT_EQ(engine.convert("SOS", 1), "SOS");
-        EXPECT_EQ(engine.convert("... --- ...", 2), "... --- ...");
+        EXPECT_EQ(engine.convert("SOS", PairDirection::LeftToRight), "SOS");
+        EXPECT_EQ(engine.convert("... --- ...", PairDirection::RightToLeft), "... --- ...");
     }
 }
 
@@ -257,7 +257,7 @@ TEST(DictionaryLoad, EveryLoadSeesTheFileAsItIsNow) {
     DictionaryEngine engine;
     engine.clear();
     ASSERT_EQ(engine.load(path), std::nullopt);
-    EXPECT_EQ(engine.convert("A", 1), "X");
+    EXPECT_EQ(engine.convert("A", PairDirection::LeftToRight), "X");
 
     // Same size, same modification time, other pairs; then an odd number of lines.
     dir.write("d.dic", "b\r\ny\r\n");
@@ -269,10 +269,10 @@ TEST(DictionaryLoad, EveryLoadSeesTheFileAsItIsNow) {
     engine.clear();
     ASSERT_EQ(engine.load(path), std::nullopt);
     EXPECT_EQ(engine.leftSides, (QStringList{"", "B"}));
-    EXPECT_EQ(engine.convert("AB", 1), "AY");
+    EXPECT_EQ(engine.convert("AB", PairDirection::LeftToRight), "AY");
 
     dir.write("d.dic", "b\r\ny\r\nz\r\n");
     EXPECT_EQ(engine.load(path), kInvalid);
     EXPECT_EQ(engine.fileLines, (QStringList{"b", "y", "z"}));
-    EXPECT_EQ(engine.convert("AB", 1), "AY");
+    EXPECT_EQ(engine.convert("AB", PairDirection::LeftToRight), "AY");
 }

@@ -17,13 +17,13 @@ using namespace testing_dictionaries;
 
 namespace {
 
-::testing::AssertionResult sameAsLiteral(const Dictionary& d, int16_t mode, const QString& text) {
-    const QStringList& from = mode == 1 ? d.left : d.right;
-    const QStringList& to = mode == 1 ? d.right : d.left;
+::testing::AssertionResult sameAsLiteral(const Dictionary& d, PairDirection mode, const QString& text) {
+    const QStringList& from = mode == PairDirection::LeftToRight ? d.left : d.right;
+    const QStringList& to = mode == PairDirection::LeftToRight ? d.right : d.left;
     const QString expected = convertLiterally(from, to, d.count(), text);
     const QString actual = ConversionPlan(from, to, d.count()).convert(text);
     if (actual == expected) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << "mode " << mode << ", pairs " << describe(d).toStdString() << "\ntext     \""
+    return ::testing::AssertionFailure() << "mode " << int(mode) << ", pairs " << describe(d).toStdString() << "\ntext     \""
                                          << text.left(200).toStdString() << "\"\nexpected \""
                                          << expected.left(200).toStdString() << "\"\nactual   \""
                                          << actual.left(200).toStdString() << "\"";
@@ -40,7 +40,7 @@ TEST(FastConversion, EqualsOneReplaceAllPerPairOnGeneratedDictionaries) {
         const int lengths[] = {0, 1, 4, 12, 40, 150, seed % 40 == 0 ? 70000 : 600};
         for (int length : lengths) {
             const QString text = g.text(d, alphabet, length);
-            for (int16_t mode : {int16_t(1), int16_t(2)}) {
+            for (PairDirection mode : {PairDirection::LeftToRight, PairDirection::RightToLeft}) {
                 ASSERT_TRUE(sameAsLiteral(d, mode, text)) << "seed " << seed;
             }
         }
@@ -53,10 +53,10 @@ TEST(FastConversion, EqualsOneReplaceAllPerPairOnCodeTables) {
         const Dictionary d = g.morseLike();
         const QString plain = g.text(d, QStringLiteral("ABCDEFZ "), seed % 20 == 0 ? 50000 : 300);
         const QString coded = convertLiterally(d.left, d.right, d.count(), plain);
-        ASSERT_TRUE(sameAsLiteral(d, 1, plain)) << "seed " << seed;
-        ASSERT_TRUE(sameAsLiteral(d, 2, coded)) << "seed " << seed;
+        ASSERT_TRUE(sameAsLiteral(d, PairDirection::LeftToRight, plain)) << "seed " << seed;
+        ASSERT_TRUE(sameAsLiteral(d, PairDirection::RightToLeft, coded)) << "seed " << seed;
         // Codes cut apart: the text starts or ends inside a code.
-        ASSERT_TRUE(sameAsLiteral(d, 2, coded.mid(g.number(0, 5), coded.size() - g.number(0, 5)))) << "seed " << seed;
+        ASSERT_TRUE(sameAsLiteral(d, PairDirection::RightToLeft, coded.mid(g.number(0, 5), coded.size() - g.number(0, 5)))) << "seed " << seed;
     }
 }
 
@@ -122,9 +122,9 @@ TEST(FastConversion, EqualsOneReplaceAllPerPairWithTheDeliveredDictionaries) {
             else text += d.left[g.number(1, d.count())] + (kind == 2 ? QStringLiteral(" ") : QString());
         }
         const QString coded = convertLiterally(d.left, d.right, d.count(), text);
-        EXPECT_EQ(engine.convert(text, 1), coded);
-        EXPECT_EQ(engine.convert(coded, 2), convertLiterally(d.right, d.left, d.count(), coded));
-        EXPECT_EQ(prosigns.convert(coded, 1),
+        EXPECT_EQ(engine.convert(text, PairDirection::LeftToRight), coded);
+        EXPECT_EQ(engine.convert(coded, PairDirection::RightToLeft), convertLiterally(d.right, d.left, d.count(), coded));
+        EXPECT_EQ(prosigns.convert(coded, PairDirection::LeftToRight),
                   convertLiterally(prosigns.leftSides, prosigns.rightSides, prosigns.pairCount, coded));
     }
 }
@@ -135,16 +135,16 @@ TEST(FastConversion, EngineFollowsChangesOfItsTablesBetweenConversions) {
     engine.leftSides = {"", "A", "B"};
     engine.rightSides = {"", "B", "C"};
     engine.pairCount = 2;
-    EXPECT_EQ(engine.convert("AB", 1), "CC");
-    EXPECT_EQ(engine.convert("CC", 2), "BB");
+    EXPECT_EQ(engine.convert("AB", PairDirection::LeftToRight), "CC");
+    EXPECT_EQ(engine.convert("CC", PairDirection::RightToLeft), "BB");
 
     engine.rightSides[1] = "X";
-    EXPECT_EQ(engine.convert("AB", 1), "XC");
+    EXPECT_EQ(engine.convert("AB", PairDirection::LeftToRight), "XC");
     engine.pairCount = 1;
-    EXPECT_EQ(engine.convert("AB", 1), "XB");
+    EXPECT_EQ(engine.convert("AB", PairDirection::LeftToRight), "XB");
     engine.leftSides.removeLast();
     engine.pairCount = 2;
-    EXPECT_EQ(engine.convert("AB", 1), "XB") << "a pair count past the tables visits what is there";
+    EXPECT_EQ(engine.convert("AB", PairDirection::LeftToRight), "XB") << "a pair count past the tables visits what is there";
 }
 
 // When no thread can be started (memory has run short), the calling thread runs the whole pass.

@@ -112,7 +112,7 @@ TEST(IncrementalConversion, EveryEditGivesWhatConvertingTheWholeTextGives) {
         // Now and then a side long enough to have a scan of its own.
         if (seed % 5 == 0) d.add(g.word(alphabet, 300, 900), g.word(alphabet, 0, 3));
         const Dictionary p = g.dictionary(alphabet);
-        const auto mode = int16_t(g.number(1, 2));
+        const auto mode = PairDirection(g.number(1, 2));
         const DictionaryEngine dictionary = engineOf(d);
         const DictionaryEngine prosigns = engineOf(p);
         const bool withProsigns = seed % 3 != 0;
@@ -121,16 +121,16 @@ TEST(IncrementalConversion, EveryEditGivesWhatConvertingTheWholeTextGives) {
         const bool small = seed % 4 == 0;
         EditMaker maker(g, d, alphabet);
         QString text = maker.text(small ? 60 : 3 * int(IncrementalConversion::kCheckpointSpacing));
-        const QStringList& from = mode == 1 ? d.left : d.right;
-        const QStringList& to = mode == 1 ? d.right : d.left;
+        const QStringList& from = mode == PairDirection::LeftToRight ? d.left : d.right;
+        const QStringList& to = mode == PairDirection::LeftToRight ? d.right : d.left;
         if (!staysSmall(from, to, d.count(), text::upperCased(text), 200000)) continue;
         // Every other seed without the automaton: the scans alone.
         std::vector<std::shared_ptr<const ConversionPlan>> plans{dictionary.plan(mode)};
-        if (withProsigns) plans.push_back(prosigns.plan(1));
+        if (withProsigns) plans.push_back(prosigns.plan(PairDirection::LeftToRight));
         IncrementalConversion live = seed % 2 ? IncrementalConversion(pass)
                                               : IncrementalConversion(std::make_shared<ConversionChain>(
                                                     plans, ConversionChain::Automaton::Never));
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", mode " + std::to_string(mode) + ": " +
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", mode " + std::to_string(int(mode)) + ": " +
                      describe(d).toStdString() + (withProsigns ? " then " + describe(p).toStdString() : std::string()));
         const std::optional<QString> first = wholePass(pass, text);
         if (!first) continue;
@@ -173,21 +173,21 @@ TEST(IncrementalConversion, EditsWithTheDeliveredDictionaries) {
     const ShippedPass shipped(QStringLiteral("RuEnT.dic"));
     struct Case {
         const char* name;
-        int16_t mode;
+        PairDirection mode;
         morse::Layout layout;
         bool readBack;
         bool oneLine;
         bool local;  // an edit converts only near itself
     };
     const Case cases[] = {
-        {"text to Morse", 1, morse::Layout::Spaced, false, false, true},
-        {"Morse to text", 2, morse::Layout::Spaced, false, false, true},
-        {"text to Morse, read back", 1, morse::Layout::Spaced, true, false, true},
-        {"text to compact Morse, read back", 1, morse::Layout::Compact, true, false, true},
-        {"Morse to text, read back", 2, morse::Layout::Spaced, true, false, true},
-        {"one line of text to Morse, read back", 1, morse::Layout::Spaced, true, true, true},
+        {"text to Morse", PairDirection::LeftToRight, morse::Layout::Spaced, false, false, true},
+        {"Morse to text", PairDirection::RightToLeft, morse::Layout::Spaced, false, false, true},
+        {"text to Morse, read back", PairDirection::LeftToRight, morse::Layout::Spaced, true, false, true},
+        {"text to compact Morse, read back", PairDirection::LeftToRight, morse::Layout::Compact, true, false, true},
+        {"Morse to text, read back", PairDirection::RightToLeft, morse::Layout::Spaced, true, false, true},
+        {"one line of text to Morse, read back", PairDirection::LeftToRight, morse::Layout::Spaced, true, true, true},
         // The form of a line of Morse depends on all of it: its edits convert the whole line.
-        {"one line of Morse to text, read back", 2, morse::Layout::Spaced, true, true, false},
+        {"one line of Morse to text, read back", PairDirection::RightToLeft, morse::Layout::Spaced, true, true, false},
     };
     // What a pane may hold besides letters and spaces: line ends of all kinds, no-break spaces
     // and line separators (which the read-back turns into spaces and line ends), a character
@@ -211,9 +211,9 @@ TEST(IncrementalConversion, EditsWithTheDeliveredDictionaries) {
         ASSERT_TRUE(pass.takesWrittenForms());
         IncrementalConversion live(pass);
         ASSERT_TRUE(live.followsEdits());
-        live.reset(c.mode == 1 ? text : shipped.pass(1, c.layout).run(text));
+        live.reset(c.mode == PairDirection::LeftToRight ? text : shipped.pass(PairDirection::LeftToRight, c.layout).run(text));
         ASSERT_TRUE(sameText(live.output(), pass.run(live.input())));
-        const QString typed = c.mode == 1 ? QStringLiteral("e") : QStringLiteral(".");
+        const QString typed = c.mode == PairDirection::LeftToRight ? QStringLiteral("e") : QStringLiteral(".");
         for (int step = 0; step < 150; ++step) {
             const qsizetype size = live.input().size();
             const qsizetype at = g.number(0, int(size));
@@ -243,7 +243,7 @@ TEST(IncrementalConversion, EditsWithTheDeliveredDictionaries) {
 // piece: the whole pass runs on every edit, with the same result.
 TEST(IncrementalConversion, AReadBackThatChangesTheLengthRunsTheWholePass) {
     const ShippedPass shipped(QStringLiteral("International.dic"));
-    ConversionPass pass = shipped.pass(1);
+    ConversionPass pass = shipped.pass(PairDirection::LeftToRight);
     pass.setReadBackBetweenPasses([](const QString& text) { return QString(text).replace(u'\u00A0', QString()); });
     IncrementalConversion live(pass);
     EXPECT_FALSE(live.followsEdits());
@@ -270,7 +270,7 @@ TEST(IncrementalConversion, AnEditWhoseOutputWouldGrowWithoutEndKeepsTheOldTexts
     const Case cases[] = {{"in the dictionary", growing, nullptr, "a"}, {"in the prosigns", first, &growing, "c"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ConversionPass pass(c.dictionary, c.prosigns, 1);
+        ConversionPass pass(c.dictionary, c.prosigns, PairDirection::LeftToRight);
         if (c.prosigns) pass.setReadBackBetweenPasses(pane::readBack);
         IncrementalConversion live{pass};
         live.reset("bbb");

@@ -74,13 +74,13 @@ void growthWithoutEnd(const QString& programFolder, const QTemporaryDir& dir) {
     QString text;
     while (text.size() < 8'000'000) text += QStringLiteral("a quick brown fox jumps over the lazy dog. ");
     const DictionaryEngine international = loaded(QDir(programFolder).filePath(QStringLiteral("International.dic")));
-    expect(!ConversionPass(international, nullptr, 1).run(text).isEmpty(), "International");
+    expect(!ConversionPass(international, nullptr, PairDirection::LeftToRight).run(text).isEmpty(), "International");
 
     QStringList doubling;
     for (int i = 0; i < 12; ++i) doubling << QStringLiteral("A") << QStringLiteral("AA");
     const DictionaryEngine engine = loaded(writeDictionary(dir, QStringLiteral("doubling.dic"), doubling));
-    expectOutOfStringSpace("engine", [&] { (void)engine.convert(text.toUpper(), 1); });
-    const ConversionPass pass(engine, nullptr, 1);
+    expectOutOfStringSpace("engine", [&] { (void)engine.convert(text.toUpper(), PairDirection::LeftToRight); });
+    const ConversionPass pass(engine, nullptr, PairDirection::LeftToRight);
     expectOutOfStringSpace("pass", [&] { (void)pass.run(text); });
     expectOutOfStringSpace("stream", [&] { pass.stream(text.toUtf8(), [](QStringView) {}, 4); });
     IncrementalConversion live(pass);
@@ -95,9 +95,9 @@ void longCommonStart(const QTemporaryDir& dir) {
     const QString a(1'000'000, u'A');
     const DictionaryEngine engine = loaded(writeDictionary(
         dir, QStringLiteral("long.dic"), {a + u'B', QStringLiteral("1"), a + u'C', QStringLiteral("2")}));
-    const ConversionPass forth(engine, nullptr, 1);
+    const ConversionPass forth(engine, nullptr, PairDirection::LeftToRight);
     expect(forth.run(QStringLiteral("x") + a + u'C' + a + u'B') == QStringLiteral("X21"), "both sides found");
-    expect(ConversionPass(engine, nullptr, 2).run(QStringLiteral("12")).size() == 2 * a.size() + 2, "back");
+    expect(ConversionPass(engine, nullptr, PairDirection::RightToLeft).run(QStringLiteral("12")).size() == 2 * a.size() + 2, "back");
 }
 
 // A dictionary of one ten-million-character line: loaded, planned both ways and used in both
@@ -108,9 +108,9 @@ void oneLongLine(const QTemporaryDir& dir) {
     const DictionaryEngine engine =
         loaded(writeDictionary(dir, QStringLiteral("line.dic"), {line, QStringLiteral("#")}));
     const QString text = QStringLiteral("ab") + line + QStringLiteral("cd");
-    expect(ConversionPass(engine, nullptr, 1).run(text) == QStringLiteral("AB#CD"), "forth");
-    expect(ConversionPass(engine, nullptr, 2).run(QStringLiteral("x#")) == QStringLiteral("X") + line, "back");
-    IncrementalConversion live{ConversionPass(engine, nullptr, 1)};
+    expect(ConversionPass(engine, nullptr, PairDirection::LeftToRight).run(text) == QStringLiteral("AB#CD"), "forth");
+    expect(ConversionPass(engine, nullptr, PairDirection::RightToLeft).run(QStringLiteral("x#")) == QStringLiteral("X") + line, "back");
+    IncrementalConversion live{ConversionPass(engine, nullptr, PairDirection::LeftToRight)};
     live.reset(text);
     live.apply({5, 1, QStringLiteral("q")});
     expect(live.output().size() == text.size(), "an edit inside the side");

@@ -21,7 +21,7 @@ constexpr qsizetype kThreadedFrom = qsizetype(1) << 20;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzing::Recipe recipe(fuzzing::bytesOf(data, size));
     const unsigned flags = recipe.byte();
-    const int16_t mode = flags & 1 ? DictionaryEngine::ModeRightToLeft : DictionaryEngine::ModeLeftToRight;
+    const PairDirection mode = flags & 1 ? PairDirection::RightToLeft : PairDirection::LeftToRight;
     const qsizetype dictionaryLength = qsizetype(recipe.byte()) << 8 | recipe.byte();
     const QByteArray dictionaries = recipe.take(dictionaryLength);
     QByteArray text = recipe.rest();
@@ -60,7 +60,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // threads, are compared where the pass has no such steps.
     if (pass.takesWrittenForms()) return 0;
     std::vector<const ConversionPlan*> plans{fuzzed.dictionary.plan(mode).get()};
-    if (fuzzed.withProsigns) plans.push_back(fuzzed.prosigns.plan(DictionaryEngine::ModeLeftToRight).get());
+    if (fuzzed.withProsigns) plans.push_back(fuzzed.prosigns.plan(PairDirection::LeftToRight).get());
     const QString upper = text::upperCased(whole);
     QString threaded;
     ConversionStream::run(plans, upper, [&](QStringView out) { threaded += out; }, 4);

@@ -102,9 +102,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const qsizetype length = made.padded ? std::min<qsizetype>(made.sampleLength, 512) : made.sampleLength;
         sample = sample.repeated((length + sample.size() - 1) / sample.size()).left(length);
     }
-    for (const int16_t mode : {DictionaryEngine::ModeLeftToRight, DictionaryEngine::ModeRightToLeft}) {
-        const QStringList& from = mode == DictionaryEngine::ModeLeftToRight ? engine.leftSides : engine.rightSides;
-        const QStringList& to = mode == DictionaryEngine::ModeLeftToRight ? engine.rightSides : engine.leftSides;
+    for (const PairDirection mode : {PairDirection::LeftToRight, PairDirection::RightToLeft}) {
+        const QStringList& from = mode == PairDirection::LeftToRight ? engine.leftSides : engine.rightSides;
+        const QStringList& to = mode == PairDirection::LeftToRight ? engine.rightSides : engine.leftSides;
         // Each scan reads the whole text, and so does each replace-all: thousands of pairs make a
         // long sample slow (exact, but too slow for a fuzzing run: sixteen thousand pairs on a
         // sample of 512 characters took minutes under the fuzzer's instrumentation).

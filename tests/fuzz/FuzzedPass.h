@@ -25,7 +25,7 @@ struct FuzzedPass {
     bool withProsigns = false;
     std::optional<ConversionPass> pass;  // nothing when a dictionary does not load
 
-    FuzzedPass(const QByteArray& dictionaries, bool prosignsWanted, int16_t mode, const QString& stem) {
+    FuzzedPass(const QByteArray& dictionaries, bool prosignsWanted, PairDirection mode, const QString& stem) {
         const qsizetype nul = dictionaries.indexOf('\0');
         if (!loads(dictionary, stem + QStringLiteral(".dic"), dictionaries.left(nul < 0 ? dictionaries.size() : nul))) {
             return;

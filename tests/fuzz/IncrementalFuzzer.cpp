@@ -18,7 +18,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzing::Recipe recipe(fuzzing::bytesOf(data, size));
     const unsigned flags = recipe.byte();
-    const int16_t mode = flags & 1 ? DictionaryEngine::ModeRightToLeft : DictionaryEngine::ModeLeftToRight;
+    const PairDirection mode = flags & 1 ? PairDirection::RightToLeft : PairDirection::LeftToRight;
     const qsizetype dictionaryLength = qsizetype(recipe.byte()) << 8 | recipe.byte();
     const QByteArray dictionaries = recipe.take(dictionaryLength);
     const qsizetype textLength = qsizetype(recipe.byte()) << 8 | recipe.byte();

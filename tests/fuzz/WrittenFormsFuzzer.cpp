@@ -59,8 +59,8 @@ QString readInPieces(const ConversionPass& pass, const QString& text, qsizetype 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 4096) return 0;
     const QString text = text::upperCased(text::decode(fuzzing::bytesOf(data, size)).text);
-    const ConversionPass reading(international(), &prosigns(), DictionaryEngine::ModeRightToLeft);
-    const ConversionPass writing(international(), &prosigns(), DictionaryEngine::ModeLeftToRight);
+    const ConversionPass reading(international(), &prosigns(), PairDirection::RightToLeft);
+    const ConversionPass writing(international(), &prosigns(), PairDirection::LeftToRight);
     FUZZ_REQUIRE(reading.takesWrittenForms() && writing.takesWrittenForms());
 
     const QString read = reading.run(text);

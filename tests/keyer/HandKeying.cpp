@@ -72,11 +72,11 @@ ShippedMorse::ShippedMorse(const QString& dictionaryFile) {
 }
 
 QString ShippedMorse::toMorse(const QString& text) const {
-    return ConversionPass(dictionary_, &prosigns_, DictionaryEngine::ModeLeftToRight).run(text);
+    return ConversionPass(dictionary_, &prosigns_, PairDirection::LeftToRight).run(text);
 }
 
 QString ShippedMorse::toText(const QString& morse) const {
-    return ConversionPass(dictionary_, &prosigns_, DictionaryEngine::ModeRightToLeft).run(morse);
+    return ConversionPass(dictionary_, &prosigns_, PairDirection::RightToLeft).run(morse);
 }
 
 QString latinSentence() { return QStringLiteral("PARIS PARIS"); }

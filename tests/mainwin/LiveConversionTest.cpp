@@ -27,7 +27,7 @@ QString rawText(const QPlainTextEdit* pane) {
 }
 
 // The program's pass run on the whole text, shown as the passive pane shows it.
-QString wholeConversion(const QString& dictionary, const QString& prosigns, int16_t mode, bool morsePassive,
+QString wholeConversion(const QString& dictionary, const QString& prosigns, PairDirection mode, bool morsePassive,
                         const QString& text) {
     DictionaryEngine words, signs;
     words.clear();
@@ -99,7 +99,7 @@ TEST_F(MainWindowTest, EditsOfTheActivePaneGiveWhatTheWholePassGives) {
         if (!c.prosigns) QTest::mouseClick(widget<QToolButton>("chkPros"), Qt::LeftButton);
         QPlainTextEdit* active = c.morseActive ? bottom() : top();
         QPlainTextEdit* passive = c.morseActive ? top() : bottom();
-        const int16_t mode = c.morseActive ? DictionaryEngine::ModeRightToLeft : DictionaryEngine::ModeLeftToRight;
+        const PairDirection mode = c.morseActive ? PairDirection::RightToLeft : PairDirection::LeftToRight;
         const QString prosigns = c.prosigns ? folder.file("pros.dic") : QString();
         active->setFocus();
         QApplication::processEvents();

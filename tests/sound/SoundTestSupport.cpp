@@ -18,13 +18,13 @@ QString morseOf(const QString& text) {
         ADD_FAILURE() << "International.dic cannot be read in " << bin.path().toStdString();
         return {};
     }
-    const QString morse = engine.convert(text.toUpper(), DictionaryEngine::ModeLeftToRight);
+    const QString morse = engine.convert(text.toUpper(), PairDirection::LeftToRight);
     engine.clear();
     if (engine.load(bin.filePath("pros.dic"))) {
         ADD_FAILURE() << "pros.dic cannot be read";
         return {};
     }
-    return engine.convert(morse, DictionaryEngine::ModeLeftToRight);
+    return engine.convert(morse, PairDirection::LeftToRight);
 }
 
 std::vector<Mark> marksIn(const std::vector<float>& samples) {

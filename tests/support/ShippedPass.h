@@ -22,13 +22,13 @@ public:
     }
 
     QString toMorse(const QString& text, morse::Layout layout = morse::Layout::Spaced) const {
-        return pass(DictionaryEngine::ModeLeftToRight, layout).run(text);
+        return pass(PairDirection::LeftToRight, layout).run(text);
     }
-    QString toText(const QString& morse) const { return pass(DictionaryEngine::ModeRightToLeft).run(morse); }
+    QString toText(const QString& morse) const { return pass(PairDirection::RightToLeft).run(morse); }
 
     const DictionaryEngine& dictionary() const { return dictionary_; }
 
-    ConversionPass pass(int16_t mode, morse::Layout layout = morse::Layout::Spaced) const {
+    ConversionPass pass(PairDirection mode, morse::Layout layout = morse::Layout::Spaced) const {
         return ConversionPass(dictionary_, withProsigns_ ? &prosigns_ : nullptr, mode, layout);
     }
 

@@ -269,8 +269,12 @@ public:
     ConversionPass(const Dictionary& main, const Dictionary& prosigns)
         : main_(engineWith(main)), prosigns_(engineWith(prosigns)) {}
 
-    QString toMorse(const QString& text) const { return prosigns_.convert(main_.convert(text, 1), 1); }
-    QString toText(const QString& morse) const { return prosigns_.convert(main_.convert(morse, 2), 1); }
+    QString toMorse(const QString& text) const {
+        return prosigns_.convert(main_.convert(text, PairDirection::LeftToRight), PairDirection::LeftToRight);
+    }
+    QString toText(const QString& morse) const {
+        return prosigns_.convert(main_.convert(morse, PairDirection::RightToLeft), PairDirection::LeftToRight);
+    }
 
 private:
     static DictionaryEngine engineWith(const Dictionary& dictionary) {
