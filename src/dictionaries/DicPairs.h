@@ -33,8 +33,8 @@ Pairs pairsFromLines(const QStringList& lines);
 // Lines end at LF, CR LF or CR, whichever the file was written with; the last line needs no
 // line end.
 QStringList dictionaryLines(const QString& text);
-// The first line end of `text`, or CR LF (what the Windows program writes) for a text of one
-// line.
+// The first line end of `text`, or CR LF (the line end of the shipped dictionaries) for a text
+// of one line.
 QString lineEndOf(const QString& text);
 // The file of exactly this name, whatever its name looks like (one starting with a dot too).
 PairsRead readPairs(const QString& path);

@@ -183,7 +183,7 @@ bool DictionaryEditor::load() {
         txtSearch->setAccessibleName(*t);
     }
 
-    if (!calledFromLexiport) {
+    if (!forListEntry) {
         Label2->setText(text("lblTitleNoList", QStringLiteral("Редактирование словарей Tonebook")));
         txtTitle->hide();
         return true;

@@ -25,7 +25,7 @@ public:
 
     // Set by the opener before the window is shown.
     qint16 dicID = 0;                 // the list entry; 0: none, Save writes the file only
-    bool calledFromLexiport = false;  // true: file and name come from entry dicID
+    bool forListEntry = false;  // true: file and name come from entry dicID
 
     // load(), then the modal loop, unless load() closed the window.
     int exec() override;

@@ -220,7 +220,7 @@ void DictionaryManager::editDictionary() {
     }
     {
         DictionaryEditor editor(host_, this);
-        editor.calledFromLexiport = true;
+        editor.forListEntry = true;
         editor.dicID = qint16(number);
         editor.exec();
     }

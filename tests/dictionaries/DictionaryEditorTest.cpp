@@ -32,7 +32,7 @@ protected:
     // The editor as the manager opens it for entry `n`; nothing when its Load closed it.
     std::unique_ptr<DictionaryEditor> open(qint16 n) {
         auto editor = std::make_unique<DictionaryEditor>(win());
-        editor->calledFromLexiport = true;
+        editor->forListEntry = true;
         editor->dicID = n;
         if (!editor->load()) return nullptr;
         editor->show();
@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(EditDicTest, ShowsAnOddLineFileAsStoredAndSavesTwoLinesARowInItsEncoding) {
-    // Windows-1251, as the Windows program writes it: "я" is the single byte 0xFF.
+    // Windows-1251, as older dictionaries are written: "я" is the single byte 0xFF.
     const QString file = writeDictionary("cyr.dic", "a\r\n.-\r\n\xff");
     listAsEntryOne(file);
     const auto editor = open(1);

@@ -44,7 +44,7 @@ inline const DialogCase kDialogs[] = {
     {"dictionary editor",
      [](MainWindow& w) -> QDialog* {
          auto* editor = new DictionaryEditor(w);
-         editor->calledFromLexiport = true;
+         editor->forListEntry = true;
          editor->dicID = 1;
          return editor->load() ? shown(editor) : nullptr;
      }},
