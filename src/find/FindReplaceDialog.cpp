@@ -310,11 +310,11 @@ void FindReplaceDialog::reportFailure(const ErrorInfo& error) {
         ui::MsgIcon::Warning, ui::messageText(host_, QStringLiteral("IntErrTitle"), Section, QStringLiteral("Ошибка")));
 }
 
-void FindReplaceDialog::listAllMatches(QString nVal, const QString& nMask) {
+void FindReplaceDialog::listAllMatches(const QString& searched, const QString& pattern) {
     find::RegExp& re = regExp();
-    re.pattern = nMask;
+    re.pattern = pattern;
     re.global = true;
-    QList<find::Match> matches = re.execute(nVal);
+    QList<find::Match> matches = re.execute(searched);
     // The count of the list is a 16-bit number: a longer list is cut there, and says so.
     const bool cut = matches.size() > find::MaxListedMatches;
     if (cut) matches.resize(find::MaxListedMatches);

@@ -33,11 +33,11 @@ public:
     static FindReplaceDialog* loaded(ui::WindowHost& host);
     static MatchList* matchList(ui::WindowHost& host);
 
-    // Lists every match of the pattern `nMask` in `nVal` in the match list and shows it.
+    // Lists every match of the pattern `pattern` in `searched` in the match list and shows it.
     // A refused pattern raises errors::InvalidPattern, one the engine gives up on
     // errors::PatternTooComplex, before the list is touched. Beyond MaxListedMatches the list
     // shows the first ones and a message names the limit.
-    void listAllMatches(QString nVal, const QString& nMask);
+    void listAllMatches(const QString& searched, const QString& pattern);
 
     QLabel* lblWhat = nullptr;
     QLineEdit* txtFind = nullptr;
