@@ -16,9 +16,9 @@
 
 namespace {
 
-const DictionaryEngine& defaultDictionary() {
-    static const DictionaryEngine engine = [] {
-        DictionaryEngine e;
+const engine::DictionaryEngine& defaultDictionary() {
+    static const engine::DictionaryEngine engine = [] {
+        engine::DictionaryEngine e;
         e.clear();
         const QString path = QDir(bench::programFolder()).filePath(QStringLiteral("RuEnT.dic"));
         if (const auto error = e.load(path)) {
@@ -31,14 +31,14 @@ const DictionaryEngine& defaultDictionary() {
 }
 
 // Left to right gets upper-cased prose; right to left the prose's Morse code, cut after a whole code.
-const QString& input(PairDirection mode, qsizetype length) {
-    static std::map<std::pair<PairDirection, qsizetype>, QString> texts;
+const QString& input(engine::PairDirection mode, qsizetype length) {
+    static std::map<std::pair<engine::PairDirection, qsizetype>, QString> texts;
     QString& text = texts[{mode, length}];
     if (text.isEmpty()) {
-        if (mode == PairDirection::LeftToRight) {
+        if (mode == engine::PairDirection::LeftToRight) {
             text = bench::latinText(length, true);
         } else {
-            const QString coded = defaultDictionary().convert(bench::latinText(length, true), PairDirection::LeftToRight);
+            const QString coded = defaultDictionary().convert(bench::latinText(length, true), engine::PairDirection::LeftToRight);
             text = coded.left(length);
             text.truncate(text.lastIndexOf(QStringLiteral("   ")) + 3);
         }
@@ -54,14 +54,14 @@ QString replaceAllPerPair(const QStringList& from, const QStringList& to, int16_
     return text;
 }
 
-QString convert(bool literal, PairDirection mode, const QString& text) {
-    const DictionaryEngine& e = defaultDictionary();
+QString convert(bool literal, engine::PairDirection mode, const QString& text) {
+    const engine::DictionaryEngine& e = defaultDictionary();
     if (!literal) return e.convert(text, mode);
-    return mode == PairDirection::LeftToRight ? replaceAllPerPair(e.leftSides, e.rightSides, e.pairCount, text)
+    return mode == engine::PairDirection::LeftToRight ? replaceAllPerPair(e.leftSides, e.rightSides, e.pairCount, text)
                      : replaceAllPerPair(e.rightSides, e.leftSides, e.pairCount, text);
 }
 
-void convertBenchmark(benchmark::State& state, bool literal, PairDirection mode, qsizetype length) {
+void convertBenchmark(benchmark::State& state, bool literal, engine::PairDirection mode, qsizetype length) {
     const QString& text = input(mode, length);
     QString result;
     for (auto _ : state) {
@@ -70,10 +70,10 @@ void convertBenchmark(benchmark::State& state, bool literal, PairDirection mode,
     }
     state.counters["chars"] = double(text.size());
     if (!literal) state.counters["scans"] = double(defaultDictionary().plan(mode)->scanCount());
-    const DictionaryEngine& e = defaultDictionary();
+    const engine::DictionaryEngine& e = defaultDictionary();
     state.counters["identical"] =
-        result == (mode == PairDirection::LeftToRight ? convertLiterally(e.leftSides, e.rightSides, e.pairCount, text)
-                             : convertLiterally(e.rightSides, e.leftSides, e.pairCount, text))
+        result == (mode == engine::PairDirection::LeftToRight ? engine::convertLiterally(e.leftSides, e.rightSides, e.pairCount, text)
+                             : engine::convertLiterally(e.rightSides, e.leftSides, e.pairCount, text))
             ? 1
             : 0;
     state.SetItemsProcessed(state.iterations() * text.size());
@@ -82,7 +82,7 @@ void convertBenchmark(benchmark::State& state, bool literal, PairDirection mode,
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (PairDirection mode : {PairDirection::LeftToRight, PairDirection::RightToLeft}) {
+    for (engine::PairDirection mode : {engine::PairDirection::LeftToRight, engine::PairDirection::RightToLeft}) {
         for (qsizetype length : {qsizetype(10'000), qsizetype(100'000), qsizetype(1'000'000)}) {
             for (bool literal : {false, true}) {
                 const std::string name = "engine/mode" + std::to_string(int(mode)) + (literal ? "/literal/" : "/fast/") +

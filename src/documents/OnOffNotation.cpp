@@ -48,13 +48,13 @@ QString decodeOnOff(const QString& onOff) {
                                   {kFourteenSpaces, kSevenSpaces}});
 }
 
-QString encodeOnOff(const QString& morse, morse::Layout layout) {
-    return encodeOnOff(layout == morse::Layout::Compact ? morse::spacedForm(morse, morse::Layout::Compact) : morse);
+QString encodeOnOff(const QString& morse, engine::morse::Layout layout) {
+    return encodeOnOff(layout == engine::morse::Layout::Compact ? engine::morse::spacedForm(morse, engine::morse::Layout::Compact) : morse);
 }
 
-QString decodeOnOff(const QString& onOff, morse::Layout layout) {
+QString decodeOnOff(const QString& onOff, engine::morse::Layout layout) {
     const QString spaced = decodeOnOff(onOff);
-    return layout == morse::Layout::Compact ? morse::compactForm(spaced) : spaced;
+    return layout == engine::morse::Layout::Compact ? engine::morse::compactForm(spaced) : spaced;
 }
 
 }  // namespace documents

@@ -25,7 +25,7 @@ QString decodeOnOff(const QString& onOff);
 // The same for a Morse pane shown in `layout`. A compact pane is written in the spaced form
 // first, so that the on/off notation keeps the timing (a line that fits both forms is read as
 // compact); reading back gives the Morse in `layout`.
-QString encodeOnOff(const QString& morse, morse::Layout layout);
-QString decodeOnOff(const QString& onOff, morse::Layout layout);
+QString encodeOnOff(const QString& morse, engine::morse::Layout layout);
+QString decodeOnOff(const QString& onOff, engine::morse::Layout layout);
 
 }  // namespace documents

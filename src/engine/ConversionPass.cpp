@@ -10,6 +10,8 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace engine {
+
 namespace {
 
 using engine::outOfMemoryIsAnError;
@@ -209,3 +211,5 @@ void ConversionPass::streamChecked(const QByteArray& bytes, const Sink& sink, st
         *unknown = reading ? reading->firstUnknown() : writing ? writing->firstUnknown() : std::nullopt;
     }
 }
+
+}  // namespace engine

@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 
+namespace engine {
+
 class DictionaryEngine;
 
 // The program's one conversion pass, used alike by the main window, tappograph-convert and the
@@ -100,3 +102,5 @@ private:
     std::shared_ptr<const morse::Writing> writing_;
     std::shared_ptr<ConversionChain> chain_;
 };
+
+}  // namespace engine

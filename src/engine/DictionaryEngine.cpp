@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <utility>
 
+namespace engine {
+
 namespace {
 
 const QString kSource = QStringLiteral("Lexiport");
@@ -169,3 +171,5 @@ QString DictionaryEngine::convert(const QString& text, PairDirection mode) const
         return chain->convert(text, ConversionPlan::longestResult(text.size()));
     });
 }
+
+}  // namespace engine

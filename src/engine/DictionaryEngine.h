@@ -13,6 +13,8 @@
 #include <optional>
 #include <vector>
 
+namespace engine {
+
 class ConversionPlan;
 
 // The dictionary engine. It holds one dictionary at a time as two parallel tables of the line
@@ -83,3 +85,5 @@ private:
     std::vector<ReadFile> readFiles_;  // the last few files, latest first
     mutable std::vector<Plan> plans_;  // the last few plans, latest first
 };
+
+}  // namespace engine

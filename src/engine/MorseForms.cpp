@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace engine {
+
 namespace morse {
 
 namespace {
@@ -806,3 +808,5 @@ QString compactForm(QStringView morse, Layout ambiguousAs) { return convertLines
 QString spacedForm(QStringView morse, Layout ambiguousAs) { return convertLines(morse, spacedLines(ambiguousAs)); }
 
 }  // namespace morse
+
+}  // namespace engine

@@ -12,6 +12,8 @@
 #include <optional>
 #include <vector>
 
+namespace engine {
+
 // Morse as people write it, around the dictionary pass of a dictionary whose Morse side is in
 // the program's notation.
 //
@@ -184,3 +186,5 @@ QString breakAtWordGapsOnly(QStringView morse, Layout ambiguousAs = Layout::Spac
 QString plainSpaces(QStringView text);
 
 }  // namespace morse
+
+}  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+namespace engine {
+
 // The lengths of Morse, in units of the dot: what the spaced form writes as so many spaces, what
 // the sound plays, what the key's timing expects and what the shipped dictionaries send.
 namespace morse::units {
@@ -18,3 +20,5 @@ inline constexpr double DotOrDash = (Dot + Dash) / 2.0;
 inline constexpr int CharacterOrWordGap = (CharacterGap + WordGap) / 2;
 
 }  // namespace morse::units
+
+}  // namespace engine

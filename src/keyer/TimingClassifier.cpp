@@ -7,7 +7,7 @@
 namespace keyer {
 namespace {
 
-namespace units = morse::units;
+namespace units = engine::morse::units;
 
 // How far one mark or gap moves a followed dot length towards what it says, as a tracking filter
 // would weigh it: a speed expected to change by about one per cent from element to element,
@@ -291,16 +291,16 @@ int TimingClassifier::shownSpeed() const {
 }
 
 QString TimingClassifier::elementGap() const {
-    return layout_ == morse::Layout::Spaced ? QString(units::ElementGap, u' ') : QString();
+    return layout_ == engine::morse::Layout::Spaced ? QString(units::ElementGap, u' ') : QString();
 }
 
 QString TimingClassifier::letterEnd() const {
-    return layout_ == morse::Layout::Spaced ? QString(units::CharacterGap, u' ') : QStringLiteral(" ");
+    return layout_ == engine::morse::Layout::Spaced ? QString(units::CharacterGap, u' ') : QStringLiteral(" ");
 }
 
 // Written after the letter end, so that the whole word gap is the word gap's spaces, or " / ".
 QString TimingClassifier::wordEnd() const {
-    return layout_ == morse::Layout::Spaced ? QString(units::TextSpace, u' ') : QStringLiteral("/ ");
+    return layout_ == engine::morse::Layout::Spaced ? QString(units::TextSpace, u' ') : QStringLiteral("/ ");
 }
 
 }  // namespace keyer

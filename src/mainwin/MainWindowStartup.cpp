@@ -191,7 +191,7 @@ void MainWindow::readStoredOptions() {
 
     const bool compact = settings_.read(keys::section::Options, keys::CompactMorse, keys::DefaultCompactMorse) ==
                          QStringLiteral("1");
-    morseLayout_ = compact ? morse::Layout::Compact : morse::Layout::Spaced;
+    morseLayout_ = compact ? engine::morse::Layout::Compact : engine::morse::Layout::Spaced;
     compactAction_->setChecked(compact);
     announceAction_->setChecked(settings_.read(keys::section::Options, keys::AnnounceText, keys::DefaultAnnounceText) !=
                                 QStringLiteral("0"));

@@ -17,7 +17,7 @@ namespace {
 // Lines of Morse are wrapped at its gaps, never inside a character; other text at its spaces.
 std::vector<ui::WrapPlace> wrapPlaces(QStringView line) {
     std::vector<ui::WrapPlace> places;
-    for (const morse::LineStart& start : morse::lineStarts(line)) places.push_back({start.position, start.wordGap});
+    for (const engine::morse::LineStart& start : engine::morse::lineStarts(line)) places.push_back({start.position, start.wordGap});
     return places;
 }
 

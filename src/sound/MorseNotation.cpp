@@ -8,12 +8,12 @@ namespace {
 bool isLineBreak(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); }
 bool isWordSeparator(QChar c) { return isLineBreak(c) || c == u'/' || c == u'|'; }
 
-constexpr std::int64_t kCharacterGap = morse::units::CharacterGap;
-constexpr std::int64_t kWordGap = morse::units::WordGap;
+constexpr std::int64_t kCharacterGap = engine::morse::units::CharacterGap;
+constexpr std::int64_t kWordGap = engine::morse::units::WordGap;
 
 MorseSymbol element(bool dot, qsizetype position) {
-    return dot ? MorseSymbol{MorseSymbol::Kind::Dot, morse::units::Dot, position}
-               : MorseSymbol{MorseSymbol::Kind::Dash, morse::units::Dash, position};
+    return dot ? MorseSymbol{MorseSymbol::Kind::Dot, engine::morse::units::Dot, position}
+               : MorseSymbol{MorseSymbol::Kind::Dash, engine::morse::units::Dash, position};
 }
 
 }  // namespace
@@ -151,7 +151,7 @@ void MorseReader::endBlock(const Emit& deliver) {
 // `elementPosition`.
 void MorseReader::gapBefore(qsizetype elementPosition, const Emit& deliver) {
     if (breakStart_ < 0) {
-        if (afterElement_) deliver({MorseSymbol::Kind::ElementGap, morse::units::ElementGap, elementPosition});
+        if (afterElement_) deliver({MorseSymbol::Kind::ElementGap, engine::morse::units::ElementGap, elementPosition});
         return;
     }
     const std::int64_t spaces = breakSpaces_;
@@ -163,7 +163,7 @@ void MorseReader::gapBefore(qsizetype elementPosition, const Emit& deliver) {
         } else if (breakHasOther_) {
             gap.units = std::max(spaces, kCharacterGap);
         } else if (spaces == 1) {
-            gap = {MorseSymbol::Kind::ElementGap, morse::units::ElementGap, breakStart_};
+            gap = {MorseSymbol::Kind::ElementGap, engine::morse::units::ElementGap, breakStart_};
         } else {
             gap.units = spaces;
         }

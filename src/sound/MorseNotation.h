@@ -24,7 +24,7 @@ struct MorseSymbol {
 
     bool isMark() const { return kind == Kind::Dot || kind == Kind::Dash; }
     // Key-up nearer the word gap than the character gap ends a word.
-    bool isWordGap() const { return kind == Kind::Spacing && units >= morse::units::CharacterOrWordGap; }
+    bool isWordGap() const { return kind == Kind::Spacing && units >= engine::morse::units::CharacterOrWordGap; }
 };
 
 // The two ways Morse is written.

@@ -57,7 +57,7 @@ TEST(DicPairsWrite, KeepsTheLineEndsTheFileHad) {
         read.pairs.right.append("-...");
         ASSERT_TRUE(dicedit::writePairs(file, read.pairs, read.encoding, read.lineEnd).ok);
         EXPECT_EQ(testing_support::readAll(file), c.written);
-        DictionaryEngine engine;
+        engine::DictionaryEngine engine;
         engine.clear();
         EXPECT_EQ(engine.load(file), std::nullopt);
         EXPECT_EQ(engine.rightSides.last(), "-...");
@@ -84,7 +84,7 @@ TEST(DicPairsWrite, KeepsTheCodePageWhileEveryCharacterFitsAndTheEngineLoadsIt) 
     EXPECT_EQ(written.encoding, text::Encoding::Utf8);
     EXPECT_EQ(dicedit::readPairs(file).pairs.left, (QStringList{"а", "б", "✓"}));
 
-    DictionaryEngine engine;
+    engine::DictionaryEngine engine;
     engine.clear();
     EXPECT_EQ(engine.load(file), std::nullopt);
     EXPECT_EQ(engine.pairCount, 3);

@@ -71,7 +71,7 @@ TEST_F(EditDicTest, ShowsAnOddLineFileAsStoredAndSavesTwoLinesARowInItsEncoding)
     EXPECT_EQ(storedName(1), "Renamed");
     EXPECT_EQ(storedCount(), "1");
 
-    DictionaryEngine engine;
+    engine::DictionaryEngine engine;
     engine.clear();
     EXPECT_EQ(engine.load(file), std::nullopt);
     EXPECT_EQ(engine.pairCount, 2);

@@ -64,16 +64,16 @@ TEST(OnOffNotation, TellsTheNotationFromPlainText) {
 TEST(OnOffNotation, CompactMorseKeepsItsTiming) {
     const QString spaced = ". . . .   . .       -   . . . .   .   . - .   .   \r\n.   -   ";
     const QString compact = ".... .. / - .... . .-. .\r\n. -";
-    EXPECT_EQ(encodeOnOff(compact, morse::Layout::Compact), encodeOnOff(spaced));
-    EXPECT_EQ(encodeOnOff(spaced, morse::Layout::Spaced), encodeOnOff(spaced));
-    EXPECT_EQ(decodeOnOff(encodeOnOff(compact, morse::Layout::Compact), morse::Layout::Compact), compact)
+    EXPECT_EQ(encodeOnOff(compact, engine::morse::Layout::Compact), encodeOnOff(spaced));
+    EXPECT_EQ(encodeOnOff(spaced, engine::morse::Layout::Spaced), encodeOnOff(spaced));
+    EXPECT_EQ(decodeOnOff(encodeOnOff(compact, engine::morse::Layout::Compact), engine::morse::Layout::Compact), compact)
         << "the line \". -\" of the compact pane is two characters, E and T";
-    EXPECT_EQ(decodeOnOff(encodeOnOff(spaced), morse::Layout::Spaced), spaced);
+    EXPECT_EQ(decodeOnOff(encodeOnOff(spaced), engine::morse::Layout::Spaced), spaced);
 
     testing_support::TempDir dir;
     const QString path = dir.file("hi.mrc");
     documents::Document document;
-    ASSERT_TRUE(document.saveAs(path, compact, {}, morse::Layout::Compact).ok);
+    ASSERT_TRUE(document.saveAs(path, compact, {}, engine::morse::Layout::Compact).ok);
     EXPECT_EQ(documents::Document::open(path).text, QString(spaced).replace("\r\n", "\n"));
-    EXPECT_EQ(documents::Document::open(path, {}, morse::Layout::Compact).text, QString(compact).replace("\r\n", "\n"));
+    EXPECT_EQ(documents::Document::open(path, {}, engine::morse::Layout::Compact).text, QString(compact).replace("\r\n", "\n"));
 }

@@ -10,8 +10,8 @@ struct Pair {
 };
 
 // An engine holding `pairs` behind the empty entry 0, as a load leaves it.
-DictionaryEngine engineWith(const std::vector<Pair>& pairs) {
-    DictionaryEngine engine;
+engine::DictionaryEngine engineWith(const std::vector<Pair>& pairs) {
+    engine::DictionaryEngine engine;
     engine.clear();
     engine.leftSides = {QString()};
     engine.rightSides = {QString()};
@@ -29,13 +29,13 @@ TEST(DictionaryConvert, PairsApplyOneAfterAnotherInFileOrder) {
     struct Case {
         const char* name;
         std::vector<Pair> pairs;
-        PairDirection mode;
+        engine::PairDirection mode;
         QString text, expected;
     };
     const std::vector<Pair> shFirst{{"SH", "X"}, {"S", "Y"}, {"H", "Z"}};
     const std::vector<Pair> sFirst{{"S", "Y"}, {"SH", "X"}, {"H", "Z"}};
     const std::vector<Pair> chain{{"A", "B"}, {"B", "D"}};
-    using enum PairDirection;
+    using enum engine::PairDirection;
     const Case cases[] = {
         {"earlier pair wins", shFirst, LeftToRight, "SHS", "XY"},
         {"a shorter pair listed first hides the longer", sFirst, LeftToRight, "SHS", "YZY"},
@@ -63,14 +63,14 @@ TEST(DictionaryConvert, PairsApplyOneAfterAnotherInFileOrder) {
 }
 
 TEST(DictionaryConvert, OnlyPairsUpToThePairCountApply) {
-    DictionaryEngine engine = engineWith({{"A", "B"}, {"C", "D"}});
+    engine::DictionaryEngine engine = engineWith({{"A", "B"}, {"C", "D"}});
     engine.pairCount = 1;
-    EXPECT_EQ(engine.convert("AC", PairDirection::LeftToRight), "BC");
+    EXPECT_EQ(engine.convert("AC", engine::PairDirection::LeftToRight), "BC");
 }
 
 TEST(DictionaryConvert, ModeOutsideOneAndTwoRaises10003) {
-    const DictionaryEngine engine = engineWith({{"A", ".-"}});
-    for (PairDirection mode : {PairDirection(0), PairDirection(3)}) {
+    const engine::DictionaryEngine engine = engineWith({{"A", ".-"}});
+    for (engine::PairDirection mode : {engine::PairDirection(0), engine::PairDirection(3)}) {
         SCOPED_TRACE(int(mode));
         try {
             (void)engine.convert("A", mode);
@@ -83,18 +83,18 @@ TEST(DictionaryConvert, ModeOutsideOneAndTwoRaises10003) {
 
 TEST(DictionaryConvert, ATextThatGrowsWithoutEndRaisesOutOfStringSpace) {
     // Each pair doubles the text: thirty of them would make a billion characters of one.
-    const DictionaryEngine engine = engineWith(std::vector<Pair>(30, Pair{"A", "AA"}));
+    const engine::DictionaryEngine engine = engineWith(std::vector<Pair>(30, Pair{"A", "AA"}));
     try {
-        (void)engine.convert("A", PairDirection::LeftToRight);
+        (void)engine.convert("A", engine::PairDirection::LeftToRight);
         ADD_FAILURE() << "no error raised";
     } catch (const RaisedError& e) {
         EXPECT_EQ(e.info(), (ErrorInfo{14, "Lexiport", "Out of string space"}));
     }
-    EXPECT_EQ(engine.convert(QString(), PairDirection::LeftToRight), QString()) << "the engine goes on working";
+    EXPECT_EQ(engine.convert(QString(), engine::PairDirection::LeftToRight), QString()) << "the engine goes on working";
     // One replace-all that would make 33 characters of each of four million: refused before
     // anything is reserved.
     try {
-        (void)convertLiterally({"", "A"}, {"", QString(33, u'A')}, 1, QString(1 << 22, u'A'));
+        (void)engine::convertLiterally({"", "A"}, {"", QString(33, u'A')}, 1, QString(1 << 22, u'A'));
         ADD_FAILURE() << "no error raised by one replace-all per pair";
     } catch (const RaisedError& e) {
         EXPECT_EQ(e.info(), (ErrorInfo{14, "Lexiport", "Out of string space"}));

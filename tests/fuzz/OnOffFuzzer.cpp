@@ -31,7 +31,7 @@ void requireNoGrowth(const QString& path) {
     FUZZ_REQUIRE(first.status == documents::ReadStatus::Read);
     if (first.form != documents::formForOpening(path)) return;
     documents::Document document = first.document;
-    FUZZ_REQUIRE(document.save(first.text, {}, morse::Layout::Spaced, documents::EncodingChange::ToUtf8).ok);
+    FUZZ_REQUIRE(document.save(first.text, {}, engine::morse::Layout::Spaced, documents::EncodingChange::ToUtf8).ok);
     const QByteArray once = contents(path);
 
     const documents::OpenResult second = documents::Document::open(path);

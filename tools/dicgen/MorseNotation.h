@@ -10,11 +10,11 @@
 // on/off documents store as "000" and "0000000".
 namespace dicgen::notation {
 
-inline const QString kElementGap(morse::units::ElementGap, u' ');
-inline const QString kCharacterGap(morse::units::CharacterGap, u' ');
+inline const QString kElementGap(engine::morse::units::ElementGap, u' ');
+inline const QString kCharacterGap(engine::morse::units::CharacterGap, u' ');
 // What a space of the text becomes. Each character is sent with its character gap behind it,
 // so one space between two words makes the word gap.
-inline const QString kTextSpace(morse::units::TextSpace, u' ');
+inline const QString kTextSpace(engine::morse::units::TextSpace, u' ');
 
 // Stands, while a dictionary reads Morse back, for the character gap behind a code, so that
 // the reading of spaces cannot take it.
