@@ -62,7 +62,7 @@ public:
 protected:
     QMimeData* createMimeDataFromSelection() const override {
         auto* mime = new QMimeData;
-        mime->setText(morse::plainSpaces(textCursor().selection().toPlainText()));
+        mime->setText(engine::morse::plainSpaces(textCursor().selection().toPlainText()));
         return mime;
     }
 };
@@ -185,7 +185,7 @@ void MainWindow::createPanes() {
 
     const ui::WrapPlaces wrapPlaces = [this](QStringView line) {
         std::vector<ui::WrapPlace> places;
-        for (const morse::LineStart& start : morse::lineStarts(line, morseLayout_)) {
+        for (const engine::morse::LineStart& start : engine::morse::lineStarts(line, morseLayout_)) {
             places.push_back({start.position, start.wordGap});
         }
         return places;

@@ -37,7 +37,9 @@ class QPlainTextEdit;
 class QScrollBar;
 class QTimer;
 class QToolButton;
+namespace engine {
 class ConversionPass;
+}
 class SplashScreen;
 class DictionarySelector;
 namespace sound {
@@ -127,11 +129,11 @@ private:
 
     // The conversion pass helpers.
     // `complete` is false when a dictionary could not be read: such a pass is not kept.
-    ConversionPass preparePass(std::optional<ErrorInfo>& pending, bool& complete);
+    engine::ConversionPass preparePass(std::optional<ErrorInfo>& pending, bool& complete);
     LivePaneConversion::Source passSource() const;
     void reportPassProblem(const QString& description);
-    std::optional<ErrorInfo> inInterfaceLanguage(std::optional<ErrorInfo> error, const DictionaryEngine& engine);
-    int16_t conversionMode() const;
+    std::optional<ErrorInfo> inInterfaceLanguage(std::optional<ErrorInfo> error, const engine::DictionaryEngine& engine);
+    engine::PairDirection conversionMode() const;
     void paneContentsChange(QPlainTextEdit* pane, int position, int removed, int added);
     void paneChanged();
     // An edit of the active pane converted by the live conversion; the whole pass when that
@@ -159,12 +161,12 @@ private:
     bool refillDictionarySelector();
     // A first start: the default list is stored when the settings hold no list at all.
     diclist::Outcome storeDefaultDictionaryListWhenNone();
-    QString dictionaryFile(int dn) const { return dictionaries_.GetDic(dn); }
+    QString dictionaryFile(int dn) const { return dictionaries_.filePath(dn); }
     // The user's choice in the selector is kept for the next start; at start-up it is selected
     // again while the list holds its file.
     void dictionaryChosen();
     void selectStoredDictionary();
-    // Selects the entry of `file` and `name` (see DicTables::Find); false when there is none.
+    // Selects the entry of `file` and `name` (see DicTables::entryNumber); false when there is none.
     bool selectDictionary(const QString& file, const QString& name = {});
 
     void layOutPanes();
@@ -322,8 +324,8 @@ private:
     ui::Services services_;
     SettingsStore settings_;
     localization::UiStrings uiStrings_;
-    DictionaryEngine engine_;
-    DictionaryEngine prosignEngine_;
+    engine::DictionaryEngine engine_;
+    engine::DictionaryEngine prosignEngine_;
     diclist::DicTables dictionaries_;
     std::unique_ptr<SplashScreen> splash_;
     keyer::MorseKeyer keyer_;
@@ -353,7 +355,7 @@ private:
     int undoStepsSeen_ = 0;  // the active pane's undo steps after the last change the pass followed
     bool syncingProsignControls_ = false;
     QString dictionaryFolder_;
-    morse::Layout morseLayout_ = morse::Layout::Spaced;
+    engine::morse::Layout morseLayout_ = engine::morse::Layout::Spaced;
 
     // Controls.
     QPlainTextEdit* topPane_ = nullptr;

@@ -392,7 +392,7 @@ void MainWindow::writeKeyedMorse(qsizetype retracted, const QString& notation) {
     if (text.isEmpty()) return;
     const bool endsInSpace = length > 0 && pane::readBack(QString(pane->document()->characterAt(int(length - 1)))).front().isSpace();
     if (!keyedBefore && length > 0 && !endsInSpace && !text.front().isSpace()) {
-        text.prepend(morseLayout_ == morse::Layout::Compact ? QStringLiteral(" / ") : QString(7, u' '));
+        text.prepend(morseLayout_ == engine::morse::Layout::Compact ? QStringLiteral(" / ") : QString(engine::morse::units::WordGap, u' '));
     }
     const bool caretAtEnd = pane->textCursor().atEnd();
     QPlainTextEdit* letters = textPane();

@@ -306,19 +306,19 @@ void PracticeWindow::orderEdited() {
 }
 
 std::optional<QString> PracticeWindow::morseOf(const QString& plain, QString& problem) const {
-    DictionaryEngine dictionary;
+    engine::DictionaryEngine dictionary;
     const QString file = QDir(host_.programFolder()).filePath(practice::dictionaryFileFor(alphabet()));
     if (const auto failed = dictionary.load(file)) {
         problem = failed->description;
         return std::nullopt;
     }
     try {
-        const ConversionPass pass(dictionary, nullptr, DictionaryEngine::ModeLeftToRight, morse::Layout::Spaced);
+        const engine::ConversionPass pass(dictionary, nullptr, engine::PairDirection::LeftToRight, engine::morse::Layout::Spaced);
         if (pass.firstUnknown(plain)) {
             problem = text("NoCode", QStringLiteral("The dictionary has no code for a character of the lesson."));
             return std::nullopt;
         }
-        return morse::plainSpaces(pass.run(plain));
+        return engine::morse::plainSpaces(pass.run(plain));
     } catch (const RaisedError& error) {
         problem = error.info().description;
         return std::nullopt;

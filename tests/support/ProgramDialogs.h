@@ -38,15 +38,15 @@ inline const DialogCase kDialogs[] = {
     {"dictionary manager",
      [](MainWindow& w) -> QDialog* {
          auto* manager = new DictionaryManager(w);
-         return manager->Load() ? shown(manager) : nullptr;
+         return manager->load() ? shown(manager) : nullptr;
      }},
     {"add dictionary", [](MainWindow& w) { return shown(new AddDictionaryDialog(w)); }},
     {"dictionary editor",
      [](MainWindow& w) -> QDialog* {
          auto* editor = new DictionaryEditor(w);
-         editor->calledFromLexiport = true;
+         editor->forListEntry = true;
          editor->dicID = 1;
-         return editor->Load() ? shown(editor) : nullptr;
+         return editor->load() ? shown(editor) : nullptr;
      }},
     {"language options", [](MainWindow& w) { return shown(new LanguageDialog(w, LanguageDialog::Mode::Options)); }},
     {"language selection", [](MainWindow& w) { return shown(new LanguageDialog(w, LanguageDialog::Mode::Selection)); },
@@ -54,7 +54,7 @@ inline const DialogCase kDialogs[] = {
     {"sound options", [](MainWindow& w) { return shown(new SoundSettingsDialog(w)); }},
     {"about", [](MainWindow& w) { return shown(new AboutBox(w)); }},
     {"print", [](MainWindow& w) { return shown(new PrintDialog(w)); }},
-    {"find and replace", [](MainWindow& w) -> QDialog* { return FindReplaceDialog::Open(w); }},
+    {"find and replace", [](MainWindow& w) -> QDialog* { return FindReplaceDialog::showDialog(w); }},
 };
 
 // The program's windows that are not dialogs, opened by their commands.

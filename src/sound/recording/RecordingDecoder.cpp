@@ -122,7 +122,7 @@ QString RecordingResult::reason() const {
     return {};
 }
 
-RecordingDecoder::RecordingDecoder(double sampleRate, morse::Layout layout, const DecoderLocks& locks)
+RecordingDecoder::RecordingDecoder(double sampleRate, engine::morse::Layout layout, const DecoderLocks& locks)
     : rate_(std::isfinite(sampleRate) && sampleRate > 0 ? sampleRate : 1), layout_(layout), locks_(locks), search_(rate_) {
     if (locks_.wpm) {
         // The speed told: the marks are read from the first one on, their lengths kept at it;
@@ -583,7 +583,7 @@ bool RecordingDecoder::mostlyUnclear() const {
     return marks_ < std::int64_t(FirstMarks) && unclearMarks_ > ManyMoreUnclear * marks_;
 }
 
-RecordingResult decodeSamples(std::span<const float> samples, double sampleRate, morse::Layout layout,
+RecordingResult decodeSamples(std::span<const float> samples, double sampleRate, engine::morse::Layout layout,
                               const DecoderLocks& locks) {
     RecordingDecoder decoder(sampleRate, layout, locks);
     decoder.feed(samples);

@@ -75,7 +75,7 @@ struct DecoderLocks {
 // the notation.
 class RecordingDecoder {
 public:
-    explicit RecordingDecoder(double sampleRate, morse::Layout layout = morse::Layout::Spaced,
+    explicit RecordingDecoder(double sampleRate, engine::morse::Layout layout = engine::morse::Layout::Spaced,
                               const DecoderLocks& locks = {});
     ~RecordingDecoder();
     RecordingDecoder(const RecordingDecoder&) = delete;
@@ -133,7 +133,7 @@ private:
     keyer::KeyTime timeOf(double sample) const;
 
     double rate_;
-    morse::Layout layout_;
+    engine::morse::Layout layout_;
     DecoderLocks locks_;
     std::int64_t samples_ = 0;
     double energy_ = 0;
@@ -169,6 +169,6 @@ private:
 
 // The whole of a recording in one call.
 RecordingResult decodeSamples(std::span<const float> samples, double sampleRate,
-                              morse::Layout layout = morse::Layout::Spaced, const DecoderLocks& locks = {});
+                              engine::morse::Layout layout = engine::morse::Layout::Spaced, const DecoderLocks& locks = {});
 
 }  // namespace recording

@@ -7,7 +7,7 @@
 
 namespace recording {
 
-RecordingFileResult readMorseFromFile(const QString& path, morse::Layout layout,
+RecordingFileResult readMorseFromFile(const QString& path, engine::morse::Layout layout,
                                       const std::function<bool(double done)>& progress, const DecoderLocks& locks) {
     RecordingFileResult result;
     sound::SoundFileReader reader;

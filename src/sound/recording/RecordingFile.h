@@ -26,7 +26,7 @@ struct RecordingFileResult {
 // several channels are mixed down), block by block, in a quarter of a second at a time. `progress`, when given, is called after each block
 // with the part of the file read so far (0 .. 1, by the length its header gives) and stops the
 // reading when it returns false.
-RecordingFileResult readMorseFromFile(const QString& path, morse::Layout layout = morse::Layout::Spaced,
+RecordingFileResult readMorseFromFile(const QString& path, engine::morse::Layout layout = engine::morse::Layout::Spaced,
                                       const std::function<bool(double done)>& progress = {},
                                       const DecoderLocks& locks = {});
 

@@ -194,7 +194,7 @@ TEST(RecordingDecoderTest, SoundFileIsReadWithProgressAndCanBeStopped) {
         << writer.errorString().toStdString();
 
     std::vector<double> progress;
-    const recording::RecordingFileResult read = recording::readMorseFromFile(path, morse::Layout::Compact, [&](double done) {
+    const recording::RecordingFileResult read = recording::readMorseFromFile(path, engine::morse::Layout::Compact, [&](double done) {
         progress.push_back(done);
         return true;
     });
@@ -210,7 +210,7 @@ TEST(RecordingDecoderTest, SoundFileIsReadWithProgressAndCanBeStopped) {
 
     int calls = 0;
     const recording::RecordingFileResult stopped =
-        recording::readMorseFromFile(path, morse::Layout::Spaced, [&](double) { return ++calls < 2; });
+        recording::readMorseFromFile(path, engine::morse::Layout::Spaced, [&](double) { return ++calls < 2; });
     EXPECT_TRUE(stopped.cancelled);
     EXPECT_EQ(calls, 2);
     EXPECT_FALSE(stopped.recording.decoded());
@@ -365,7 +365,7 @@ TEST(RecordingDecoderTest, SpeedAndPitchLocksReadWhatTheFreeReadingGetsWrong) {
     EXPECT_NE(morse.toText(recording::decodeSamples(dashes, 11025).morse).simplified(), "T T T T T T T T");
     for (const double wpm : {18.0, 20.0, 23.0}) {
         SCOPED_TRACE(wpm);
-        const RecordingResult locked = recording::decodeSamples(dashes, 11025, morse::Layout::Spaced, {wpm, {}});
+        const RecordingResult locked = recording::decodeSamples(dashes, 11025, engine::morse::Layout::Spaced, {wpm, {}});
         EXPECT_EQ(morse.toText(locked.morse).simplified(), "T T T T T T T T");
         EXPECT_DOUBLE_EQ(locked.lastWpm, wpm);
     }
@@ -374,7 +374,7 @@ TEST(RecordingDecoderTest, SpeedAndPitchLocksReadWhatTheFreeReadingGetsWrong) {
     const std::vector<float> faint = recording_test::generatedSound(morse.toMorse("QRZ DE DL1ABC K"), toneAt(16, 950));
     for (std::size_t i = 0; i < std::min(two.size(), faint.size()); ++i) two[i] += 0.2f * faint[i];
     EXPECT_EQ(morse.toText(recording::decodeSamples(two, 11025).morse).simplified(), "LOUD SIGNAL LOUD SIGNAL");
-    const RecordingResult atPitch = recording::decodeSamples(two, 11025, morse::Layout::Spaced, {{}, 950.0});
+    const RecordingResult atPitch = recording::decodeSamples(two, 11025, engine::morse::Layout::Spaced, {{}, 950.0});
     EXPECT_DOUBLE_EQ(atPitch.toneHz, 950);
     EXPECT_EQ(morse.toText(atPitch.morse).simplified(), "QRZ DE DL1ABC K");
 }
