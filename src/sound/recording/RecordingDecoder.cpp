@@ -100,6 +100,27 @@ std::pair<double, double> shortAndLong(std::vector<double> values) {
             median({values.begin() + std::ptrdiff_t(split), values.end()})};
 }
 
+// The sum of the squares, summed apart so that no sample waits on the one before; samples that
+// are not numbers count as silence.
+double energyOf(std::span<const float> samples) {
+    // In floats: a piece is a few thousand samples, each lane sums a few hundred of them.
+    constexpr std::size_t Width = 8;
+    std::array<float, Width> lanes{};
+    std::size_t i = 0;
+    for (; i + Width <= samples.size(); i += Width) {
+        for (std::size_t k = 0; k < Width; ++k) lanes[k] += samples[i + k] * samples[i + k];
+    }
+    for (; i < samples.size(); ++i) lanes[0] += samples[i] * samples[i];
+    double energy = 0;
+    for (const float lane : lanes) energy += double(lane);
+    if (std::isfinite(energy)) return energy;
+    energy = 0;
+    for (const float x : samples) {
+        if (std::isfinite(x)) energy += double(x) * double(x);
+    }
+    return energy;
+}
+
 }  // namespace
 
 QString RecordingResult::reason() const {
@@ -150,12 +171,7 @@ void RecordingDecoder::feed(std::span<const float> samples) {
 
 void RecordingDecoder::feedPiece(std::span<const float> samples) {
     samples_ += std::int64_t(samples.size());
-    std::array<double, 4> energy{};  // summed apart, so that no sample waits on the one before
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double x = samples[i];
-        if (std::isfinite(x)) energy[i % 4] += x * x;
-    }
-    energy_ += energy[0] + energy[1] + energy[2] + energy[3];
+    energy_ += energyOf(samples);
     if (follower_) {
         follower_->feed(samples);
     } else {

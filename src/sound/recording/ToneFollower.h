@@ -80,16 +80,16 @@ private:
     std::size_t window_;          // in readings' blocks of samples
     std::size_t shortestWindow_;
     std::size_t step_;
-    // The samples are mixed down in turn by a few phasors, each a few samples ahead of the one
-    // before, so that no sample waits on the one before it.
-    static constexpr std::size_t Lanes = 4;
-    struct Lane {
-        std::complex<double> phasor{1, 0};
-        std::complex<double> sum{0, 0};  // of the present block
-    };
-    std::array<Lane, Lanes> lanes_;
-    std::size_t lane_ = 0;
-    std::complex<double> turnByLanes_;
+    // Each block of a millisecond is mixed down by one table of the tone's cosine and sine
+    // over a block (two dot products the compiler can vectorise) and turned by the phase the
+    // block starts at, which advances once a block.
+    void mixDown(std::span<const float> samples, std::size_t at);
+    std::vector<float> cosines_;
+    std::vector<float> sines_;
+    std::complex<double> blockPhase_{1, 0};
+    std::complex<double> turnByBlock_;
+    double blockCosine_ = 0;  // the present block's dot products so far
+    double blockSine_ = 0;
     std::vector<std::complex<double>> ring_;  // the last blocks' sums
     bool keeping_ = false;
     std::size_t keptAtMost_ = 0;

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using keying_test::Hand;
 using keying_test::ShippedMorse;
@@ -112,6 +113,22 @@ TEST(RecordingDecoderTest, BlocksOfAnySizeGiveTheSameMorse) {
         streamed += decoder.finish().morse;
         EXPECT_EQ(streamed, whole);
     }
+}
+
+// A sound card or a damaged file can hand out samples that are not numbers: each counts as
+// silence, in the search for the tone as much as in following it, and the rest reads as it would.
+TEST(RecordingDecoderTest, SamplesThatAreNotNumbersCountAsSilence) {
+    const ShippedMorse morse("International.dic");
+    KeyedTone::Sound sound;
+    sound.rate = 22050;
+    sound.snrDb = 10;
+    std::vector<float> samples = recordingOf(morse, "PARIS PARIS HELLO WORLD", Hand{20, 20, 0.1, 3}, sound).all();
+    for (std::size_t at = 1000; at < samples.size(); at += 12347) {
+        samples[at] = at % 2 ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
+    }
+    const RecordingResult result = recording::decodeSamples(samples, sound.rate);
+    ASSERT_TRUE(result.decoded()) << result.reason().toStdString();
+    EXPECT_EQ(trimmedEnd(morse.toText(result.morse)), "PARIS PARIS HELLO WORLD");
 }
 
 // A minute of noise before the Morse starts: more than the search keeps while it looks.
