@@ -159,6 +159,15 @@ RecordingDecoder::RecordingDecoder(double sampleRate, morse::Layout layout, cons
 
 RecordingDecoder::~RecordingDecoder() = default;
 
+void RecordingDecoder::setFilter(double centreHz, double widthHz) {
+    if (!std::isfinite(centreHz) || !std::isfinite(widthHz) || widthHz <= 0) return;
+    search_.setBand(centreHz - widthHz / 2, centreHz + widthHz / 2);
+}
+
+double RecordingDecoder::speedWpm() const { return classifier_ ? classifier_->speed() : 0; }
+
+double RecordingDecoder::squelchDecibels() { return 20 * std::log10(ClearStrength); }
+
 // In pieces, so that what was seen when the first marks are in is the same however the
 // samples come.
 void RecordingDecoder::feed(std::span<const float> samples) {
@@ -252,7 +261,8 @@ void RecordingDecoder::judgeMarks(bool toTheEnd) {
             strengths.push_back(around_[i].strength);
         }
         const Mark& mark = around_[judged_];
-        if (median(strengths) >= ClearStrength) {
+        squelchOpen_ = median(strengths) >= ClearStrength;
+        if (squelchOpen_) {
             ++clearMarks_;
             queued_.push_back(mark);
             // The gap before it spans marks that were not read: it says nothing of the spacing.

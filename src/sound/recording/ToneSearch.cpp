@@ -22,10 +22,7 @@ constexpr double ClearPeakRatio = 4;
 ToneSearch::ToneSearch(double sampleRate) : rate_(sampleRate) {
     frameLength_ = 64;
     while (double(frameLength_) < 0.1 * rate_ && frameLength_ < (std::size_t(1) << 16)) frameLength_ <<= 1;
-    const double binHz = rate_ / double(frameLength_);
-    const double highest = std::min(HighestHz, 0.45 * rate_);
-    firstBin_ = std::size_t(std::ceil(LowestHz / binHz));
-    lastBin_ = highest > LowestHz ? std::size_t(std::floor(highest / binHz)) + 1 : firstBin_;
+    setBand(LowestHz, HighestHz);
     framesPerSecond_ = std::max<std::size_t>(1, std::size_t(std::lround(rate_ / double(frameLength_))));
     window_.resize(frameLength_);
     for (std::size_t i = 0; i < frameLength_; ++i) {
@@ -33,7 +30,18 @@ ToneSearch::ToneSearch(double sampleRate) : rate_(sampleRate) {
     }
     frame_.reserve(frameLength_);
     fft_ = std::make_unique<spectrum::RealFft>(frameLength_);
+}
+
+void ToneSearch::setBand(double lowHz, double highHz) {
+    const double binHz = rate_ / double(frameLength_);
+    const double lowest = std::max(LowestHz, lowHz);
+    const double highest = std::min({HighestHz, highHz, 0.45 * rate_});
+    firstBin_ = std::size_t(std::ceil(lowest / binHz));
+    lastBin_ = highest > lowest ? std::max(firstBin_, std::size_t(std::floor(highest / binHz)) + 1) : firstBin_;
+    // What was summed over the old band starts again.
     second_.assign(lastBin_ - firstBin_, 0.0);
+    framesThisSecond_ = 0;
+    seconds_.clear();
 }
 
 ToneSearch::~ToneSearch() = default;

@@ -34,6 +34,9 @@ public:
     // At the end of the stream: the part of a second still summing counts too (for recordings
     // of a few seconds). Returns the tone, if there is one.
     std::optional<double> finish();
+    // The tone is looked for between `lowHz` and `highHz` only (within the band above); the
+    // search starts again.
+    void setBand(double lowHz, double highHz);
     // False when the sample rate leaves no part of the band below its Nyquist frequency.
     bool canSearch() const { return firstBin_ < lastBin_; }
 

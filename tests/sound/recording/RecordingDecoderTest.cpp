@@ -160,6 +160,41 @@ TEST(RecordingDecoderTest, StrongestOfTwoTonesIsRead) {
     EXPECT_EQ(trimmedEnd(morse.toText(result.morse)), "LOUD SIGNAL");
 }
 
+// A tone pointed at roughly (a click on the spectrum), with a filter around it: the strongest tone
+// within the filter is read.
+TEST(RecordingDecoderTest, AFilterAroundAToneReadsThatTone) {
+    const ShippedMorse morse("International.dic");
+    KeyedTone::Sound loud, faint;
+    loud.hz = 600;
+    loud.amplitude = 0.4;
+    faint.hz = 1100;
+    faint.amplitude = 0.1;
+    const std::vector<float> first = recordingOf(morse, "LOUD SIGNAL", Hand{22, 22, 0.1, 1}, loud).all();
+    const std::vector<float> second = recordingOf(morse, "QRM QRM", Hand{18, 18, 0.1, 2}, faint).all();
+    std::vector<float> mixed(std::max(first.size(), second.size()), 0.0f);
+    for (std::size_t i = 0; i < first.size(); ++i) mixed[i] += first[i];
+    for (std::size_t i = 0; i < second.size(); ++i) mixed[i] += second[i];
+    struct Case {
+        double centreHz, widthHz;
+        const char* text;
+        double toneHz, wpm;
+    };
+    for (const Case c : {Case{1080, 200, "QRM QRM", 1100, 18}, Case{620, 100, "LOUD SIGNAL", 600, 22},
+                         Case{850, 1000, "LOUD SIGNAL", 600, 22}}) {
+        SCOPED_TRACE(testing::Message() << c.centreHz << " Hz, " << c.widthHz << " Hz wide");
+        recording::RecordingDecoder decoder(loud.rate);
+        decoder.setFilter(c.centreHz, c.widthHz);
+        decoder.feed(mixed);
+        EXPECT_NEAR(decoder.toneHz(), c.toneHz, 10);
+        EXPECT_EQ(decoder.speedWpm(), 0);  // fewer marks than the first speed is measured from
+        const RecordingResult result = decoder.finish();
+        ASSERT_TRUE(result.decoded()) << result.reason().toStdString();
+        EXPECT_EQ(trimmedEnd(morse.toText(result.morse)), c.text);
+        EXPECT_NEAR(decoder.speedWpm(), c.wpm, 2);
+        EXPECT_TRUE(decoder.squelchOpen());
+    }
+}
+
 TEST(RecordingDecoderTest, RecordingsWithoutMorseGiveNothingAndSayWhy) {
     const ShippedMorse morse("International.dic");
     KeyedTone::Sound sound;
