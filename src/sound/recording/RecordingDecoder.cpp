@@ -162,6 +162,7 @@ RecordingDecoder::~RecordingDecoder() = default;
 void RecordingDecoder::setFilter(double centreHz, double widthHz) {
     if (!std::isfinite(centreHz) || !std::isfinite(widthHz) || widthHz <= 0) return;
     search_.setBand(centreHz - widthHz / 2, centreHz + widthHz / 2);
+    filterWidth_ = widthHz;
 }
 
 double RecordingDecoder::speedWpm() const { return classifier_ ? classifier_->speed() : 0; }
@@ -201,6 +202,7 @@ void RecordingDecoder::feedPiece(std::span<const float> samples) {
 void RecordingDecoder::lockOnto(double toneHz) {
     toneHz_ = toneHz;
     follower_ = std::make_unique<ToneFollower>(rate_, toneHz, searchedFrom_);
+    if (filterWidth_ > 0) follower_->setBandWidth(filterWidth_);
     follower_->setWindowSeconds(locks_.wpm ? WindowPart * 1.2 / *locks_.wpm : FirstWindowSeconds);
     const auto searchedMs = std::int64_t(double(searched_.size()) * 1000 / rate_);
     follower_->setWarmupMilliseconds(std::max(WarmupMilliseconds, searchedMs));

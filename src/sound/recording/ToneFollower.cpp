@@ -53,7 +53,9 @@ ToneFollower::ToneFollower(double sampleRate, double toneHz, std::int64_t firstS
       ring_(std::size_t(std::lround(LongestWindowSeconds / ReadingSeconds))),
       leaveAt_(ring_.size() - window_),
       warmupReadings_(3000),
-      secondsPerSample_(1 / sampleRate) {
+      secondsPerSample_(1 / sampleRate),
+      toneHz_(toneHz),
+      sampleRate_(sampleRate) {
     cosines_.resize(step_);
     sines_.resize(step_);
     for (std::size_t i = 0; i < step_; ++i) {
@@ -81,9 +83,40 @@ void ToneFollower::setWindowSeconds(double seconds) {
     filled_ = std::min(filled_, window_);
 }
 
+void ToneFollower::setBandWidth(double widthHz) {
+    if (!(widthHz > 0) || nextSample_ != firstSample_ || sinceReading_ != 0) return;
+    // A resonator of unit gain at the tone (the usual band-pass biquad), Q = tone / width.
+    const double w = 2 * std::numbers::pi * toneHz_ / sampleRate_;
+    if (!(w > 0 && w < std::numbers::pi)) return;
+    const double alpha = std::sin(w) / (2 * toneHz_ / widthHz);
+    const double a0 = 1 + alpha;
+    const Section section{alpha / a0, -2 * std::cos(w) / a0, (1 - alpha) / a0};
+    band_.assign(2, section);
+}
+
+void ToneFollower::filterBand(std::span<const float> samples) {
+    filtered_.resize(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        double x = std::isfinite(samples[i]) ? double(samples[i]) : 0.0;
+        for (Section& s : band_) {
+            const double y = s.b0 * (x - s.x2) - s.a1 * s.y1 - s.a2 * s.y2;
+            s.x2 = s.x1;
+            s.x1 = x;
+            s.y2 = s.y1;
+            s.y1 = y;
+            x = y;
+        }
+        filtered_[i] = float(x);
+    }
+}
+
 // Each sample is mixed down and summed into its reading's block; the window slides a block at a
 // time.
 void ToneFollower::feed(std::span<const float> samples) {
+    if (!band_.empty()) {
+        filterBand(samples);
+        samples = filtered_;
+    }
     while (!samples.empty()) {
         const std::size_t take = std::min(samples.size(), step_ - sinceReading_);
         mixDown(samples.first(take), sinceReading_);
