@@ -175,6 +175,8 @@ void SignalStrip::showTracked() {
                      .arg(std::lround(reading_.squelchDb));
     }
     lblHeard_->setText(parts.join(QStringLiteral("  ·  ")));
+    // All of it, where a narrow window cuts it.
+    lblHeard_->setToolTip(lblHeard_->text());
 }
 
 void SignalStrip::placeAbove(QWidget* pane) {
