@@ -132,6 +132,14 @@ TEST_F(RecordingTest, TheSignalIsShownAboveTheMorsePaneAndAClickedToneIsReadInst
     EXPECT_EQ(top()->toPlainText().trimmed(), "TEST TEST");
     EXPECT_NEAR(*strip->trackedTone(), 1090, 5);
 
+    // The Morse pane on top: the strip goes with it.
+    widget<QToolButton>("chkRevert")->click();
+    EXPECT_EQ(strip->parentWidget(), top()->parentWidget());
+    EXPECT_EQ(strip->geometry().bottom() + 1, top()->geometry().top());
+    EXPECT_EQ(bottom()->height(), fullHeight);
+    widget<QToolButton>("chkRevert")->click();
+    EXPECT_EQ(strip->geometry().bottom() + 1, bottom()->geometry().top());
+
     strip->findChild<QToolButton*>(QStringLiteral("cmdHideSignal"))->click();
     EXPECT_FALSE(strip->isVisible());
     EXPECT_EQ(bottom()->height(), fullHeight);
