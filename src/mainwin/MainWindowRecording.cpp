@@ -60,7 +60,11 @@ recording::RecordingFileResult MainWindow::readRecordingWithProgress(const QStri
     watch.filterWidthHz = signalStrip_->filterWidth();
     bool started = false, squelchOpen = false;
     watch.block = [&](std::span<const float> samples, const recording::RecordingDecoder& decoder) {
-        if (!started) signalStrip_->start(decoder.sampleRate());
+        if (!started) {
+            // The recording in view is the one a tone clicked on it reads again.
+            signalStrip_->start(decoder.sampleRate());
+            lastRecording_ = path;
+        }
         started = true;
         squelchOpen = decoder.squelchOpen();
         signalStrip_->feed(samples);
@@ -100,8 +104,7 @@ void MainWindow::openRecordingWithDialog() {
 }
 
 void MainWindow::openRecording(const QString& path) {
-    const QString* chosen = &path;
-    const recording::RecordingFileResult read = readRecordingWithProgress(*chosen);
+    const recording::RecordingFileResult read = readRecordingWithProgress(path);
     if (read.cancelled) return;
     if (!read.error.isEmpty()) {
         showRecordingFileProblem(read);
@@ -114,11 +117,10 @@ void MainWindow::openRecording(const QString& path) {
     try {
         pane::ensureRoomToLayOut(read.recording.morse);
     } catch (const std::bad_alloc&) {
-        showFileError(text::FileProblem{text::FileFailure::CannotRead, *chosen, text::systemReason(ENOMEM)});
+        showFileError(text::FileProblem{text::FileFailure::CannotRead, path, text::systemReason(ENOMEM)});
         return;
     }
-    lastDialogFolder_ = *chosen;
-    lastRecording_ = *chosen;
+    lastDialogFolder_ = path;
 
     emptyPanes();
     document_ = documents::Document();
