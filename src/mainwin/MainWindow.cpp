@@ -19,6 +19,7 @@
 #include "practice/PracticeWindow.h"
 #include "sound/MorsePlayer.h"
 #include "sound/Sidetone.h"
+#include "sound/spectrum/view/SignalStrip.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -611,6 +612,7 @@ void MainWindow::layOutPanes() {
     topActiveMark_->move(W - bottomActiveMark_->width(), 0);
     const int stripHeight = stripHeight_;
     bottomPane_->setGeometry(0, stripHeight, lowerHalf_->width(), std::max(0, lowerHalf_->height() - stripHeight));
+    if (signalStrip_) signalStrip_->placeAbove(morsePane());
     for (QLabel* caption : {topCaption_, bottomCaption_}) {
         auto* pane = static_cast<QPlainTextEdit*>(caption->parentWidget());
         caption->adjustSize();

@@ -50,6 +50,9 @@ struct SoundExportResult;
 namespace keyer {
 struct KeyerSettings;
 }
+namespace spectrum {
+class SignalStrip;
+}
 namespace recording {
 struct RecordingResult;
 struct RecordingFileResult;
@@ -264,6 +267,11 @@ private:
     // File > Open recording (MainWindowRecording.cpp): the Morse of a sound file.
     void createRecordingCommand();
     void openRecordingWithDialog();
+    // The signal strip above the Morse pane while a recording is read; a tone clicked on it
+    // reads the recording again through the filter around that tone.
+    void createSignalStrip();
+    void translateSignalStrip();
+    void openRecording(const QString& path);
     recording::RecordingFileResult readRecordingWithProgress(const QString& path);
     void showRecordingProblem(const recording::RecordingResult& result);
     QString recordingFileFilter();
@@ -361,6 +369,8 @@ private:
     QPlainTextEdit* topPane_ = nullptr;
     QPlainTextEdit* bottomPane_ = nullptr;
     QFrame* lowerHalf_ = nullptr;
+    spectrum::SignalStrip* signalStrip_ = nullptr;
+    QString lastRecording_;
     int stripHeight_ = 0;  // the strip's rows, above the lower pane
     bool applyingPictures_ = false;
     QLabel* dictionaryLabel_ = nullptr;

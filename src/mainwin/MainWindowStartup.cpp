@@ -321,4 +321,5 @@ void MainWindow::applyLanguage() {
     updatePaneRoles();
     nameKeyByState();
     layOutStrip();
+    translateSignalStrip();
 }
