@@ -3,6 +3,7 @@
 #include "engine/ConversionPass.h"
 #include "engine/DictionaryEngine.h"
 #include "engine/MorseForms.h"
+#include "keyer/KeyerSettings.h"
 #include "platform/ErrorInfo.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/Announcement.h"
@@ -11,7 +12,9 @@
 #include "platform/ui/WindowHost.h"
 #include "practice/CopyScore.h"
 #include "practice/KochCourse.h"
+#include "practice/PracticeKey.h"
 #include "practice/PracticeText.h"
+#include "practice/TimingDialog.h"
 #include "sound/SoundSettings.h"
 
 #include <QCheckBox>
@@ -28,6 +31,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -78,6 +82,7 @@ PracticeWindow::PracticeWindow(ui::WindowHost& host, sound::AudioOutputFactory o
     translate();
     showProgressProblem(progress_.load());
     alphabetChanged();
+    modeChanged();
     setRunning(false);
     awaitPaperCount(false);
     connect(player_.get(), &sound::MorsePlayer::finished, this, [this] { scoreTimer_->start(); });
@@ -88,6 +93,9 @@ PracticeWindow::PracticeWindow(ui::WindowHost& host, sound::AudioOutputFactory o
 PracticeWindow::~PracticeWindow() = default;
 
 void PracticeWindow::build() {
+    cboMode = new QComboBox(this);
+    cboMode->setObjectName(QStringLiteral("cboMode"));
+    cboMode->addItems({QStringLiteral("Copy"), QStringLiteral("Send")});
     cboAlphabet = new QComboBox(this);
     cboAlphabet->setObjectName(QStringLiteral("cboAlphabet"));
     cboAlphabet->addItems({QStringLiteral("Latin"), QStringLiteral("Russian")});
@@ -126,6 +134,12 @@ void PracticeWindow::build() {
     lblResult->setObjectName(QStringLiteral("lblResult"));
     lblResult->setWordWrap(true);
     lblResult->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    cmdKey = new QPushButton(this);
+    cmdKey->setObjectName(QStringLiteral("cmdKey"));
+    key_ = new PracticeKey(cmdKey, keyer::machineKeyClock(), this);
+    cmdTiming = new QPushButton(this);
+    cmdTiming->setObjectName(QStringLiteral("cmdTiming"));
+    cmdTiming->setEnabled(false);
     scoreTimer_ = new QTimer(this);
     scoreTimer_->setObjectName(QStringLiteral("tmrScore"));
     scoreTimer_->setSingleShot(true);
@@ -139,7 +153,16 @@ void PracticeWindow::build() {
         if (fields) form->addRow(caption, fields);
         else form->addRow(caption, field);
     };
-    row("lblAlphabet", cboAlphabet);
+    // The mode and the alphabet on one line, so that the window fits a small screen.
+    auto* modeAndAlphabet = new QHBoxLayout;
+    modeAndAlphabet->addWidget(cboMode);
+    auto* alphabetCaption = new QLabel(this);
+    alphabetCaption->setObjectName(QStringLiteral("lblAlphabet"));
+    alphabetCaption->setBuddy(cboAlphabet);
+    modeAndAlphabet->addWidget(alphabetCaption);
+    modeAndAlphabet->addWidget(cboAlphabet);
+    modeAndAlphabet->addStretch(1);
+    row("lblMode", cboMode, modeAndAlphabet);
     row("lblOrder", txtOrder);
     auto* lesson = new QHBoxLayout;
     lesson->addWidget(spnLesson);
@@ -169,6 +192,7 @@ void PracticeWindow::build() {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdPlay);
     buttons->addWidget(cmdStop);
+    buttons->addWidget(cmdTiming);
     buttons->addStretch(1);
 
     auto* answerCaption = new QLabel(this);
@@ -190,6 +214,7 @@ void PracticeWindow::build() {
     copies->addWidget(txtSent, 1, 1);
     copies->setRowStretch(1, 1);
     layout->addLayout(copies, 1);
+    layout->addWidget(cmdKey);
     auto* paper = new QHBoxLayout;
     auto* errorsCaption = new QLabel(this);
     errorsCaption->setObjectName(QStringLiteral("lblErrors"));
@@ -207,6 +232,7 @@ void PracticeWindow::build() {
     }
     resize(QSize(600, 520).boundedTo(ui::roomForDialogs(this)).expandedTo(minimumSizeHint()));
 
+    connect(cboMode, &QComboBox::currentIndexChanged, this, &PracticeWindow::modeChanged);
     connect(cboAlphabet, &QComboBox::currentIndexChanged, this, &PracticeWindow::alphabetChanged);
     connect(txtOrder, &QLineEdit::editingFinished, this, &PracticeWindow::orderEdited);
     connect(spnLesson, &QSpinBox::valueChanged, this, &PracticeWindow::lessonChanged);
@@ -215,6 +241,8 @@ void PracticeWindow::build() {
     connect(cmdScorePaper, &QPushButton::clicked, this, &PracticeWindow::scorePaperCopy);
     connect(chkPaper, &QCheckBox::toggled, txtAnswer, &QWidget::setDisabled);
     connect(scoreTimer_, &QTimer::timeout, this, &PracticeWindow::score);
+    connect(cmdTiming, &QPushButton::clicked, this, &PracticeWindow::showTiming);
+    connect(key_, &PracticeKey::keyed, this, &PracticeWindow::showKeyedLetters);
 }
 
 QString PracticeWindow::text(const char* key, const QString& builtIn) const {
@@ -225,16 +253,31 @@ QString PracticeWindow::text(const char* key, const QString& builtIn) const {
 void PracticeWindow::translate() {
     setWindowTitle(text("Title", QStringLiteral("Practice")));
     const std::pair<const char*, const char*> captions[] = {
-        {"lblAlphabet", "&Alphabet:"}, {"lblOrder", "Course or&der:"}, {"lblLesson", "&Lesson:"},        {"lblGroup", "&Group length:"},
+        {"lblMode", "&Mode:"}, {"lblAlphabet", "&Alphabet:"}, {"lblOrder", "Course or&der:"}, {"lblLesson", "&Lesson:"},        {"lblGroup", "&Group length:"},
         {"lblLength", "&Run length:"}, {"lblWPM", "Character &speed:"}, {"lblFarnsworth", "&Overall speed:"},
-        {"lblAnswer", "&What you hear:"}, {"lblSent", "What was sent:"},
         {"lblErrors", "&Errors on paper:"},
     };
     for (const auto& [name, builtIn] : captions) {
         if (auto* caption = findChild<QLabel*>(QString::fromLatin1(name)))
             caption->setText(text(name, QString::fromLatin1(builtIn)));
     }
-    cmdPlay->setText(text("cmdPlay", QStringLiteral("&Play")));
+    const bool sending = mode() == Mode::Send;
+    auto caption = [this](const char* name, const QString& text) {
+        if (auto* label = findChild<QLabel*>(QString::fromLatin1(name))) label->setText(text);
+    };
+    caption("lblAnswer", sending ? text("lblKeyed", QStringLiteral("What you keyed:"))
+                                 : text("lblAnswer", QStringLiteral("&What you hear:")));
+    caption("lblSent", sending ? text("lblToSend", QStringLiteral("Key this:"))
+                               : text("lblSent", QStringLiteral("What was sent:")));
+    cmdPlay->setText(sending ? text("cmdBegin", QStringLiteral("&Begin")) : text("cmdPlay", QStringLiteral("&Play")));
+    cmdKey->setText(text("cmdKey", QStringLiteral("&Key: Space or a mouse button, or the Ctrl keys as paddles")));
+    // A checkable button: screen readers tell whether it is down.
+    cmdKey->setAccessibleName(text("cmdKeyName", QStringLiteral("Practice key")));
+    cmdKey->setAccessibleDescription(text("cmdKeyDescription",
+        QStringLiteral("Hold Space or a mouse button to key; the left Ctrl key keys dots, the right one dashes")));
+    cmdTiming->setText(text("cmdTiming", QStringLiteral("T&iming...")));
+    cboMode->setItemText(0, text("Copy", QStringLiteral("Copy")));
+    cboMode->setItemText(1, text("Send", QStringLiteral("Send")));
     cmdStop->setText(text("cmdStop", QStringLiteral("S&top and score")));
     cmdScorePaper->setText(text("cmdScorePaper", QStringLiteral("S&core")));
     chkPaper->setText(text("chkPaper", QStringLiteral("Cop&y on paper (count your own errors)")));
@@ -245,8 +288,10 @@ void PracticeWindow::translate() {
     // The language files drop a leading blank, so the suffix gets its own here.
     spnWPM->setSuffix(u' ' + text("WpmSuffix", QStringLiteral("WPM")));
     spnFarnsworth->setSuffix(spnWPM->suffix());
-    for (QWidget* field : {static_cast<QWidget*>(cboUnit), static_cast<QWidget*>(txtSent), static_cast<QWidget*>(lblResult)})
+    for (QWidget* field : {static_cast<QWidget*>(cboUnit), static_cast<QWidget*>(lblResult)})
         field->setAccessibleName(text(field->objectName().toLatin1().constData(), field->objectName()));
+    txtSent->setAccessibleName(sending ? text("txtToSend", QStringLiteral("Text to key")) : text("txtSent", QStringLiteral("What was sent")));
+    txtAnswer->setAccessibleName(sending ? text("txtKeyed", QStringLiteral("What you keyed")) : QString());
     lessonChanged();
 }
 
@@ -256,6 +301,7 @@ void PracticeWindow::changeEvent(QEvent* event) {
 }
 
 void PracticeWindow::closeEvent(QCloseEvent* event) {
+    key_->end();
     player_->stop();
     scoreTimer_->stop();
     running_ = false;
@@ -325,9 +371,32 @@ std::optional<QString> PracticeWindow::morseOf(const QString& plain, QString& pr
     }
 }
 
-void PracticeWindow::play() {
-    player_->stop();
-    scoreTimer_->stop();
+PracticeWindow::Mode PracticeWindow::mode() const { return cboMode->currentIndex() == 1 ? Mode::Send : Mode::Copy; }
+
+void PracticeWindow::setKeyClock(std::shared_ptr<keyer::KeyClock> clock) { key_->setClock(std::move(clock)); }
+
+TimingDialog* PracticeWindow::timingWindow() const {
+    return findChild<TimingDialog*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+// Copying plays the text, with the speeds and the paper copy; sending shows it and keys it.
+void PracticeWindow::modeChanged() {
+    const bool sending = mode() == Mode::Send;
+    chkPaper->setVisible(!sending);
+    spnFarnsworth->setEnabled(!sending && !running_);
+    cmdKey->setVisible(sending);
+    cmdKey->setEnabled(false);
+    cmdTiming->setVisible(sending);
+    for (QWidget* paper : std::initializer_list<QWidget*>{spnErrors, cmdScorePaper, findChild<QLabel*>(QStringLiteral("lblErrors"))})
+        paper->setVisible(!sending);
+    txtAnswer->setReadOnly(sending);
+    txtAnswer->setEnabled(sending || !chkPaper->isChecked());
+    translate();
+}
+
+// The practice text of the next run: groups of the lesson's characters, its new ones first,
+// weighted towards the characters missed so far.
+QString PracticeWindow::nextPracticeText() {
     const practice::KochCourse koch = course();
     const int lesson = spnLesson->value();
     practice::GroupOptions options;
@@ -340,8 +409,18 @@ void PracticeWindow::play() {
     options.characterCount = practice::charactersIn({unit, double(spnLength->value())}, overallWpm);
     options.seed = static_cast<quint32>(QDateTime::currentMSecsSinceEpoch());
     options.weights = practice::weightsTowardsMisses(practice::errorRates(progress_.runs()));
-    const QString groups = practice::randomGroups(options);
+    return practice::randomGroups(options);
+}
 
+void PracticeWindow::play() {
+    player_->stop();
+    scoreTimer_->stop();
+    key_->end();
+    const QString groups = nextPracticeText();
+    if (mode() == Mode::Send) {
+        beginSending(groups);
+        return;
+    }
     QString problem;
     const std::optional<QString> morse = morseOf(groups, problem);
     if (!morse) {
@@ -365,6 +444,69 @@ void PracticeWindow::play() {
     player_->play(*morse);
 }
 
+// The text is shown and keyed on the window's key; the letters read from it appear as keyed.
+void PracticeWindow::beginSending(const QString& text) {
+    QString problem;
+    practice::Reading reading = morseReading(problem);
+    if (!reading) {
+        lblResult->setText(problem);
+        return;
+    }
+    reading_ = std::move(reading);
+    sent_ = text;
+    txtSent->setPlainText(text);
+    txtAnswer->clear();
+    lblResult->clear();
+    running_ = true;
+    setRunning(true);
+    const keyer::KeyerSettings stored = keyer::KeyerSettings::read(host_.settings());
+    key_->begin(spnWPM->value(), [&stored](keyer::MorseKeyer& keyer, keyer::KeyTime now) { stored.applyTo(keyer, now); });
+    cmdKey->setFocus(Qt::OtherFocusReason);
+}
+
+void PracticeWindow::showKeyedLetters() {
+    txtAnswer->setPlainText(practice::lettersOf(key_->notation(), reading_));
+    txtAnswer->moveCursor(QTextCursor::End);
+}
+
+// What each character's code reads as in the alphabet's dictionary: "" for a code it has not.
+practice::Reading PracticeWindow::morseReading(QString& problem) const {
+    auto dictionary = std::make_shared<DictionaryEngine>();
+    const QString file = QDir(host_.programFolder()).filePath(practice::dictionaryFileFor(alphabet()));
+    if (const auto failed = dictionary->load(file)) {
+        problem = failed->description;
+        return {};
+    }
+    try {
+        auto pass = std::make_shared<ConversionPass>(*dictionary, nullptr, DictionaryEngine::ModeRightToLeft,
+                                                     morse::Layout::Spaced);
+        return [dictionary, pass](const QString& code) -> QString {
+            QStringList elements;
+            for (QChar element : code) elements << QString(element);
+            const QString spaced = elements.join(u' ');
+            if (pass->firstUnknown(spaced)) return {};
+            const QString letter = pass->run(spaced).trimmed();
+            return letter.contains(u' ') ? QString() : letter;
+        };
+    } catch (const RaisedError& error) {
+        problem = error.info().description;
+        return {};
+    }
+}
+
+void PracticeWindow::scoreSending() {
+    key_->end();
+    showKeyedLetters();
+    const practice::CopyScore result = practice::scoreCopy(sent_, txtAnswer->toPlainText());
+    finishRun(QStringLiteral("send"), result.fraction(), practice::talliesOf(result), scoreLines(result));
+    cmdTiming->setEnabled(true);
+    showTiming();
+}
+
+void PracticeWindow::showTiming() {
+    TimingDialog::showFor(host_, this, key_->transitions(), key_->heardDotMicroseconds(), reading_);
+}
+
 void PracticeWindow::stopAndScore() {
     player_->stop();
     scoreTimer_->stop();
@@ -375,6 +517,10 @@ void PracticeWindow::score() {
     if (!running_) return;
     running_ = false;
     setRunning(false);
+    if (mode() == Mode::Send) {
+        scoreSending();
+        return;
+    }
     txtSent->setPlainText(sent_);
     if (chkPaper->isChecked()) {
         awaitPaperCount(true);
@@ -383,6 +529,10 @@ void PracticeWindow::score() {
         return;
     }
     const practice::CopyScore result = practice::scoreCopy(sent_, txtAnswer->toPlainText());
+    finishRun(QStringLiteral("copy"), result.fraction(), practice::talliesOf(result), scoreLines(result));
+}
+
+QStringList PracticeWindow::scoreLines(const practice::CopyScore& result) const {
     QStringList lines;
     lines << text("Result", QStringLiteral("%1 of %2 right (%3 %): %4 missed, %5 wrong, %6 added."))
                  .arg(result.right).arg(result.sent).arg(percentOf(result.fraction()))
@@ -392,7 +542,7 @@ void PracticeWindow::score() {
         for (const auto& c : result.confusions) taken << QStringLiteral("%1 → %2").arg(c.sent).arg(c.typed);
         lines << text("Confusions", QStringLiteral("Taken for another: %1")).arg(taken.join(QStringLiteral(", ")));
     }
-    finishRun(QStringLiteral("copy"), result.fraction(), practice::talliesOf(result), lines);
+    return lines;
 }
 
 // Copy on paper: the user's own count of errors. Which characters they were is not known, so
@@ -416,10 +566,11 @@ int PracticeWindow::percentOf(double fraction) {
 void PracticeWindow::finishRun(const QString& mode, double fraction, const QMap<QChar, practice::CharacterTally>& tallies,
                                QStringList lines) {
     const int lesson = spnLesson->value();
-    const int next = course().lessonAfter(lesson, fraction);
+    // The course moves on by what is copied; a sending run is scored and kept only.
+    const int next = mode == QStringLiteral("send") ? lesson : course().lessonAfter(lesson, fraction);
     progress_.setLesson(alphabet(), next);
     if (next > lesson) lines << text("NextLesson", QStringLiteral("90 % or more: lesson %1 is next.")).arg(next);
-    else if (!practice::KochCourse::passes(fraction))
+    else if (!practice::KochCourse::passes(fraction) && mode != QStringLiteral("send"))
         lines << text("SameLesson", QStringLiteral("Below 90 %: practise lesson %1 again.")).arg(lesson);
     const auto problem =
         progress_.addRun({QDateTime::currentDateTimeUtc(), mode, alphabet(), lesson, fraction, tallies});
@@ -487,6 +638,7 @@ void PracticeWindow::showProgressProblem(practice::PracticeProgress::Problem pro
 void PracticeWindow::setRunning(bool running) {
     cmdStop->setEnabled(running);
     cmdPlay->setDefault(!running);
-    for (QWidget* w : std::initializer_list<QWidget*>{cboAlphabet, txtOrder, chkPaper, spnLesson, spnGroup, spnLength, cboUnit, spnWPM, spnFarnsworth})
+    for (QWidget* w : std::initializer_list<QWidget*>{cboMode, cboAlphabet, txtOrder, chkPaper, spnLesson, spnGroup, spnLength, cboUnit, spnWPM})
         w->setEnabled(!running);
+    spnFarnsworth->setEnabled(!running && mode() == Mode::Copy);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "keyer/KeyClock.h"
+#include "practice/KeyedTiming.h"
 #include "practice/KochCourse.h"
 #include "practice/PracticeProgress.h"
 #include "sound/AudioOutput.h"
@@ -20,15 +22,19 @@ class QPlainTextEdit;
 class QPushButton;
 class QSpinBox;
 class QTimer;
+class PracticeKey;
+class TimingDialog;
 namespace ui {
 class WindowHost;
 }
 
-// Practice in copying: the window plays a Koch lesson's groups at the speeds set in it, the
-// user types what they hear, and Stop (or a moment after the end) scores the answer, shows
-// what was sent and stores the run; copied on paper, the user enters their count of errors
-// instead. At 90 % the next lesson is set. The course's order can be
-// edited (an empty box gives the standard one back) and is stored with the runs.
+// Practice in copying and in sending. Copying, the window plays a Koch lesson's groups at the
+// speeds set in it, the user types what they hear, and Stop (or a moment after the end) scores
+// the answer, shows what was sent and stores the run; copied on paper, the user enters their
+// count of errors instead. At 90 % the next lesson is set. Sending, the window shows the groups,
+// the user keys them on the window's key, and Stop scores the letters keyed against them and
+// shows the timing of the run. The course's order can be edited (an empty box gives the
+// standard one back) and is stored with the runs.
 class PracticeWindow : public QWidget {
     Q_OBJECT
 public:
@@ -40,12 +46,19 @@ public:
                    QString progressPath = practice::PracticeProgress::defaultPath(), QWidget* parent = nullptr);
     ~PracticeWindow() override;
 
-    // The text of the run playing or last played.
+    // The text of the run playing or last played (or shown to be keyed).
     const QString& sentText() const { return sent_; }
+    enum class Mode { Copy, Send };
+    Mode mode() const;
+    // The clock the window's key is timed by (the machine's unless a test gives its own).
+    void setKeyClock(std::shared_ptr<keyer::KeyClock> clock);
+    // The timing window of the last Send run, once there was one.
+    TimingDialog* timingWindow() const;
     const practice::PracticeProgress& progress() const { return progress_; }
     // How long after the end of the sound the answer is scored, for the last characters typed.
     static constexpr int ScoreAfterEndMs = 2500;
 
+    QComboBox* cboMode = nullptr;
     QComboBox* cboAlphabet = nullptr;
     QLineEdit* txtOrder = nullptr;
     QSpinBox* spnLesson = nullptr;
@@ -63,6 +76,8 @@ public:
     QSpinBox* spnErrors = nullptr;
     QPushButton* cmdScorePaper = nullptr;
     QLabel* lblResult = nullptr;
+    QPushButton* cmdKey = nullptr;
+    QPushButton* cmdTiming = nullptr;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -77,11 +92,19 @@ private:
     void alphabetChanged();
     void lessonChanged();
     void orderEdited();
+    void modeChanged();
+    QString nextPracticeText();
     void play();
+    void beginSending(const QString& text);
+    void showKeyedLetters();
+    void scoreSending();
+    void showTiming();
+    practice::Reading morseReading(QString& problem) const;
     void stopAndScore();
     void score();
     void scorePaperCopy();
     void awaitPaperCount(bool waiting);
+    QStringList scoreLines(const practice::CopyScore& result) const;
     void finishRun(const QString& mode, double fraction, const QMap<QChar, practice::CharacterTally>& tallies,
                    QStringList lines);
     static int percentOf(double fraction);
@@ -95,6 +118,8 @@ private:
     practice::PracticeProgress progress_;
     std::unique_ptr<sound::MorsePlayer> player_;
     QTimer* scoreTimer_ = nullptr;
+    PracticeKey* key_ = nullptr;
+    practice::Reading reading_;
     QString sent_;
     bool running_ = false;
     bool awaitingPaper_ = false;

@@ -1,5 +1,7 @@
 #include "about/HelpLauncher.h"
 #include "practice/PracticeWindow.h"
+#include "practice/TimingDialog.h"
+#include "practice/TimingPicture.h"
 #include "platform/ui/Announcement.h"
 #include "support/MainWindowFixture.h"
 
@@ -11,6 +13,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -18,6 +21,8 @@
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
+
+#include <cmath>
 
 namespace {
 
@@ -227,4 +232,134 @@ TEST_F(PracticeWindowTest, TheScoreIsAnnouncedLineByLineUnlessMuted) {
     practice->cmdStop->click();
     EXPECT_FALSE(practice->lblResult->text().isEmpty());
     EXPECT_EQ(told.count(), 0) << "muted";
+}
+
+namespace {
+
+// A hand with its own habits: marks and gaps as so many dots of 60 ms (20 WPM).
+struct Fist {
+    double dot, dash, elementGap, letterGap, wordGap;
+};
+
+// Keys `text` (K and M only) on the practice window's key with Space, each mark and gap as
+// long as `fist` says on the scripted clock.
+void keyText(QWidget* key, keyer::test::ScriptedKeyClock& clock, const QString& text, const Fist& fist) {
+    auto mark = [&](double dots) {
+        QTest::keyPress(key, Qt::Key_Space);
+        clock.runForMs(dots * 60);
+        QTest::keyRelease(key, Qt::Key_Space);
+    };
+    const QStringList words = text.split(u' ', Qt::SkipEmptyParts);
+    for (qsizetype w = 0; w < words.size(); ++w) {
+        if (w > 0) clock.runForMs(fist.wordGap * 60);
+        for (qsizetype l = 0; l < words[w].size(); ++l) {
+            if (l > 0) clock.runForMs(fist.letterGap * 60);
+            const QString code = words[w][l] == u'K' ? QStringLiteral("-.-") : QStringLiteral("--");
+            for (qsizetype e = 0; e < code.size(); ++e) {
+                if (e > 0) clock.runForMs(fist.elementGap * 60);
+                mark(code[e] == u'.' ? fist.dot : fist.dash);
+            }
+        }
+    }
+}
+
+void expectWithinTwoPercent(double measured, double known, const char* what) {
+    EXPECT_NEAR(measured, known, 0.02 * std::abs(known)) << what;
+}
+
+}  // namespace
+
+// A Send run: the text shown, keyed with Space on a scripted clock, its letters scored and the
+// run's timing shown, with figures within 2 % of the marks and gaps keyed, and saved as
+// numbers and as a picture.
+TEST_F(PracticeWindowTest, ASendRunKeyedOnTheKeyScoresItsLettersAndShowsItsTiming) {
+    PracticeWindow* practice = openPractice();
+    ASSERT_NE(practice, nullptr);
+    auto clock = std::make_shared<keyer::test::ScriptedKeyClock>();
+    practice->setKeyClock(clock);
+    EXPECT_FALSE(practice->cmdKey->isVisible()) << "no key for copying";
+    practice->cboMode->setCurrentIndex(1);
+    EXPECT_EQ(practice->mode(), PracticeWindow::Mode::Send);
+    EXPECT_TRUE(practice->cmdKey->isVisible());
+    EXPECT_FALSE(practice->cmdKey->isEnabled()) << "until the run begins";
+    EXPECT_EQ(practice->cmdPlay->text(), "&Begin");
+    practice->spnLength->setValue(10);
+    practice->cmdPlay->click();
+    EXPECT_TRUE(audio.made.isEmpty()) << "nothing is played";
+    EXPECT_EQ(practice->txtSent->toPlainText(), practice->sentText()) << "the text to key is shown";
+    EXPECT_EQ(practice->focusWidget(), practice->cmdKey) << "ready to key";
+
+    const Fist fist{1.2, 3.3, 0.9, 3.2, 7.5};
+    keyText(practice->cmdKey, *clock, practice->sentText(), fist);
+    EXPECT_EQ(practice->txtAnswer->toPlainText(), practice->sentText()) << "the letters as they are keyed";
+    practice->cmdStop->click();
+    EXPECT_EQ(practice->txtAnswer->toPlainText(), practice->sentText());
+    EXPECT_TRUE(practice->lblResult->text().startsWith("10 of 10 right (100 %)")) << practice->lblResult->text().toStdString();
+    EXPECT_EQ(practice->spnLesson->value(), 1) << "sending does not move the course on";
+    EXPECT_FALSE(practice->cmdKey->isEnabled());
+    practice::PracticeProgress stored(practice::PracticeProgress::defaultPath());
+    ASSERT_EQ(stored.load(), practice::PracticeProgress::Problem::None);
+    ASSERT_EQ(stored.runs().size(), 1);
+    EXPECT_EQ(stored.runs()[0].mode, "send");
+
+    TimingDialog* timing = practice->timingWindow();
+    ASSERT_NE(timing, nullptr);
+    EXPECT_TRUE(timing->isVisible()) << "the timing is shown after the run";
+    const practice::TimingFigures& figures = timing->figures();
+    const double unit = (fist.dot + fist.elementGap) / 2;
+    expectWithinTwoPercent(figures.wpm, 20 / unit, "speed");
+    expectWithinTwoPercent(figures.weight, fist.dash / fist.dot, "weight");
+    expectWithinTwoPercent(figures.elementGaps.mean, fist.elementGap / unit, "element gap");
+    expectWithinTwoPercent(figures.letterGaps.mean, fist.letterGap / unit, "letter gap");
+    expectWithinTwoPercent(figures.wordGaps.mean, fist.wordGap / unit, "word gap");
+    EXPECT_NEAR(figures.dots.variation, 0, 0.01) << "an even hand";
+    ASSERT_EQ(timing->picture->characters().size(), 10);
+    EXPECT_EQ(timing->picture->characters()[0].letter, QString(practice->sentText()[0]));
+    EXPECT_TRUE(timing->lblSummary->text().startsWith("Speed ")) << timing->lblSummary->text().toStdString();
+    EXPECT_TRUE(timing->lblSummary->text().contains("No character read ambiguously."));
+
+    scripted.fileDialogs->setNextFileName(folder.file("run.csv"));
+    timing->cmdExportCsv->click();
+    QFile csv(folder.file("run.csv"));
+    ASSERT_TRUE(csv.open(QIODevice::ReadOnly));
+    const QStringList rows = QString::fromUtf8(csv.readAll()).split(QStringLiteral("\r\n"));
+    EXPECT_EQ(rows[0], "character,letter,notation,kind,keyed ms,ideal ms,keyed dots");
+    EXPECT_TRUE(rows[1].startsWith("1,")) << rows[1].toStdString();
+    scripted.fileDialogs->setNextFileName(folder.file("run.png"));
+    timing->cmdExportPng->click();
+    const QImage png(folder.file("run.png"));
+    EXPECT_EQ(png.size(), timing->picture->sizeHint()) << "the whole picture, not what the window shows of it";
+    scripted.fileDialogs->setNextFileName(folder.file("missing/run.csv"));
+    timing->cmdExportCsv->click();
+    ASSERT_EQ(messages().size(), 1);
+    EXPECT_TRUE(messages()[0].startsWith("The file cannot be saved: ")) << messages()[0].toStdString();
+
+    timing->close();
+    practice->cmdTiming->click();
+    EXPECT_TRUE(timing->isVisible()) << "shown again";
+}
+
+// The main window's key hands its marks and gaps to View > Manual Key > Timing.
+TEST_F(PracticeWindowTest, TheMainWindowsKeyShowsTheTimingOfItsLastWords) {
+    QAction* timingCommand = action("mnuKeyTiming");
+    ASSERT_NE(timingCommand, nullptr);
+    timingCommand->trigger();
+    auto* timing = win().findChild<TimingDialog*>();
+    ASSERT_NE(timing, nullptr);
+    EXPECT_EQ(timing->lblSummary->text(), "Nothing has been keyed yet.");
+    EXPECT_FALSE(timing->cmdExportPng->isEnabled());
+
+    auto* enable = win().findChild<QCheckBox*>("chkEnableKey");
+    ASSERT_NE(enable, nullptr);
+    enable->click();
+    auto* key = win().findChild<QWidget*>("Key");
+    ASSERT_NE(key, nullptr);
+    key->setFocus();
+    keyText(key, *keyClock, QStringLiteral("KM K"), Fist{1, 3, 1, 3, 7});
+    keyClock->runForMs(600);
+    timingCommand->trigger();
+    EXPECT_EQ(win().findChild<TimingDialog*>(), timing) << "one timing window";
+    ASSERT_EQ(timing->picture->characters().size(), 3);
+    EXPECT_EQ(timing->picture->characters()[1].notation, "--");
+    expectWithinTwoPercent(timing->figures().wpm, 20, "speed");
 }

@@ -9,6 +9,7 @@
 #include "localization/LanguageDialog.h"
 #include "mainwin/MainWindow.h"
 #include "practice/PracticeWindow.h"
+#include "practice/TimingDialog.h"
 #include "print/PrintDialog.h"
 #include "soundsettings/SoundSettingsDialog.h"
 
@@ -55,6 +56,11 @@ inline const DialogCase kDialogs[] = {
     {"about", [](MainWindow& w) { return shown(new AboutBox(w)); }},
     {"print", [](MainWindow& w) { return shown(new PrintDialog(w)); }},
     {"find and replace", [](MainWindow& w) -> QDialog* { return FindReplaceDialog::Open(w); }},
+    {"keying timing",
+     [](MainWindow& w) -> QDialog* {
+         if (auto* action = w.findChild<QAction*>(QStringLiteral("mnuKeyTiming"))) action->trigger();
+         return w.findChild<TimingDialog*>();
+     }},
 };
 
 // The program's windows that are not dialogs, opened by their commands.
@@ -75,6 +81,14 @@ inline const WindowCase kWindows[] = {
      [](MainWindow& w) -> QWidget* {
          if (auto* action = w.findChild<QAction*>(QStringLiteral("mnuViewPractice"))) action->trigger();
          return w.findChild<PracticeWindow*>();
+     },
+     showLongestScore},
+    {"practice, sending",
+     [](MainWindow& w) -> QWidget* {
+         if (auto* action = w.findChild<QAction*>(QStringLiteral("mnuViewPractice"))) action->trigger();
+         auto* practice = w.findChild<PracticeWindow*>();
+         if (practice) practice->cboMode->setCurrentIndex(1);
+         return practice;
      },
      showLongestScore},
 };
