@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -337,6 +338,30 @@ TEST_F(PracticeWindowTest, ASendRunKeyedOnTheKeyScoresItsLettersAndShowsItsTimin
     timing->close();
     practice->cmdTiming->click();
     EXPECT_TRUE(timing->isVisible()) << "shown again";
+}
+
+// The Ctrl keys are paddles: the left one dots, the right one dashes, timed by the keyer.
+TEST_F(PracticeWindowTest, TheCtrlKeysOfTheKeyArePaddles) {
+    PracticeWindow* practice = openPractice();
+    ASSERT_NE(practice, nullptr);
+    auto clock = std::make_shared<keyer::test::ScriptedKeyClock>();
+    practice->setKeyClock(clock);
+    practice->cboMode->setCurrentIndex(1);
+    practice->cmdPlay->click();
+    auto paddle = [&](quint32 keysym, double holdMs, double thenMs) {
+        for (QEvent::Type type : {QEvent::KeyPress, QEvent::KeyRelease}) {
+            QKeyEvent event(type, Qt::Key_Control, type == QEvent::KeyPress ? Qt::ControlModifier : Qt::NoModifier, 0,
+                            keysym, 0);
+            QCoreApplication::sendEvent(practice->cmdKey, &event);
+            clock->runForMs(type == QEvent::KeyPress ? holdMs : thenMs);
+        }
+    };
+    constexpr quint32 LeftControl = 0xffe3, RightControl = 0xffe4;
+    // Each next paddle pressed while the element before sounds (a dash and its gap: 240 ms at 20 WPM).
+    paddle(RightControl, 100, 100);
+    paddle(LeftControl, 30, 100);
+    paddle(RightControl, 100, 800);
+    EXPECT_EQ(practice->txtAnswer->toPlainText(), "K");
 }
 
 // The main window's key hands its marks and gaps to View > Manual Key > Timing.
