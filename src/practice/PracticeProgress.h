@@ -23,7 +23,7 @@ struct CharacterTally {
 
 struct PracticeRun {
     QDateTime when;               // in UTC
-    QString mode;                 // "copy", "paper" (copy on paper), "send"
+    QString mode;                 // "copy", "paper" (copy on paper), "head" (head copy), "send"
     Alphabet alphabet = Alphabet::Latin;
     int lesson = 1;
     double fraction = 0;          // the share right, 0 .. 1

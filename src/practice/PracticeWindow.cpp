@@ -13,6 +13,7 @@
 #include "practice/CopyScore.h"
 #include "practice/KochCourse.h"
 #include "practice/PracticeKey.h"
+#include "practice/PracticeSound.h"
 #include "practice/PracticeText.h"
 #include "practice/TimingDialog.h"
 #include "sound/SoundSettings.h"
@@ -85,7 +86,10 @@ PracticeWindow::PracticeWindow(ui::WindowHost& host, sound::AudioOutputFactory o
     modeChanged();
     setRunning(false);
     awaitPaperCount(false);
-    connect(player_.get(), &sound::MorsePlayer::finished, this, [this] { scoreTimer_->start(); });
+    connect(player_.get(), &sound::MorsePlayer::finished, this, [this] {
+        soundEnded();
+        scoreTimer_->start();
+    });
     connect(player_.get(), &sound::MorsePlayer::errorOccurred, this,
             [this](sound::AudioError, const QString& detail) { playerFailed(detail); });
 }
@@ -116,6 +120,8 @@ void PracticeWindow::build() {
                             DefaultFarnsworthWpm);
     chkPaper = new QCheckBox(this);
     chkPaper->setObjectName(QStringLiteral("chkPaper"));
+    chkHead = new QCheckBox(this);
+    chkHead->setObjectName(QStringLiteral("chkHead"));
     spnErrors = spinBox(this, "spnErrors", 0, 0, 0);
     cmdScorePaper = new QPushButton(this);
     cmdScorePaper->setObjectName(QStringLiteral("cmdScorePaper"));
@@ -136,7 +142,8 @@ void PracticeWindow::build() {
     lblResult->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     cmdKey = new QPushButton(this);
     cmdKey->setObjectName(QStringLiteral("cmdKey"));
-    key_ = new PracticeKey(cmdKey, keyer::machineKeyClock(), this);
+    clock_ = keyer::machineKeyClock();
+    key_ = new PracticeKey(cmdKey, clock_, this);
     cmdTiming = new QPushButton(this);
     cmdTiming->setObjectName(QStringLiteral("cmdTiming"));
     cmdTiming->setEnabled(false);
@@ -144,6 +151,9 @@ void PracticeWindow::build() {
     scoreTimer_->setObjectName(QStringLiteral("tmrScore"));
     scoreTimer_->setSingleShot(true);
     scoreTimer_->setInterval(ScoreAfterEndMs);
+    heardTimer_ = new QTimer(this);
+    heardTimer_->setObjectName(QStringLiteral("tmrHeard"));
+    heardTimer_->setInterval(HeardIntervalMs);
 
     auto* form = new QFormLayout;
     auto row = [&](const char* name, QWidget* field, QLayout* fields = nullptr) {
@@ -187,7 +197,11 @@ void PracticeWindow::build() {
     speeds->addWidget(spnFarnsworth);
     speeds->addStretch(1);
     row("lblWPM", spnWPM, speeds);
-    form->addRow(QString(), chkPaper);
+    auto* copyWays = new QHBoxLayout;
+    copyWays->addWidget(chkPaper);
+    copyWays->addWidget(chkHead);
+    copyWays->addStretch(1);
+    form->addRow(QString(), copyWays);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdPlay);
@@ -239,7 +253,10 @@ void PracticeWindow::build() {
     connect(cmdPlay, &QPushButton::clicked, this, &PracticeWindow::play);
     connect(cmdStop, &QPushButton::clicked, this, &PracticeWindow::stopAndScore);
     connect(cmdScorePaper, &QPushButton::clicked, this, &PracticeWindow::scorePaperCopy);
-    connect(chkPaper, &QCheckBox::toggled, txtAnswer, &QWidget::setDisabled);
+    connect(chkPaper, &QCheckBox::toggled, this, [this] { copyWayChosen(chkPaper); });
+    connect(chkHead, &QCheckBox::toggled, this, [this] { copyWayChosen(chkHead); });
+    connect(heardTimer_, &QTimer::timeout, this, &PracticeWindow::showHeardGroups);
+    connect(txtAnswer->document(), &QTextDocument::contentsChange, this, &PracticeWindow::answerChanged);
     connect(scoreTimer_, &QTimer::timeout, this, &PracticeWindow::score);
     connect(cmdTiming, &QPushButton::clicked, this, &PracticeWindow::showTiming);
     connect(key_, &PracticeKey::keyed, this, &PracticeWindow::showKeyedLetters);
@@ -255,7 +272,7 @@ void PracticeWindow::translate() {
     const std::pair<const char*, const char*> captions[] = {
         {"lblMode", "&Mode:"}, {"lblAlphabet", "&Alphabet:"}, {"lblOrder", "Course or&der:"}, {"lblLesson", "&Lesson:"},        {"lblGroup", "&Group length:"},
         {"lblLength", "&Run length:"}, {"lblWPM", "Character &speed:"}, {"lblFarnsworth", "&Overall speed:"},
-        {"lblErrors", "&Errors on paper:"},
+        {"lblErrors", "&Errors you counted:"},
     };
     for (const auto& [name, builtIn] : captions) {
         if (auto* caption = findChild<QLabel*>(QString::fromLatin1(name)))
@@ -280,7 +297,12 @@ void PracticeWindow::translate() {
     cboMode->setItemText(1, text("Send", QStringLiteral("Send")));
     cmdStop->setText(text("cmdStop", QStringLiteral("S&top and score")));
     cmdScorePaper->setText(text("cmdScorePaper", QStringLiteral("S&core")));
-    chkPaper->setText(text("chkPaper", QStringLiteral("Cop&y on paper (count your own errors)")));
+    chkPaper->setText(text("chkPaper", QStringLiteral("Cop&y on paper")));
+    chkPaper->setToolTip(text("chkPaperTip", QStringLiteral("Write what you hear on paper and count your own errors after the run")));
+    chkHead->setText(text("chkHead", QStringLiteral("&Head copy")));
+    chkHead->setToolTip(text("chkHeadTip",
+        QStringLiteral("Write nothing: each group is shown once it has played; count your own errors after the run")));
+    for (QCheckBox* box : {chkPaper, chkHead}) box->setAccessibleDescription(box->toolTip());
     cboAlphabet->setItemText(0, text("Latin", QStringLiteral("Latin")));
     cboAlphabet->setItemText(1, text("Russian", QStringLiteral("Russian")));
     cboUnit->setItemText(0, text("Characters", QStringLiteral("characters")));
@@ -302,6 +324,7 @@ void PracticeWindow::changeEvent(QEvent* event) {
 
 void PracticeWindow::closeEvent(QCloseEvent* event) {
     key_->end();
+    heardTimer_->stop();
     player_->stop();
     scoreTimer_->stop();
     running_ = false;
@@ -373,7 +396,79 @@ std::optional<QString> PracticeWindow::morseOf(const QString& plain, QString& pr
 
 PracticeWindow::Mode PracticeWindow::mode() const { return cboMode->currentIndex() == 1 ? Mode::Send : Mode::Copy; }
 
-void PracticeWindow::setKeyClock(std::shared_ptr<keyer::KeyClock> clock) { key_->setClock(std::move(clock)); }
+void PracticeWindow::setKeyClock(std::shared_ptr<keyer::KeyClock> clock) {
+    clock_ = clock;
+    key_->setClock(std::move(clock));
+}
+
+double PracticeWindow::heardMs() const {
+    if (player_->state() != sound::MorsePlayer::State::Stopped) return player_->playedMs();
+    if (!soundEndedAt_) return running_ ? 0 : soundMs_;
+    return soundMs_ + double((clock_->now() - *soundEndedAt_).count()) / 1000;
+}
+
+void PracticeWindow::soundEnded() {
+    soundEndedAt_ = clock_->now();
+    heardTimer_->stop();
+    showHeardGroups();
+}
+
+// Copied on paper or in the head, nothing is typed: the user counts their own errors.
+bool PracticeWindow::countingOwnErrors() const { return chkPaper->isChecked() || chkHead->isChecked(); }
+
+void PracticeWindow::copyWayChosen(QCheckBox* chosen) {
+    if (chosen->isChecked()) {
+        QCheckBox* other = chosen == chkPaper ? chkHead : chkPaper;
+        const QSignalBlocker quiet(other);
+        other->setChecked(false);
+    }
+    txtAnswer->setEnabled(mode() == Mode::Send || !countingOwnErrors());
+}
+
+// Head copy: each group of the text is shown once its last character has been heard.
+void PracticeWindow::showHeardGroups() {
+    if (!running_ || !chkHead->isChecked() || mode() != Mode::Copy) return;
+    const double heard = heardMs();
+    QStringList shown;
+    qsizetype character = 0;
+    for (const QString& group : sent_.split(u' ', Qt::SkipEmptyParts)) {
+        character += group.size();
+        if (character > sentEndsMs_.size() || sentEndsMs_[character - 1] > heard) break;
+        shown << group;
+    }
+    const QString text = shown.join(u' ');
+    if (txtSent->toPlainText() != text) txtSent->setPlainText(text);
+}
+
+// Each character typed into the answer is timed as it comes, on the sound's time.
+void PracticeWindow::answerChanged(int position, int removed, int added) {
+    if (mode() != Mode::Copy) return;
+    const qsizetype at = std::clamp<qsizetype>(position, 0, typedAtMs_.size());
+    typedAtMs_.remove(at, std::min<qsizetype>(removed, typedAtMs_.size() - at));
+    const double now = heardMs();
+    for (int i = 0; i < added; ++i) typedAtMs_.insert(at, now);
+    // The document's count may differ by its closing paragraph mark; its text decides.
+    typedAtMs_.resize(txtAnswer->document()->characterCount() - 1, now);
+}
+
+QStringList PracticeWindow::responseLines(const practice::CopyScore& result) const {
+    const QString answer = txtAnswer->toPlainText();
+    QList<double> typed;
+    for (qsizetype i = 0; i < answer.size() && i < typedAtMs_.size(); ++i)
+        if (!answer[i].isSpace()) typed << typedAtMs_[i];
+    const QList<practice::ResponseTime> times = practice::responseTimes(result, sentEndsMs_, typed);
+    if (times.isEmpty()) return {};
+    double total = 0;
+    for (const practice::ResponseTime& t : times) total += t.ms;
+    QStringList slowest;
+    for (const practice::CharacterResponse& c : practice::slowestFirst(times)) {
+        if (slowest.size() == 3) break;
+        slowest << QStringLiteral("%1 %2 ms").arg(c.character).arg(std::lround(c.meanMs));
+    }
+    return {text("Response", QStringLiteral("Typed %1 ms after each character on average; slowest: %2"))
+                .arg(std::lround(total / double(times.size())))
+                .arg(slowest.join(QStringLiteral(", ")))};
+}
 
 TimingDialog* PracticeWindow::timingWindow() const {
     return findChild<TimingDialog*>(QString(), Qt::FindDirectChildrenOnly);
@@ -383,6 +478,7 @@ TimingDialog* PracticeWindow::timingWindow() const {
 void PracticeWindow::modeChanged() {
     const bool sending = mode() == Mode::Send;
     chkPaper->setVisible(!sending);
+    chkHead->setVisible(!sending);
     spnFarnsworth->setEnabled(!sending && !running_);
     cmdKey->setVisible(sending);
     cmdKey->setEnabled(false);
@@ -390,7 +486,7 @@ void PracticeWindow::modeChanged() {
     for (QWidget* paper : std::initializer_list<QWidget*>{spnErrors, cmdScorePaper, findChild<QLabel*>(QStringLiteral("lblErrors"))})
         paper->setVisible(!sending);
     txtAnswer->setReadOnly(sending);
-    txtAnswer->setEnabled(sending || !chkPaper->isChecked());
+    txtAnswer->setEnabled(sending || !countingOwnErrors());
     translate();
 }
 
@@ -433,15 +529,20 @@ void PracticeWindow::play() {
     player_->setSettings(tone);
     player_->setForm(sound::MorseForm::Spaced);
     sent_ = groups;
+    sentEndsMs_ = practice::characterEndsMs(*morse, tone);
+    soundMs_ = double(sound::MorseLength::of(*morse, tone.clamped(), sound::MorseForm::Spaced)) * 1000 /
+               tone.clamped().sampleRate;
+    soundEndedAt_.reset();
     awaitPaperCount(false);
     txtAnswer->clear();
+    typedAtMs_.clear();
     txtSent->clear();
     lblResult->clear();
     running_ = true;
     setRunning(true);
-    if (!chkPaper->isChecked()) txtAnswer->setFocus();
+    if (!countingOwnErrors()) txtAnswer->setFocus();
     // A device that is missing or refuses is told by errorOccurred.
-    player_->play(*morse);
+    if (player_->play(*morse) && chkHead->isChecked()) heardTimer_->start();
 }
 
 // The text is shown and keyed on the window's key; the letters read from it appear as keyed.
@@ -510,6 +611,7 @@ void PracticeWindow::showTiming() {
 void PracticeWindow::stopAndScore() {
     player_->stop();
     scoreTimer_->stop();
+    heardTimer_->stop();
     score();
 }
 
@@ -521,15 +623,17 @@ void PracticeWindow::score() {
         scoreSending();
         return;
     }
+    heardTimer_->stop();
     txtSent->setPlainText(sent_);
-    if (chkPaper->isChecked()) {
+    if (countingOwnErrors()) {
         awaitPaperCount(true);
         showResult(text("PaperCount", QStringLiteral("Count your errors against what was sent, then press Score.")));
         spnErrors->setFocus();
         return;
     }
     const practice::CopyScore result = practice::scoreCopy(sent_, txtAnswer->toPlainText());
-    finishRun(QStringLiteral("copy"), result.fraction(), practice::talliesOf(result), scoreLines(result));
+    finishRun(QStringLiteral("copy"), result.fraction(), practice::talliesOf(result),
+              scoreLines(result) + responseLines(result));
 }
 
 QStringList PracticeWindow::scoreLines(const practice::CopyScore& result) const {
@@ -545,17 +649,19 @@ QStringList PracticeWindow::scoreLines(const practice::CopyScore& result) const 
     return lines;
 }
 
-// Copy on paper: the user's own count of errors. Which characters they were is not known, so
-// the run counts for the lesson and not for the characters' error rates.
+// Copy on paper or in the head: the user's own count of errors. Which characters they were is
+// not known, so the run counts for the lesson and not for the characters' error rates.
 void PracticeWindow::scorePaperCopy() {
     if (!awaitingPaper_) return;
     const int sent = practice::countCharacters(sent_);
     const double fraction = practice::paperCopyFraction(sent, spnErrors->value());
     awaitPaperCount(false);
     const int right = static_cast<int>(std::lround(fraction * sent));
-    QStringList lines{text("PaperResult", QStringLiteral("%1 of %2 right (%3 %) on paper."))
+    const bool head = chkHead->isChecked();
+    QStringList lines{(head ? text("HeadResult", QStringLiteral("%1 of %2 right (%3 %) in the head."))
+                            : text("PaperResult", QStringLiteral("%1 of %2 right (%3 %) on paper.")))
                           .arg(right).arg(sent).arg(percentOf(fraction))};
-    finishRun(QStringLiteral("paper"), fraction, {}, lines);
+    finishRun(head ? QStringLiteral("head") : QStringLiteral("paper"), fraction, {}, lines);
 }
 
 int PracticeWindow::percentOf(double fraction) {
@@ -638,7 +744,7 @@ void PracticeWindow::showProgressProblem(practice::PracticeProgress::Problem pro
 void PracticeWindow::setRunning(bool running) {
     cmdStop->setEnabled(running);
     cmdPlay->setDefault(!running);
-    for (QWidget* w : std::initializer_list<QWidget*>{cboMode, cboAlphabet, txtOrder, chkPaper, spnLesson, spnGroup, spnLength, cboUnit, spnWPM})
+    for (QWidget* w : std::initializer_list<QWidget*>{cboMode, cboAlphabet, txtOrder, chkPaper, chkHead, spnLesson, spnGroup, spnLength, cboUnit, spnWPM})
         w->setEnabled(!running);
     spnFarnsworth->setEnabled(!running && mode() == Mode::Copy);
 }

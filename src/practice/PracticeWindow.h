@@ -50,8 +50,16 @@ public:
     const QString& sentText() const { return sent_; }
     enum class Mode { Copy, Send };
     Mode mode() const;
-    // The clock the window's key is timed by (the machine's unless a test gives its own).
+    // The clock the window's key is timed by, and the answer's keys once the sound has ended
+    // (the machine's unless a test gives its own).
     void setKeyClock(std::shared_ptr<keyer::KeyClock> clock);
+    // The time of the sound as heard, in milliseconds from its start: the device's while it
+    // plays, then the window's clock.
+    double heardMs() const;
+    // When each character of the text played ends in its sound.
+    const QList<double>& sentEndsMs() const { return sentEndsMs_; }
+    // How often, while the sound plays, what has been heard is looked at (for head copy).
+    static constexpr int HeardIntervalMs = 50;
     // The timing window of the last Send run, once there was one.
     TimingDialog* timingWindow() const;
     const practice::PracticeProgress& progress() const { return progress_; }
@@ -69,6 +77,7 @@ public:
     QSpinBox* spnWPM = nullptr;
     QSpinBox* spnFarnsworth = nullptr;
     QCheckBox* chkPaper = nullptr;
+    QCheckBox* chkHead = nullptr;
     QPushButton* cmdPlay = nullptr;
     QPushButton* cmdStop = nullptr;
     QPlainTextEdit* txtAnswer = nullptr;
@@ -104,6 +113,12 @@ private:
     void score();
     void scorePaperCopy();
     void awaitPaperCount(bool waiting);
+    bool countingOwnErrors() const;
+    void copyWayChosen(QCheckBox* chosen);
+    void soundEnded();
+    void showHeardGroups();
+    void answerChanged(int position, int removed, int added);
+    QStringList responseLines(const practice::CopyScore& result) const;
     QStringList scoreLines(const practice::CopyScore& result) const;
     void finishRun(const QString& mode, double fraction, const QMap<QChar, practice::CharacterTally>& tallies,
                    QStringList lines);
@@ -118,6 +133,12 @@ private:
     practice::PracticeProgress progress_;
     std::unique_ptr<sound::MorsePlayer> player_;
     QTimer* scoreTimer_ = nullptr;
+    QTimer* heardTimer_ = nullptr;
+    std::shared_ptr<keyer::KeyClock> clock_;
+    QList<double> sentEndsMs_;     // when each character of the text ends in the sound
+    double soundMs_ = 0;           // the whole sound
+    std::optional<keyer::KeyTime> soundEndedAt_;
+    QList<double> typedAtMs_;      // when each character of the answer was typed, by heardMs()
     PracticeKey* key_ = nullptr;
     practice::Reading reading_;
     QString sent_;

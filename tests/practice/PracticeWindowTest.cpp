@@ -18,6 +18,7 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QTest>
@@ -387,4 +388,81 @@ TEST_F(PracticeWindowTest, TheMainWindowsKeyShowsTheTimingOfItsLastWords) {
     ASSERT_EQ(timing->picture->characters().size(), 3);
     EXPECT_EQ(timing->picture->characters()[1].notation, "--");
     expectWithinTwoPercent(timing->figures().wpm, 20, "speed");
+}
+
+// Head copy: nothing is typed, each group is shown once it has been heard, and the user's own
+// count of errors scores the run.
+TEST_F(PracticeWindowTest, HeadCopyShowsEachGroupOnceItHasPlayedAndScoresTheCountedErrors) {
+    PracticeWindow* practice = openPractice();
+    ASSERT_NE(practice, nullptr);
+    practice->chkPaper->setChecked(true);
+    practice->chkHead->setChecked(true);
+    EXPECT_FALSE(practice->chkPaper->isChecked()) << "one way of copying at a time";
+    EXPECT_FALSE(practice->txtAnswer->isEnabled());
+    practice->spnLength->setValue(10);
+    practice->cmdPlay->click();
+    const QStringList groups = practice->sentText().split(u' ');
+    ASSERT_EQ(groups.size(), 2);
+    auto* heard = practice->findChild<QTimer*>("tmrHeard");
+    ASSERT_NE(heard, nullptr);
+    EXPECT_TRUE(heard->isActive());
+    sound::test::FakeAudioOutput* device = audio.made.last();
+    auto hearUntil = [&](double ms) {
+        while (practice->heardMs() < ms) device->play(8);
+        QMetaObject::invokeMethod(heard, "timeout");
+    };
+    const QList<double> ends = practice->sentEndsMs();
+    ASSERT_EQ(ends.size(), 10);
+    hearUntil(ends[4] - 20);
+    EXPECT_EQ(practice->txtSent->toPlainText(), "") << "the first group is still sounding";
+    hearUntil(ends[4] + 1);
+    EXPECT_EQ(practice->txtSent->toPlainText(), groups[0]);
+    for (int i = 0; i < 100 && device->state() != sound::AudioOutput::State::Idle; ++i) device->play(8000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(practice->txtSent->toPlainText(), practice->sentText()) << "all of it once the sound has ended";
+    EXPECT_FALSE(heard->isActive());
+
+    practice->cmdStop->click();
+    ASSERT_TRUE(practice->cmdScorePaper->isEnabled());
+    practice->spnErrors->setValue(2);
+    practice->cmdScorePaper->click();
+    EXPECT_TRUE(practice->lblResult->text().startsWith("8 of 10 right (80 %) in the head.")) << practice->lblResult->text().toStdString();
+    practice::PracticeProgress stored(practice::PracticeProgress::defaultPath());
+    ASSERT_EQ(stored.load(), practice::PracticeProgress::Problem::None);
+    EXPECT_EQ(stored.runs()[0].mode, "head");
+}
+
+// Each character typed is timed from the end of the character it copies, on the sound's time
+// while it plays and on the window's clock after it.
+TEST_F(PracticeWindowTest, TheTimeFromEachCharactersEndToItsKeyIsTold) {
+    PracticeWindow* practice = openPractice();
+    ASSERT_NE(practice, nullptr);
+    auto clock = std::make_shared<keyer::test::ScriptedKeyClock>();
+    practice->setKeyClock(clock);
+    practice->spnLength->setValue(5);
+    practice->cmdPlay->click();
+    sound::test::FakeAudioOutput* device = audio.made.last();
+    const QList<double> ends = practice->sentEndsMs();
+    const QString sent = practice->sentText();
+    ASSERT_EQ(ends.size(), 5);
+    // 250 ms after each character ends, the last one 500 ms after it, once the sound has ended,
+    // on the clock.
+    for (int i = 0; i < 4; ++i) {
+        while (practice->heardMs() < ends[i] + 250) device->play(8);
+        typeInto(practice->txtAnswer, QString(sent[i]));
+    }
+    for (int i = 0; i < 100 && device->state() != sound::AudioOutput::State::Idle; ++i) device->play(8000);
+    QCoreApplication::processEvents();
+    const double ended = practice->heardMs();
+    ASSERT_LT(ended, ends[4] + 500);
+    clock->runForMs(ends[4] + 500 - ended);
+    EXPECT_NEAR(practice->heardMs(), ends[4] + 500, 0.01);
+    typeInto(practice->txtAnswer, QString(sent[4]));
+    practice->cmdStop->click();
+    const QStringList lines = practice->lblResult->text().split(u'\n');
+    ASSERT_GE(lines.size(), 2);
+    const QRegularExpression told(QStringLiteral("^Typed (\\d+) ms after each character on average; slowest: (\\w) (\\d+) ms"));
+    const QRegularExpressionMatch match = told.match(lines[1]);
+    ASSERT_TRUE(match.hasMatch()) << lines[1].toStdString();
+    EXPECT_NEAR(match.captured(1).toInt(), (4 * 250 + 500) / 5, 2);
 }
