@@ -15,6 +15,7 @@
 #include "practice/PracticeKey.h"
 #include "practice/PracticeSound.h"
 #include "practice/PracticeText.h"
+#include "practice/ProgressDialog.h"
 #include "practice/TimingDialog.h"
 #include "sound/SoundSettings.h"
 
@@ -147,6 +148,8 @@ void PracticeWindow::build() {
     cmdTiming = new QPushButton(this);
     cmdTiming->setObjectName(QStringLiteral("cmdTiming"));
     cmdTiming->setEnabled(false);
+    cmdProgress = new QPushButton(this);
+    cmdProgress->setObjectName(QStringLiteral("cmdProgress"));
     scoreTimer_ = new QTimer(this);
     scoreTimer_->setObjectName(QStringLiteral("tmrScore"));
     scoreTimer_->setSingleShot(true);
@@ -208,6 +211,7 @@ void PracticeWindow::build() {
     buttons->addWidget(cmdStop);
     buttons->addWidget(cmdTiming);
     buttons->addStretch(1);
+    buttons->addWidget(cmdProgress);
 
     auto* answerCaption = new QLabel(this);
     answerCaption->setObjectName(QStringLiteral("lblAnswer"));
@@ -259,6 +263,7 @@ void PracticeWindow::build() {
     connect(txtAnswer->document(), &QTextDocument::contentsChange, this, &PracticeWindow::answerChanged);
     connect(scoreTimer_, &QTimer::timeout, this, &PracticeWindow::score);
     connect(cmdTiming, &QPushButton::clicked, this, &PracticeWindow::showTiming);
+    connect(cmdProgress, &QPushButton::clicked, this, &PracticeWindow::showProgress);
     connect(key_, &PracticeKey::keyed, this, &PracticeWindow::showKeyedLetters);
 }
 
@@ -293,6 +298,7 @@ void PracticeWindow::translate() {
     cmdKey->setAccessibleDescription(text("cmdKeyDescription",
         QStringLiteral("Hold Space or a mouse button to key; the left Ctrl key keys dots, the right one dashes")));
     cmdTiming->setText(text("cmdTiming", QStringLiteral("T&iming...")));
+    cmdProgress->setText(text("cmdProgress", QStringLiteral("Yo&ur Progress...")));
     cboMode->setItemText(0, text("Copy", QStringLiteral("Copy")));
     cboMode->setItemText(1, text("Send", QStringLiteral("Send")));
     cmdStop->setText(text("cmdStop", QStringLiteral("S&top and score")));
@@ -473,6 +479,12 @@ QStringList PracticeWindow::responseLines(const practice::CopyScore& result) con
 TimingDialog* PracticeWindow::timingWindow() const {
     return findChild<TimingDialog*>(QString(), Qt::FindDirectChildrenOnly);
 }
+
+ProgressDialog* PracticeWindow::progressWindow() const {
+    return findChild<ProgressDialog*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void PracticeWindow::showProgress() { ProgressDialog::showFor(host_, this, progress_, alphabet()); }
 
 // Copying plays the text, with the speeds and the paper copy; sending shows it and keys it.
 void PracticeWindow::modeChanged() {
@@ -688,6 +700,8 @@ void PracticeWindow::finishRun(const QString& mode, double fraction, const QMap<
     if (!worst.isEmpty()) lines << text("Worst", QStringLiteral("Most missed so far: %1")).arg(worst.join(QStringLiteral(", ")));
     showResult(lines.join(u'\n'));
     showProgressProblem(problem);
+    // Charts that are open take the run in.
+    if (ProgressDialog* charts = progressWindow(); charts && charts->isVisible()) charts->setRuns(progress_.runs(), alphabet());
     if (next != lesson) spnLesson->setValue(next);
 }
 

@@ -23,6 +23,7 @@ class QPushButton;
 class QSpinBox;
 class QTimer;
 class PracticeKey;
+class ProgressDialog;
 class TimingDialog;
 namespace ui {
 class WindowHost;
@@ -62,6 +63,8 @@ public:
     static constexpr int HeardIntervalMs = 50;
     // The timing window of the last Send run, once there was one.
     TimingDialog* timingWindow() const;
+    // The progress charts, once they were opened.
+    ProgressDialog* progressWindow() const;
     const practice::PracticeProgress& progress() const { return progress_; }
     // How long after the end of the sound the answer is scored, for the last characters typed.
     static constexpr int ScoreAfterEndMs = 2500;
@@ -87,6 +90,7 @@ public:
     QLabel* lblResult = nullptr;
     QPushButton* cmdKey = nullptr;
     QPushButton* cmdTiming = nullptr;
+    QPushButton* cmdProgress = nullptr;
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -108,6 +112,7 @@ private:
     void showKeyedLetters();
     void scoreSending();
     void showTiming();
+    void showProgress();
     practice::Reading morseReading(QString& problem) const;
     void stopAndScore();
     void score();

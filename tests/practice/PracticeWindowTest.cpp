@@ -1,5 +1,6 @@
 #include "about/HelpLauncher.h"
 #include "practice/PracticeWindow.h"
+#include "practice/ProgressDialog.h"
 #include "practice/TimingDialog.h"
 #include "practice/TimingPicture.h"
 #include "platform/ui/Announcement.h"
@@ -8,6 +9,11 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QBarCategoryAxis>
+#include <QBarSeries>
+#include <QBarSet>
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -16,6 +22,7 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineSeries>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -465,4 +472,79 @@ TEST_F(PracticeWindowTest, TheTimeFromEachCharactersEndToItsKeyIsTold) {
     const QRegularExpressionMatch match = told.match(lines[1]);
     ASSERT_TRUE(match.hasMatch()) << lines[1].toStdString();
     EXPECT_NEAR(match.captured(1).toInt(), (4 * 250 + 500) / 5, 2);
+}
+
+// The charts of the progress: the score of each lesson's runs over time beside the 90 % that
+// opens the next one, and the characters' error rates, the worst first; for copying or sending.
+TEST_F(PracticeWindowTest, TheProgressChartsShowTheScorePerLessonAndTheWorstCharactersFirst) {
+    {
+        practice::PracticeProgress stored(practice::PracticeProgress::defaultPath());
+        const QDateTime start(QDate(2027, 1, 2), QTime(10, 0), Qt::UTC);
+        auto run = [&](int minutes, const char* mode, int lesson, const char* sent, const char* typed) {
+            const practice::CopyScore score = practice::scoreCopy(sent, typed);
+            ASSERT_EQ(stored.addRun({start.addSecs(60 * minutes), mode, practice::Alphabet::Latin, lesson, score.fraction(),
+                                     practice::talliesOf(score)}),
+                      practice::PracticeProgress::Problem::None);
+        };
+        run(0, "copy", 1, "KMKMK", "KKKMK");   // 80 %, an M taken for K
+        run(10, "copy", 1, "KMKMK", "KMKMK");  // 100 %
+        run(20, "copy", 2, "KMRRR", "KMRSR");  // 80 %, R one of three
+        run(30, "send", 2, "RRRRR", "SSSSS");  // sending only
+        stored.setLesson(practice::Alphabet::Latin, 2);
+        ASSERT_EQ(stored.save(), practice::PracticeProgress::Problem::None);
+    }
+    PracticeWindow* practice = openPractice();
+    ASSERT_NE(practice, nullptr);
+    practice->cmdProgress->click();
+    ProgressDialog* charts = practice->progressWindow();
+    ASSERT_NE(charts, nullptr);
+    EXPECT_TRUE(charts->isVisible());
+
+    auto lines = [&] {
+        QMap<QString, QList<QPointF>> named;
+        for (QAbstractSeries* series : charts->chtScores->chart()->series())
+            if (auto* line = qobject_cast<QLineSeries*>(series)) named[line->name()] = line->points();
+        return named;
+    };
+    const auto copying = lines();
+    ASSERT_EQ(copying.keys(), (QStringList{"Lesson 1", "Lesson 2", "Next lesson at 90 %"}));
+    ASSERT_EQ(copying["Lesson 1"].size(), 2);
+    EXPECT_DOUBLE_EQ(copying["Lesson 1"][0].y(), 80);
+    EXPECT_DOUBLE_EQ(copying["Lesson 1"][1].y(), 100);
+    EXPECT_LT(copying["Lesson 1"][0].x(), copying["Lesson 1"][1].x()) << "over time";
+    EXPECT_DOUBLE_EQ(copying["Next lesson at 90 %"][0].y(), 90);
+    EXPECT_EQ(charts->chtScores->accessibleDescription(), "lesson 1: 2 runs, last 100 %; lesson 2: 1 runs, last 80 %");
+
+    auto bars = [&] {
+        const auto series = charts->chtErrors->chart()->series();
+        EXPECT_EQ(series.size(), 1);
+        auto* barSeries = qobject_cast<QBarSeries*>(series.value(0));
+        auto* axis = qobject_cast<QBarCategoryAxis*>(charts->chtErrors->chart()->axes(Qt::Horizontal).value(0));
+        EXPECT_TRUE(barSeries && axis);
+        QList<std::pair<QString, double>> shown;
+        if (!barSeries || !axis) return shown;
+        const QBarSet* set = barSeries->barSets().value(0);
+        for (int i = 0; i < axis->count(); ++i) shown.append({axis->at(i), set->at(i)});
+        return shown;
+    };
+    const auto worst = bars();
+    ASSERT_EQ(worst.size(), 3);
+    const std::pair<const char*, double> expected[] = {{"R", 100.0 / 3}, {"M", 100.0 / 5}, {"K", 0}};
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(worst[i].first, expected[i].first) << i;
+        EXPECT_NEAR(worst[i].second, expected[i].second, 1e-6) << i;
+    }
+
+    charts->cboKind->setCurrentIndex(1);
+    EXPECT_EQ(lines().keys(), (QStringList{"Lesson 2", "Next lesson at 90 %"})) << "the runs of sending";
+    EXPECT_EQ(bars().value(0).first, "R");
+    EXPECT_NEAR(bars().value(0).second, 100, 1e-6);
+
+    // A run scored while the charts are open is taken in at once.
+    charts->cboKind->setCurrentIndex(0);
+    practice->spnLength->setValue(5);
+    practice->cmdPlay->click();
+    typeInto(practice->txtAnswer, practice->sentText());
+    practice->cmdStop->click();
+    EXPECT_EQ(lines()["Lesson 2"].size(), 2);
 }

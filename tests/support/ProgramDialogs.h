@@ -9,6 +9,7 @@
 #include "localization/LanguageDialog.h"
 #include "mainwin/MainWindow.h"
 #include "practice/PracticeWindow.h"
+#include "practice/ProgressDialog.h"
 #include "practice/TimingDialog.h"
 #include "print/PrintDialog.h"
 #include "soundsettings/SoundSettingsDialog.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 
 #include <functional>
 
@@ -60,6 +62,14 @@ inline const DialogCase kDialogs[] = {
      [](MainWindow& w) -> QDialog* {
          if (auto* action = w.findChild<QAction*>(QStringLiteral("mnuKeyTiming"))) action->trigger();
          return w.findChild<TimingDialog*>();
+     }},
+    {"practice progress",
+     [](MainWindow& w) -> QDialog* {
+         if (auto* action = w.findChild<QAction*>(QStringLiteral("mnuViewPractice"))) action->trigger();
+         auto* practice = w.findChild<PracticeWindow*>();
+         if (!practice) return nullptr;
+         practice->cmdProgress->click();
+         return practice->progressWindow();
      }},
 };
 
