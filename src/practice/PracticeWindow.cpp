@@ -12,6 +12,7 @@
 #include "platform/ui/WindowHost.h"
 #include "practice/CopyScore.h"
 #include "practice/KochCourse.h"
+#include "practice/PracticeAnnouncement.h"
 #include "practice/PracticeKey.h"
 #include "practice/PracticeSound.h"
 #include "practice/PracticeText.h"
@@ -250,6 +251,12 @@ void PracticeWindow::build() {
     }
     resize(QSize(600, 520).boundedTo(ui::roomForDialogs(this)).expandedTo(minimumSizeHint()));
 
+    // Tab goes as the window shows its controls, top to bottom and left to right.
+    QWidget* const order[] = {cboMode, cboAlphabet, txtOrder, spnLesson, spnGroup, spnLength, cboUnit, spnWPM,
+                              spnFarnsworth, chkPaper, chkHead, cmdPlay, cmdStop, cmdTiming, cmdProgress,
+                              txtAnswer, txtSent, cmdKey, spnErrors, cmdScorePaper, lblResult};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
     connect(cboMode, &QComboBox::currentIndexChanged, this, &PracticeWindow::modeChanged);
     connect(cboAlphabet, &QComboBox::currentIndexChanged, this, &PracticeWindow::alphabetChanged);
     connect(txtOrder, &QLineEdit::editingFinished, this, &PracticeWindow::orderEdited);
@@ -368,7 +375,7 @@ void PracticeWindow::orderEdited() {
     }
     const practice::OrderCheck check = practice::checkOrder(order);
     if (check) {
-        lblResult->setText(check.problem == practice::OrderProblem::TooShort
+        showResult(check.problem == practice::OrderProblem::TooShort
                                ? text("OrderTooShort", QStringLiteral("A course needs two characters at least."))
                                : text("OrderRepeats", QStringLiteral("The order holds %1 twice.")).arg(check.character));
         txtOrder->setText(progress_.order(alphabet()));
@@ -417,6 +424,7 @@ void PracticeWindow::soundEnded() {
     soundEndedAt_ = clock_->now();
     heardTimer_->stop();
     showHeardGroups();
+    practice::announceLines(host_, lblResult, text("RunEnded", QStringLiteral("The sound has ended.")));
 }
 
 // Copied on paper or in the head, nothing is typed: the user counts their own errors.
@@ -532,7 +540,7 @@ void PracticeWindow::play() {
     QString problem;
     const std::optional<QString> morse = morseOf(groups, problem);
     if (!morse) {
-        lblResult->setText(problem);
+        showResult(problem);
         return;
     }
     sound::ToneSettings tone = sound::SoundSettings::read(host_.settings()).tone();
@@ -558,16 +566,16 @@ void PracticeWindow::play() {
 }
 
 // The text is shown and keyed on the window's key; the letters read from it appear as keyed.
-void PracticeWindow::beginSending(const QString& text) {
+void PracticeWindow::beginSending(const QString& toKey) {
     QString problem;
     practice::Reading reading = morseReading(problem);
     if (!reading) {
-        lblResult->setText(problem);
+        showResult(problem);
         return;
     }
     reading_ = std::move(reading);
-    sent_ = text;
-    txtSent->setPlainText(text);
+    sent_ = toKey;
+    txtSent->setPlainText(toKey);
     txtAnswer->clear();
     lblResult->clear();
     running_ = true;
@@ -575,6 +583,7 @@ void PracticeWindow::beginSending(const QString& text) {
     const keyer::KeyerSettings stored = keyer::KeyerSettings::read(host_.settings());
     key_->begin(spnWPM->value(), [&stored](keyer::MorseKeyer& keyer, keyer::KeyTime now) { stored.applyTo(keyer, now); });
     cmdKey->setFocus(Qt::OtherFocusReason);
+    practice::announceLines(host_, txtSent, text("SendThis", QStringLiteral("Key this: %1")).arg(toKey));
 }
 
 void PracticeWindow::showKeyedLetters() {
@@ -705,13 +714,16 @@ void PracticeWindow::finishRun(const QString& mode, double fraction, const QMap<
     if (next != lesson) spnLesson->setValue(next);
 }
 
-// The score is text the window writes by itself: screen readers are told it line by line,
-// unless View > Announce New Text is off.
+// What the window tells (a score, a problem) is text it writes by itself: screen readers are told
+// it too.
 void PracticeWindow::showResult(const QString& result) {
     lblResult->setText(result);
-    if (host_.settings().read(keys::section::Options, keys::AnnounceText, keys::DefaultAnnounceText) == QStringLiteral("0"))
-        return;
-    for (const QString& line : ui::spokenLines(result)) ui::announce(lblResult, 0, line);
+    practice::announceLines(host_, lblResult, result);
+}
+
+void PracticeWindow::addToResult(const QString& told) {
+    lblResult->setText(lblResult->text().isEmpty() ? told : lblResult->text() + u'\n' + told);
+    practice::announceLines(host_, lblResult, told);
 }
 
 void PracticeWindow::awaitPaperCount(bool waiting) {
@@ -727,7 +739,7 @@ void PracticeWindow::playerFailed(const QString& detail) {
     running_ = false;
     setRunning(false);
     const QString told = text("NoSound", QStringLiteral("The practice cannot be heard: no sound device works."));
-    lblResult->setText(detail.isEmpty() ? told : told + u'\n' + detail);
+    showResult(detail.isEmpty() ? told : told + u'\n' + detail);
 }
 
 void PracticeWindow::showProgressProblem(practice::PracticeProgress::Problem problem) {
@@ -752,7 +764,7 @@ void PracticeWindow::showProgressProblem(practice::PracticeProgress::Problem pro
         break;
     }
     if (told.isEmpty()) return;
-    lblResult->setText(lblResult->text().isEmpty() ? told : lblResult->text() + u'\n' + told);
+    addToResult(told);
 }
 
 void PracticeWindow::setRunning(bool running) {

@@ -108,7 +108,7 @@ private:
     void modeChanged();
     QString nextPracticeText();
     void play();
-    void beginSending(const QString& text);
+    void beginSending(const QString& toKey);
     void showKeyedLetters();
     void scoreSending();
     void showTiming();
@@ -129,6 +129,7 @@ private:
                    QStringList lines);
     static int percentOf(double fraction);
     void showResult(const QString& result);
+    void addToResult(const QString& told);
     void playerFailed(const QString& detail);
     void showProgressProblem(practice::PracticeProgress::Problem problem);
     std::optional<QString> morseOf(const QString& text, QString& problem) const;

@@ -6,6 +6,7 @@
 #include "platform/ui/MessageService.h"
 #include "platform/ui/WindowHost.h"
 #include "platform/text/FileAccess.h"
+#include "practice/PracticeAnnouncement.h"
 #include "practice/TimingPicture.h"
 
 #include <QBuffer>
@@ -33,6 +34,7 @@ TimingDialog* TimingDialog::showFor(ui::WindowHost& host, QWidget* owner, const 
     if (!dialog) dialog = new TimingDialog(host, owner);
     else dialog->translate();
     dialog->setRun(transitions, heardDot, reading);
+    practice::announceLines(host, dialog->lblSummary, dialog->summary());
     dialog->show();
     dialog->raise();
     dialog->activateWindow();
@@ -44,13 +46,14 @@ TimingDialog::TimingDialog(ui::WindowHost& host, QWidget* parent) : QDialog(pare
     setSizeGripEnabled(true);
     ui::addHelpKey(this, host_, QStringLiteral("practice.html#timing"));
     picture = new TimingPicture(this);
-    picture->setFocusPolicy(Qt::StrongFocus);
+    // The picture scrolls with the arrow keys and Page Up and Down.
+    picture->setFocusPolicy(Qt::NoFocus);
     scroll_ = new QScrollArea(this);
     scroll_->setObjectName(QStringLiteral("scrTiming"));
     scroll_->setWidget(picture);
     scroll_->setWidgetResizable(false);
     scroll_->setBackgroundRole(QPalette::Base);
-    scroll_->setFocusPolicy(Qt::NoFocus);
+    scroll_->setFocusPolicy(Qt::StrongFocus);
     lblSummary = new QLabel(this);
     lblSummary->setObjectName(QStringLiteral("lblSummary"));
     lblSummary->setWordWrap(true);
@@ -90,9 +93,11 @@ void TimingDialog::translate() {
     cmdExportPng->setText(text("cmdExportPng", QStringLiteral("Save &Picture...")));
     cmdExportCsv->setText(text("cmdExportCsv", QStringLiteral("Save &Numbers...")));
     cmdClose->setText(text("cmdClose", QStringLiteral("&Close")));
-    picture->setAccessibleName(text("picTiming", QStringLiteral("Timing picture")));
-    picture->setAccessibleDescription(
-        text("picTimingDescription", QStringLiteral("Each character keyed: its marks above, the ideal marks below")));
+    for (QWidget* shown : {static_cast<QWidget*>(picture), static_cast<QWidget*>(scroll_)}) {
+        shown->setAccessibleName(text("picTiming", QStringLiteral("Timing picture")));
+        shown->setAccessibleDescription(
+            text("picTimingDescription", QStringLiteral("Each character keyed: its marks above, the ideal marks below")));
+    }
     lblSummary->setAccessibleName(text("lblSummary", QStringLiteral("Timing figures")));
     lblSummary->setText(summary());
 }

@@ -119,10 +119,6 @@ void TimingPicture::paintEvent(QPaintEvent*) {
             }
         }
     }
-    if (hasFocus()) {
-        painter.setPen(QPen(palette().color(QPalette::Text), 1, Qt::DotLine));
-        painter.drawRect(rect().adjusted(0, 0, -1, -1));
-    }
 }
 
 void TimingPicture::changeEvent(QEvent* event) {

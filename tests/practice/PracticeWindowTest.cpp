@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QBarCategoryAxis>
 #include <QBarSeries>
 #include <QBarSet>
@@ -547,4 +548,93 @@ TEST_F(PracticeWindowTest, TheProgressChartsShowTheScorePerLessonAndTheWorstChar
     typeInto(practice->txtAnswer, practice->sentText());
     practice->cmdStop->click();
     EXPECT_EQ(lines()["Lesson 2"].size(), 2);
+}
+
+// What the practice windows write by themselves is told to screen readers: the text to key, the
+// end of the sound, a problem, the score and the figures of a keyed run; nothing once muted.
+TEST_F(PracticeWindowTest, TheWindowsTellScreenReadersWhatTheyWriteBySelf) {
+    PracticeWindow* practice = openPractice();
+    ASSERT_NE(practice, nullptr);
+    auto clock = std::make_shared<keyer::test::ScriptedKeyClock>();
+    practice->setKeyClock(clock);
+    QSignalSpy told(&ui::Announcements::instance(), &ui::Announcements::told);
+    auto toldTexts = [&] {
+        QStringList texts;
+        for (const QList<QVariant>& each : told) texts << each.at(1).toString();
+        told.clear();
+        return texts;
+    };
+
+    practice->cboMode->setCurrentIndex(1);
+    practice->spnLength->setValue(5);
+    practice->cmdPlay->click();
+    EXPECT_EQ(toldTexts(), QStringList{"Key this: " + practice->sentText()});
+    keyText(practice->cmdKey, *clock, practice->sentText(), Fist{1, 3, 1, 3, 7});
+    practice->cmdStop->click();
+    const QStringList afterSending = toldTexts();
+    EXPECT_TRUE(afterSending.contains(practice->lblResult->text().split(u'\n').first()));
+    const QString summary = practice->timingWindow()->summary();
+    for (const QString& line : summary.split(u'\n')) EXPECT_TRUE(afterSending.contains(line)) << line.toStdString();
+
+    practice->cboMode->setCurrentIndex(0);
+    practice->cmdPlay->click();
+    for (int i = 0; i < 100 && audio.made.last()->state() != sound::AudioOutput::State::Idle; ++i) audio.made.last()->play(8000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(toldTexts(), QStringList{"The sound has ended."});
+    practice->cmdStop->click();
+    toldTexts();
+
+    practice->txtOrder->setText("KMK");
+    emit practice->txtOrder->editingFinished();
+    EXPECT_EQ(toldTexts(), QStringList{"The order holds K twice."});
+
+    action("mnuAnnounce")->trigger();
+    practice->txtOrder->setText("KMK");
+    emit practice->txtOrder->editingFinished();
+    practice->cboMode->setCurrentIndex(1);
+    practice->cmdPlay->click();
+    practice->cmdStop->click();
+    EXPECT_EQ(told.count(), 0) << "muted";
+}
+
+// Tab (or Shift+Tab) until `target` has the focus; false when it is never reached.
+bool tabTo(QWidget* window, QWidget* target, bool back = false) {
+    for (int i = 0; i < 40 && QApplication::focusWidget() != target; ++i)
+        QTest::keyClick(QApplication::focusWidget() ? QApplication::focusWidget() : window, back ? Qt::Key_Backtab : Qt::Key_Tab);
+    return QApplication::focusWidget() == target;
+}
+
+// A Send run with the keyboard alone: the mode, Begin, the key, Stop, the timing window and back.
+TEST_F(PracticeWindowTest, ASendRunCanBeKeyedWithTheKeyboardAlone) {
+    PracticeWindow* practice = openPractice();
+    ASSERT_NE(practice, nullptr);
+    auto clock = std::make_shared<keyer::test::ScriptedKeyClock>();
+    practice->setKeyClock(clock);
+    QApplication::setActiveWindow(practice);
+    QTest::keyClick(practice, Qt::Key_M, Qt::AltModifier);
+    ASSERT_EQ(QApplication::focusWidget(), practice->cboMode) << "the mode's caption leads to it";
+    QTest::keyClick(practice->cboMode, Qt::Key_Down);
+    ASSERT_EQ(practice->mode(), PracticeWindow::Mode::Send);
+    practice->spnLength->setValue(5);
+    ASSERT_TRUE(tabTo(practice, practice->cmdPlay));
+    QTest::keyClick(practice->cmdPlay, Qt::Key_Space);
+    ASSERT_EQ(QApplication::focusWidget(), practice->cmdKey) << "ready to key";
+    keyText(practice->cmdKey, *clock, practice->sentText(), Fist{1, 3, 1, 3, 7});
+    ASSERT_TRUE(tabTo(practice, practice->cmdStop, true));
+    QTest::keyClick(practice->cmdStop, Qt::Key_Space);
+    EXPECT_TRUE(practice->lblResult->text().startsWith("5 of 5 right (100 %)")) << practice->lblResult->text().toStdString();
+    TimingDialog* timing = practice->timingWindow();
+    ASSERT_NE(timing, nullptr);
+    ASSERT_TRUE(timing->isVisible());
+    QApplication::setActiveWindow(timing);
+    timing->activateWindow();
+    ASSERT_TRUE(tabTo(timing, timing->cmdExportCsv));
+    scripted.fileDialogs->setNextFileName(std::nullopt);
+    QTest::keyClick(timing->cmdExportCsv, Qt::Key_Space);
+    QTest::keyClick(timing, Qt::Key_Escape);
+    EXPECT_FALSE(timing->isVisible()) << "Escape closes it";
+    QApplication::setActiveWindow(practice);
+    ASSERT_TRUE(tabTo(practice, practice->cmdTiming));
+    QTest::keyClick(practice->cmdTiming, Qt::Key_Space);
+    EXPECT_TRUE(timing->isVisible()) << "Timing shows it again";
 }
