@@ -134,7 +134,10 @@ void PracticeKey::wake() {
 }
 
 void PracticeKey::takeOutput() {
-    for (const keyer::KeyTransition& t : keyer_.takeTransitions()) transitions_.append(t);
+    for (const keyer::KeyTransition& t : keyer_.takeTransitions()) {
+        transitions_.append(t);
+        emit keyMoved(t.down);
+    }
     button_->setChecked(keyer_.isKeyDown());
     const qsizetype retracted = keyer_.takeRetracted();
     const QString written = keyer_.takeNotation();

@@ -41,6 +41,8 @@ public:
 signals:
     // The notation changed.
     void keyed();
+    // The key went down or came up (for the sidetone).
+    void keyMoved(bool down);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

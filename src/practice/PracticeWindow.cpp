@@ -78,7 +78,7 @@ PracticeWindow* PracticeWindow::showFor(ui::WindowHost& host, sound::AudioOutput
 PracticeWindow::PracticeWindow(ui::WindowHost& host, sound::AudioOutputFactory outputs, QString progressPath,
                                QWidget* parent)
     : QWidget(parent, Qt::Window), host_(host), progress_(std::move(progressPath)),
-      player_(std::make_unique<sound::MorsePlayer>(std::move(outputs))) {
+      player_(std::make_unique<sound::MorsePlayer>(outputs)), sidetone_(std::make_unique<sound::Sidetone>(outputs)) {
     setObjectName(QStringLiteral("frmPractice"));
     ui::addHelpKey(this, host_, QStringLiteral("practice.html"));
     build();
@@ -96,7 +96,11 @@ PracticeWindow::PracticeWindow(ui::WindowHost& host, sound::AudioOutputFactory o
             [this](sound::AudioError, const QString& detail) { playerFailed(detail); });
 }
 
-PracticeWindow::~PracticeWindow() = default;
+// The key outlives the members its signals reach.
+PracticeWindow::~PracticeWindow() {
+    key_->disconnect(this);
+    key_->end();
+}
 
 void PracticeWindow::build() {
     cboMode = new QComboBox(this);
@@ -272,6 +276,15 @@ void PracticeWindow::build() {
     connect(cmdTiming, &QPushButton::clicked, this, &PracticeWindow::showTiming);
     connect(cmdProgress, &QPushButton::clicked, this, &PracticeWindow::showProgress);
     connect(key_, &PracticeKey::keyed, this, &PracticeWindow::showKeyedLetters);
+    connect(key_, &PracticeKey::keyMoved, this, [this](bool down) {
+        if (down) sidetone_->keyDown();
+        else sidetone_->keyUp();
+    });
+    // The key keys on without its tone; said once a run.
+    connect(sidetone_.get(), &sound::Sidetone::errorOccurred, this, [this](sound::AudioError, const QString& detail) {
+        const QString told = text("NoSidetone", QStringLiteral("The key's tone cannot be heard: no sound device works."));
+        addToResult(detail.isEmpty() ? told : told + u'\n' + detail);
+    });
 }
 
 QString PracticeWindow::text(const char* key, const QString& builtIn) const {
@@ -336,7 +349,7 @@ void PracticeWindow::changeEvent(QEvent* event) {
 }
 
 void PracticeWindow::closeEvent(QCloseEvent* event) {
-    key_->end();
+    endSending();
     heardTimer_->stop();
     player_->stop();
     scoreTimer_->stop();
@@ -531,7 +544,7 @@ QString PracticeWindow::nextPracticeText() {
 void PracticeWindow::play() {
     player_->stop();
     scoreTimer_->stop();
-    key_->end();
+    endSending();
     const QString groups = nextPracticeText();
     if (mode() == Mode::Send) {
         beginSending(groups);
@@ -581,6 +594,9 @@ void PracticeWindow::beginSending(const QString& toKey) {
     running_ = true;
     setRunning(true);
     const keyer::KeyerSettings stored = keyer::KeyerSettings::read(host_.settings());
+    const sound::SoundSettings sound = sound::SoundSettings::read(host_.settings());
+    sidetone_->setTone(sound.sidetoneTone());
+    if (sound.sidetone) sidetone_->setEnabled(true);
     key_->begin(spnWPM->value(), [&stored](keyer::MorseKeyer& keyer, keyer::KeyTime now) { stored.applyTo(keyer, now); });
     cmdKey->setFocus(Qt::OtherFocusReason);
     practice::announceLines(host_, txtSent, text("SendThis", QStringLiteral("Key this: %1")).arg(toKey));
@@ -616,8 +632,13 @@ practice::Reading PracticeWindow::morseReading(QString& problem) const {
     }
 }
 
-void PracticeWindow::scoreSending() {
+void PracticeWindow::endSending() {
     key_->end();
+    sidetone_->setEnabled(false);
+}
+
+void PracticeWindow::scoreSending() {
+    endSending();
     showKeyedLetters();
     const practice::CopyScore result = practice::scoreCopy(sent_, txtAnswer->toPlainText());
     finishRun(QStringLiteral("send"), result.fraction(), practice::talliesOf(result), scoreLines(result));

@@ -6,6 +6,7 @@
 #include "practice/PracticeProgress.h"
 #include "sound/AudioOutput.h"
 #include "sound/MorsePlayer.h"
+#include "sound/Sidetone.h"
 
 #include <QString>
 #include <QStringList>
@@ -111,6 +112,7 @@ private:
     void beginSending(const QString& toKey);
     void showKeyedLetters();
     void scoreSending();
+    void endSending();
     void showTiming();
     void showProgress();
     practice::Reading morseReading(QString& problem) const;
@@ -138,6 +140,7 @@ private:
     ui::WindowHost& host_;
     practice::PracticeProgress progress_;
     std::unique_ptr<sound::MorsePlayer> player_;
+    std::unique_ptr<sound::Sidetone> sidetone_;  // the tone of the window's key
     QTimer* scoreTimer_ = nullptr;
     QTimer* heardTimer_ = nullptr;
     std::shared_ptr<keyer::KeyClock> clock_;

@@ -295,7 +295,9 @@ TEST_F(PracticeWindowTest, ASendRunKeyedOnTheKeyScoresItsLettersAndShowsItsTimin
     EXPECT_EQ(practice->cmdPlay->text(), "&Begin");
     practice->spnLength->setValue(10);
     practice->cmdPlay->click();
-    EXPECT_TRUE(audio.made.isEmpty()) << "nothing is played";
+    ASSERT_EQ(audio.made.size(), 1) << "nothing is played but the key's tone";
+    sound::test::FakeAudioOutput* sidetone = audio.made[0];
+    EXPECT_NE(sidetone->state(), sound::AudioOutput::State::Stopped);
     EXPECT_EQ(practice->txtSent->toPlainText(), practice->sentText()) << "the text to key is shown";
     EXPECT_EQ(practice->focusWidget(), practice->cmdKey) << "ready to key";
 
