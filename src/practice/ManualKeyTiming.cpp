@@ -13,8 +13,11 @@ ManualKeyTiming::ManualKeyTiming(ui::WindowHost& host, QMenu* keyMenu) : QObject
     connect(action_, &QAction::triggered, this, &ManualKeyTiming::show);
 }
 
+// The timing window, while it is open, follows the key.
 void ManualKeyTiming::keyed(const keyer::KeyTransition& transition, double heardWpm) {
     record_.add(transition, keyer::dotMicrosecondsAt(heardWpm));
+    auto* shown = host_.window()->findChild<TimingDialog*>(QString(), Qt::FindDirectChildrenOnly);
+    if (shown && shown->isVisible()) shown->setRun(record_.transitions(), record_.dotMicroseconds());
 }
 
 void ManualKeyTiming::show() {

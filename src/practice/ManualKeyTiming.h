@@ -12,7 +12,8 @@ class WindowHost;
 }
 
 // The timing of the main window's key: the key hands over every transition with the speed it
-// heard, the last words are kept, and the menu's command shows them in the timing window.
+// heard, the last words are kept, and the menu's command shows them in the timing window, which
+// follows the key while it is open.
 class ManualKeyTiming : public QObject {
     Q_OBJECT
 public:

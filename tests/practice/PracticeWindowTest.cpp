@@ -398,6 +398,8 @@ TEST_F(PracticeWindowTest, TheMainWindowsKeyShowsTheTimingOfItsLastWords) {
     ASSERT_EQ(timing->picture->characters().size(), 3);
     EXPECT_EQ(timing->picture->characters()[1].notation, "--");
     expectWithinTwoPercent(timing->figures().wpm, 20, "speed");
+    keyText(key, *keyClock, QStringLiteral("M"), Fist{1, 3, 1, 3, 7});
+    EXPECT_EQ(timing->picture->characters().size(), 4) << "the open window follows the key";
 }
 
 // Head copy: nothing is typed, each group is shown once it has been heard, and the user's own
