@@ -139,9 +139,23 @@ QString TimingDialog::summary() const {
                                          "%5 between words (spread %6 %)."))
                  .arg(dots(figures_.elementGaps), spread(figures_.elementGaps), dots(figures_.letterGaps),
                       spread(figures_.letterGaps), dots(figures_.wordGaps), spread(figures_.wordGaps));
+    // Each character once, with how often it read ambiguously: "K (3), R".
+    QStringList names;
+    QList<int> counts;
+    for (const practice::CharacterTiming& c : characters_) {
+        if (!c.ambiguous) continue;
+        const QString name = c.letter.isEmpty() ? c.notation : c.letter;
+        const qsizetype at = names.indexOf(name);
+        if (at < 0) {
+            names << name;
+            counts << 1;
+        } else {
+            ++counts[at];
+        }
+    }
     QStringList ambiguous;
-    for (const practice::CharacterTiming& c : characters_)
-        if (c.ambiguous) ambiguous << (c.letter.isEmpty() ? c.notation : c.letter);
+    for (qsizetype i = 0; i < names.size(); ++i)
+        ambiguous << (counts[i] == 1 ? names[i] : QStringLiteral("%1 (%2)").arg(names[i]).arg(counts[i]));
     lines << (ambiguous.isEmpty() ? text("NoneAmbiguous", QStringLiteral("No character read ambiguously."))
                                   : text("Ambiguous", QStringLiteral("Read ambiguously: %1")).arg(ambiguous.join(QStringLiteral(", "))));
     return lines.join(u'\n');

@@ -349,6 +349,18 @@ TEST_F(PracticeWindowTest, ASendRunKeyedOnTheKeyScoresItsLettersAndShowsItsTimin
     timing->close();
     practice->cmdTiming->click();
     EXPECT_TRUE(timing->isVisible()) << "shown again";
+
+    // K twice with its dash held only two dots, then a clean M: each character named once.
+    QList<keyer::KeyTransition> unsure;
+    qint64 at = 0;
+    for (auto [mark, gap] : {std::pair{120, 60}, {60, 60}, {180, 180}, {120, 60}, {60, 60}, {180, 180}, {180, 60}, {180, 0}}) {
+        unsure.append({keyer::KeyTime(at * 1000), true});
+        at += mark;
+        unsure.append({keyer::KeyTime(at * 1000), false});
+        at += gap;
+    }
+    timing->setRun(unsure, 60'000, [](const QString& code) { return code == "-.-" ? QStringLiteral("K") : QStringLiteral("M"); });
+    EXPECT_TRUE(timing->summary().endsWith("Read ambiguously: K (2)")) << timing->summary().toStdString();
 }
 
 // The Ctrl keys are paddles: the left one dots, the right one dashes, timed by the keyer.
