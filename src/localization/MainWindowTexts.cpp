@@ -17,7 +17,7 @@ constexpr auto C = TextProperty::Caption;
 constexpr auto T = TextProperty::ToolTip;
 constexpr auto N = TextProperty::Name;
 
-constexpr std::array<MainWindowText, 75> kTexts = {{
+constexpr std::array<MainWindowText, 76> kTexts = {{
     {"lblDic", C, "lblDic"},
     {"", C, "Title"},
     {"cmdDic", T, "cmdDic"},
@@ -92,6 +92,7 @@ constexpr std::array<MainWindowText, 75> kTexts = {{
     {"mnuIambicB", C, "mnuIambicB"},
     {"mnuFollowSpeed", C, "mnuFollowSpeed"},
     {"mnuKeyPick", C, "mnuKeyPick"},
+    {"mnuKeyTiming", C, "mnuKeyTiming"},
     {"mnuFileOpenRecording", C, "mnuFileOpenRecording"},
 }};
 

@@ -338,6 +338,7 @@ private:
     std::unique_ptr<SplashScreen> splash_;
     keyer::MorseKeyer keyer_;
     std::shared_ptr<keyer::KeyClock> keyClock_;  // the one clock of the key's events and of its wake-ups
+    class ManualKeyTiming* keyTiming_ = nullptr;  // the key's marks and gaps, for their timing picture
     bool keyerRunning_ = false;
     std::array<KeyHold, 3> keyHolds_{};             // by KeyPart
     std::optional<keyer::Element> shownElement_;    // on the key's button; nothing: its caption

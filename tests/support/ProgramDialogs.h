@@ -9,12 +9,15 @@
 #include "localization/LanguageDialog.h"
 #include "mainwin/MainWindow.h"
 #include "practice/PracticeWindow.h"
+#include "practice/ProgressDialog.h"
+#include "practice/TimingDialog.h"
 #include "print/PrintDialog.h"
 #include "soundsettings/SoundSettingsDialog.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 
 #include <functional>
 
@@ -55,6 +58,19 @@ inline const DialogCase kDialogs[] = {
     {"about", [](MainWindow& w) { return shown(new AboutBox(w)); }},
     {"print", [](MainWindow& w) { return shown(new PrintDialog(w)); }},
     {"find and replace", [](MainWindow& w) -> QDialog* { return FindReplaceDialog::showDialog(w); }},
+    {"keying timing",
+     [](MainWindow& w) -> QDialog* {
+         if (auto* action = w.findChild<QAction*>(QStringLiteral("mnuKeyTiming"))) action->trigger();
+         return w.findChild<TimingDialog*>();
+     }},
+    {"practice progress",
+     [](MainWindow& w) -> QDialog* {
+         if (auto* action = w.findChild<QAction*>(QStringLiteral("mnuViewPractice"))) action->trigger();
+         auto* practice = w.findChild<PracticeWindow*>();
+         if (!practice) return nullptr;
+         practice->cmdProgress->click();
+         return practice->progressWindow();
+     }},
 };
 
 // The program's windows that are not dialogs, opened by their commands.
@@ -75,6 +91,14 @@ inline const WindowCase kWindows[] = {
      [](MainWindow& w) -> QWidget* {
          if (auto* action = w.findChild<QAction*>(QStringLiteral("mnuViewPractice"))) action->trigger();
          return w.findChild<PracticeWindow*>();
+     },
+     showLongestScore},
+    {"practice, sending",
+     [](MainWindow& w) -> QWidget* {
+         if (auto* action = w.findChild<QAction*>(QStringLiteral("mnuViewPractice"))) action->trigger();
+         auto* practice = w.findChild<PracticeWindow*>();
+         if (practice) practice->cboMode->setCurrentIndex(1);
+         return practice;
      },
      showLongestScore},
 };
