@@ -1,6 +1,11 @@
 #include "convert/PracticeOutput.h"
 
 #include "convert/OptionValue.h"
+#include "practice/CallsignPractice.h"
+#include "practice/QsoPractice.h"
+#include "practice/WordPractice.h"
+
+#include <QDir>
 
 #include <QRandomGenerator>
 
@@ -10,7 +15,10 @@ const char* const kPracticeUsage =
     "      --practice KIND    a practice text instead of the input: koch:N, lesson N of the\n"
     "                         Koch course (its first N + 1 characters in groups of five, the\n"
     "                         new characters first; 1 to 39, 1 to 44 with --alphabet russian),\n"
-    "                         or groups:N, groups of N characters of the whole course (1 to 20).\n"
+    "                         groups:N, groups of N characters of the whole course (1 to 20),\n"
+    "                         words, common words of the alphabet's list (words:N, drawn from\n"
+    "                         its N commonest), callsigns, calls of real prefix patterns, or\n"
+    "                         qso, the exchanges of made-up contacts (calls and QSO in Latin).\n"
     "                         Its Morse goes to --audio FILE; without --audio the text is\n"
     "                         written to standard output\n"
     "      --minutes M        the run's length: 1 to 600 minutes at the overall speed\n"
@@ -25,6 +33,7 @@ const char* const kPracticeUsage =
 namespace {
 
 constexpr int kMaxGroupLength = 20;
+constexpr int kMaxCommonest = 100000;
 constexpr int kMaxMinutes = 600;
 constexpr int kMaxCharacters = 100000;
 
@@ -39,22 +48,35 @@ std::optional<int> wholeIn(const QString& text, int low, int high) {
     return value;
 }
 
+struct KindName {
+    const char* name;
+    PracticeKind kind;
+    enum { Needed, Optional, None } number;
+};
+constexpr KindName kKinds[] = {
+    {"koch", PracticeKind::Koch, KindName::Needed},         {"groups", PracticeKind::Groups, KindName::Needed},
+    {"words", PracticeKind::Words, KindName::Optional},     {"callsigns", PracticeKind::Callsigns, KindName::None},
+    {"qso", PracticeKind::Qso, KindName::None},
+};
+
 bool takeKind(const QString& text, PracticeRequest& request) {
     const QString kind = text.section(u':', 0, 0).trimmed().toLower();
-    const QString number = text.section(u':', 1);
-    if (!text.contains(u':') || number.isEmpty()) return false;
-    bool ok = false;
-    const int value = number.trimmed().toInt(&ok);
-    if (!ok) return false;
-    if (kind == "koch") {
-        request.kind = PracticeKind::Koch;
-    } else if (kind == "groups") {
-        request.kind = PracticeKind::Groups;
-    } else {
-        return false;
+    const bool numbered = text.contains(u':');
+    for (const KindName& k : kKinds) {
+        if (kind != QLatin1String(k.name)) continue;
+        if ((k.number == KindName::Needed && !numbered) || (k.number == KindName::None && numbered)) return false;
+        int value = 0;
+        if (numbered) {
+            bool ok = false;
+            value = text.section(u':', 1).trimmed().toInt(&ok);
+            if (!ok) return false;
+        }
+        request.kind = k.kind;
+        request.number = value;
+        request.numberGiven = numbered;
+        return true;
     }
-    request.number = value;
-    return true;
+    return false;
 }
 
 }  // namespace
@@ -64,7 +86,8 @@ PracticeOptionTaken takePracticeOption(const QStringList& arguments, qsizetype& 
     bool missing = false;
     if (const auto text = valueOf(QStringLiteral("--practice"), arguments, i, missing)) {
         if (missing || !takeKind(*text, request)) {
-            error = QStringLiteral("--practice needs koch:N (a lesson) or groups:N (a group length)%1")
+            error = QStringLiteral("--practice needs koch:N (a lesson), groups:N (a group length), words, words:N, "
+                                   "callsigns or qso%1")
                         .arg(notValue(missing, *text));
             return PracticeOptionTaken::Wrong;
         }
@@ -143,13 +166,36 @@ std::optional<QString> checkPracticeRequest(const PracticeRequest& request) {
         if (request.number < 1 || request.number > lessons) {
             return QStringLiteral("--practice koch:N needs a lesson from 1 to %1, not %2").arg(lessons).arg(request.number);
         }
-    } else if (request.number < 1 || request.number > kMaxGroupLength) {
+    } else if (*request.kind == PracticeKind::Groups && (request.number < 1 || request.number > kMaxGroupLength)) {
         return QStringLiteral("--practice groups:N needs a group length from 1 to %1, not %2").arg(kMaxGroupLength).arg(request.number);
+    } else if (*request.kind == PracticeKind::Words && request.numberGiven &&
+               (request.number < 1 || request.number > kMaxCommonest)) {
+        return QStringLiteral("--practice words:N needs a number of words from 1 to %1, not %2").arg(kMaxCommonest).arg(request.number);
+    } else if ((*request.kind == PracticeKind::Callsigns || *request.kind == PracticeKind::Qso) &&
+               request.alphabet == practice::Alphabet::Russian) {
+        return QStringLiteral("callsigns and QSO text are sent in Latin letters: --alphabet russian does not go with them");
     }
     return std::nullopt;
 }
 
-QString practiceText(const PracticeRequest& request, int overallWpm) {
+PracticeText practiceText(const PracticeRequest& request, int overallWpm, const QString& programFolder) {
+    const int characters = practice::charactersIn(request.length.value_or(practice::RunLength{}), overallWpm);
+    const quint32 seed = request.seed.value_or(QRandomGenerator::global()->generate());
+    switch (request.kind.value_or(PracticeKind::Koch)) {
+    case PracticeKind::Words: {
+        const QString file = QDir(programFolder).filePath(practice::wordListFileFor(request.alphabet));
+        const practice::WordList list = practice::readWordList(file);
+        if (!list.ok()) return {{}, list.error};
+        return {practice::randomWords({list.words, request.number, characters, seed}), {}};
+    }
+    case PracticeKind::Callsigns:
+        return {practice::callsignsFor(characters, seed), {}};
+    case PracticeKind::Qso:
+        return {practice::qsoText(characters, seed), {}};
+    case PracticeKind::Koch:
+    case PracticeKind::Groups:
+        break;
+    }
     const practice::KochCourse course(practice::standardOrder(request.alphabet));
     practice::GroupOptions options;
     if (request.kind == PracticeKind::Koch) {
@@ -160,9 +206,9 @@ QString practiceText(const PracticeRequest& request, int overallWpm) {
         options.characters = course.order();
         options.groupLength = request.number;
     }
-    options.characterCount = practice::charactersIn(request.length.value_or(practice::RunLength{}), overallWpm);
-    options.seed = request.seed.value_or(QRandomGenerator::global()->generate());
-    return practice::randomGroups(options);
+    options.characterCount = characters;
+    options.seed = seed;
+    return {practice::randomGroups(options), {}};
 }
 
 }  // namespace convert

@@ -8,15 +8,16 @@
 
 #include <optional>
 
-// tappograph-convert --practice: a practice text (a Koch lesson or random groups) instead of
-// the input, for its sound and its answer file.
+// tappograph-convert --practice: a practice text (a Koch lesson, random groups, common words,
+// callsigns or QSO-like text) instead of the input, for its sound and its answer file.
 namespace convert {
 
-enum class PracticeKind { Koch, Groups };
+enum class PracticeKind { Koch, Groups, Words, Callsigns, Qso };
 
 struct PracticeRequest {
-    std::optional<PracticeKind> kind;  // --practice koch:N | groups:N
-    int number = 0;                    // the lesson, or the length of a group
+    std::optional<PracticeKind> kind;  // --practice koch:N | groups:N | words[:N] | callsigns | qso
+    int number = 0;                    // the lesson, the length of a group, the commonest words (0: all)
+    bool numberGiven = false;
     std::optional<practice::RunLength> length;  // --minutes M | --characters N
     std::optional<quint32> seed;
     practice::Alphabet alphabet = practice::Alphabet::Latin;
@@ -38,7 +39,13 @@ PracticeOptionTaken takePracticeOption(const QStringList& arguments, qsizetype& 
 // What is wrong with the practice options as a whole (nothing when all is well).
 std::optional<QString> checkPracticeRequest(const PracticeRequest& request);
 
-// The practice text of the request; a run in minutes is reckoned at `overallWpm`.
-QString practiceText(const PracticeRequest& request, int overallWpm);
+struct PracticeText {
+    QString text;
+    QString error;  // why there is no text (a word list that cannot be read)
+};
+
+// The practice text of the request; a run in minutes is reckoned at `overallWpm`. Words come
+// from the word list in `programFolder`.
+PracticeText practiceText(const PracticeRequest& request, int overallWpm, const QString& programFolder);
 
 }  // namespace convert

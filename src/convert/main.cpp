@@ -480,8 +480,13 @@ private:
 // name is removed again, so that no lesson is left beside another lesson's answer.
 int practiceMain(const Options& options) {
     const QDir programFolder(QCoreApplication::applicationDirPath());
-    const QString text =
-        convert::practiceText(options.practice, convert::overallWpm(options.sound)) + u'\n';
+    const convert::PracticeText practice =
+        convert::practiceText(options.practice, convert::overallWpm(options.sound), programFolder.path());
+    if (!practice.error.isEmpty()) {
+        say(practice.error);
+        return kFailed;
+    }
+    const QString text = practice.text + u'\n';
     std::optional<AnswerFile> answer;
     if (options.practice.answer && !answer.emplace().prepare(*options.practice.answer, text.toUtf8())) return kFailed;
     if (!options.sound.wanted()) return (!answer || answer->commit()) && writeOut(text) ? kDone : kFailed;
