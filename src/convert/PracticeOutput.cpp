@@ -30,6 +30,19 @@ const char* const kPracticeUsage =
     "                         (International.dic or Russian.dic, unless -d is given)\n"
     "      --answer FILE      also write the practice text to FILE (UTF-8)\n";
 
+const char* const kConditionsUsage =
+    "      --noise DB         noise, the tone DB decibels above it (-10 to 40) within\n"
+    "      --noise-bandwidth HZ\n"
+    "                         a band this wide around the tone (100 to 3000, default 500)\n"
+    "      --fading DB        fading: the signal sinks by DB decibels (1 to 40) and comes back,\n"
+    "      --fading-rate HZ   this many times a second on average (0.02 to 5, default 0.2)\n"
+    "      --qrm HZ           another station calling at this pitch (300 to 1500),\n"
+    "      --qrm-wpm N        at this speed (5 to 99, default 25),\n"
+    "      --qrm-level DB     this many decibels above the signal (-30 to 10, default -6)\n"
+    "      --fist PERCENT     a sloppy fist: every element and gap off its length by this\n"
+    "                         spread (0 to 50 percent)\n"
+    "                         All with --audio; --seed makes them the same again.\n";
+
 namespace {
 
 constexpr int kMaxGroupLength = 20;
@@ -78,6 +91,35 @@ bool takeKind(const QString& text, PracticeRequest& request) {
     }
     return false;
 }
+
+// A number option of the conditions: its range and where it goes.
+struct ConditionOption {
+    const char* name;
+    double low, high;
+    void (*set)(sound::AirConditions&, double);
+};
+const ConditionOption kConditionOptions[] = {
+    {"--noise", sound::AirConditions::MinSnrDb, sound::AirConditions::MaxSnrDb,
+     [](sound::AirConditions& c, double v) { c.snrDb = v; }},
+    {"--noise-bandwidth", sound::AirConditions::MinBandwidthHz, sound::AirConditions::MaxBandwidthHz,
+     [](sound::AirConditions& c, double v) { c.bandwidthHz = int(std::lround(v)); }},
+    {"--fading", sound::AirConditions::MinFadeDepthDb, sound::AirConditions::MaxFadeDepthDb,
+     [](sound::AirConditions& c, double v) { c.fadeDepthDb = v; }},
+    {"--fading-rate", sound::AirConditions::MinFadeRateHz, sound::AirConditions::MaxFadeRateHz,
+     [](sound::AirConditions& c, double v) { c.fadeRateHz = v; }},
+    {"--qrm", sound::ToneSettings::MinPitch, sound::ToneSettings::MaxPitch,
+     [](sound::AirConditions& c, double v) { c.qrmPitch = int(std::lround(v)); }},
+    {"--qrm-wpm", sound::ToneSettings::MinWpm, sound::ToneSettings::MaxWpm,
+     [](sound::AirConditions& c, double v) { c.qrmWpm = int(std::lround(v)); }},
+    {"--qrm-level", sound::AirConditions::MinQrmLevelDb, sound::AirConditions::MaxQrmLevelDb,
+     [](sound::AirConditions& c, double v) { c.qrmLevelDb = v; }},
+    {"--fist", 0, sound::AirConditions::MaxFistSpread * 100,
+     [](sound::AirConditions& c, double v) { c.fistSpread = v / 100; }},
+};
+
+// What each companion option needs given with it.
+constexpr std::pair<const char*, const char*> kCompanions[] = {
+    {"--noise-bandwidth", "--noise"}, {"--fading-rate", "--fading"}, {"--qrm-wpm", "--qrm"}, {"--qrm-level", "--qrm"}};
 
 }  // namespace
 
@@ -139,6 +181,24 @@ PracticeOptionTaken takePracticeOption(const QStringList& arguments, qsizetype& 
         request.alphabetGiven = true;
         return PracticeOptionTaken::Yes;
     }
+    for (const ConditionOption& option : kConditionOptions) {
+        const QString name = QString::fromLatin1(option.name);
+        const std::optional<QString> text = valueOf(name, arguments, i, missing);
+        if (!text) continue;
+        bool ok = false;
+        const double value = missing ? 0 : text->trimmed().toDouble(&ok);
+        if (!ok || !(value >= option.low && value <= option.high)) {
+            error = QStringLiteral("%1 needs a number from %2 to %3%4")
+                        .arg(name)
+                        .arg(option.low)
+                        .arg(option.high)
+                        .arg(notValue(missing, *text));
+            return PracticeOptionTaken::Wrong;
+        }
+        option.set(request.conditions, value);
+        request.conditionOptions << name;
+        return PracticeOptionTaken::Yes;
+    }
     if (const auto file = valueOf(QStringLiteral("--answer"), arguments, i, missing)) {
         if (missing || file->isEmpty()) {
             error = QStringLiteral("--answer needs a file name");
@@ -159,7 +219,15 @@ std::optional<QString> checkPracticeRequest(const PracticeRequest& request) {
                                           std::pair{request.answer.has_value(), "--answer"}}) {
             if (given) return QStringLiteral("%1 is for a practice text: give --practice KIND too").arg(QString::fromLatin1(name));
         }
+        if (!request.conditionOptions.isEmpty()) {
+            return QStringLiteral("%1 is for a practice text: give --practice KIND too").arg(request.conditionOptions.first());
+        }
         return std::nullopt;
+    }
+    for (const auto& [companion, main] : kCompanions) {
+        if (request.conditionOptions.contains(QLatin1String(companion)) && !request.conditionOptions.contains(QLatin1String(main))) {
+            return QStringLiteral("%1 goes with %2: give %2 too").arg(QString::fromLatin1(companion), QString::fromLatin1(main));
+        }
     }
     if (*request.kind == PracticeKind::Koch) {
         const int lessons = practice::KochCourse(practice::standardOrder(request.alphabet)).lessonCount();

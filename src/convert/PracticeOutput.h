@@ -2,6 +2,7 @@
 
 #include "practice/KochCourse.h"
 #include "practice/PracticeText.h"
+#include "sound/AirConditions.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,11 +24,15 @@ struct PracticeRequest {
     practice::Alphabet alphabet = practice::Alphabet::Latin;
     bool alphabetGiven = false;
     std::optional<QString> answer;  // --answer FILE
+    // --noise, --fading, --qrm, --fist and their companions; the seed is the text's.
+    sound::AirConditions conditions;
+    QStringList conditionOptions;  // the ones given, for the messages
 
     bool wanted() const { return kind.has_value(); }
 };
 
 extern const char* const kPracticeUsage;
+extern const char* const kConditionsUsage;
 
 enum class PracticeOptionTaken { No, Yes, Wrong };
 

@@ -9,6 +9,7 @@
 #include "platform/ui/DialogSize.h"
 #include "platform/ui/HelpKey.h"
 #include "platform/ui/WindowHost.h"
+#include "practice/ConditionsDialog.h"
 #include "practice/CopyScore.h"
 #include "practice/KochCourse.h"
 #include "practice/PracticeText.h"
@@ -169,6 +170,7 @@ void PracticeWindow::build() {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdPlay);
     buttons->addWidget(cmdStop);
+    buttons->addWidget(new ConditionsButton(host_, this));  // the conditions on the air
     buttons->addStretch(1);
 
     auto* answerCaption = new QLabel(this);
@@ -247,6 +249,7 @@ void PracticeWindow::translate() {
     spnFarnsworth->setSuffix(spnWPM->suffix());
     for (QWidget* field : {static_cast<QWidget*>(cboUnit), static_cast<QWidget*>(txtSent), static_cast<QWidget*>(lblResult)})
         field->setAccessibleName(text(field->objectName().toLatin1().constData(), field->objectName()));
+    findChild<ConditionsButton*>()->translate();
     lessonChanged();
 }
 
@@ -339,6 +342,7 @@ void PracticeWindow::play() {
     const int overallWpm = std::min(spnFarnsworth->value(), spnWPM->value());
     options.characterCount = practice::charactersIn({unit, double(spnLength->value())}, overallWpm);
     options.seed = static_cast<quint32>(QDateTime::currentMSecsSinceEpoch());
+    player_->setConditions(findChild<ConditionsButton*>()->forRun(options.seed));
     options.weights = practice::weightsTowardsMisses(practice::errorRates(progress_.runs()));
     const QString groups = practice::randomGroups(options);
 

@@ -99,6 +99,13 @@ private:
     QHash<QString, QString> fixed_;
 };
 
+constexpr std::array kOtherStation{
+    "CQ CQ DE {A} {A} K",
+    "CQ TEST {A} {A} TEST",
+    "{B} 5NN TU DE {A}",
+    "QRL? DE {A}",
+};
+
 qsizetype withoutBlanks(const QString& text) { return text.size() - text.count(u' '); }
 
 }  // namespace
@@ -114,6 +121,13 @@ QString qsoText(int characterCount, quint32 seed) {
         }
     }
     return lines.join(u'\n');
+}
+
+QString otherStationText(quint32 seed) {
+    QRandomGenerator random(seed);
+    QString text = pick(random, kOtherStation);
+    const QString a = randomCallsign(random).call, b = randomCallsign(random).call;
+    return text.replace(QStringLiteral("{A}"), a).replace(QStringLiteral("{B}"), b);
 }
 
 }  // namespace practice

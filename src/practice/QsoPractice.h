@@ -11,4 +11,8 @@ namespace practice {
 // same text.
 QString qsoText(int characterCount, quint32 seed);
 
+// What another station on the frequency sends over and over: a CQ, a contest call, the end of
+// a contact. The same seed gives the same text.
+QString otherStationText(quint32 seed);
+
 }  // namespace practice

@@ -317,6 +317,32 @@ TEST(ConvertRecordingTest, WordsCallsignsAndQsoFilesReadBackAsTheirAnswers) {
     }
 }
 
+// The conditions go into the practice file's sound: the same seed gives the same file, another
+// seed another; mild ones still read back as the answer.
+TEST(ConvertRecordingTest, PracticeSoundWithConditionsIsReproducibleFromItsSeed) {
+    const TempDir folder;
+    const auto make = [&](const QString& name, const QString& seed, const QStringList& conditions) {
+        const QString audio = folder.file(name);
+        const Outcome made = convert(QStringList{"--practice", "koch:6", "--characters", "30", "--seed", seed, "--wpm", "20",
+                                                 "--audio", audio, "--answer", audio + ".txt"} + conditions);
+        EXPECT_EQ(made.status, 0) << made.err.toStdString();
+        return testing_support::readAll(audio);
+    };
+    const QStringList all = {"--noise", "6", "--noise-bandwidth", "300", "--fading", "12", "--fading-rate", "0.5",
+                             "--qrm", "900", "--qrm-wpm", "30", "--qrm-level", "-3", "--fist", "15"};
+    const QByteArray first = make("a.wav", "4", all);
+    EXPECT_EQ(make("b.wav", "4", all), first);
+    EXPECT_NE(make("c.wav", "5", all), first);
+    EXPECT_NE(make("clean.wav", "4", {}), first);
+    EXPECT_EQ(testing_support::readAll(folder.file("clean.wav.txt")), testing_support::readAll(folder.file("a.wav.txt")))
+        << "the conditions leave the text alone";
+
+    make("mild.wav", "4", {"--noise", "30", "--fist", "5"});
+    const Outcome read = convert({"--from-audio", folder.file("mild.wav"), "-d", dictionary("International.dic")});
+    EXPECT_EQ(QString::fromUtf8(read.out).simplified(),
+              QString::fromUtf8(testing_support::readAll(folder.file("mild.wav.txt"))).simplified());
+}
+
 // Without --audio the text goes to standard output; wrong values are wrong usage; a sound or an
 // answer that cannot be written leaves neither a new sound nor a new answer.
 TEST(ConvertRecordingTest, PracticeTextOnStandardOutputWrongValuesAndFilesThatCannotBeWritten) {
@@ -352,6 +378,13 @@ TEST(ConvertRecordingTest, PracticeTextOnStandardOutputWrongValuesAndFilesThatCa
         {{"--practice", "koch:2", "-r"}, "does not go with -r"},
         {{"--practice", "koch:2", "input.txt"}, "does not go with input.txt"},
         {{"--practice", "koch:2", "--wpm", "20"}, "--wpm is for the sound"},
+        {{"--practice", "koch:2", "--noise", "12"}, "--noise is for the sound: give --audio FILE too"},
+        {{"--fist", "10", "-"}, "--fist is for a practice text"},
+        {{"--practice", "koch:2", "--audio", "x.wav", "--noise", "41"}, "--noise needs a number from -10 to 40"},
+        {{"--practice", "koch:2", "--audio", "x.wav", "--fading", "0"}, "--fading needs a number from 1 to 40"},
+        {{"--practice", "koch:2", "--audio", "x.wav", "--qrm", "200"}, "--qrm needs a number from 300 to 1500"},
+        {{"--practice", "koch:2", "--audio", "x.wav", "--fist", "60"}, "--fist needs a number from 0 to 50"},
+        {{"--practice", "koch:2", "--audio", "x.wav", "--fading-rate", "1"}, "--fading-rate goes with --fading"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

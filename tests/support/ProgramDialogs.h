@@ -8,6 +8,7 @@
 #include "font/FontDialog.h"
 #include "localization/LanguageDialog.h"
 #include "mainwin/MainWindow.h"
+#include "practice/ConditionsDialog.h"
 #include "practice/PracticeWindow.h"
 #include "print/PrintDialog.h"
 #include "soundsettings/SoundSettingsDialog.h"
@@ -15,6 +16,7 @@
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 
 #include <functional>
 
@@ -55,6 +57,14 @@ inline const DialogCase kDialogs[] = {
     {"about", [](MainWindow& w) { return shown(new AboutBox(w)); }},
     {"print", [](MainWindow& w) { return shown(new PrintDialog(w)); }},
     {"find and replace", [](MainWindow& w) -> QDialog* { return FindReplaceDialog::Open(w); }},
+    {"practice conditions",
+     [](MainWindow& w) -> QDialog* {
+         if (auto* action = w.findChild<QAction*>(QStringLiteral("mnuViewPractice"))) action->trigger();
+         auto* practice = w.findChild<PracticeWindow*>();
+         if (!practice) return nullptr;
+         practice->findChild<QPushButton*>(QStringLiteral("cmdConditions"))->click();
+         return practice->findChild<ConditionsDialog*>();
+     }},
 };
 
 // The program's windows that are not dialogs, opened by their commands.
