@@ -1,18 +1,13 @@
 #include "practice/ConditionsDialog.h"
 
-#include "engine/ConversionPass.h"
-#include "engine/DictionaryEngine.h"
-#include "engine/EngineErrors.h"
-#include "engine/MorseForms.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/DialogSize.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/WindowHost.h"
-#include "practice/KochCourse.h"
+#include "practice/LatinMorse.h"
 #include "practice/QsoPractice.h"
 
 #include <QDialogButtonBox>
-#include <QDir>
 #include <QDoubleSpinBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -212,19 +207,9 @@ void ConditionsButton::openDialog() {
 
 sound::AirConditions ConditionsButton::forRun(quint32 runSeed) const {
     const practice::PracticeConditions c = practice::PracticeConditions::read(host_.settings());
-    QString otherStation;
-    if (c.qrm) {
-        // The Latin dictionary sends the other station; without it there is none to hear.
-        DictionaryEngine dictionary;
-        const QString file = QDir(host_.programFolder()).filePath(practice::dictionaryFileFor(practice::Alphabet::Latin));
-        if (!dictionary.load(file)) {
-            try {
-                const ConversionPass pass(dictionary, nullptr, DictionaryEngine::ModeLeftToRight, morse::Layout::Spaced);
-                otherStation = morse::plainSpaces(pass.run(practice::otherStationText(c.seed ? c.seed : runSeed)));
-            } catch (const RaisedError&) {
-                otherStation.clear();
-            }
-        }
-    }
+    // Without the Latin dictionary there is no other station to hear.
+    const QString otherStation =
+        c.qrm ? practice::latinMorse(host_.programFolder(), practice::otherStationText(c.seed ? c.seed : runSeed)).value_or(QString())
+              : QString();
     return c.forRun(runSeed, otherStation);
 }

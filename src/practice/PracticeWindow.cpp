@@ -9,6 +9,7 @@
 #include "platform/ui/DialogSize.h"
 #include "platform/ui/HelpKey.h"
 #include "platform/ui/WindowHost.h"
+#include "practice/CallsignDrillPanel.h"
 #include "practice/ConditionsDialog.h"
 #include "practice/CopyScore.h"
 #include "practice/KochCourse.h"
@@ -72,10 +73,14 @@ PracticeWindow* PracticeWindow::showFor(ui::WindowHost& host, sound::AudioOutput
 PracticeWindow::PracticeWindow(ui::WindowHost& host, sound::AudioOutputFactory outputs, QString progressPath,
                                QWidget* parent)
     : QWidget(parent, Qt::Window), host_(host), progress_(std::move(progressPath)),
-      player_(std::make_unique<sound::MorsePlayer>(std::move(outputs))) {
+      player_(std::make_unique<sound::MorsePlayer>(outputs)) {
     setObjectName(QStringLiteral("frmPractice"));
     ui::addHelpKey(this, host_, QStringLiteral("practice.html"));
     build();
+    // The callsign drill, with its own player: its line beside the buttons, its scores beside the paper score.
+    auto* drill = new CallsignDrillPanel(host_, std::move(outputs), lblResult, spnWPM, this);
+    static_cast<QBoxLayout*>(layout()->itemAt(1)->layout())->insertWidget(3, drill, 1);
+    static_cast<QBoxLayout*>(layout()->itemAt(3)->layout())->addWidget(drill->cboScores, 1);
     translate();
     showProgressProblem(progress_.load());
     alphabetChanged();
@@ -250,6 +255,7 @@ void PracticeWindow::translate() {
     for (QWidget* field : {static_cast<QWidget*>(cboUnit), static_cast<QWidget*>(txtSent), static_cast<QWidget*>(lblResult)})
         field->setAccessibleName(text(field->objectName().toLatin1().constData(), field->objectName()));
     findChild<ConditionsButton*>()->translate();
+    if (auto* drill = findChild<CallsignDrillPanel*>()) drill->translate();
     lessonChanged();
 }
 
