@@ -50,7 +50,7 @@ void CallsignDrillPanel::build() {
     cboScores = new QComboBox(this);
     cboScores->setObjectName(QStringLiteral("cboScores"));
     cboScores->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
-    cboScores->setMinimumContentsLength(12);
+    cboScores->setMinimumContentsLength(6);
 
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(0, 0, 0, 0);
@@ -184,6 +184,7 @@ void CallsignDrillPanel::showScores() {
                                .arg(s.topWpm)
                                .arg(locale.toString(s.when.toLocalTime(), QLocale::ShortFormat)));
     }
+    cboScores->setPlaceholderText(text("NoScores", QStringLiteral("No drill scores yet")));
     cboScores->setEnabled(cboScores->count() > 0);
 }
 

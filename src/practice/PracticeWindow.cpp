@@ -14,6 +14,7 @@
 #include "practice/CopyScore.h"
 #include "practice/KochCourse.h"
 #include "practice/PracticeText.h"
+#include "practice/SpokenCharacters.h"
 #include "sound/SoundSettings.h"
 
 #include <QCheckBox>
@@ -77,10 +78,18 @@ PracticeWindow::PracticeWindow(ui::WindowHost& host, sound::AudioOutputFactory o
     setObjectName(QStringLiteral("frmPractice"));
     ui::addHelpKey(this, host_, QStringLiteral("practice.html"));
     build();
-    // The callsign drill, with its own player: its line beside the buttons, its scores beside the paper score.
+    // Each character said after it plays, with a player of its own, beside the paper score.
+    auto* speak = new SpokenCharactersOption(host_, outputs, this);
+    static_cast<QBoxLayout*>(layout()->itemAt(3)->layout())->insertWidget(3, speak);
+    connect(&speak->run(), &SpokenRun::finished, scoreTimer_, qOverload<>(&QTimer::start));
+    connect(&speak->run(), &SpokenRun::failed, this, &PracticeWindow::playerFailed);
+    // The callsign drill, with its own player: its line beside the buttons, its scores beside the speeds.
     auto* drill = new CallsignDrillPanel(host_, std::move(outputs), lblResult, spnWPM, this);
     static_cast<QBoxLayout*>(layout()->itemAt(1)->layout())->insertWidget(3, drill, 1);
-    static_cast<QBoxLayout*>(layout()->itemAt(3)->layout())->addWidget(drill->cboScores, 1);
+    auto* form = static_cast<QFormLayout*>(layout()->itemAt(0)->layout());
+    int speedsRow = 0;
+    form->getWidgetPosition(findChild<QLabel*>(QStringLiteral("lblWPM")), &speedsRow, nullptr);
+    static_cast<QBoxLayout*>(form->itemAt(speedsRow, QFormLayout::FieldRole)->layout())->addWidget(drill->cboScores, 1);
     translate();
     showProgressProblem(progress_.load());
     alphabetChanged();
@@ -256,6 +265,7 @@ void PracticeWindow::translate() {
         field->setAccessibleName(text(field->objectName().toLatin1().constData(), field->objectName()));
     findChild<ConditionsButton*>()->translate();
     if (auto* drill = findChild<CallsignDrillPanel*>()) drill->translate();
+    if (auto* speak = findChild<SpokenCharactersOption*>()) speak->translate();
     lessonChanged();
 }
 
@@ -348,7 +358,8 @@ void PracticeWindow::play() {
     const int overallWpm = std::min(spnFarnsworth->value(), spnWPM->value());
     options.characterCount = practice::charactersIn({unit, double(spnLength->value())}, overallWpm);
     options.seed = static_cast<quint32>(QDateTime::currentMSecsSinceEpoch());
-    player_->setConditions(findChild<ConditionsButton*>()->forRun(options.seed));
+    const sound::AirConditions conditions = findChild<ConditionsButton*>()->forRun(options.seed);
+    player_->setConditions(conditions);
     options.weights = practice::weightsTowardsMisses(practice::errorRates(progress_.runs()));
     const QString groups = practice::randomGroups(options);
 
@@ -372,11 +383,20 @@ void PracticeWindow::play() {
     setRunning(true);
     if (!chkPaper->isChecked()) txtAnswer->setFocus();
     // A device that is missing or refuses is told by errorOccurred.
+    if (auto* speak = findChild<SpokenCharactersOption*>(); speak->wanted()) {
+        speak->setLocale(alphabet() == practice::Alphabet::Russian ? QLocale(QLocale::Russian) : QLocale(QLocale::English));
+        speak->run().start(groups, tone, conditions, [this](QChar c) {
+            QString unused;
+            return morseOf(QString(c), unused);
+        });
+        return;
+    }
     player_->play(*morse);
 }
 
 void PracticeWindow::stopAndScore() {
     player_->stop();
+    findChild<SpokenCharactersOption*>()->run().stop();
     scoreTimer_->stop();
     score();
 }
