@@ -264,7 +264,8 @@ AirSound::AirSound(QString morse, const ToneSettings& settings, const AirConditi
         other.wpm = c.qrmWpm;
         other.farnsworthWpm = 0;
         other.extraWordSpace = 0;
-        qrm_ = std::make_unique<Keyed>(Keyed::Station{c.qrmMorse, MorseForm::Spaced, other, c.fistSpread, c.seed + 1, 0, -1, true});
+        // The sloppy fist is the signal's sender's; the other station keys cleanly.
+        qrm_ = std::make_unique<Keyed>(Keyed::Station{c.qrmMorse, MorseForm::Spaced, other, 0, c.seed + 1, 0, -1, true});
         qrmAmplitude_ = amplitude * std::pow(10, c.qrmLevelDb / 20);
         peak += qrmAmplitude_;
     }
