@@ -382,8 +382,9 @@ void PracticeWindow::play() {
     running_ = true;
     setRunning(true);
     if (!chkPaper->isChecked()) txtAnswer->setFocus();
-    // A device that is missing or refuses is told by errorOccurred.
-    if (auto* speak = findChild<SpokenCharactersOption*>(); speak->wanted()) {
+    auto* speak = findChild<SpokenCharactersOption*>();
+    speak->run().stop();  // a spoken run still going, when the option was turned off meanwhile
+    if (speak->wanted()) {
         speak->setLocale(alphabet() == practice::Alphabet::Russian ? QLocale(QLocale::Russian) : QLocale(QLocale::English));
         speak->run().start(groups, tone, conditions, [this](QChar c) {
             QString unused;
@@ -391,6 +392,7 @@ void PracticeWindow::play() {
         });
         return;
     }
+    // A device that is missing or refuses is told by errorOccurred.
     player_->play(*morse);
 }
 
