@@ -8,6 +8,7 @@
 #include "font/FontDialog.h"
 #include "localization/LanguageDialog.h"
 #include "mainwin/MainWindow.h"
+#include "practice/ConditionsDialog.h"
 #include "practice/PracticeWindow.h"
 #include "practice/ProgressDialog.h"
 #include "practice/TimingDialog.h"
@@ -70,6 +71,14 @@ inline const DialogCase kDialogs[] = {
          if (!practice) return nullptr;
          practice->cmdProgress->click();
          return practice->progressWindow();
+     }},
+    {"practice conditions",
+     [](MainWindow& w) -> QDialog* {
+         if (auto* action = w.findChild<QAction*>(QStringLiteral("mnuViewPractice"))) action->trigger();
+         auto* practice = w.findChild<PracticeWindow*>();
+         if (!practice) return nullptr;
+         practice->findChild<QPushButton*>(QStringLiteral("cmdConditions"))->click();
+         return practice->findChild<ConditionsDialog*>();
      }},
 };
 
