@@ -2,6 +2,7 @@
 
 #include <QAudioSource>
 #include <QMediaDevices>
+#include <QScopedValueRollback>
 
 #include <algorithm>
 #include <cstring>
@@ -118,12 +119,22 @@ bool QtAudioInput::start() {
 }
 
 void QtAudioInput::stop() {
-    devices_.reset();
+    if (devices_) devices_->disconnect(this);
     if (source_) {
         source_->disconnect(this);
         if (io_) io_->disconnect(this);
-        source_->stop();
+    }
+    if (inNotice_) {
+        // Told to stop inside a notice of the source or of the device list (by what the samples
+        // led to, or by a failure): they are stopped and let go once the notice is over.
+        if (QAudioSource* source = source_.release()) {
+            QMetaObject::invokeMethod(source, [source] { source->stop(); delete source; }, Qt::QueuedConnection);
+        }
+        if (QMediaDevices* devices = devices_.release()) devices->deleteLater();
+    } else {
+        if (source_) source_->stop();
         source_.reset();
+        devices_.reset();
     }
     io_ = nullptr;
     bytes_.clear();
@@ -131,6 +142,7 @@ void QtAudioInput::stop() {
 
 void QtAudioInput::readAvailable() {
     if (!io_) return;
+    const QScopedValueRollback inNotice(inNotice_, true);
     bytes_ += io_->readAll();
     const int frameBytes = format_.bytesPerFrame();
     const int sampleBytes = format_.bytesPerSample();
@@ -150,12 +162,14 @@ void QtAudioInput::readAvailable() {
 }
 
 void QtAudioInput::onStateChanged() {
+    const QScopedValueRollback inNotice(inNotice_, true);
     if (source_ && source_->state() == QAudio::StoppedState && source_->error() != QAudio::NoError) {
         fail(QStringLiteral("%1 stopped: %2.").arg(device_.description(), sourceErrorText(source_->error())));
     }
 }
 
 void QtAudioInput::checkStillListed() {
+    const QScopedValueRollback inNotice(inNotice_, true);
     const QList<QAudioDevice> listed = QMediaDevices::audioInputs();
     if (std::none_of(listed.begin(), listed.end(), [&](const QAudioDevice& d) { return d.id() == device_.id(); })) {
         fail(QStringLiteral("%1 is no longer there.").arg(device_.description()));

@@ -40,6 +40,7 @@ private:
     std::unique_ptr<QAudioSource> source_;
     std::unique_ptr<QMediaDevices> devices_;
     QIODevice* io_ = nullptr;
+    bool inNotice_ = false;  // within a notice of the source or of the device list
     QString errorString_;
     QByteArray bytes_;          // read, not yet a whole frame
     std::vector<float> mono_;
