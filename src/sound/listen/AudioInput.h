@@ -10,6 +10,8 @@
 #include <span>
 #include <vector>
 
+class SettingsStore;
+
 // Live sound coming into the program: a microphone, a line input, or the monitor of whatever
 // the sound server plays.
 namespace listen {
@@ -58,6 +60,11 @@ std::vector<InputDevice> inputDevices();
 // The device a user named: by its id or its description, exactly, else ignoring case; nothing
 // when none fits.
 std::optional<InputDevice> findInputDevice(const QString& name, const std::vector<InputDevice>& devices);
+// The input chosen in Sound Options: its id, empty for the system's default.
+QByteArray storedInputDevice(const SettingsStore& store);
+// False, with the store's error, when the store could not be written.
+bool storeInputDevice(SettingsStore& store, const QByteArray& id);
+
 // The devices one to a line ("description (id)", the default marked), for messages and lists.
 QString deviceList(const std::vector<InputDevice>& devices);
 

@@ -68,14 +68,12 @@ QString sourceErrorText(QAudio::Error error) {
 
 AudioInputFactory qtAudioInputFactory() {
     return [](const std::optional<InputDevice>& wanted) {
-        QAudioDevice device = QMediaDevices::defaultAudioInput();
-        if (wanted) {
-            for (const QAudioDevice& d : QMediaDevices::audioInputs()) {
-                if (d.id() == wanted->id) device = d;
-            }
-            if (device.id() != wanted->id) device = {};
+        if (!wanted) return std::unique_ptr<AudioInput>(std::make_unique<QtAudioInput>(QMediaDevices::defaultAudioInput()));
+        for (const QAudioDevice& device : QMediaDevices::audioInputs()) {
+            if (device.id() == wanted->id) return std::unique_ptr<AudioInput>(std::make_unique<QtAudioInput>(device));
         }
-        return std::unique_ptr<AudioInput>(std::make_unique<QtAudioInput>(device));
+        const QString name = wanted->description.isEmpty() ? QString::fromUtf8(wanted->id) : wanted->description;
+        return std::unique_ptr<AudioInput>(std::make_unique<QtAudioInput>(QAudioDevice(), name));
     };
 }
 
@@ -85,7 +83,8 @@ std::vector<InputDevice> inputDevices() {
     return devices;
 }
 
-QtAudioInput::QtAudioInput(QAudioDevice device, QObject* parent) : AudioInput(parent), device_(std::move(device)) {}
+QtAudioInput::QtAudioInput(QAudioDevice device, QString missing, QObject* parent)
+    : AudioInput(parent), device_(std::move(device)), missing_(std::move(missing)) {}
 
 QtAudioInput::~QtAudioInput() { stop(); }
 
@@ -93,7 +92,8 @@ bool QtAudioInput::start() {
     stop();
     errorString_.clear();
     if (device_.isNull()) {
-        errorString_ = QStringLiteral("No audio input device is available.");
+        errorString_ = missing_.isEmpty() ? QStringLiteral("No audio input device is available.")
+                                          : QStringLiteral("The audio input %1 is not there.").arg(missing_);
         return false;
     }
     format_ = formatFor(device_);

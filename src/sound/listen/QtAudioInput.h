@@ -20,13 +20,14 @@ namespace listen {
 class QtAudioInput : public AudioInput {
     Q_OBJECT
 public:
-    explicit QtAudioInput(QAudioDevice device, QObject* parent = nullptr);
+    // `missing`: the name of the input asked for when `device` is null because it is not there.
+    explicit QtAudioInput(QAudioDevice device, QString missing = {}, QObject* parent = nullptr);
     ~QtAudioInput() override;
 
     bool start() override;
     void stop() override;
     double sampleRate() const override { return format_.sampleRate(); }
-    QString description() const override { return device_.description(); }
+    QString description() const override { return device_.isNull() ? missing_ : device_.description(); }
     QString errorString() const override { return errorString_; }
 
 private:
@@ -36,6 +37,7 @@ private:
     void fail(const QString& reason);
 
     QAudioDevice device_;
+    QString missing_;
     QAudioFormat format_;
     std::unique_ptr<QAudioSource> source_;
     std::unique_ptr<QMediaDevices> devices_;

@@ -1,5 +1,5 @@
 // Morse read live from an input that hands its samples over in blocks, as a sound device does.
-#include "ScriptedAudioInput.h"
+#include "support/ScriptedAudioInput.h"
 #include "sound/listen/AudioInput.h"
 #include "sound/listen/LiveReading.h"
 #include "sound/recording/KeyedTone.h"

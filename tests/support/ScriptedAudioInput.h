@@ -2,6 +2,10 @@
 
 #include "sound/listen/AudioInput.h"
 
+#include <QPointer>
+
+#include <memory>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -39,6 +43,25 @@ private:
     bool startable_;
     bool started_ = false;
     QString error_;
+};
+
+// Makes scripted inputs for whoever asks, and keeps what was asked and what was made.
+struct ScriptedInputs {
+    double rate = 8000;
+    bool startable = true;
+    std::vector<std::optional<listen::InputDevice>> asked;
+    std::vector<QPointer<ScriptedAudioInput>> made;
+
+    listen::AudioInputFactory factory() {
+        return [this](const std::optional<listen::InputDevice>& device) {
+            asked.push_back(device);
+            auto input = std::make_unique<ScriptedAudioInput>(rate, startable);
+            made.emplace_back(input.get());
+            return std::unique_ptr<listen::AudioInput>(std::move(input));
+        };
+    }
+    // The input made last (null when none is, or it is gone).
+    ScriptedAudioInput* last() const { return made.empty() ? nullptr : made.back().data(); }
 };
 
 }  // namespace listen_test

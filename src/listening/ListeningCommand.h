@@ -1,0 +1,73 @@
+#pragma once
+
+#include "sound/listen/AudioInput.h"
+#include "sound/recording/RecordingDecoder.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QPalette;
+class QPlainTextEdit;
+class QToolButton;
+class QWidget;
+namespace listen {
+class LiveReading;
+}
+namespace ui {
+class WindowHost;
+}
+
+// What Sound > Listen needs of the document: the unsaved-changes question, and a new untitled
+// document whose Morse pane it writes into.
+struct ListeningDocument {
+    // True when the user cancelled (nothing is to happen then).
+    std::function<bool()> askToSave;
+    // Empties the panes as File > New does and gives the Morse pane, which has the focus.
+    std::function<QPlainTextEdit*()> startNewMorseDocument;
+};
+
+// Sound > Listen and its strip button: the input chosen in Sound Options is read live, and the
+// Morse heard is written at the end of the Morse pane of a new document as it is read (the text
+// pane follows by the window's pass). Listen again, or its button, stops; an input that cannot
+// start or that goes away is told, and what was read stays in the pane.
+class ListeningCommand : public QObject {
+    Q_OBJECT
+public:
+    ListeningCommand(ui::WindowHost& host, ListeningDocument document, listen::AudioInputFactory inputs,
+                     QObject* parent = nullptr);
+    ~ListeningCommand() override;
+
+    // Sound > Listen (checked while listening), F8.
+    QAction* action() const { return action_; }
+    // The strip's button (made once, on `parent`).
+    QToolButton* button(QWidget* parent);
+    // The button's picture in the palette's colours, `pixels` square.
+    void applyPicture(const QPalette& palette, int pixels);
+
+    bool listening() const { return reading_ != nullptr; }
+    // The speed and pitch locks the next listening starts with.
+    void setLocks(const recording::DecoderLocks& locks) { locks_ = locks; }
+    void stop();
+
+private:
+    void toggled(bool on);
+    bool start();
+    void write(const QString& morse);
+    void ended(const QString& failure);
+    void showChecked(bool on);
+    QString text(const char* key, const QString& builtIn) const;
+
+    ui::WindowHost& host_;
+    ListeningDocument document_;
+    listen::AudioInputFactory inputs_;
+    recording::DecoderLocks locks_;
+    QAction* action_;
+    QToolButton* button_ = nullptr;
+    std::unique_ptr<listen::LiveReading> reading_;
+    QPointer<QPlainTextEdit> pane_;
+};
