@@ -2,7 +2,7 @@
 
 #include "engine/ConversionPass.h"
 #include "platform/text/FileAccess.h"
-#include "sound/MorseTiming.h"
+#include "sound/listen/DecoderLockText.h"
 #include "sound/listen/AudioInput.h"
 #include "sound/listen/LiveReading.h"
 
@@ -44,26 +44,19 @@ bool catchEndingSignals() {
 
 }  // namespace
 
-std::optional<recording::SpeedRange> speedRangeOf(const QString& value) {
-    static const QRegularExpression range(QStringLiteral("^(\\d+(?:\\.\\d+)?)-(\\d+(?:\\.\\d+)?)$"));
-    const QRegularExpressionMatch match = range.match(value);
-    if (!match.hasMatch()) return std::nullopt;
-    return recording::SpeedRange{match.captured(1).toDouble(), match.captured(2).toDouble()};
-}
-
 std::optional<QString> checkSpeedRange(const recording::SpeedRange& range) {
-    const double slowest = sound::ToneSettings::MinWpm, fastest = sound::ToneSettings::MaxWpm;
-    if (range.slowest < slowest || range.fastest > fastest) {
+    switch (listen::checkSpeedRange(range)) {
+    case listen::LockProblem::None:
+        return std::nullopt;
+    case listen::LockProblem::SlowerNotFirst:
+        return QStringLiteral("--wpm %1-%2: the slower speed comes first").arg(range.slowest).arg(range.fastest);
+    default:
         return QStringLiteral("--wpm %1-%2: the speeds must lie between %3 and %4 words per minute")
             .arg(range.slowest)
             .arg(range.fastest)
-            .arg(slowest)
-            .arg(fastest);
+            .arg(listen::slowestLockWpm())
+            .arg(listen::fastestLockWpm());
     }
-    if (range.slowest > range.fastest) {
-        return QStringLiteral("--wpm %1-%2: the slower speed comes first").arg(range.slowest).arg(range.fastest);
-    }
-    return std::nullopt;
 }
 
 LiveText::LiveText(const ConversionPass& pass, std::function<void(const QString&)> write)

@@ -19,11 +19,8 @@ struct ListenRequest {
     recording::DecoderLocks locks;
 };
 
-// "15-25": the range; nothing when `value` is not two speeds with a dash between them (the
-// speeds themselves are checked by checkSpeedRange).
-std::optional<recording::SpeedRange> speedRangeOf(const QString& value);
-// What is wrong with a range (nothing when it is usable): both speeds within the key's speeds,
-// the slower first.
+// What is wrong with --wpm N-M (nothing when it is usable): both speeds within those of the
+// sound, the slower first.
 std::optional<QString> checkSpeedRange(const recording::SpeedRange& range);
 
 // Turns the Morse read into text, a word at a time, with `pass` (Morse to text): each word once

@@ -14,6 +14,7 @@
 #include "platform/text/FileAccess.h"
 #include "platform/text/TextPieces.h"
 #include "practice/KochCourse.h"
+#include "sound/listen/DecoderLockText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -124,7 +125,7 @@ std::optional<recording::SpeedRange> wpmRangeAt(const QStringList& arguments, qs
     bool missing = false;
     const std::optional<QString> value = convert::valueOf(QStringLiteral("--wpm"), arguments, at, missing);
     if (!value || missing) return std::nullopt;
-    const std::optional<recording::SpeedRange> range = convert::speedRangeOf(*value);
+    const std::optional<recording::SpeedRange> range = listen::speedRangeOf(*value);
     if (range) i = at;
     return range;
 }

@@ -1,5 +1,7 @@
 #include "listening/ListeningCommand.h"
 
+#include "listening/DecoderLocksDialog.h"
+
 #include "platform/ui/PaletteColours.h"
 #include "platform/ui/WindowHost.h"
 #include "sound/listen/LiveReading.h"
@@ -50,6 +52,24 @@ ListeningCommand::ListeningCommand(ui::WindowHost& host, ListeningDocument docum
     action_->setShortcut(QKeySequence(Qt::Key_F8));
     action_->setShortcutContext(Qt::WindowShortcut);
     connect(action_, &QAction::triggered, this, &ListeningCommand::toggled);
+
+    auto make = [this](const char* name, const QString& caption, const QKeySequence& shortcut, bool checkable) {
+        auto* action = new QAction(caption, host_.window());
+        action->setObjectName(QString::fromLatin1(name));
+        action->setShortcut(shortcut);
+        action->setShortcutContext(Qt::WindowShortcut);
+        action->setCheckable(checkable);
+        return action;
+    };
+    lockSpeedAction_ = make("mnuSoundLockSpeed", QStringLiteral("Lock Sp&eed..."), QKeySequence(Qt::CTRL | Qt::Key_F8), true);
+    lockPitchAction_ = make("mnuSoundLockPitch", QStringLiteral("Lock Pi&tch..."), QKeySequence(Qt::SHIFT | Qt::Key_F8), true);
+    resetAction_ = make("mnuSoundResetDecoder", QStringLiteral("&Reset Decoder"),
+                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_F8), false);
+    resetAction_->setEnabled(false);
+    // A checked lock shows that one is set: the command opens the locks, it does not switch them.
+    connect(lockSpeedAction_, &QAction::triggered, this, [this] { askForLocks(false); });
+    connect(lockPitchAction_, &QAction::triggered, this, [this] { askForLocks(true); });
+    connect(resetAction_, &QAction::triggered, this, &ListeningCommand::resetDecoder);
 }
 
 ListeningCommand::~ListeningCommand() {
@@ -144,4 +164,28 @@ void ListeningCommand::ended(const QString& failure) {
 void ListeningCommand::showChecked(bool on) {
     action_->setChecked(on);
     if (button_) button_->setChecked(on);
+    resetAction_->setEnabled(on);
+}
+
+void ListeningCommand::askForLocks(bool pitchFirst) {
+    useLocks(locks_);  // the checks show the locks again, whatever the click made of them
+    DecoderLocksDialog dialog(host_, locks_,
+                              pitchFirst ? DecoderLocksDialog::Field::Pitch : DecoderLocksDialog::Field::Speed);
+    if (dialog.exec() == QDialog::Accepted) useLocks(dialog.locks());
+}
+
+void ListeningCommand::useLocks(const recording::DecoderLocks& locks) {
+    const bool changed = locks.wpm != locks_.wpm || locks.toneHz != locks_.toneHz ||
+                         locks.wpmRange.has_value() != locks_.wpmRange.has_value() ||
+                         (locks.wpmRange && (locks.wpmRange->slowest != locks_.wpmRange->slowest ||
+                                             locks.wpmRange->fastest != locks_.wpmRange->fastest));
+    locks_ = locks;
+    lockSpeedAction_->setChecked(locks_.wpm || locks_.wpmRange);
+    lockPitchAction_->setChecked(locks_.toneHz.has_value());
+    if (changed && reading_) reading_->restart(locks_);
+}
+
+// What the decoder learnt is forgotten; the locks stay.
+void ListeningCommand::resetDecoder() {
+    if (reading_) reading_->restart(locks_);
 }

@@ -10,6 +10,8 @@
 #include <functional>
 #include <memory>
 
+#include <QList>
+
 class QAction;
 class QPalette;
 class QPlainTextEdit;
@@ -35,6 +37,9 @@ struct ListeningDocument {
 // Morse heard is written at the end of the Morse pane of a new document as it is read (the text
 // pane follows by the window's pass). Listen again, or its button, stops; an input that cannot
 // start or that goes away is told, and what was read stays in the pane.
+// The decoder in the user's hands: Lock Speed... and Lock Pitch... set its locks (checked while
+// one is set), from the next samples on when it listens, else for the next listening; Reset
+// Decoder makes it forget what it learnt of the tone and the speed.
 class ListeningCommand : public QObject {
     Q_OBJECT
 public:
@@ -44,14 +49,15 @@ public:
 
     // Sound > Listen (checked while listening), F8.
     QAction* action() const { return action_; }
+    // Sound > Lock Speed... (Ctrl+F8), Lock Pitch... (Shift+F8), Reset Decoder (Ctrl+Shift+F8).
+    QList<QAction*> decoderActions() const { return {lockSpeedAction_, lockPitchAction_, resetAction_}; }
     // The strip's button (made once, on `parent`).
     QToolButton* button(QWidget* parent);
     // The button's picture in the palette's colours, `pixels` square.
     void applyPicture(const QPalette& palette, int pixels);
 
     bool listening() const { return reading_ != nullptr; }
-    // The speed and pitch locks the next listening starts with.
-    void setLocks(const recording::DecoderLocks& locks) { locks_ = locks; }
+    const recording::DecoderLocks& locks() const { return locks_; }
     void stop();
 
 private:
@@ -60,6 +66,9 @@ private:
     void write(const QString& morse);
     void ended(const QString& failure);
     void showChecked(bool on);
+    void askForLocks(bool pitchFirst);
+    void useLocks(const recording::DecoderLocks& locks);
+    void resetDecoder();
     QString text(const char* key, const QString& builtIn) const;
 
     ui::WindowHost& host_;
@@ -67,6 +76,9 @@ private:
     listen::AudioInputFactory inputs_;
     recording::DecoderLocks locks_;
     QAction* action_;
+    QAction* lockSpeedAction_;
+    QAction* lockPitchAction_;
+    QAction* resetAction_;
     QToolButton* button_ = nullptr;
     std::unique_ptr<listen::LiveReading> reading_;
     QPointer<QPlainTextEdit> pane_;

@@ -17,7 +17,7 @@ constexpr auto C = TextProperty::Caption;
 constexpr auto T = TextProperty::ToolTip;
 constexpr auto N = TextProperty::Name;
 
-constexpr std::array<MainWindowText, 78> kTexts = {{
+constexpr std::array<MainWindowText, 81> kTexts = {{
     {"lblDic", C, "lblDic"},
     {"", C, "Title"},
     {"cmdDic", T, "cmdDic"},
@@ -84,6 +84,9 @@ constexpr std::array<MainWindowText, 78> kTexts = {{
     {"cmdStop", T, "cmdStop"},
     {"cmdStop", N, "cmdStop"},
     {"mnuSoundListen", C, "mnuSoundListen"},
+    {"mnuSoundLockSpeed", C, "mnuSoundLockSpeed"},
+    {"mnuSoundLockPitch", C, "mnuSoundLockPitch"},
+    {"mnuSoundResetDecoder", C, "mnuSoundResetDecoder"},
     {"cmdListen", T, "cmdListen"},
     {"cmdListen", N, "cmdListen"},
     {"Key", T, "cmdkeyTT"},

@@ -148,7 +148,7 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
                               return pane;
                           }},
         audioInputs_);
-    soundMenu_->insertAction(soundOptionsAction_, listening_->action());
+    soundMenu_->insertActions(soundOptionsAction_, QList<QAction*>{listening_->action()} + listening_->decoderActions());
     soundMenu_->insertSeparator(soundOptionsAction_);
     listening_->button(lowerHalf_);
     listening_->applyPicture(palette(), twipsToPixels(240, this));

@@ -5,9 +5,12 @@
 #include "platform/settings/SettingsStore.h"
 #include "sound/listen/AudioInput.h"
 #include "sound/recording/KeyedTone.h"
+#include "listening/DecoderLocksDialog.h"
 #include "soundsettings/SoundSettingsDialog.h"
+#include "support/ModalScript.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QPushButton>
 
 namespace {
@@ -29,6 +32,10 @@ protected:
         }
     }
     QAction* listen() { return action("mnuSoundListen"); }
+    void backFromTheDialog() {
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    }
     QToolButton* listenButton() { return widget<QToolButton>("cmdListen"); }
 };
 
@@ -128,4 +135,71 @@ TEST_F(ListeningWindowTest, TheInputChosenInSoundOptionsIsTheOneRead) {
     dialog.cboInputDevice->setCurrentIndex(0);
     dialog.cmdOk->click();
     EXPECT_EQ(listen::storedInputDevice(SettingsStore()), "");
+}
+
+// The decoder in the user's hands: Ctrl+F8 locks the speed (or a range), Shift+F8 the pitch,
+// as --wpm and --tone do; a value that cannot be read is told and the dialog stays. Dashes
+// alone, which the free reading takes for dots (and then reads the text after them wrongly),
+// read right with the speed locked, or with the learning reset (Ctrl+Shift+F8) where the text
+// begins.
+TEST_F(ListeningWindowTest, LocksAndAResetOfTheDecoderReadWhatTheFreeReadingGetsWrong) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    ModalScript modal;
+    const keying_test::ShippedMorse morse("International.dic");
+    const QString dashes = QString("T ").repeated(50).trimmed();
+    const QString text = "CQ CQ DE DL1ABC DL1ABC PSE K";
+    const std::vector<float> first = soundOf(dashes + "       ");
+    std::vector<float> second = soundOf(text);
+    second.erase(second.begin(), second.begin() + 4000);  // its lead of silence
+
+    EXPECT_FALSE(action("mnuSoundResetDecoder")->isEnabled());
+    modal.when<DecoderLocksDialog>([](DecoderLocksDialog& dialog) {
+        EXPECT_TRUE(dialog.txtSpeedLock->hasFocus());
+        dialog.txtSpeedLock->setText("25-15");
+        dialog.cmdOk->click();  // told, and stays
+        EXPECT_TRUE(dialog.isVisible());
+        dialog.txtSpeedLock->setText("20");
+        dialog.cmdOk->click();
+    });
+    QTest::keyClick(bottom(), Qt::Key_F8, Qt::ControlModifier);
+    EXPECT_EQ(messages(), QStringList{"The speed is a number of words per minute from 5 to 99, or a range such as 15-25 "
+                                      "with the slower speed first."});
+    EXPECT_TRUE(action("mnuSoundLockSpeed")->isChecked());
+    EXPECT_FALSE(action("mnuSoundLockPitch")->isChecked());
+    backFromTheDialog();
+    listen()->trigger();
+    play(first);
+    play(second);
+    listen()->trigger();
+    EXPECT_EQ(morse.toText(bottom()->toPlainText()).simplified(), dashes + " " + text);
+
+    // Shift+F8 shows the same locks with the pitch to write; an empty speed frees it again.
+    modal.when<DecoderLocksDialog>([](DecoderLocksDialog& dialog) {
+        EXPECT_TRUE(dialog.txtPitchLock->hasFocus());
+        EXPECT_EQ(dialog.txtSpeedLock->text(), "20");
+        dialog.txtSpeedLock->clear();
+        dialog.txtPitchLock->setText("700");
+        dialog.cmdOk->click();
+    });
+    QTest::keyClick(bottom(), Qt::Key_F8, Qt::ShiftModifier);
+    EXPECT_FALSE(action("mnuSoundLockSpeed")->isChecked());
+    EXPECT_TRUE(action("mnuSoundLockPitch")->isChecked());
+    backFromTheDialog();
+
+    // Free again (but for the pitch): the text after the dashes is read wrongly, unless the
+    // learning is reset where it begins.
+    for (const bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "not reset");
+        scripted.messages->setNextAnswer(ui::MsgAnswer::No);  // the document before is not saved
+        listen()->trigger();
+        ASSERT_TRUE(listen()->isChecked());
+        play(first);
+        if (reset) QTest::keyClick(bottom(), Qt::Key_F8, Qt::ControlModifier | Qt::ShiftModifier);
+        play(second);
+        listen()->trigger();
+        EXPECT_EQ(morse.toText(bottom()->toPlainText()).simplified().endsWith(text), reset)
+            << morse.toText(bottom()->toPlainText()).toStdString();
+    }
+    EXPECT_EQ(modal.unused(), 0);
+    EXPECT_EQ(modal.hiddenByWatchdog(), 0);
 }

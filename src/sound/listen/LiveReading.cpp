@@ -33,6 +33,14 @@ void LiveReading::stop() {
     if (decoder_) end({});
 }
 
+void LiveReading::restart(const recording::DecoderLocks& locks) {
+    locks_ = locks;
+    if (!decoder_) return;
+    const recording::RecordingResult result = decoder_->finish();
+    decoder_ = std::make_unique<recording::RecordingDecoder>(rate_, layout_, locks_);
+    if (!result.morse.isEmpty()) emit morseRead(result.morse);
+}
+
 double LiveReading::secondsRead() const { return rate_ > 0 ? double(samples_) / rate_ : 0; }
 
 void LiveReading::read(std::span<const float> samples) {

@@ -26,6 +26,12 @@ public:
     bool start();
     // Ends the reading: the rest of the Morse is handed on, then ended().
     void stop();
+    // From the next samples on, the reading starts afresh with `locks`: what it has learnt of the
+    // tone and the speed is forgotten (a reset of the learning when the locks stay as they
+    // were), and the Morse read until now is handed on first. Before start(), only the locks
+    // are set.
+    void restart(const recording::DecoderLocks& locks);
+    const recording::DecoderLocks& locks() const { return locks_; }
     // Ends the reading by itself once this much sound has been read (with --seconds).
     void stopAfter(double seconds) { stopAfterSeconds_ = seconds; }
 

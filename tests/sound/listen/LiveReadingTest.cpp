@@ -193,3 +193,53 @@ TEST(LiveReadingTest, ReadingEndsAfterItsTime) {
     EXPECT_DOUBLE_EQ(reading.secondsRead(), 1.5);
     EXPECT_FALSE(input.started());
 }
+
+// The free reading of dashes alone learns them for dots, and then reads the text after them
+// wrongly; a reset of the learning where the text begins reads it right, and so does a lock of
+// the speed, from where it is given.
+TEST(LiveReadingTest, ALockAndAResetTakeEffectFromWhereTheyAreGiven) {
+    const ShippedMorse morse("International.dic");
+    const QString dashes = QString("T ").repeated(50).trimmed();
+    const QString text = "CQ CQ DE DL1ABC DL1ABC PSE K";
+    const std::vector<float> first = recording_test::generatedSound(morse.toMorse(dashes) + "       ", toneAt(20, 700, 8000));
+    const std::vector<float> second = recording_test::generatedSound(morse.toMorse(text), toneAt(20, 700, 8000), 0);
+    std::vector<float> samples = first;
+    samples.insert(samples.end(), second.begin(), second.end());
+    struct Case {
+        const char* what;
+        std::optional<recording::DecoderLocks> atStart, atText;
+        QString read;  // what the reading ends with; empty: not the text
+    };
+    const recording::DecoderLocks free, at20{20.0, {}};
+    const Case cases[] = {
+        {"free", {}, {}, ""},
+        {"reset where the text begins", {}, free, text},
+        {"speed locked where the text begins", {}, at20, text},
+        {"speed locked from the start", at20, {}, dashes + " " + text},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto owned = std::make_unique<ScriptedAudioInput>(8000);
+        ScriptedAudioInput& input = *owned;
+        LiveReading reading(std::move(owned));
+        QString read;
+        QObject::connect(&reading, &LiveReading::morseRead, [&](const QString& piece) { read += piece; });
+        if (c.atStart) reading.restart(*c.atStart);
+        ASSERT_TRUE(reading.start());
+        auto play = [&](const std::vector<float>& part) {
+            for (std::size_t at = 0; at < part.size(); at += 400) {
+                input.play(std::span(part).subspan(at, std::min<std::size_t>(400, part.size() - at)));
+            }
+        };
+        play(first);
+        if (c.atText) reading.restart(*c.atText);
+        play(second);
+        reading.stop();
+        const QString heard = morse.toText(read).simplified();
+        if (c.read.isEmpty()) {
+            EXPECT_FALSE(heard.endsWith(text));
+        } else {
+            EXPECT_TRUE(heard.endsWith(c.read)) << heard.toStdString();
+        }
+    }
+}
