@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QToolButton>
 
@@ -128,6 +129,8 @@ bool ListeningCommand::start() {
     }
     reading_ = std::move(reading);
     pane_ = document_.startNewMorseDocument();
+    connect(pane_->document(), &QTextDocument::contentsChange, this,
+            [this](int, int charsRemoved, int) { paneChanged(charsRemoved); });
     connect(reading_.get(), &listen::LiveReading::morseRead, this, &ListeningCommand::write);
     connect(reading_.get(), &listen::LiveReading::ended, this, &ListeningCommand::ended);
     return true;
@@ -143,6 +146,7 @@ void ListeningCommand::write(const QString& morse) {
     const bool caretAtEnd = pane_->textCursor().atEnd();
     QTextCursor end(pane_->document());
     end.movePosition(QTextCursor::End);
+    const QScopedValueRollback own(writing_, true);
     end.insertText(morse);
     if (caretAtEnd) {
         pane_->setTextCursor(end);
@@ -150,7 +154,15 @@ void ListeningCommand::write(const QString& morse) {
     }
 }
 
+void ListeningCommand::paneChanged(int charsRemoved) {
+    if (writing_ || !reading_ || charsRemoved == 0 || !pane_ || !pane_->document()->isEmpty()) return;
+    pane_->document()->disconnect(this);
+    pane_.clear();
+    stop();
+}
+
 void ListeningCommand::ended(const QString& failure) {
+    if (pane_) pane_->document()->disconnect(this);
     reading_.release()->deleteLater();  // it is still handing on its end
     showChecked(false);
     if (!failure.isEmpty()) {

@@ -40,6 +40,8 @@ struct ListeningDocument {
 // The decoder in the user's hands: Lock Speed... and Lock Pitch... set its locks (checked while
 // one is set), from the next samples on when it listens, else for the next listening; Reset
 // Decoder makes it forget what it learnt of the tone and the speed.
+// A Morse pane emptied by another hand (File > New, Open, or all of it deleted) ends the listening:
+// it does not write on into another document.
 class ListeningCommand : public QObject {
     Q_OBJECT
 public:
@@ -64,6 +66,7 @@ private:
     void toggled(bool on);
     bool start();
     void write(const QString& morse);
+    void paneChanged(int charsRemoved);
     void ended(const QString& failure);
     void showChecked(bool on);
     void askForLocks(bool pitchFirst);
@@ -82,4 +85,5 @@ private:
     QToolButton* button_ = nullptr;
     std::unique_ptr<listen::LiveReading> reading_;
     QPointer<QPlainTextEdit> pane_;
+    bool writing_ = false;  // the change to the pane is the listening's own
 };

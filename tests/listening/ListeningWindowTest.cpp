@@ -75,6 +75,18 @@ TEST_F(ListeningWindowTest, WhatIsHeardIsWrittenLiveIntoTheMorsePaneOfANewDocume
     EXPECT_FALSE(inputs.last()->started());
     EXPECT_TRUE(win().isDocumentChanged()) << "closing asks to save what only the listening heard";
     EXPECT_EQ(messages().size(), 1);
+
+    // File > New while listening ends it: nothing more is written into the new document.
+    scripted.messages->setNextAnswer(ui::MsgAnswer::No);
+    listen()->trigger();
+    play(std::span(samples).first(samples.size() / 2));
+    ASSERT_FALSE(bottom()->toPlainText().isEmpty());
+    scripted.messages->setNextAnswer(ui::MsgAnswer::No);
+    action("mnuFileNew")->trigger();
+    EXPECT_FALSE(listen()->isChecked());
+    EXPECT_TRUE(top()->toPlainText().isEmpty());
+    EXPECT_TRUE(bottom()->toPlainText().isEmpty());
+    EXPECT_FALSE(inputs.last()->started());
 }
 
 // Cancel at the question, and an input that cannot start, leave the document as it was; an
