@@ -2,7 +2,9 @@
 
 #include "listening/DecoderLocksDialog.h"
 
+#include "platform/ui/Announcement.h"
 #include "platform/ui/PaletteColours.h"
+#include "platform/ui/PaneText.h"
 #include "platform/ui/WindowHost.h"
 #include "sound/listen/LiveReading.h"
 
@@ -129,6 +131,7 @@ bool ListeningCommand::start() {
     }
     reading_ = std::move(reading);
     pane_ = document_.startNewMorseDocument();
+    wordsFrom_ = 0;
     connect(pane_->document(), &QTextDocument::contentsChange, this,
             [this](int, int charsRemoved, int) { paneChanged(charsRemoved); });
     connect(reading_.get(), &listen::LiveReading::morseRead, this, &ListeningCommand::write);
@@ -152,6 +155,20 @@ void ListeningCommand::write(const QString& morse) {
         pane_->setTextCursor(end);
         pane_->ensureCursorVisible();
     }
+    announceWords();
+}
+
+// The words the text pane has gained that a gap has ended, as the key's words are told.
+void ListeningCommand::announceWords() {
+    QPlainTextEdit* letters = document_.textPane ? document_.textPane() : nullptr;
+    if (!letters) return;
+    QTextCursor read(letters->document());
+    read.setPosition(std::min(wordsFrom_, letters->document()->characterCount() - 1));
+    read.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+    const ui::CompletedWords completed = ui::completedWords(pane::readBack(read.selectedText()));
+    wordsFrom_ = read.anchor() + int(completed.end);
+    if (document_.announcing && !document_.announcing()) return;
+    for (const QString& word : completed.words) ui::announce(letters, read.anchor(), word);
 }
 
 void ListeningCommand::paneChanged(int charsRemoved) {

@@ -31,6 +31,10 @@ struct ListeningDocument {
     std::function<bool()> askToSave;
     // Empties the panes as File > New does and gives the Morse pane, which has the focus.
     std::function<QPlainTextEdit*()> startNewMorseDocument;
+    // The text pane, whose words are told to screen readers as they are read, unless the user
+    // has muted that (`announcing`).
+    std::function<QPlainTextEdit*()> textPane;
+    std::function<bool()> announcing;
 };
 
 // Sound > Listen and its strip button: the input chosen in Sound Options is read live, and the
@@ -67,6 +71,7 @@ private:
     bool start();
     void write(const QString& morse);
     void paneChanged(int charsRemoved);
+    void announceWords();
     void ended(const QString& failure);
     void showChecked(bool on);
     void askForLocks(bool pitchFirst);
@@ -86,4 +91,5 @@ private:
     std::unique_ptr<listen::LiveReading> reading_;
     QPointer<QPlainTextEdit> pane_;
     bool writing_ = false;  // the change to the pane is the listening's own
+    int wordsFrom_ = 0;     // where the text pane's words not yet told start
 };

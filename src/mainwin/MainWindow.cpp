@@ -146,7 +146,8 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
                               paneFocused(pane);
                               setCaption(textOf("UntitledFile"));
                               return pane;
-                          }},
+                          },
+                          [this] { return textPane(); }, [this] { return announceAction_->isChecked(); }},
         audioInputs_);
     soundMenu_->insertActions(soundOptionsAction_, QList<QAction*>{listening_->action()} + listening_->decoderActions());
     soundMenu_->insertSeparator(soundOptionsAction_);

@@ -3,6 +3,7 @@
 // start or that go away; the input chosen in Sound Options.
 #include "mainwin/KeyingWindowTest.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/ui/Announcement.h"
 #include "sound/listen/AudioInput.h"
 #include "sound/recording/KeyedTone.h"
 #include "listening/DecoderLocksDialog.h"
@@ -10,6 +11,7 @@
 #include "support/ModalScript.h"
 
 #include <QComboBox>
+#include <QSignalSpy>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -59,12 +61,21 @@ TEST_F(ListeningWindowTest, WhatIsHeardIsWrittenLiveIntoTheMorsePaneOfANewDocume
     EXPECT_EQ(win().activePane(), bottom());
     EXPECT_TRUE(win().windowTitle().contains("Untitled"));
 
-    // While it is heard, the Morse grows in its pane and the text follows.
+    // While it is heard, the Morse grows in its pane and the text follows, told to screen
+    // readers word by word.
+    QSignalSpy told(&ui::Announcements::instance(), &ui::Announcements::told);
     const std::vector<float> samples = soundOf(kText);
     play(std::span(samples).first(samples.size() * 2 / 3));
     const QString early = top()->toPlainText();
     EXPECT_TRUE(early.startsWith("CQ CQ DE DL1ABC")) << early.toStdString();
     EXPECT_TRUE(bottom()->toPlainText().startsWith("- . - .   - - . -       ")) << bottom()->toPlainText().toStdString();
+    QStringList words;
+    for (const QList<QVariant>& announcement : told) {
+        EXPECT_EQ(announcement.at(0).value<QObject*>(), top());
+        words << announcement.at(1).toString();
+    }
+    EXPECT_TRUE(early.startsWith(words.join(u' '))) << words.join(u'|').toStdString();
+    EXPECT_GE(words.size(), 4);
     play(std::span(samples).subspan(samples.size() * 2 / 3));
 
     // Listen again (F8) stops; the rest of what was heard is written.
@@ -76,11 +87,15 @@ TEST_F(ListeningWindowTest, WhatIsHeardIsWrittenLiveIntoTheMorsePaneOfANewDocume
     EXPECT_TRUE(win().isDocumentChanged()) << "closing asks to save what only the listening heard";
     EXPECT_EQ(messages().size(), 1);
 
-    // File > New while listening ends it: nothing more is written into the new document.
+    // File > New while listening ends it: nothing more is written into the new document. (And
+    // with the telling muted, nothing is told.)
+    action("mnuAnnounce")->trigger();
+    told.clear();
     scripted.messages->setNextAnswer(ui::MsgAnswer::No);
     listen()->trigger();
     play(std::span(samples).first(samples.size() / 2));
     ASSERT_FALSE(bottom()->toPlainText().isEmpty());
+    EXPECT_EQ(told.count(), 0);
     scripted.messages->setNextAnswer(ui::MsgAnswer::No);
     action("mnuFileNew")->trigger();
     EXPECT_FALSE(listen()->isChecked());
