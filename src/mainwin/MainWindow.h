@@ -41,6 +41,7 @@ class QToolButton;
 class ConversionPass;
 class SplashScreen;
 class DictionarySelector;
+class ListeningCommand;
 namespace sound {
 class MorsePlayer;
 class Sidetone;
@@ -58,8 +59,6 @@ struct RecordingFileResult;
 // keyer controls between them, and the menu bar. Its controls carry the object names the
 // language files use (txtTop, cmbDic, mnuFileOpen, ...); the dialogs see it only as a
 // ui::WindowHost.
-class ListeningCommand;
-
 class MainWindow : public QMainWindow, public ui::WindowHost {
     Q_OBJECT
 public:
