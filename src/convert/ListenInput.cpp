@@ -59,7 +59,7 @@ std::optional<QString> checkSpeedRange(const recording::SpeedRange& range) {
     }
 }
 
-LiveText::LiveText(const ConversionPass& pass, std::function<void(const QString&)> write)
+LiveText::LiveText(const engine::ConversionPass& pass, std::function<void(const QString&)> write)
     : pass_(pass), write_(std::move(write)) {}
 
 void LiveText::add(const QString& morse) {
@@ -91,7 +91,7 @@ void LiveText::writeWords(const QString& morse) {
     }
 }
 
-int listen(const ListenRequest& request, const ConversionPass& pass, const std::function<void(const QString&)>& say) {
+int listen(const ListenRequest& request, const engine::ConversionPass& pass, const std::function<void(const QString&)>& say) {
     std::optional<listen::InputDevice> device;
     if (request.device) {
         const std::vector<listen::InputDevice> devices = listen::inputDevices();

@@ -7,7 +7,9 @@
 #include <functional>
 #include <optional>
 
+namespace engine {
 class ConversionPass;
+}
 
 // tappograph-convert --listen: the text of the Morse heard on an audio input, written to standard
 // output as it is read.
@@ -30,14 +32,14 @@ class LiveText {
 public:
     static constexpr qsizetype LineLength = 72;
 
-    LiveText(const ConversionPass& pass, std::function<void(const QString&)> write);
+    LiveText(const engine::ConversionPass& pass, std::function<void(const QString&)> write);
     void add(const QString& morse);
     void finish();
 
 private:
     void writeWords(const QString& morse);
 
-    const ConversionPass& pass_;
+    const engine::ConversionPass& pass_;
     std::function<void(const QString&)> write_;
     QString pending_;
     qsizetype column_ = 0;
@@ -46,6 +48,6 @@ private:
 // Listens until the time is up, the input fails, or the program is interrupted (SIGINT, SIGTERM,
 // SIGHUP: what was heard is still written). The exit status: 0 done, 1 the input is unknown,
 // cannot be started or failed, or standard output could not take the text (`say` tells why).
-int listen(const ListenRequest& request, const ConversionPass& pass, const std::function<void(const QString&)>& say);
+int listen(const ListenRequest& request, const engine::ConversionPass& pass, const std::function<void(const QString&)>& say);
 
 }  // namespace convert

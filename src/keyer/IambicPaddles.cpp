@@ -1,5 +1,7 @@
 #include "keyer/IambicPaddles.h"
 
+#include "engine/MorseUnits.h"
+
 #include <algorithm>
 
 namespace keyer {
@@ -55,8 +57,8 @@ void IambicPaddles::startSlot(Element element, KeyTime at) {
     sending_ = true;
     keyDown_ = true;
     transitions_.push_back({at, true});
-    markUntil_ = at + dot_ * (element == Element::Dot ? 1 : 3);
-    slotUntil_ = markUntil_ + dot_;
+    markUntil_ = at + dot_ * (element == Element::Dot ? engine::morse::units::Dot : engine::morse::units::Dash);
+    slotUntil_ = markUntil_ + dot_ * engine::morse::units::ElementGap;
     remembered_[0] = remembered_[1] = false;
     // Mode B: the opposite paddle held as the slot starts (a squeeze) is wanted after it.
     if (mode_ == IambicMode::B && held_[index(opposite(element))]) remembered_[index(opposite(element))] = true;

@@ -17,7 +17,7 @@ constexpr auto C = TextProperty::Caption;
 constexpr auto T = TextProperty::ToolTip;
 constexpr auto N = TextProperty::Name;
 
-constexpr std::array<MainWindowText, 81> kTexts = {{
+constexpr std::array<MainWindowText, 82> kTexts = {{
     {"lblDic", C, "lblDic"},
     {"", C, "Title"},
     {"cmdDic", T, "cmdDic"},
@@ -98,6 +98,7 @@ constexpr std::array<MainWindowText, 81> kTexts = {{
     {"mnuIambicB", C, "mnuIambicB"},
     {"mnuFollowSpeed", C, "mnuFollowSpeed"},
     {"mnuKeyPick", C, "mnuKeyPick"},
+    {"mnuKeyTiming", C, "mnuKeyTiming"},
     {"mnuFileOpenRecording", C, "mnuFileOpenRecording"},
 }};
 

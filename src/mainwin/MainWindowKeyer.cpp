@@ -9,6 +9,7 @@
 #include "keyer/SpeedText.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/PaneText.h"
+#include "practice/ManualKeyTiming.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -94,6 +95,7 @@ void MainWindow::createKeyerMenu() {
     keyPickAction_ = keyMenu_->addAction(QStringLiteral("Клави&ша ключа..."));
     keyPickAction_->setObjectName(QStringLiteral("mnuKeyPick"));
     connect(keyPickAction_, &QAction::triggered, this, &MainWindow::pickKeyingKey);
+    keyTiming_ = new ManualKeyTiming(*this, keyMenu_);  // View > Manual Key > Timing: the last words keyed
     viewMenu_->addMenu(keyMenu_);
 
     const keyer::KeyerSettings stored = keyer::KeyerSettings::read(settings_);
@@ -314,7 +316,10 @@ void MainWindow::keyerDue() {
 // followed speed, and the Morse written. Writing runs the pass, which may show a message (and so
 // run events) before it returns: everything is taken from the keyer first.
 void MainWindow::takeKeyerOutput() {
-    for (const keyer::KeyTransition& transition : keyer_.takeTransitions()) keyToneChanged(transition.down);
+    for (const keyer::KeyTransition& transition : keyer_.takeTransitions()) {
+        keyToneChanged(transition.down);
+        if (keyTiming_) keyTiming_->keyed(transition, keyer_.speed());
+    }
     keyButton_->setChecked(keyer_.isKeyDown());
     nameKeyByState();
     showKeyElement(keyer_.currentElement(keyNow()));
@@ -392,7 +397,7 @@ void MainWindow::writeKeyedMorse(qsizetype retracted, const QString& notation) {
     if (text.isEmpty()) return;
     const bool endsInSpace = length > 0 && pane::readBack(QString(pane->document()->characterAt(int(length - 1)))).front().isSpace();
     if (!keyedBefore && length > 0 && !endsInSpace && !text.front().isSpace()) {
-        text.prepend(morseLayout_ == morse::Layout::Compact ? QStringLiteral(" / ") : QString(7, u' '));
+        text.prepend(morseLayout_ == engine::morse::Layout::Compact ? QStringLiteral(" / ") : QString(engine::morse::units::WordGap, u' '));
     }
     const bool caretAtEnd = pane->textCursor().atEnd();
     QPlainTextEdit* letters = textPane();

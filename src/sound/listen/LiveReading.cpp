@@ -4,7 +4,7 @@
 
 namespace listen {
 
-LiveReading::LiveReading(std::unique_ptr<AudioInput> input, const recording::DecoderLocks& locks, morse::Layout layout,
+LiveReading::LiveReading(std::unique_ptr<AudioInput> input, const recording::DecoderLocks& locks, engine::morse::Layout layout,
                          QObject* parent)
     : QObject(parent), input_(std::move(input)), locks_(locks), layout_(layout) {
     connect(input_.get(), &AudioInput::samplesRead, this, &LiveReading::read);

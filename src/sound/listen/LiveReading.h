@@ -19,7 +19,7 @@ class LiveReading : public QObject {
     Q_OBJECT
 public:
     LiveReading(std::unique_ptr<AudioInput> input, const recording::DecoderLocks& locks = {},
-                morse::Layout layout = morse::Layout::Spaced, QObject* parent = nullptr);
+                engine::morse::Layout layout = engine::morse::Layout::Spaced, QObject* parent = nullptr);
     ~LiveReading() override;
 
     // Starts reading; false, with errorString(), when the input cannot be started.
@@ -54,7 +54,7 @@ private:
 
     std::unique_ptr<AudioInput> input_;
     recording::DecoderLocks locks_;
-    morse::Layout layout_;
+    engine::morse::Layout layout_;
     std::unique_ptr<recording::RecordingDecoder> decoder_;
     double rate_ = 0;
     std::int64_t samples_ = 0;

@@ -114,7 +114,7 @@ TEST(LiveReadingTest, BlocksFromADeviceReadAsTheFile) {
         SCOPED_TRACE(testing::Message() << c.wpm << " WPM at " << c.rate << " Hz");
         const std::vector<float> samples = recording_test::generatedSound(morse.toMorse(kText), toneAt(c.wpm, c.pitch, c.rate));
         const recording::DecoderLocks locks{c.lockedWpm, {}};
-        const QString whole = recording::decodeSamples(samples, c.rate, morse::Layout::Spaced, locks).morse;
+        const QString whole = recording::decodeSamples(samples, c.rate, engine::morse::Layout::Spaced, locks).morse;
         ASSERT_EQ(morse.toText(whole).simplified(), kText);
         for (const std::uint32_t seed : {1u, 2u}) {
             const Heard heard = listenTo(samples, c.rate, seed, std::size_t(c.rate / 20), locks);

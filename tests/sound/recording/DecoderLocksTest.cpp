@@ -30,18 +30,18 @@ TEST(DecoderLocksTest, ASpeedRangeReadsWhatTheFreeReadingGetsWrongAndStillFollow
     ASSERT_NE(morse.toText(free).simplified(), "T T T T T T T T");
     for (const SpeedRange range : {SpeedRange{15, 25}, SpeedRange{16, 40}}) {
         SCOPED_TRACE(testing::Message() << range.slowest << "-" << range.fastest);
-        const RecordingResult read = recording::decodeSamples(dashes, 11025, morse::Layout::Spaced, {{}, {}, range});
+        const RecordingResult read = recording::decodeSamples(dashes, 11025, engine::morse::Layout::Spaced, {{}, {}, range});
         EXPECT_EQ(morse.toText(read.morse).simplified(), "T T T T T T T T");
     }
     // A range wide enough for the slow dots it hears reads as the free reading does.
-    EXPECT_EQ(recording::decodeSamples(dashes, 11025, morse::Layout::Spaced, {{}, {}, SpeedRange{5, 60}}).morse, free);
+    EXPECT_EQ(recording::decodeSamples(dashes, 11025, engine::morse::Layout::Spaced, {{}, {}, SpeedRange{5, 60}}).morse, free);
 
     const QString text = "CQ CQ DE DL1ABC PARIS PARIS THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG";
     const std::vector<float> at22 = recording_test::generatedSound(morse.toMorse(text), toneAt(22));
-    const RecordingResult followed = recording::decodeSamples(at22, 11025, morse::Layout::Spaced, {{}, {}, SpeedRange{15, 30}});
+    const RecordingResult followed = recording::decodeSamples(at22, 11025, engine::morse::Layout::Spaced, {{}, {}, SpeedRange{15, 30}});
     EXPECT_EQ(morse.toText(followed.morse).simplified(), text);
     EXPECT_NEAR(followed.lastWpm, 22, 2);
     // Told a range the sound lies outside of, the reading keeps to its edge.
-    const RecordingResult edge = recording::decodeSamples(at22, 11025, morse::Layout::Spaced, {{}, {}, SpeedRange{10, 15}});
+    const RecordingResult edge = recording::decodeSamples(at22, 11025, engine::morse::Layout::Spaced, {{}, {}, SpeedRange{10, 15}});
     EXPECT_LE(edge.lastWpm, 15.5);
 }
