@@ -5,6 +5,7 @@
 #include "dictionaries/DictionaryEditor.h"
 #include "dictionaries/DictionaryManager.h"
 #include "find/FindReplaceDialog.h"
+#include "listening/DecoderLocksDialog.h"
 #include "font/FontDialog.h"
 #include "localization/LanguageDialog.h"
 #include "mainwin/MainWindow.h"
@@ -56,6 +57,7 @@ inline const DialogCase kDialogs[] = {
     {"language selection", [](MainWindow& w) { return shown(new LanguageDialog(w, LanguageDialog::Mode::Selection)); },
      false},
     {"sound options", [](MainWindow& w) { return shown(new SoundSettingsDialog(w)); }},
+    {"decoder locks", [](MainWindow& w) { return shown(new DecoderLocksDialog(w, {})); }},
     {"about", [](MainWindow& w) { return shown(new AboutBox(w)); }},
     {"print", [](MainWindow& w) { return shown(new PrintDialog(w)); }},
     {"find and replace", [](MainWindow& w) -> QDialog* { return FindReplaceDialog::showDialog(w); }},
