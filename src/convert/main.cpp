@@ -28,6 +28,7 @@
 #include <optional>
 #include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -205,32 +206,42 @@ QString defaultDictionary(const QDir& programFolder) {
     return diclist::DefaultList(store, programFolder.path()).front().file;
 }
 
-// The bytes of FILE or of standard input.
-std::optional<QByteArray> readInput(const std::optional<QString>& input) {
+// Opens FILE, or standard input, for reading; false when it cannot (it has been said why).
+bool openInput(const std::optional<QString>& input, QFile& in, QString& name) {
     const bool standardInput = !input || *input == "-";
-    const QString name = standardInput ? QStringLiteral("standard input") : *input;
-    QFile in;
+    name = standardInput ? QStringLiteral("standard input") : *input;
     if (standardInput) {
         if (!in.open(stdin, QIODevice::ReadOnly)) {
             say(QStringLiteral("Cannot open %1: %2").arg(name, in.errorString()));
-            return std::nullopt;
+            return false;
         }
-    } else {
-        const QFileInfo info(name);
-        if (!info.exists()) {
-            say(QStringLiteral("File not found: %1").arg(name));
-            return std::nullopt;
-        }
-        if (info.isDir()) {
-            say(QStringLiteral("%1 is a folder, not a file").arg(name));
-            return std::nullopt;
-        }
-        in.setFileName(name);
-        if (!in.open(QIODevice::ReadOnly)) {
-            say(QStringLiteral("Cannot open %1: %2").arg(name, in.errorString()));
-            return std::nullopt;
-        }
+        return true;
     }
+    const QFileInfo info(name);
+    if (!info.exists()) {
+        say(QStringLiteral("File not found: %1").arg(name));
+        return false;
+    }
+    if (info.isDir()) {
+        say(QStringLiteral("%1 is a folder, not a file").arg(name));
+        return false;
+    }
+    in.setFileName(name);
+    if (!in.open(QIODevice::ReadOnly)) {
+        say(QStringLiteral("Cannot open %1: %2").arg(name, in.errorString()));
+        return false;
+    }
+    return true;
+}
+
+// Whether an open file is a regular file read from its start, which can be read twice.
+bool isRegularFileAtStart(const QFile& in) {
+    struct stat status {};
+    return ::fstat(in.handle(), &status) == 0 && S_ISREG(status.st_mode) && ::lseek(in.handle(), 0, SEEK_CUR) == 0;
+}
+
+// The bytes of an open file.
+std::optional<QByteArray> readAll(QFile& in, const QString& name) {
     QByteArray bytes;
     try {
         bytes = engine::outOfMemoryIsAnError([&] { return in.readAll(); });
@@ -295,7 +306,8 @@ public:
     const QString& error() const { return error_; }
 
 private:
-    static constexpr qsizetype kHeldInMemory = qsizetype(64) << 20;
+    // Small, so that the result held costs no more memory than a few pieces of it.
+    static constexpr qsizetype kHeldInMemory = qsizetype(1) << 20;
     static constexpr qsizetype kBlock = qsizetype(1) << 20;
 
     void moveToFile() {
@@ -311,7 +323,7 @@ private:
             fail(QStringLiteral("cannot hold the result in a temporary file: %1").arg(spill_->errorString()));
             return;
         }
-        buffer_.clear();
+        buffer_.resize(0);  // keeps its room for the next pieces
     }
 
     bool put(const QByteArray& bytes) {
@@ -374,10 +386,6 @@ int convertMain(int argc, char** argv) {
     DictionaryEngine prosigns;
     if (options->prosigns && !load(prosigns, programFolder.filePath(QStringLiteral("pros.dic")))) return kFailed;
 
-    const std::optional<QByteArray> bytes =
-        options->recording ? convert::morseOfRecording(*options->recording, options->locks, say) : readInput(options->input);
-    if (!bytes) return kFailed;
-
     const int16_t mode = options->reverse ? DictionaryEngine::ModeRightToLeft : DictionaryEngine::ModeLeftToRight;
     std::optional<ConversionPass> prepared;
     try {
@@ -388,22 +396,46 @@ int convertMain(int argc, char** argv) {
         return kFailed;
     }
     const ConversionPass& pass = *prepared;
+
+    // The input: a regular file is read piece by piece where the pass allows, anything else whole.
+    QFile in;
+    QString inputName;
+    std::optional<QByteArray> bytes;
+    std::optional<text::PieceDecoder> fromFile;
+    if (options->recording) {
+        bytes = convert::morseOfRecording(*options->recording, options->locks, say);
+        if (!bytes) return kFailed;
+    } else {
+        if (!openInput(options->input, in, inputName)) return kFailed;
+        if (pass.streamsFromFiles() && !options->sound.wanted() && isRegularFileAtStart(in)) {
+            fromFile.emplace(in);
+            if (!fromFile->readError().isEmpty()) {
+                say(QStringLiteral("Cannot read %1: %2").arg(inputName, fromFile->readError()));
+                return kFailed;
+            }
+        } else if (!(bytes = readAll(in, inputName))) {
+            return kFailed;
+        }
+    }
+    const qint64 inputSize = fromFile ? fromFile->size() : bytes->size();
     // A long text may keep several processors busy: where the pass does not run as one
     // automaton, each of its first scans gets a thread.
     const std::size_t threads =
-        bytes->size() > (qsizetype(1) << 20) ? std::clamp(std::thread::hardware_concurrency(), 1u, 4u) : 1;
+        inputSize > (qint64(1) << 20) ? std::clamp(std::thread::hardware_concurrency(), 1u, 4u) : 1;
     std::optional<morse::Unknown> unknown;
     // The whole pass into `sink`; false when it failed (it has been said why).
     const auto runPass = [&](const ConversionPass::Sink& sink) {
         try {
-            if (options->strict) {
-                pass.stream(*bytes, sink, threads, unknown);
-            } else {
-                pass.stream(*bytes, sink, threads);
-            }
+            std::optional<text::PieceDecoder> whole;
+            text::PieceDecoder& decoder = fromFile ? *fromFile : whole.emplace(*bytes);
+            pass.stream(decoder, sink, threads, options->strict ? &unknown : nullptr);
         } catch (const RaisedError& error) {
             // The dictionary's replacements keep feeding each other: the text would grow without end.
             say(error.info().description);
+            return false;
+        }
+        if (fromFile && !fromFile->readError().isEmpty()) {
+            say(QStringLiteral("Cannot read %1: %2").arg(inputName, fromFile->readError()));
             return false;
         }
         if (options->strict && unknown) {
