@@ -24,6 +24,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <thread>
@@ -275,7 +276,15 @@ public:
         if (!error_.isEmpty()) return;
         const qsizetype at = buffer_.size();
         buffer_.resize(at + encoder_.requiredSpace(piece.size()));
-        char* end = encoder_.appendToBuffer(buffer_.data() + at, piece);
+        char* to = buffer_.data() + at;
+        // The plain ASCII in front (Morse is all of it) is copied byte by byte, unless the
+        // encoder still holds the first half of a surrogate pair.
+        const qsizetype ascii = highSurrogateHeld_ ? 0 : asciiFront(piece, to);
+        char* end = to + ascii;
+        if (ascii < piece.size()) {
+            end = encoder_.appendToBuffer(end, piece.sliced(ascii));
+            highSurrogateHeld_ = piece.back().isHighSurrogate();
+        }
         buffer_.resize(end - buffer_.data());
         if (buffer_.size() >= kHeldInMemory) moveToFile();
     }
@@ -309,6 +318,20 @@ private:
     // Small, so that the result held costs no more memory than a few pieces of it.
     static constexpr qsizetype kHeldInMemory = qsizetype(1) << 20;
     static constexpr qsizetype kBlock = qsizetype(1) << 20;
+
+    // Copies the ASCII characters at the front of `piece` to `to`; returns how many there are.
+    static qsizetype asciiFront(QStringView piece, char* to) {
+        const char16_t* from = piece.utf16();
+        const qsizetype n = piece.size();
+        qsizetype i = 0;
+        for (std::uint64_t four; i + 4 <= n; i += 4) {
+            std::memcpy(&four, from + i, sizeof four);
+            if (four & 0xFF80'FF80'FF80'FF80u) break;
+            for (int k = 0; k < 4; ++k) to[i + k] = char(from[i + k]);
+        }
+        for (; i < n && from[i] < 0x80; ++i) to[i] = char(from[i]);
+        return i;
+    }
 
     void moveToFile() {
         if (!spill_) {
@@ -348,6 +371,7 @@ private:
     }
 
     QStringEncoder encoder_{QStringEncoder::Utf8};
+    bool highSurrogateHeld_ = false;
     QByteArray buffer_;
     std::unique_ptr<QTemporaryFile> spill_;
     QString error_;

@@ -201,7 +201,10 @@ void ConversionPass::streamChecked(text::PieceDecoder& decoder, const Sink& sink
         if (unknown) writing->setCheck(morse::Writing::check());
         out = [&writing, &sink](QStringView piece) {
             writing->add(piece);
-            if (writing->pendingOutput() >= kWritingBlock) sink(writing->take());
+            if (writing->pendingOutput() >= kWritingBlock) {
+                sink(writing->output());
+                writing->dropOutput();
+            }
         };
     }
 

@@ -1,6 +1,8 @@
 #include "engine/MorseForms.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace morse {
@@ -337,6 +339,24 @@ qsizetype characterEnd(QStringView text, qsizetype at) {
     return end;
 }
 
+// Where the run of dots, dashes and spaces from `from` ends: four characters at a time, each
+// 16-bit lane compared with the three at once.
+qsizetype plainMorseEnd(const char16_t* p, qsizetype from, qsizetype n) {
+    constexpr std::uint64_t kLow = 0x7FFF'7FFF'7FFF'7FFFu;
+    constexpr std::uint64_t kHigh = 0x8000'8000'8000'8000u;
+    // The high bit of each lane of x that is 0.
+    const auto zeroLanes = [](std::uint64_t x) { return ~(((x & kLow) + kLow) | x | kLow); };
+    qsizetype i = from;
+    for (std::uint64_t four; i + 4 <= n; i += 4) {
+        std::memcpy(&four, p + i, sizeof four);
+        const std::uint64_t matched = zeroLanes(four ^ 0x002E'002E'002E'002Eu) | zeroLanes(four ^ 0x002D'002D'002D'002Du) |
+                                      zeroLanes(four ^ 0x0020'0020'0020'0020u);
+        if (matched != kHigh) break;
+    }
+    while (i < n && (p[i] == kDot || p[i] == kDash || p[i] == u' ')) ++i;
+    return i;
+}
+
 // The writing direction's line: written codes become codes, other characters get their gap.
 void writeOut(QStringView line, QString& out) {
     qsizetype i = 0;
@@ -344,8 +364,7 @@ void writeOut(QStringView line, QString& out) {
     while (i < n) {
         const char16_t c = line[i].unicode();
         if (c == kDot || c == kDash || c == u' ') {
-            qsizetype j = i + 1;
-            while (j < n && (line[j] == kDot || line[j] == kDash || line[j] == u' ')) ++j;
+            const qsizetype j = plainMorseEnd(line.utf16(), i + 1, n);
             out += line.mid(i, j - i);
             i = j;
         } else if (const qsizetype end = writtenCodeEnd(line, i); end >= 0) {

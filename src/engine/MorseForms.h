@@ -71,6 +71,9 @@ public:
     // What has been converted since the last take().
     QString take();
     qsizetype pendingOutput() const { return output_.size(); }
+    // The same without taking it, and dropping it, keeping its room for what follows.
+    QStringView output() const { return output_; }
+    void dropOutput() { output_.resize(0); }
 
     const std::optional<Unknown>& firstUnknown() const { return unknown_; }
 
