@@ -4,7 +4,7 @@
 // together, and the peak before the paste beside it.
 #include "BenchTexts.h"
 #include "mainwin/MainWindow.h"
-#include "platform/ui/test/ScriptedServices.h"
+#include "support/ScriptedServices.h"
 
 #include <QApplication>
 #include <QClipboard>
