@@ -1,6 +1,9 @@
 #include "platform/ui/DialogLook.h"
 #include "mainwin/MainWindow.h"
 
+#include "platform/ui/Announcement.h"
+#include "platform/ui/PaneText.h"
+
 #include "dictionaries/DictionaryManager.h"
 #include "localization/LanguageDialog.h"
 #include "platform/ui/BusyCursor.h"
@@ -13,6 +16,7 @@
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/Twips.h"
 #include "mainwin/DictionarySelector.h"
+#include "mainwin/KeyPanel.h"
 #include "platform/ui/WrappedLines.h"
 #include "mainwin/SplashScreen.h"
 #include "mainwin/WindowPlace.h"
@@ -129,7 +133,7 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
     createSoundControls();
     createTimers();
     applyPictures();
-    connectKeyer();
+    viewMenu_->addMenu(keyPanel_->menu());
     createRecordingCommand();
     connectDialogCommands();
     connectSound();
@@ -166,11 +170,8 @@ void MainWindow::keepWindowPlace() {
     settings_.write(keys::section::Options, keys::WindowPlace, QString::fromLatin1(saveGeometry().toBase64()));
 }
 
-// A clock shared with others must not wake a window that is gone, and the panes, deleted after
-// the window's own members, must not ask it for their wrap places.
+// The panes, deleted after the window's own members, must not ask it for their wrap places.
 MainWindow::~MainWindow() {
-    keyClock_->cancelWake();
-    keyClock_->onWake({});
     for (QPlainTextEdit* pane : {topPane_, bottomPane_}) {
         if (auto* layout = qobject_cast<ui::PlacedWrapLayout*>(pane->document()->documentLayout())) {
             layout->forgetPlaces();
@@ -243,7 +244,7 @@ void MainWindow::createStrip() {
     dictionaryLabel_->setBuddy(dictionarySelector_);  // a screen reader names the selector by the label
     dictionarySelector_->setEditable(false);
     connect(dictionarySelector_, &QComboBox::activated, this, [this](int) {
-        reportedWhileKeying_.clear();
+        keyPanel_->forgetShownProblem();
         dictionaryChosen();
         convertPanes();
     });
@@ -272,27 +273,9 @@ void MainWindow::createStrip() {
     stripSeparator_->setFrameShape(QFrame::VLine);
     stripSeparator_->setFrameShadow(QFrame::Sunken);
 
-    keyEnabledBox_ = new QCheckBox(lowerHalf_);
-    keyEnabledBox_->setObjectName(QStringLiteral("chkEnableKey"));
-    keyEnabledBox_->setLayoutDirection(Qt::RightToLeft);  // the box on the right
-
-    keyButton_ = new QToolButton(lowerHalf_);
-    keyButton_->setObjectName(QStringLiteral("Key"));
-    keyButton_->setText(QStringLiteral(".-"));
-    keyButton_->setCheckable(true);
-    keyButton_->setEnabled(false);
-
-    speedBox_ = new QLineEdit(QStringLiteral("5"), lowerHalf_);
-    speedBox_->setObjectName(QStringLiteral("txtWPM"));
-
-    speedScrollBar_ = new QScrollBar(Qt::Vertical, lowerHalf_);
-    ui::readReversed(speedScrollBar_, 301);  // read as the speed it sets, as scrollSpeed() gives it
-    speedScrollBar_->setObjectName(QStringLiteral("sbWPM"));
-    speedScrollBar_->setRange(1, 300);
-    setScrollSpeed(5);
-
-    speedLabel_ = new QLabel(QStringLiteral("слов/мин"), lowerHalf_);
-    speedLabel_->setObjectName(QStringLiteral("lblWPM"));
+    keyPanel_ = std::make_unique<KeyPanel>(*this, lowerHalf_, keyClock_, static_cast<PaneDoor&>(*this),
+                                           [this] { return announceAction_ && announceAction_->isChecked(); });
+    connect(keyPanel_.get(), &KeyPanel::keyToneChanged, this, &MainWindow::sidetoneKey);
 
     bottomActiveMark_ = makePictureButton(lowerHalf_, "optA", true);
     topActiveMark_ = makePictureButton(lowerHalf_, "optB", true);
@@ -312,6 +295,7 @@ void MainWindow::createStrip() {
 // names cut short. Where the window is too narrow for one row, the strip wraps by groups of
 // controls (the dictionary, its buttons, the key and speed, the sound) to further rows.
 void MainWindow::layOutStrip() {
+    const KeyPanel::Controls key = keyPanel_ ? keyPanel_->controls() : KeyPanel::Controls{};
     struct Place {
         QWidget* control;
         double left, width, height;
@@ -321,9 +305,9 @@ void MainWindow::layOutStrip() {
         {dictionaryLabel_, 0, 975, 255, true},         {dictionarySelector_, 960, 2175, 360, false},
         {reverseButton_, 3120, 375, 375, true},        {dictionariesButton_, 3480, 375, 375, false},
         {prosignButton_, 3840, 375, 375, false},       {compactButton_, 4200, 375, 375, false},
-        {stripSeparator_, 4680, 0, 360, true},         {keyEnabledBox_, 4920, 255, 375, false},
-        {keyButton_, 5280, 735, 375, false},           {speedBox_, 6000, 375, 360, false},
-        {speedScrollBar_, 6360, 255, 375, false},      {speedLabel_, 6720, 0, 375, false},
+        {stripSeparator_, 4680, 0, 360, true},         {key.enable, 4920, 255, 375, false},
+        {key.key, 5280, 735, 375, false},              {key.speed, 6000, 375, 360, false},
+        {key.speedScrollBar, 6360, 255, 375, false},   {key.speedLabel, 6720, 0, 375, false},
         {playButton_, 7200, 375, 375, true},           {pauseButton_, 7605, 375, 375, false},
         {stopButton_, 8010, 375, 375, false},
     };
@@ -351,7 +335,7 @@ void MainWindow::layOutStrip() {
             width = std::max(twipsToPixels(place.width / 2, this), std::min(width, widest));
         }
         if (place.control == stripSeparator_) width = 3;
-        const int height = place.control == speedLabel_ ? place.control->sizeHint().height()
+        const int height = place.control == key.speedLabel ? place.control->sizeHint().height()
                                                        : twipsToPixels(place.height, this);
         row.push_back({place.control, QRect(place.control == stripSeparator_ ? left - 1 : left, 0, width, height),
                        place.startsGroup});
@@ -473,8 +457,9 @@ void MainWindow::createMenus() {
 // Tab goes as the window shows its controls: the upper pane, the strip from left to right, the
 // lower pane.
 void MainWindow::orderTabAsShown() {
+    const KeyPanel::Controls& key = keyPanel_->controls();
     const QWidget* order[] = {topPane_,        dictionarySelector_, reverseButton_, dictionariesButton_, prosignButton_,
-                              compactButton_,  keyEnabledBox_,      keyButton_,     speedBox_,           speedScrollBar_,
+                              compactButton_,  key.enable,          key.key,        key.speed,           key.speedScrollBar,
                               playButton_,     pauseButton_,        stopButton_,    bottomPane_};
     const QWidget* before = nullptr;
     for (const QWidget* control : order) {
@@ -565,7 +550,6 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == keyButton_ && keyEventForKey(event)) return true;
     if (event->type() == QEvent::KeyPress && (watched == topPane_ || watched == bottomPane_)) {
         // Typed letters go in upper-cased, so the pass has nothing to rewrite and the pane's
         // undo takes back typing as it would in any editor.
@@ -653,4 +637,30 @@ void MainWindow::languageChanged() {
 
 void MainWindow::whenClosed(QObject* context, std::function<void()> action) {
     connect(this, &MainWindow::closed, context, std::move(action));
+}
+
+const keyer::MorseKeyer& MainWindow::keyer() const { return keyPanel_->keyer(); }
+
+int MainWindow::scrollSpeed() const { return keyPanel_->scrollSpeed(); }
+
+void MainWindow::announceLines(QPlainTextEdit* pane) {
+    if (!announceAction_->isChecked()) return;
+    for (const QString& line : ui::spokenLines(pane::plainText(pane))) ui::announce(pane, 0, line);
+}
+
+void MainWindow::announceChosen(bool on) {
+    if (!settings_.write(keys::section::Options, keys::AnnounceText, on ? QStringLiteral("1") : QStringLiteral("0"))) {
+        services_.messages->inform(this, ui::settingsProblemText(*this, settings_.problem()), ui::MsgIcon::Critical);
+    }
+}
+
+// Until the panes have a door of their own: the edit goes in as the user's would.
+void MainWindow::applyEdit(QPlainTextEdit* pane, const TextEdit& edit) {
+    if (activePane_ != pane) paneFocused(pane);
+    QTextCursor cursor(pane->document());
+    cursor.beginEditBlock();
+    cursor.setPosition(int(edit.position));
+    cursor.setPosition(int(edit.position + edit.removed), QTextCursor::KeepAnchor);
+    cursor.insertText(edit.inserted);
+    cursor.endEditBlock();
 }

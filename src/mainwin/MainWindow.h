@@ -8,6 +8,7 @@
 #include "keyer/KeyClock.h"
 #include "keyer/MorseKeyer.h"
 #include "mainwin/LivePaneConversion.h"
+#include "mainwin/PaneDoor.h"
 #include "localization/UiStrings.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Announcement.h"
@@ -38,15 +39,13 @@ class QScrollBar;
 class QTimer;
 class QToolButton;
 class ConversionPass;
+class KeyPanel;
 class SplashScreen;
 class DictionarySelector;
 namespace sound {
 class MorsePlayer;
 class Sidetone;
 struct SoundExportResult;
-}
-namespace keyer {
-struct KeyerSettings;
 }
 namespace recording {
 struct RecordingResult;
@@ -57,7 +56,7 @@ struct RecordingFileResult;
 // keyer controls between them, and the menu bar. Its controls carry the object names the
 // language files use (txtTop, cmbDic, mnuFileOpen, ...); the dialogs see it only as a
 // ui::WindowHost.
-class MainWindow : public QMainWindow, public ui::WindowHost {
+class MainWindow : public QMainWindow, public ui::WindowHost, private PaneDoor {
     Q_OBJECT
 public:
     // `programFolder` holds pros.dic, the default dictionary and the language files; the Morse
@@ -98,7 +97,7 @@ public:
     // Whether the document has changes that are not saved.
     bool isDocumentChanged() const { return document_.isChanged(); }
     // The manual key's timing: its input, speed and choices.
-    const keyer::MorseKeyer& keyer() const { return keyer_; }
+    const keyer::MorseKeyer& keyer() const;
     // The splash of the start-up, while it is loaded.
     SplashScreen* splashScreen() const { return splash_.get(); }
 
@@ -147,8 +146,10 @@ private:
     void prosignMenuTriggered();
     // The Morse pane (the lower one, or the upper one while the direction is reversed) wraps at
     // word gaps and writes the chosen form of Morse; the text pane keeps the user's lines.
-    QPlainTextEdit* morsePane() const;
-    QPlainTextEdit* textPane() const;
+    QPlainTextEdit* morsePane() const override;
+    QPlainTextEdit* textPane() const override;
+    morse::Layout morseLayout() const override { return morseLayout_; }
+    void applyEdit(QPlainTextEdit* pane, const TextEdit& edit) override;
     bool morseIsPassive() const { return passivePane_ == morsePane(); }
     void updatePaneRoles();
     void morseLayoutChosen(bool compact);
@@ -210,54 +211,10 @@ private:
     // Replaces the active pane's selection by `text` (inserts it at the caret without one).
     void typeIntoActivePane(const QString& text);
 
-    // The manual key and its speed (MainWindowKeyer.cpp). The key's button passes its events
-    // to the keyer with the times of keyClock_; the keyer's notation goes into the Morse pane.
-    enum class KeyPart { StraightKey, DotPaddle, DashPaddle };
-    // What holds the straight key or a paddle down: the mouse on the key's button, a keyboard
-    // key, or both; it comes up when neither does.
-    struct KeyHold {
-        bool mouse = false;
-        bool keyboard = false;
-        bool down() const { return mouse || keyboard; }
-    };
-    void connectKeyer();
-    void createKeyerMenu();
-    // View > Manual Key > Key (Ctrl+K): the key on, with the focus; off from the key itself.
-    void keyCommand();
-    void pickKeyingKey();
-    // A shortcut that starts with the Ctrl key holding the straight key: the key comes up unkeyed.
-    void shortcutFromTheKey(const QKeyEvent& event);
-    bool keyEventForKey(QEvent* event);
-    bool mouseOnKey(QMouseEvent* event);
-    bool keyboardOnKey(QKeyEvent* event);
-    std::optional<KeyPart> keyPartForMouse(Qt::MouseButton button) const;
-    std::optional<KeyPart> keyPartForKeyboard(const QKeyEvent& event) const;
-    void holdKey(KeyPart part, bool byMouse, bool down);
-    void releaseAllHolds();
-    void pressKey();
-    void releaseKey();
-    void pressPaddle(keyer::Paddle paddle);
-    void releasePaddle(keyer::Paddle paddle);
-    keyer::KeyTime keyNow() const;
-    void keyerDue();
-    void takeKeyerOutput();
-    void keyToneChanged(bool down);
-    void nameKeyByState();
-    // Text the program wrote into `pane` at `position` told to screen readers (View > Announce
-    // New Text): a word at a time while keying, a line at a time otherwise.
-    void announceKeyedWords(QPlainTextEdit* pane, int keyedFrom);
+    // Text the program wrote into `pane` told to screen readers (View > Announce New Text), a
+    // line at a time.
     void announceLines(QPlainTextEdit* pane);
     void announceChosen(bool on);
-    void showKeyElement(std::optional<keyer::Element> element);
-    void writeKeyedMorse(qsizetype retracted, const QString& notation);
-    void holdKeyerToItsText();
-    void showFollowedSpeed();
-    void speedChanged();
-    void setScrollSpeed(int speed);
-    void enableKeyClicked();
-    void updateKeyerTimer();
-    void keyerChoiceMade();
-    void showKeyerChoices(const keyer::KeyerSettings& choices);
 
     // File > Open recording (MainWindowRecording.cpp): the Morse of a sound file.
     void createRecordingCommand();
@@ -326,15 +283,8 @@ private:
     DictionaryEngine prosignEngine_;
     diclist::DicTables dictionaries_;
     std::unique_ptr<SplashScreen> splash_;
-    keyer::MorseKeyer keyer_;
-    std::shared_ptr<keyer::KeyClock> keyClock_;  // the one clock of the key's events and of its wake-ups
-    bool keyerRunning_ = false;
-    std::array<KeyHold, 3> keyHolds_{};             // by KeyPart
-    std::optional<keyer::Element> shownElement_;    // on the key's button; nothing: its caption
-    int shownSpeed_ = 0;                            // the keyer's speed the speed box was last given
-    QPlainTextEdit* keyedPane_ = nullptr;           // where the key last wrote, and the length
-    qsizetype keyedLength_ = -1;                    // of that pane's text just after
-    QString reportedWhileKeying_;  // the problem of the pass last shown while the key was on
+    std::shared_ptr<keyer::KeyClock> keyClock_;  // handed to the key panel
+    std::unique_ptr<KeyPanel> keyPanel_;
     QString lastDialogFolder_;
     bool started_ = false;
 
@@ -370,11 +320,6 @@ private:
     QLabel* topCaption_ = nullptr;
     QLabel* bottomCaption_ = nullptr;
     QFrame* stripSeparator_ = nullptr;
-    QCheckBox* keyEnabledBox_ = nullptr;
-    QToolButton* keyButton_ = nullptr;
-    QLineEdit* speedBox_ = nullptr;
-    QScrollBar* speedScrollBar_ = nullptr;
-    QLabel* speedLabel_ = nullptr;
     QToolButton* bottomActiveMark_ = nullptr;
     QToolButton* topActiveMark_ = nullptr;
     QToolButton* playButton_ = nullptr;
@@ -404,7 +349,6 @@ private:
     QAction* prosignAction_ = nullptr;
     QAction* compactAction_ = nullptr;
     QAction* announceAction_ = nullptr;
-    int keyedWordsFrom_ = 0;  // where the text pane holds keyed letters not yet told
     QAction* dictionaryManagerAction_ = nullptr;
     QAction* fontAction_ = nullptr;
     QAction* helpAction_ = nullptr;
@@ -443,14 +387,4 @@ private:
     bool sidetoneProblemInBar_ = false;  // until the key is switched off
     QString lastSoundFile_;
     QAction* openRecordingAction_ = nullptr;
-    QMenu* keyMenu_ = nullptr;
-    QAction* straightKeyAction_ = nullptr;
-    QAction* paddlesAction_ = nullptr;
-    QAction* iambicAAction_ = nullptr;
-    QAction* iambicBAction_ = nullptr;
-    QAction* followSpeedAction_ = nullptr;
-    QAction* keyOnAction_ = nullptr;
-    QAction* keyPickAction_ = nullptr;
-    int straightKeyKey_ = 0;       // the user's own key for the straight key; 0: none
-    int straightKeyHeldBy_ = 0;    // the keyboard key holding the straight key down
 };

@@ -1,6 +1,7 @@
 // The conversion pass and the controls that start it.
 #include "mainwin/MainWindow.h"
 #include "mainwin/DictionarySelector.h"
+#include "mainwin/KeyPanel.h"
 
 #include "platform/ui/BusyCursor.h"
 
@@ -117,14 +118,10 @@ void MainWindow::convertEdit(const LivePaneConversion::DocumentEdit& edit) {
 // once, until the dictionary, the choice or the key changes, and the key waits while the user
 // reads it.
 void MainWindow::reportPassProblem(const QString& description) {
-    if (keyerRunning_) {
-        const QString problem = description + u'\n' + dictionaryFile(dictionarySelector_->currentIndex() + 1);
-        if (problem == reportedWhileKeying_) return;
-        reportedWhileKeying_ = problem;
-        keyClock_->cancelWake();
-    }
+    const QString problem = description + u'\n' + dictionaryFile(dictionarySelector_->currentIndex() + 1);
+    if (!keyPanel_->shouldShowProblem(problem)) return;
     services_.messages->inform(this, description, ui::MsgIcon::Warning);
-    updateKeyerTimer();
+    keyPanel_->problemShown();
 }
 
 // Loads the selected dictionary and, when the prosign pass is on, pros.dic, each read afresh.

@@ -2,6 +2,7 @@
 // selection), the character sounding shown in the pane and the status bar, the manual key's
 // sidetone, the sound options and File > Export Sound.
 #include "mainwin/MainWindow.h"
+#include "mainwin/KeyPanel.h"
 
 #include "engine/ConversionPass.h"
 #include "platform/ui/BusyCursor.h"
@@ -130,8 +131,8 @@ void MainWindow::connectSound() {
     }
 
     // The sidetone's output is open while the key is switched on.
-    connect(keyEnabledBox_, &QCheckBox::toggled, this, &MainWindow::updateSidetone);
-    connect(keyEnabledBox_, &QCheckBox::toggled, this, &MainWindow::keySwitchedForSidetoneProblem);
+    connect(keyPanel_->controls().enable, &QCheckBox::toggled, this, &MainWindow::updateSidetone);
+    connect(keyPanel_->controls().enable, &QCheckBox::toggled, this, &MainWindow::keySwitchedForSidetoneProblem);
     connect(sidetone_.get(), &sound::Sidetone::errorOccurred, this, &MainWindow::sidetoneFailed);
     playerStateChanged();
 }
@@ -318,7 +319,7 @@ void MainWindow::updateSidetone() {
     const sound::SoundSettings settings = sound::SoundSettings::read(settings_);
     sidetone_->setTone(settings.sidetoneTone());
     // Without a device the sidetone says so (sidetoneFailed) and the key works without it.
-    sidetone_->setEnabled(keyEnabledBox_->isChecked() && settings.sidetone);
+    sidetone_->setEnabled(keyPanel_->controls().enable->isChecked() && settings.sidetone);
 }
 
 void MainWindow::sidetoneKey(bool down) {

@@ -1,6 +1,7 @@
 // The start-up sequence: splash, the component for interface texts, the language check, the
 // switches, the stored options, the dictionary list and a document from the command line.
 #include "mainwin/MainWindow.h"
+#include "mainwin/KeyPanel.h"
 #include "mainwin/DictionarySelector.h"
 
 #include "dictionaries/DictionaryManager.h"
@@ -90,7 +91,8 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
         topPane_->setFocus();  // the user can type at once
         setCaption(uiStrings_.text(QStringLiteral("UntitledFile"), QStringLiteral("frmMain")));
         if (version::Minor == 0) {
-            const std::array<QWidget*, 6> keyer = {stripSeparator_, keyEnabledBox_, keyButton_, speedBox_, speedScrollBar_, speedLabel_};
+            const KeyPanel::Controls& key = keyPanel_->controls();
+            const std::array<QWidget*, 6> keyer = {stripSeparator_, key.enable, key.key, key.speed, key.speedScrollBar, key.speedLabel};
             for (QWidget* w : keyer) w->hide();
         }
         engine_.clear();
@@ -187,8 +189,6 @@ void MainWindow::tellUnusableLanguage() {
 
 // Every step stands alone: a value that cannot be used leaves the design value.
 void MainWindow::readStoredOptions() {
-    speedBox_->setText(settings_.read(keys::section::Options, keys::WPM, keys::DefaultWPM));
-
     const bool compact = settings_.read(keys::section::Options, keys::CompactMorse, keys::DefaultCompactMorse) ==
                          QStringLiteral("1");
     morseLayout_ = compact ? morse::Layout::Compact : morse::Layout::Spaced;
@@ -204,14 +204,13 @@ void MainWindow::readStoredOptions() {
         font.setPointSizeF(float(*size));
     }
     setPaneFont(font);
-    // Once more: the stored speed may equal the box's first text, which changes nothing.
-    speedChanged();
+    keyPanel_->readStoredSpeed();
 
     dictionaryFolder_ = settings_.read(keys::section::Options, keys::dicpath, programFolder_);
 }
 
 bool MainWindow::refillDictionarySelector() {
-    reportedWhileKeying_.clear();
+    keyPanel_->forgetShownProblem();
     const int chosen = dictionarySelector_->currentIndex() + 1;
     dictionarySelector_->clear();
     const diclist::SelectorFill fill = dictionaries_.Refill(settings_, chosen);
@@ -319,6 +318,6 @@ void MainWindow::applyLanguage() {
         return uiStrings_.text(key, section);
     });
     updatePaneRoles();
-    nameKeyByState();
+    keyPanel_->nameKeyByState();
     layOutStrip();
 }

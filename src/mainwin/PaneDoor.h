@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/MorseForms.h"
+#include "engine/TextEdit.h"
+
+class QPlainTextEdit;
+
+// The one way into the two panes for whatever writes into them by itself (the manual key, a
+// recording read, a paste): the edit goes into the pane, and the other pane follows by the
+// live conversion, without a round trip through the pane's change signals.
+class PaneDoor {
+public:
+    virtual ~PaneDoor() = default;
+
+    // The pane that shows Morse (the lower one, or the upper one while the direction is
+    // reversed) and the one that shows its text.
+    virtual QPlainTextEdit* morsePane() const = 0;
+    virtual QPlainTextEdit* textPane() const = 0;
+    // The form of Morse the Morse pane writes.
+    virtual morse::Layout morseLayout() const = 0;
+    // `edit` applied to `pane`, which becomes the active pane (the pass reads it), and the other
+    // pane brought up to date.
+    virtual void applyEdit(QPlainTextEdit* pane, const TextEdit& edit) = 0;
+};
