@@ -473,7 +473,8 @@ void KeyPanel::showFollowedSpeed() {
 
 // Switched off, the key ends the letter under way while it still counts as on, so that its pass
 // does not show again what keying has shown; switched on or off, a problem of the pass is
-// shown anew.
+// shown anew. Switched on, the pass that reads the Morse is made ready, so that the first
+// element keyed does not wait for the whole text to be converted.
 void KeyPanel::enableKeyClicked() {
     const bool on = controls_.enable->isChecked();
     if (!on) {
@@ -485,6 +486,7 @@ void KeyPanel::enableKeyClicked() {
     reportedWhileKeying_.clear();
     running_ = on;
     controls_.key->setEnabled(on);
+    if (on) panes_.prepareToWrite(panes_.morsePane());
     updateKeyerTimer();
 }
 

@@ -653,14 +653,3 @@ void MainWindow::announceChosen(bool on) {
         services_.messages->inform(this, ui::settingsProblemText(*this, settings_.problem()), ui::MsgIcon::Critical);
     }
 }
-
-// Until the panes have a door of their own: the edit goes in as the user's would.
-void MainWindow::applyEdit(QPlainTextEdit* pane, const TextEdit& edit) {
-    if (activePane_ != pane) paneFocused(pane);
-    QTextCursor cursor(pane->document());
-    cursor.beginEditBlock();
-    cursor.setPosition(int(edit.position));
-    cursor.setPosition(int(edit.position + edit.removed), QTextCursor::KeepAnchor);
-    cursor.insertText(edit.inserted);
-    cursor.endEditBlock();
-}

@@ -104,6 +104,8 @@ public:
 Q_SIGNALS:
     // The window was closed and the program ends: every other window closes with it.
     void closed();
+    // The whole pass ran: the active pane converted anew from its start, not edit by edit.
+    void panesConvertedWhole();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -126,16 +128,22 @@ private:
 
     // The conversion pass helpers.
     // `complete` is false when a dictionary could not be read: such a pass is not kept.
-    ConversionPass preparePass(std::optional<ErrorInfo>& pending, bool& complete);
-    LivePaneConversion::Source passSource() const;
+    ConversionPass preparePass(QPlainTextEdit* active, std::optional<ErrorInfo>& pending, bool& complete);
+    // What a pass that reads `active` would be made of now.
+    LivePaneConversion::Source passSource(QPlainTextEdit* active) const;
+    // The pass that reads `pane` prepared ahead, while it is not the active pane, so that the
+    // first edit through the door into it follows at once.
+    void prepareToWrite(QPlainTextEdit* pane) override;
+    // `pane` the active pane, with the pass prepared ahead for it when that still fits.
+    void makeActive(QPlainTextEdit* pane);
     void reportPassProblem(const QString& description);
     std::optional<ErrorInfo> inInterfaceLanguage(std::optional<ErrorInfo> error, const DictionaryEngine& engine);
-    int16_t conversionMode() const;
+    int16_t conversionMode(const QPlainTextEdit* active) const;
     void paneContentsChange(QPlainTextEdit* pane, int position, int removed, int added);
     void paneChanged();
     // An edit of the active pane converted by the live conversion; the whole pass when that
     // cannot follow it.
-    void convertEdit(const LivePaneConversion::DocumentEdit& edit);
+    void convertEdit(const LivePaneConversion::DocumentEdit& edit, bool upperCase);
     bool isInput() const;
     void upperCaseInput(const LivePaneConversion::DocumentEdit& edit);
     void paneFocused(QPlainTextEdit* pane);
@@ -299,6 +307,7 @@ private:
     // The pass as it was last prepared, with its result, while the panes show it; reset when
     // they may not.
     std::unique_ptr<LivePaneConversion> live_;
+    std::unique_ptr<LivePaneConversion> standby_;  // prepared ahead for the pane that is not active
     std::optional<LivePaneConversion::DocumentEdit> pendingEdit_;  // of the active pane, until its text change
     int undoStepsSeen_ = 0;  // the active pane's undo steps after the last change the pass followed
     bool syncingProsignControls_ = false;

@@ -50,8 +50,8 @@ void MainWindow::setCaption(const QString& cap) {
     setWindowModified(document_.isChanged());
 }
 
-int16_t MainWindow::conversionMode() const {
-    const bool upperActive = activePane_ == topPane_;
+int16_t MainWindow::conversionMode(const QPlainTextEdit* active) const {
+    const bool upperActive = active == topPane_;
     const bool reverted = reverseButton_->isChecked();
     return (upperActive != reverted) ? DictionaryEngine::ModeLeftToRight : DictionaryEngine::ModeRightToLeft;
 }
@@ -63,14 +63,16 @@ void MainWindow::convertPanes() {
     if (converting_) return;
     converting_ = true;
     live_.reset();
+    standby_.reset();
     pendingEdit_.reset();
+    Q_EMIT panesConvertedWhole();
     std::optional<ErrorInfo> pending;
     try {
         ui::BusyCursor busy;
         const int caret = activePane_->textCursor().selectionStart();
-        LivePaneConversion::Source source = passSource();
+        LivePaneConversion::Source source = passSource(activePane_);
         bool complete = true;
-        const ConversionPass pass = preparePass(pending, complete);
+        const ConversionPass pass = preparePass(activePane_, pending, complete);
         auto live = std::make_unique<LivePaneConversion>(std::move(source), pass);
         pane::rewriteAsUndoStep(passivePane_, live->reset(pane::plainText(activePane_)));
         pane::placeCaret(activePane_, caret);
@@ -87,14 +89,14 @@ void MainWindow::convertPanes() {
     if (worthReporting(pending)) reportPassProblem(pending->description);
 }
 
-void MainWindow::convertEdit(const LivePaneConversion::DocumentEdit& edit) {
+void MainWindow::convertEdit(const LivePaneConversion::DocumentEdit& edit, bool upperCase) {
     converting_ = true;
     std::optional<ErrorInfo> pending;
     bool followed = false;
     try {
         ui::BusyCursor busy;
         const int caret = activePane_->textCursor().selectionStart();
-        followed = live_->follow(activePane_->document(), passivePane_->document(), edit, isInput());
+        followed = live_->follow(activePane_->document(), passivePane_->document(), edit, upperCase);
         pane::placeCaret(activePane_, caret);
     } catch (const RaisedError& error) {
         pending = error.info();
@@ -114,6 +116,59 @@ void MainWindow::convertEdit(const LivePaneConversion::DocumentEdit& edit) {
     if (worthReporting(pending)) reportPassProblem(pending->description);
 }
 
+// The program's own edits (the key's Morse, ...) go straight into the pane and are followed by
+// the live conversion there and then; the pane's change signals see them only as the pass's
+// own. The pane becomes the active one: the pass reads what was written.
+void MainWindow::applyEdit(QPlainTextEdit* pane, const TextEdit& edit) {
+    if (activePane_ != pane) makeActive(pane);
+    const bool follows = live_ && live_->source() == passSource(activePane_);
+    QTextDocument* document = pane->document();
+    if (!edit.fits(document->characterCount() - 1)) return;
+    converting_ = true;
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    cursor.setPosition(int(edit.position));
+    cursor.setPosition(int(edit.position + edit.removed), QTextCursor::KeepAnchor);
+    cursor.insertText(edit.inserted);
+    cursor.endEditBlock();
+    converting_ = false;
+    pendingEdit_.reset();
+    if (follows) convertEdit({int(edit.position), int(edit.removed), int(edit.inserted.size())}, false);
+    else convertPanes();
+    undoStepsSeen_ = document->availableUndoSteps();
+}
+
+void MainWindow::makeActive(QPlainTextEdit* pane) {
+    paneFocused(pane);
+    if (!standby_) return;
+    if (standby_->source() == passSource(pane)) live_ = std::move(standby_);
+    standby_.reset();
+}
+
+// Only a pass that would show exactly what the other pane holds now is kept ready: the first
+// edit is then followed as any other. A dictionary that cannot be read is left to the pass
+// that runs at that edit, which reports it.
+void MainWindow::prepareToWrite(QPlainTextEdit* pane) {
+    standby_.reset();
+    if (pane == activePane_) return;
+    LivePaneConversion::Source source = passSource(pane);
+    if (source.dictionaryStamp.size < 0) return;
+    if (!source.prosigns.isEmpty() && source.prosignStamp.size < 0) return;
+    QPlainTextEdit* other = pane == topPane_ ? bottomPane_ : topPane_;
+    try {
+        ui::BusyCursor busy;
+        std::optional<ErrorInfo> problem;
+        bool complete = true;
+        const ConversionPass pass = preparePass(pane, problem, complete);
+        if (!complete) return;
+        auto prepared = std::make_unique<LivePaneConversion>(std::move(source), pass);
+        if (prepared->reset(pane::plainText(pane)) != pane::rawText(other)) return;
+        standby_ = std::move(prepared);
+    } catch (const RaisedError&) {
+    } catch (const std::bad_alloc&) {
+    }
+}
+
 // While the key is on, a pass runs at every element the key writes: the same problem is shown
 // once, until the dictionary, the choice or the key changes, and the key waits while the user
 // reads it.
@@ -127,7 +182,7 @@ void MainWindow::reportPassProblem(const QString& description) {
 // Loads the selected dictionary and, when the prosign pass is on, pros.dic, each read afresh.
 // A dictionary that cannot be loaded leaves its tables empty (it then converts nothing) and is
 // reported when the pass has run.
-ConversionPass MainWindow::preparePass(std::optional<ErrorInfo>& pending, bool& complete) {
+ConversionPass MainWindow::preparePass(QPlainTextEdit* active, std::optional<ErrorInfo>& pending, bool& complete) {
     engine_.clear();
     std::optional<ErrorInfo> problem = engine_.load(dictionaryFile(dictionarySelector_->currentIndex() + 1));
     complete = !problem;
@@ -146,7 +201,7 @@ ConversionPass MainWindow::preparePass(std::optional<ErrorInfo>& pending, bool& 
             services_.messages->inform(this, textOf("CantFindProsDic"), ui::MsgIcon::Warning);
         }
     }
-    ConversionPass pass(engine_, prosigns, conversionMode(), morseLayout_);
+    ConversionPass pass(engine_, prosigns, conversionMode(active), morseLayout_);
     pass.setReadBackBetweenPasses(pane::readBack);
     return pass;
 }
@@ -171,7 +226,8 @@ std::optional<ErrorInfo> MainWindow::inInterfaceLanguage(std::optional<ErrorInfo
 // What a pass prepared now would be made of. The dictionary files are looked at (not read) at
 // every edit, so that one changed on disk takes effect at the next keystroke, as when the pass
 // read them each time.
-LivePaneConversion::Source MainWindow::passSource() const {
+LivePaneConversion::Source MainWindow::passSource(QPlainTextEdit* active) const {
+    QPlainTextEdit* passive = active == topPane_ ? bottomPane_ : topPane_;
     LivePaneConversion::Source source;
     source.dictionary = dictionaryFile(dictionarySelector_->currentIndex() + 1);
     source.dictionaryStamp = LivePaneConversion::FileStamp::of(source.dictionary);
@@ -179,12 +235,12 @@ LivePaneConversion::Source MainWindow::passSource() const {
         source.prosigns = QDir(programFolder_).filePath(QStringLiteral("pros.dic"));
         source.prosignStamp = LivePaneConversion::FileStamp::of(source.prosigns);
     }
-    source.mode = conversionMode();
+    source.mode = conversionMode(active);
     source.layout = morseLayout_;
-    source.activePane = activePane_;
-    source.activeDocument = activePane_->document();
-    source.passiveDocument = passivePane_->document();
-    source.morsePassive = morseIsPassive();
+    source.activePane = active;
+    source.activeDocument = active->document();
+    source.passiveDocument = passive->document();
+    source.morsePassive = passive == morsePane();
     return source;
 }
 
@@ -193,6 +249,7 @@ LivePaneConversion::Source MainWindow::passSource() const {
 // no longer shows the kept result.
 void MainWindow::paneContentsChange(QPlainTextEdit* pane, int position, int removed, int added) {
     if (converting_) return;
+    standby_.reset();
     if (pane == activePane_ && !pendingEdit_) {
         pendingEdit_ = LivePaneConversion::DocumentEdit{position, removed, added};
         return;
@@ -206,8 +263,8 @@ void MainWindow::paneChanged() {
     if (!isWindowModified()) setWindowModified(true);
     if (converting_) return;
     const std::optional<LivePaneConversion::DocumentEdit> edit = std::exchange(pendingEdit_, std::nullopt);
-    if (edit && live_ && live_->source() == passSource()) {
-        convertEdit(*edit);
+    if (edit && live_ && live_->source() == passSource(activePane_)) {
+        convertEdit(*edit, isInput());
     } else {
         if (edit && isInput()) upperCaseInput(*edit);
         convertPanes();

@@ -116,6 +116,7 @@ void MainWindow::offerRecovery() {
 void MainWindow::restoreRecoveryCopy(const documents::RecoveryCopy& copy) {
     document_ = documents::Document::recovered(copy.documentPath, copy.encoding, copy.lineEnd);
     live_.reset();
+    standby_.reset();
     pendingEdit_.reset();
     if (!copy.dictionaryFile.isEmpty() && !selectDictionary(copy.dictionaryFile, copy.dictionaryName)) {
         services_.messages->inform(this, textOf("RecoverDicGone").replace(u'$', copy.dictionaryName),

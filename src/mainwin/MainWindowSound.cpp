@@ -162,7 +162,7 @@ std::optional<MainWindow::PlayedMorse> MainWindow::morseToPlay() {
         played.paneTo = cursor.selectionEnd();
         std::optional<ErrorInfo> problem;
         bool complete = true;
-        const ConversionPass pass = preparePass(problem, complete);
+        const ConversionPass pass = preparePass(activePane_, problem, complete);
         played.morse =
             morse::plainSpaces(pass.run(pane::plainText(activePane_).mid(played.paneFrom, played.paneTo - played.paneFrom)));
         played.from = 0;

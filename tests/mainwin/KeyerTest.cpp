@@ -101,6 +101,35 @@ TEST_F(KeyerTest, KeyWritesIntoTheMorsePaneWhicheverPaneHasTheFocus) {
     }
 }
 
+// With the text pane active, a keyed word goes into the Morse pane and its letters into the text
+// pane edit by edit: the pass that reads the Morse was made ready when the key was switched on,
+// and no element waits for the whole text to be converted again.
+TEST_F(KeyerTest, AKeyedWordReachesTheTextPaneWithoutAWholePass) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    typeInto(top(), "e e");
+    switchKeyOn(12);
+    clickInto(top());
+    QSignalSpy wholePasses(&win(), &MainWindow::panesConvertedWhole);
+
+    press(key(), With::MouseLeft);
+    waitMs(300);
+    release(key(), With::MouseLeft);
+    waitMs(100);
+    press(key(), With::MouseLeft);
+    waitMs(80);
+    release(key(), With::MouseLeft);
+    waitMs(800);
+
+    EXPECT_TRUE(bottom()->toPlainText().endsWith("- ." + WordGap));
+    const QString letters = top()->toPlainText();
+    EXPECT_TRUE(letters.startsWith("E E") && letters.trimmed().endsWith("N")) << letters.toStdString();
+    EXPECT_EQ(win().activePane(), bottom());
+    EXPECT_EQ(wholePasses.count(), 0);
+    for (int twice = 0; twice < 2; ++twice) action("mnuProsigns")->trigger();
+    EXPECT_EQ(wholePasses.count(), 2) << "a changed choice converts the whole text";
+    EXPECT_EQ(top()->toPlainText(), letters) << "as the whole pass reads the Morse";
+}
+
 // Space keys the straight key (its repeats do not restart the mark); other keys do what they do
 // anywhere: a letter types nothing, a shortcut runs its command, Tab moves the focus on.
 TEST_F(KeyerTest, OnlyTheChosenKeyKeysAndTheOtherKeysWorkAsAnywhere) {
