@@ -1,5 +1,6 @@
 #include "platform/ui/DialogLook.h"
 #include "mainwin/MainWindow.h"
+#include "mainwin/PanePair.h"
 
 #include "platform/ui/Announcement.h"
 #include "platform/ui/PaneText.h"
@@ -50,48 +51,6 @@
 #include <vector>
 
 namespace {
-
-QFont paneDesignFont() {
-    QFont font(QStringLiteral("Courier New"));
-    font.setPointSizeF(11.25);
-    return ui::paneFont(font);
-}
-
-// A pane whose copies to the clipboard and drags carry plain spaces: the Morse pane keeps its
-// lines from breaking inside a word with no-break spaces, which are the program's own.
-class Pane : public QPlainTextEdit {
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-
-protected:
-    QMimeData* createMimeDataFromSelection() const override {
-        auto* mime = new QMimeData;
-        mime->setText(morse::plainSpaces(textCursor().selection().toPlainText()));
-        return mime;
-    }
-};
-
-QPlainTextEdit* makePane(QWidget* parent, const char* name, ui::WrapPlaces wrapPlaces) {
-    auto* pane = new Pane(parent);
-    pane->setObjectName(QString::fromLatin1(name));
-    // Wrapped lines start at the gaps of the Morse, not wherever the Unicode rules would break.
-    auto* document = new QTextDocument(pane);
-    document->setDocumentLayout(new ui::PlacedWrapLayout(document, std::move(wrapPlaces)));
-    pane->setDocument(document);
-    pane->setLineWrapMode(QPlainTextEdit::NoWrap);
-    pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    pane->setFont(paneDesignFont());
-    // A tab is no Morse: Tab and Shift+Tab move the focus on and back, as in a form.
-    pane->setTabChangesFocus(true);
-    // The selection stays visible when the pane loses the focus.
-    QPalette palette = pane->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     palette.color(QPalette::Active, QPalette::HighlightedText));
-    pane->setPalette(palette);
-    return pane;
-}
 
 // Labels, the selector and captioned buttons grow with their texts; the other controls keep
 // their design widths.
@@ -170,68 +129,16 @@ void MainWindow::keepWindowPlace() {
     settings_.write(keys::section::Options, keys::WindowPlace, QString::fromLatin1(saveGeometry().toBase64()));
 }
 
-// The panes, deleted after the window's own members, must not ask it for their wrap places.
-MainWindow::~MainWindow() {
-    for (QPlainTextEdit* pane : {topPane_, bottomPane_}) {
-        if (auto* layout = qobject_cast<ui::PlacedWrapLayout*>(pane->document()->documentLayout())) {
-            layout->forgetPlaces();
-        }
-    }
-}
+MainWindow::~MainWindow() = default;
 
 void MainWindow::createPanes() {
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("inner"));
     setCentralWidget(central);
-
-    const ui::WrapPlaces wrapPlaces = [this](QStringView line) {
-        std::vector<ui::WrapPlace> places;
-        for (const morse::LineStart& start : morse::lineStarts(line, morseLayout_)) {
-            places.push_back({start.position, start.wordGap});
-        }
-        return places;
-    };
-    topPane_ = makePane(central, "txtTop", wrapPlaces);
     lowerHalf_ = new QFrame(central);
     lowerHalf_->setObjectName(QStringLiteral("fraMorz"));
     lowerHalf_->setFrameShape(QFrame::NoFrame);
-    bottomPane_ = makePane(lowerHalf_, "txtBottom", wrapPlaces);
-
-    for (QPlainTextEdit* pane : {topPane_, bottomPane_}) {
-        pane->installEventFilter(this);
-        connect(pane->document(), &QTextDocument::contentsChange, this,
-                [this, pane, document = pane->document()](int position, int removed, int added) {
-                    // A document the pane no longer shows is none of the window's business.
-                    if (document == pane->document()) paneContentsChange(pane, position, removed, added);
-                });
-        connect(pane, &QPlainTextEdit::textChanged, this, &MainWindow::paneChanged);
-        connect(pane, &QPlainTextEdit::cursorPositionChanged, this, [this, pane] {
-            if (pane == activePane_) showCaretInPassivePane();
-        });
-        connect(pane, &QPlainTextEdit::selectionChanged, this, [this, pane] {
-            if (pane == activePane_) showSelectionInPassivePane();
-        });
-    }
-    // Small captions in the panes' upper right corners: which one is the text, which the Morse.
-    auto caption = [](QPlainTextEdit* pane, const char* name) {
-        auto* label = new QLabel(pane);
-        label->setObjectName(QString::fromLatin1(name));
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        QFont font = ui::dialogFont(7.5);
-        font.setItalic(true);
-        label->setFont(font);
-        return label;
-    };
-    topCaption_ = caption(topPane_, "lblTopPane");
-    bottomCaption_ = caption(bottomPane_, "lblBottomPane");
-    activePane_ = topPane_;
-    passivePane_ = bottomPane_;
-    // Set before the bars pass their focus on: a focus policy set later goes to the pane too.
-    for (QPlainTextEdit* pane : {topPane_, bottomPane_}) {
-        pane->verticalScrollBar()->setFocusPolicy(Qt::ClickFocus);
-        pane->horizontalScrollBar()->setFocusPolicy(Qt::ClickFocus);
-    }
-    passScrollBarFocusToActivePane();
+    panes_ = std::make_unique<PanePair>(static_cast<PanePair::Host&>(*this), central, lowerHalf_);
     central->installEventFilter(this);
 }
 
@@ -246,13 +153,13 @@ void MainWindow::createStrip() {
     connect(dictionarySelector_, &QComboBox::activated, this, [this](int) {
         keyPanel_->forgetShownProblem();
         dictionaryChosen();
-        convertPanes();
+        panes_->convertPanes();
     });
 
     reverseButton_ = makePictureButton(lowerHalf_, "chkRevert", true);
     connect(reverseButton_, &QToolButton::clicked, this, [this] {
         updatePaneRoles();
-        convertPanes();
+        panes_->convertPanes();
     });
 
     dictionariesButton_ = makePictureButton(lowerHalf_, "cmdDic", false);
@@ -273,7 +180,7 @@ void MainWindow::createStrip() {
     stripSeparator_->setFrameShape(QFrame::VLine);
     stripSeparator_->setFrameShadow(QFrame::Sunken);
 
-    keyPanel_ = std::make_unique<KeyPanel>(*this, lowerHalf_, keyClock_, static_cast<PaneDoor&>(*this),
+    keyPanel_ = std::make_unique<KeyPanel>(*this, lowerHalf_, keyClock_, static_cast<PaneDoor&>(*panes_),
                                            [this] { return announceAction_ && announceAction_->isChecked(); });
     connect(keyPanel_.get(), &KeyPanel::keyToneChanged, this, &MainWindow::sidetoneKey);
 
@@ -409,19 +316,19 @@ void MainWindow::createActions() {
     connect(saveAction_, &QAction::triggered, this, [this] { saveDocument(false); });
     connect(saveAsAction_, &QAction::triggered, this, [this] { saveDocument(true); });
     connect(exitAction_, &QAction::triggered, this, &QWidget::close);
-    connect(undoAction_, &QAction::triggered, this, &MainWindow::undo);
-    connect(cutAction_, &QAction::triggered, this, &MainWindow::cut);
-    connect(copyAction_, &QAction::triggered, this, &MainWindow::copy);
-    connect(pasteAction_, &QAction::triggered, this, &MainWindow::paste);
-    connect(selectAllAction_, &QAction::triggered, this, &MainWindow::selectAll);
-    connect(insertDateTimeAction_, &QAction::triggered, this, &MainWindow::insertDateTime);
+    connect(undoAction_, &QAction::triggered, panes_.get(), &PanePair::undo);
+    connect(cutAction_, &QAction::triggered, panes_.get(), &PanePair::cut);
+    connect(copyAction_, &QAction::triggered, panes_.get(), &PanePair::copy);
+    connect(pasteAction_, &QAction::triggered, panes_.get(), &PanePair::paste);
+    connect(selectAllAction_, &QAction::triggered, panes_.get(), &PanePair::selectAll);
+    connect(insertDateTimeAction_, &QAction::triggered, panes_.get(), &PanePair::insertDateTime);
     connect(prosignAction_, &QAction::triggered, this, &MainWindow::prosignMenuTriggered);
     connect(compactAction_, &QAction::triggered, this, &MainWindow::morseLayoutChosen);
     connect(announceAction_, &QAction::triggered, this, &MainWindow::announceChosen);
     connect(dictionariesButton_, &QToolButton::clicked, this, [this] { DictionaryManager(*this).exec(); });
     connect(dictionaryManagerAction_, &QAction::triggered, this, [this] { DictionaryManager(*this).exec(); });
     connect(optionsAction_, &QAction::triggered, this, [this] { LanguageDialog(*this).exec(); });
-    connect(otherPaneAction_, &QAction::triggered, this, [this] { passivePane_->setFocus(Qt::ShortcutFocusReason); });
+    connect(otherPaneAction_, &QAction::triggered, this, [this] { panes_->passive()->setFocus(Qt::ShortcutFocusReason); });
 }
 
 void MainWindow::createMenus() {
@@ -458,9 +365,9 @@ void MainWindow::createMenus() {
 // lower pane.
 void MainWindow::orderTabAsShown() {
     const KeyPanel::Controls& key = keyPanel_->controls();
-    const QWidget* order[] = {topPane_,        dictionarySelector_, reverseButton_, dictionariesButton_, prosignButton_,
+    const QWidget* order[] = {panes_->top(),        dictionarySelector_, reverseButton_, dictionariesButton_, prosignButton_,
                               compactButton_,  key.enable,          key.key,        key.speed,           key.speedScrollBar,
-                              playButton_,     pauseButton_,        stopButton_,    bottomPane_};
+                              playButton_,     pauseButton_,        stopButton_,    panes_->bottom()};
     const QWidget* before = nullptr;
     for (const QWidget* control : order) {
         if (!(control->focusPolicy() & Qt::TabFocus)) continue;  // Tab passes it by
@@ -530,14 +437,7 @@ void MainWindow::applyPictures() {
         "QToolButton:checked:enabled { background-color: palette(base); color: palette(text);"
         " border: 2px solid palette(highlight); border-radius: 2px; }"));
 
-    // The panes' captions are small: a shade between the placeholder's and the text's.
-    for (QLabel* caption : {topCaption_, bottomCaption_}) {
-        QPalette captionColours = caption->palette();
-        captionColours.setColor(QPalette::WindowText,
-                                ui::readableOn(colours.color(QPalette::PlaceholderText), colours.color(QPalette::Base),
-                                               colours.color(QPalette::Text)));
-        caption->setPalette(captionColours);
-    }
+    panes_->colourCaptions(colours);
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -550,21 +450,7 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (event->type() == QEvent::KeyPress && (watched == topPane_ || watched == bottomPane_)) {
-        // Typed letters go in upper-cased, so the pass has nothing to rewrite and the pane's
-        // undo takes back typing as it would in any editor.
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString upper = key->text().toUpper();
-        if (upper != key->text()) {
-            QKeyEvent upperKey(key->type(), key->key(), key->modifiers(), upper, key->isAutoRepeat(),
-                               ushort(key->count()));
-            QCoreApplication::sendEvent(watched, &upperKey);
-            return true;
-        }
-    } else if (event->type() == QEvent::FocusIn) {
-        if (watched == topPane_) paneFocused(topPane_);
-        else if (watched == bottomPane_) paneFocused(bottomPane_);
-    } else if (event->type() == QEvent::Resize && watched == centralWidget()) {
+    if (event->type() == QEvent::Resize && watched == centralWidget()) {
         layOutPanes();
     }
     return QMainWindow::eventFilter(watched, event);
@@ -580,7 +466,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     layOutPanes();
 }
 
-// Upper half: topPane_. Lower half: lowerHalf_ with the strip on top and bottomPane_ below it.
+// Upper half: panes_->top(). Lower half: lowerHalf_ with the strip on top and panes_->bottom() below it.
 void MainWindow::layOutPanes() {
     const QWidget* inner = centralWidget();
     if (!inner) return;
@@ -588,19 +474,14 @@ void MainWindow::layOutPanes() {
     const int H = inner->height();
     if (W < 0 || H < 0) return;
     const int topHeight = H / 2;
-    topPane_->setGeometry(0, 0, W, topHeight);
+    panes_->top()->setGeometry(0, 0, W, topHeight);
     lowerHalf_->setGeometry(0, topHeight, W, H - topHeight);
     layOutStrip();
     bottomActiveMark_->move(W - bottomActiveMark_->width(), 0);
     topActiveMark_->move(W - bottomActiveMark_->width(), 0);
     const int stripHeight = stripHeight_;
-    bottomPane_->setGeometry(0, stripHeight, lowerHalf_->width(), std::max(0, lowerHalf_->height() - stripHeight));
-    for (QLabel* caption : {topCaption_, bottomCaption_}) {
-        auto* pane = static_cast<QPlainTextEdit*>(caption->parentWidget());
-        caption->adjustSize();
-        caption->move(pane->viewport()->geometry().right() - caption->width() - 4, pane->viewport()->y() + 1);
-        caption->raise();
-    }
+    panes_->bottom()->setGeometry(0, stripHeight, lowerHalf_->width(), std::max(0, lowerHalf_->height() - stripHeight));
+    panes_->placeCaptions();
 }
 
 SplashScreen* MainWindow::splash() {
@@ -622,13 +503,9 @@ QString MainWindow::textOf(const char* key, const char* section) {
     return uiText(QString::fromLatin1(key), QString::fromLatin1(section)).value_or(QString());
 }
 
-QFont MainWindow::paneFont() const { return topPane_->font(); }
+QFont MainWindow::paneFont() const { return panes_->font(); }
 
-void MainWindow::setPaneFont(const QFont& font) {
-    const QFont shown = ui::paneFont(font);
-    topPane_->setFont(shown);
-    bottomPane_->setFont(shown);
-}
+void MainWindow::setPaneFont(const QFont& font) { panes_->setFont(font); }
 
 void MainWindow::languageChanged() {
     applyLanguage();
@@ -652,4 +529,9 @@ void MainWindow::announceChosen(bool on) {
     if (!settings_.write(keys::section::Options, keys::AnnounceText, on ? QStringLiteral("1") : QStringLiteral("0"))) {
         services_.messages->inform(this, ui::settingsProblemText(*this, settings_.problem()), ui::MsgIcon::Critical);
     }
+}
+
+void MainWindow::updatePaneRoles() {
+    panes_->updateRoles();
+    layOutPanes();
 }

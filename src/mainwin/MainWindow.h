@@ -7,8 +7,7 @@
 #include "engine/MorseForms.h"
 #include "keyer/KeyClock.h"
 #include "keyer/MorseKeyer.h"
-#include "mainwin/LivePaneConversion.h"
-#include "mainwin/PaneDoor.h"
+#include "mainwin/PanePair.h"
 #include "localization/UiStrings.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Announcement.h"
@@ -56,7 +55,7 @@ struct RecordingFileResult;
 // keyer controls between them, and the menu bar. Its controls carry the object names the
 // language files use (txtTop, cmbDic, mnuFileOpen, ...); the dialogs see it only as a
 // ui::WindowHost.
-class MainWindow : public QMainWindow, public ui::WindowHost, private PaneDoor {
+class MainWindow : public QMainWindow, public ui::WindowHost, private PanePair::Host {
     Q_OBJECT
 public:
     // `programFolder` holds pros.dic, the default dictionary and the language files; the Morse
@@ -79,7 +78,7 @@ public:
     SettingsStore& settings() override { return settings_; }
     ui::Services& services() override { return services_; }
     std::optional<QString> uiText(const QString& key, const QString& section) override;
-    QPlainTextEdit* activePane() override { return activePane_; }
+    QPlainTextEdit* activePane() override { return panes_->active(); }
     QString documentName() const override { return document_.path(); }
     QFont paneFont() const override;
     void setPaneFont(const QFont& font) override;
@@ -89,7 +88,7 @@ public:
     void whenClosed(QObject* context, std::function<void()> action) override;
 
     // The conversion pass: the active pane converted into the passive one, as after an edit.
-    void convertPanes();
+    void convertPanes() { panes_->convertPanes(); }
     // The title: the program's name and `cap`, the document's name or "Untitled".
     void setCaption(const QString& cap);
     int scrollSpeed() const;  // the speed the speed scroll bar shows
@@ -104,8 +103,6 @@ public:
 Q_SIGNALS:
     // The window was closed and the program ends: every other window closes with it.
     void closed();
-    // The whole pass ran: the active pane converted anew from its start, not edit by edit.
-    void panesConvertedWhole();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -126,39 +123,23 @@ private:
     // The find, print, font, help and About commands (MainWindowCommands.cpp).
     void connectDialogCommands();
 
-    // The conversion pass helpers.
+    // PanePair::Host: what the pass is made of, and what the panes tell.
+    QString chosenDictionary() const override;
+    QString prosignFile() const override;
+    bool reversed() const override;
+    morse::Layout morseLayout() const override { return morseLayout_; }
     // `complete` is false when a dictionary could not be read: such a pass is not kept.
-    ConversionPass preparePass(QPlainTextEdit* active, std::optional<ErrorInfo>& pending, bool& complete);
-    // What a pass that reads `active` would be made of now.
-    LivePaneConversion::Source passSource(QPlainTextEdit* active) const;
-    // The pass that reads `pane` prepared ahead, while it is not the active pane, so that the
-    // first edit through the door into it follows at once.
-    void prepareToWrite(QPlainTextEdit* pane) override;
-    // `pane` the active pane, with the pass prepared ahead for it when that still fits.
-    void makeActive(QPlainTextEdit* pane);
-    void reportPassProblem(const QString& description);
+    ConversionPass preparePass(int16_t mode, std::optional<ErrorInfo>& pending, bool& complete) override;
+    // While the key is on, the same problem is shown once (see KeyPanel).
+    void passProblem(const QString& description) override;
+    void panesEdited() override;
+    void activePaneChanged() override;
+    bool showsPlayedMorse() const override;
+    QString text(const char* key) override;
+
     std::optional<ErrorInfo> inInterfaceLanguage(std::optional<ErrorInfo> error, const DictionaryEngine& engine);
-    int16_t conversionMode(const QPlainTextEdit* active) const;
-    void paneContentsChange(QPlainTextEdit* pane, int position, int removed, int added);
-    void paneChanged();
-    // An edit of the active pane converted by the live conversion; the whole pass when that
-    // cannot follow it.
-    void convertEdit(const LivePaneConversion::DocumentEdit& edit, bool upperCase);
-    bool isInput() const;
-    void upperCaseInput(const LivePaneConversion::DocumentEdit& edit);
-    void paneFocused(QPlainTextEdit* pane);
-    void showCaretInPassivePane();
-    void showSelectionInPassivePane();
-    void passScrollBarFocusToActivePane();
     void prosignCheckClicked();
     void prosignMenuTriggered();
-    // The Morse pane (the lower one, or the upper one while the direction is reversed) wraps at
-    // word gaps and writes the chosen form of Morse; the text pane keeps the user's lines.
-    QPlainTextEdit* morsePane() const override;
-    QPlainTextEdit* textPane() const override;
-    morse::Layout morseLayout() const override { return morseLayout_; }
-    void applyEdit(QPlainTextEdit* pane, const TextEdit& edit) override;
-    bool morseIsPassive() const { return passivePane_ == morsePane(); }
     void updatePaneRoles();
     void morseLayoutChosen(bool compact);
     void applyLanguage();
@@ -208,16 +189,6 @@ private:
     void dropRecoveryCopy();
     void offerRecovery();
     void restoreRecoveryCopy(const documents::RecoveryCopy& copy);
-
-    // Edit commands on the active pane.
-    void undo();
-    void cut();
-    void copy();
-    void paste();
-    void selectAll();
-    void insertDateTime();
-    // Replaces the active pane's selection by `text` (inserts it at the caret without one).
-    void typeIntoActivePane(const QString& text);
 
     // Text the program wrote into `pane` told to screen readers (View > Announce New Text), a
     // line at a time.
@@ -296,27 +267,17 @@ private:
     QString lastDialogFolder_;
     bool started_ = false;
 
-    // The document and the pass.
-    QPlainTextEdit* activePane_ = nullptr;
-    QPlainTextEdit* passivePane_ = nullptr;
+    // The document and the panes.
+    std::unique_ptr<PanePair> panes_;
     documents::Document document_;
     documents::RecoveryStore recovery_;
     QTimer* recoveryTimer_ = nullptr;
     qint64 recoveryPendingSince_ = 0;  // when the recovery timer was started after the last copy
-    bool converting_ = false;
-    // The pass as it was last prepared, with its result, while the panes show it; reset when
-    // they may not.
-    std::unique_ptr<LivePaneConversion> live_;
-    std::unique_ptr<LivePaneConversion> standby_;  // prepared ahead for the pane that is not active
-    std::optional<LivePaneConversion::DocumentEdit> pendingEdit_;  // of the active pane, until its text change
-    int undoStepsSeen_ = 0;  // the active pane's undo steps after the last change the pass followed
     bool syncingProsignControls_ = false;
     QString dictionaryFolder_;
     morse::Layout morseLayout_ = morse::Layout::Spaced;
 
     // Controls.
-    QPlainTextEdit* topPane_ = nullptr;
-    QPlainTextEdit* bottomPane_ = nullptr;
     QFrame* lowerHalf_ = nullptr;
     int stripHeight_ = 0;  // the strip's rows, above the lower pane
     bool applyingPictures_ = false;
@@ -326,8 +287,6 @@ private:
     QToolButton* dictionariesButton_ = nullptr;
     QToolButton* prosignButton_ = nullptr;
     QToolButton* compactButton_ = nullptr;
-    QLabel* topCaption_ = nullptr;
-    QLabel* bottomCaption_ = nullptr;
     QFrame* stripSeparator_ = nullptr;
     QToolButton* bottomActiveMark_ = nullptr;
     QToolButton* topActiveMark_ = nullptr;

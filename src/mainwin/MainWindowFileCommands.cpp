@@ -1,6 +1,7 @@
 // The File menu of the main window: New, Open, Save, Save As, Exit, and the question about
 // unsaved changes that New, Open and closing the window ask first.
 #include "mainwin/MainWindow.h"
+#include "mainwin/PanePair.h"
 
 #include "documents/Document.h"
 #include "platform/text/TextCodec.h"
@@ -24,7 +25,7 @@ namespace {
 // (they keep its lines from breaking inside a word): it is saved with plain spaces.
 QString MainWindow::paneTextForSaving(QPlainTextEdit* pane) const {
     const QString text = pane::rawText(pane);
-    return pane == morsePane() ? morse::plainSpaces(text) : text;
+    return pane == panes_->morsePane() ? morse::plainSpaces(text) : text;
 }
 
 void MainWindow::showFileError(const QString& description) {
@@ -36,8 +37,8 @@ QString MainWindow::fileProblemText(const text::FileProblem& problem) { return u
 void MainWindow::showFileError(const text::FileProblem& problem) { showFileError(fileProblemText(problem)); }
 
 void MainWindow::emptyPanes() {
-    topPane_->setPlainText(QString());
-    bottomPane_->setPlainText(QString());
+    panes_->top()->setPlainText(QString());
+    panes_->bottom()->setPlainText(QString());
 }
 
 // Asks about unsaved changes. True when the user cancelled: nothing is to happen then. A
@@ -58,30 +59,29 @@ bool MainWindow::askToSave() {
 // (an opened text is no input to upper-case).
 void MainWindow::showDocument(documents::OpenResult opened) {
     const bool onOffName = documents::formForOpening(opened.document.path()) == documents::DocumentForm::OnOff;
-    QPlainTextEdit* target = activePane_;
-    if (onOffName) target = opened.form == documents::DocumentForm::OnOff ? morsePane() : textPane();
-    if (target != activePane_) {
-        paneFocused(target);
+    QPlainTextEdit* target = panes_->active();
+    if (onOffName) target = opened.form == documents::DocumentForm::OnOff ? panes_->morsePane() : panes_->textPane();
+    if (target != panes_->active()) {
+        panes_->makeActive(target);
         target->setFocus();
     }
-    converting_ = true;
-    emptyPanes();
     bool shown = true;
-    try {
-        pane::ensureRoomToLayOut(opened.text);
-        activePane_->setPlainText(opened.text);
-    } catch (const std::bad_alloc&) {
-        // Not the opened document then, nor the one before (a save would put the part shown
-        // in its place): a new one.
-        shown = false;
+    panes_->fillQuietly([&] {
         emptyPanes();
-        const QString path = opened.document.path();
-        opened.document = documents::Document();
-        showFileError(text::FileProblem{text::FileFailure::CannotRead, path, text::systemReason(ENOMEM)});
-    }
-    converting_ = false;
-    convertPanes();
-    undoStepsSeen_ = activePane_->document()->availableUndoSteps();
+        try {
+            pane::ensureRoomToLayOut(opened.text);
+            panes_->active()->setPlainText(opened.text);
+        } catch (const std::bad_alloc&) {
+            // Not the opened document then, nor the one before (a save would put the part shown
+            // in its place): a new one.
+            shown = false;
+            emptyPanes();
+            const QString path = opened.document.path();
+            opened.document = documents::Document();
+            showFileError(text::FileProblem{text::FileFailure::CannotRead, path, text::systemReason(ENOMEM)});
+        }
+    });
+    panes_->convertPanes();
     document_ = std::move(opened.document);
     setCaption(document_.isUntitled() ? textOf("UntitledFile") : document_.path());
     dropRecoveryCopy();
@@ -137,7 +137,7 @@ bool MainWindow::saveDocument(bool saveAs) {
         target = *chosen;
     }
     const bool morse = documents::formForOpening(target) == documents::DocumentForm::OnOff;
-    const QString text = paneTextForSaving(morse ? morsePane() : activePane_);
+    const QString text = paneTextForSaving(morse ? panes_->morsePane() : panes_->active());
     documents::SaveResult saved = document_.saveAs(target, text, ui::busyCursorHook(), morseLayout_);
     if (saved.needsEncodingChange) {
         if (!askToSaveInUtf8()) return false;

@@ -1,6 +1,7 @@
 // File > Open recording: the Morse code of a sound file read into the Morse pane, as a new
 // document; the text pane follows by the pass.
 #include "mainwin/MainWindow.h"
+#include "mainwin/PanePair.h"
 
 #include "platform/text/FileAccess.h"
 #include "platform/ui/HelpKey.h"
@@ -81,13 +82,13 @@ void MainWindow::openRecordingWithDialog() {
 
     emptyPanes();
     document_ = documents::Document();
-    QPlainTextEdit* pane = morsePane();
+    QPlainTextEdit* pane = panes_->morsePane();
     pane->setFocus();
-    paneFocused(pane);
+    panes_->makeActive(pane);
     // A change: the new document holds what only the recording had.
     pane->setPlainText(read.recording.morse);
     setCaption(textOf("UntitledFile"));
-    announceLines(textPane());
+    announceLines(panes_->textPane());
     showUnreadableStretches(read.recording);
 }
 

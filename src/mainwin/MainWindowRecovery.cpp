@@ -3,6 +3,7 @@
 // and a normal close remove it. A copy that a crashed or killed instance left is offered at the
 // next start.
 #include "mainwin/MainWindow.h"
+#include "mainwin/PanePair.h"
 #include "mainwin/DictionarySelector.h"
 
 #include "platform/ui/PaneText.h"
@@ -33,7 +34,7 @@ void MainWindow::setUpRecovery() {
     recoveryTimer_->setInterval(kPauseBeforeCopy);
     connect(recoveryTimer_, &QTimer::timeout, this, &MainWindow::keepRecoveryCopy);
     // After paneChanged, which marks the document changed.
-    for (QPlainTextEdit* pane : {topPane_, bottomPane_}) {
+    for (QPlainTextEdit* pane : {panes_->top(), panes_->bottom()}) {
         connect(pane, &QPlainTextEdit::textChanged, this, &MainWindow::scheduleRecoveryCopy);
     }
 }
@@ -54,9 +55,9 @@ documents::RecoveryCopy MainWindow::recoveryCopy() const {
     return {document_.path(),
             document_.encoding(),
             document_.lineEnd(),
-            activePane_ == bottomPane_,
-            pane::rawText(topPane_),
-            pane::rawText(bottomPane_),
+            panes_->active() == panes_->bottom(),
+            pane::rawText(panes_->top()),
+            pane::rawText(panes_->bottom()),
             chosen >= 1 ? dictionaries_.GetDic(chosen) : QString(),
             chosen >= 1 ? dictionaries_.GetDn(chosen) : QString(),
             reverseButton_->isChecked()};
@@ -115,21 +116,18 @@ void MainWindow::offerRecovery() {
 // the ones before it did. A dictionary no longer in the list is told: the chosen one stays.
 void MainWindow::restoreRecoveryCopy(const documents::RecoveryCopy& copy) {
     document_ = documents::Document::recovered(copy.documentPath, copy.encoding, copy.lineEnd);
-    live_.reset();
-    standby_.reset();
-    pendingEdit_.reset();
     if (!copy.dictionaryFile.isEmpty() && !selectDictionary(copy.dictionaryFile, copy.dictionaryName)) {
         services_.messages->inform(this, textOf("RecoverDicGone").replace(u'$', copy.dictionaryName),
                                    ui::MsgIcon::Warning);
     }
     reverseButton_->setChecked(copy.reversed);
     updatePaneRoles();
-    converting_ = true;
-    topPane_->setPlainText(copy.topText);
-    bottomPane_->setPlainText(copy.bottomText);
-    converting_ = false;
-    QPlainTextEdit* typedIn = copy.typedInBottomPane ? bottomPane_ : topPane_;
-    paneFocused(typedIn);
+    panes_->fillQuietly([&] {
+        panes_->top()->setPlainText(copy.topText);
+        panes_->bottom()->setPlainText(copy.bottomText);
+    });
+    QPlainTextEdit* typedIn = copy.typedInBottomPane ? panes_->bottom() : panes_->top();
+    panes_->makeActive(typedIn);
     typedIn->setFocus();
     setCaption(document_.isUntitled() ? textOf("UntitledFile") : document_.path());
 }

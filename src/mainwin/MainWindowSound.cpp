@@ -2,6 +2,7 @@
 // selection), the character sounding shown in the pane and the status bar, the manual key's
 // sidetone, the sound options and File > Export Sound.
 #include "mainwin/MainWindow.h"
+#include "mainwin/PanePair.h"
 #include "mainwin/KeyPanel.h"
 
 #include "engine/ConversionPass.h"
@@ -125,7 +126,7 @@ void MainWindow::connectSound() {
     connect(player_.get(), &sound::MorsePlayer::characterSounding, this, &MainWindow::showSounding);
     connect(player_.get(), &sound::MorsePlayer::finished, this, [this] { endPlaying(true); });
     connect(player_.get(), &sound::MorsePlayer::errorOccurred, this, &MainWindow::playerFailed);
-    for (QPlainTextEdit* pane : {topPane_, bottomPane_}) {
+    for (QPlainTextEdit* pane : {panes_->top(), panes_->bottom()}) {
         connect(pane->document(), &QTextDocument::contentsChange, this,
                 [this, pane](int position, int, int) { paneEditedWhilePlaying(pane, position); });
     }
@@ -155,23 +156,23 @@ sound::MorseForm MainWindow::formOfMorse(const QString& morse, qsizetype from, q
 // selection in the text pane plays the Morse of the selected text.
 std::optional<MainWindow::PlayedMorse> MainWindow::morseToPlay() {
     PlayedMorse played;
-    const QTextCursor cursor = activePane_->textCursor();
-    if (cursor.hasSelection() && activePane_ != morsePane()) {
-        played.pane = activePane_;
+    const QTextCursor cursor = panes_->active()->textCursor();
+    if (cursor.hasSelection() && panes_->active() != panes_->morsePane()) {
+        played.pane = panes_->active();
         played.paneFrom = cursor.selectionStart();
         played.paneTo = cursor.selectionEnd();
         std::optional<ErrorInfo> problem;
         bool complete = true;
-        const ConversionPass pass = preparePass(activePane_, problem, complete);
+        const ConversionPass pass = preparePass(panes_->conversionMode(panes_->active()), problem, complete);
         played.morse =
-            morse::plainSpaces(pass.run(pane::plainText(activePane_).mid(played.paneFrom, played.paneTo - played.paneFrom)));
+            morse::plainSpaces(pass.run(pane::plainText(panes_->active()).mid(played.paneFrom, played.paneTo - played.paneFrom)));
         played.from = 0;
         played.to = played.morse.size();
     } else {
-        played.pane = morsePane();
+        played.pane = panes_->morsePane();
         played.paneHoldsMorse = true;
         played.morse = morse::plainSpaces(pane::rawText(played.pane));
-        const bool selected = cursor.hasSelection() && activePane_ == morsePane();
+        const bool selected = cursor.hasSelection() && panes_->active() == panes_->morsePane();
         played.paneFrom = played.from = selected ? cursor.selectionStart() : 0;
         played.paneTo = played.to = selected ? cursor.selectionEnd() : played.morse.size();
         if (selected) played.selection = cursor;
@@ -202,7 +203,7 @@ void MainWindow::playMorse() {
     }
     played_ = std::move(next);
     // The mark of the other pane's selection gives way to the sounding character's too.
-    for (QPlainTextEdit* pane : {topPane_, bottomPane_}) pane->setExtraSelections({});
+    for (QPlainTextEdit* pane : {panes_->top(), panes_->bottom()}) pane->setExtraSelections({});
     // The selection in the Morse pane gives way to the mark of the sounding character, which it
     // would cover; it comes back when the playing ends.
     if (played_->paneHoldsMorse && played_->selection.hasSelection()) {
@@ -232,7 +233,7 @@ void MainWindow::endPlaying(bool restoreSelection) {
     played_.reset();
     ended.pane->setExtraSelections({});
     if (restoreSelection && ended.selection.hasSelection()) ended.pane->setTextCursor(ended.selection);
-    showSelectionInPassivePane();
+    panes_->showSelectionInPassivePane();
     playerStateChanged();
 }
 
@@ -422,7 +423,7 @@ sound::SoundExportResult MainWindow::runExportJob(const QString& morse, const QS
 }
 
 void MainWindow::exportSound() {
-    const QString morse = morse::plainSpaces(pane::rawText(morsePane()));
+    const QString morse = morse::plainSpaces(pane::rawText(panes_->morsePane()));
     if (!holdsElements(morse)) {
         services_.messages->inform(this, textOf("NothingToExport"), ui::MsgIcon::Information);
         return;

@@ -1,6 +1,7 @@
 // The start-up sequence: splash, the component for interface texts, the language check, the
 // switches, the stored options, the dictionary list and a document from the command line.
 #include "mainwin/MainWindow.h"
+#include "mainwin/PanePair.h"
 #include "mainwin/KeyPanel.h"
 #include "mainwin/DictionarySelector.h"
 
@@ -86,9 +87,7 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
         }
         applyLanguage();
         tellUnusableLanguage();
-        activePane_ = topPane_;
-        passivePane_ = bottomPane_;
-        topPane_->setFocus();  // the user can type at once
+        panes_->top()->setFocus();  // the user can type at once
         setCaption(uiStrings_.text(QStringLiteral("UntitledFile"), QStringLiteral("frmMain")));
         if (version::Minor == 0) {
             const KeyPanel::Controls& key = keyPanel_->controls();
@@ -197,7 +196,7 @@ void MainWindow::readStoredOptions() {
                                 QStringLiteral("0"));
     compactButton_->setChecked(compact);
 
-    QFont font = topPane_->font();
+    QFont font = panes_->top()->font();
     font.setFamily(settings_.read(keys::section::Options, keys::FontN, keys::DefaultFontN));
     if (const std::optional<double> size = text::userNumber(settings_.read(keys::section::Options, keys::FontS, keys::DefaultFontS));
         size && *size >= keys::SmallestFontS && *size <= keys::LargestFontS) {
@@ -222,7 +221,7 @@ bool MainWindow::refillDictionarySelector() {
     dictionarySelector_->setCurrentIndex(fill.selectedIndex);
     layOutStrip();
     // The user's choice stays while its entry exists; another one converts the panes again.
-    if (started_ && !fill.choiceKept && fill.selectedIndex >= 0) convertPanes();
+    if (started_ && !fill.choiceKept && fill.selectedIndex >= 0) panes_->convertPanes();
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 
 #include "keyer/KeyerSettingsKeys.h"
+#include "mainwin/PanePair.h"
 #include "platform/settings/SettingsStore.h"
 #include "support/ModalScript.h"
 
@@ -109,7 +110,7 @@ TEST_F(KeyerTest, AKeyedWordReachesTheTextPaneWithoutAWholePass) {
     typeInto(top(), "e e");
     switchKeyOn(12);
     clickInto(top());
-    QSignalSpy wholePasses(&win(), &MainWindow::panesConvertedWhole);
+    QSignalSpy wholePasses(win().findChild<PanePair*>(), &PanePair::convertedWhole);
 
     press(key(), With::MouseLeft);
     waitMs(300);
