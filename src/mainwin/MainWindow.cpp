@@ -18,6 +18,7 @@
 #include "platform/ui/Twips.h"
 #include "mainwin/DictionarySelector.h"
 #include "mainwin/KeyPanel.h"
+#include "mainwin/Playback.h"
 #include "platform/ui/WrappedLines.h"
 #include "mainwin/SplashScreen.h"
 #include "mainwin/WindowPlace.h"
@@ -89,13 +90,12 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
     createStrip();
     createActions();
     createMenus();
-    createSoundControls();
+    createSound();
     createTimers();
     applyPictures();
     viewMenu_->addMenu(keyPanel_->menu());
     createRecordingCommand();
     connectDialogCommands();
-    connectSound();
     setUpRecovery();
     orderTabAsShown();
     ui::openContextMenusWithShiftF10(*QCoreApplication::instance());
@@ -182,7 +182,6 @@ void MainWindow::createStrip() {
 
     keyPanel_ = std::make_unique<KeyPanel>(*this, lowerHalf_, keyClock_, static_cast<PaneDoor&>(*panes_),
                                            [this] { return announceAction_ && announceAction_->isChecked(); });
-    connect(keyPanel_.get(), &KeyPanel::keyToneChanged, this, &MainWindow::sidetoneKey);
 
     bottomActiveMark_ = makePictureButton(lowerHalf_, "optA", true);
     topActiveMark_ = makePictureButton(lowerHalf_, "optB", true);
@@ -203,6 +202,7 @@ void MainWindow::createStrip() {
 // controls (the dictionary, its buttons, the key and speed, the sound) to further rows.
 void MainWindow::layOutStrip() {
     const KeyPanel::Controls key = keyPanel_ ? keyPanel_->controls() : KeyPanel::Controls{};
+    const Playback::Controls sound = playback_ ? playback_->controls() : Playback::Controls{};
     struct Place {
         QWidget* control;
         double left, width, height;
@@ -215,8 +215,8 @@ void MainWindow::layOutStrip() {
         {stripSeparator_, 4680, 0, 360, true},         {key.enable, 4920, 255, 375, false},
         {key.key, 5280, 735, 375, false},              {key.speed, 6000, 375, 360, false},
         {key.speedScrollBar, 6360, 255, 375, false},   {key.speedLabel, 6720, 0, 375, false},
-        {playButton_, 7200, 375, 375, true},           {pauseButton_, 7605, 375, 375, false},
-        {stopButton_, 8010, 375, 375, false},
+        {sound.playButton, 7200, 375, 375, true},      {sound.pauseButton, 7605, 375, 375, false},
+        {sound.stopButton, 8010, 375, 375, false},
     };
     const int indicatorWidth = bottomActiveMark_ ? bottomActiveMark_->width() : 0;
     const int room = std::max(1, lowerHalf_->width() - indicatorWidth - 2);
@@ -365,15 +365,28 @@ void MainWindow::createMenus() {
 // lower pane.
 void MainWindow::orderTabAsShown() {
     const KeyPanel::Controls& key = keyPanel_->controls();
+    const Playback::Controls& sound = playback_->controls();
     const QWidget* order[] = {panes_->top(),        dictionarySelector_, reverseButton_, dictionariesButton_, prosignButton_,
                               compactButton_,  key.enable,          key.key,        key.speed,           key.speedScrollBar,
-                              playButton_,     pauseButton_,        stopButton_,    panes_->bottom()};
+                              sound.playButton, sound.pauseButton,  sound.stopButton, panes_->bottom()};
     const QWidget* before = nullptr;
     for (const QWidget* control : order) {
         if (!(control->focusPolicy() & Qt::TabFocus)) continue;  // Tab passes it by
         if (before) setTabOrder(const_cast<QWidget*>(before), const_cast<QWidget*>(control));
         before = control;
     }
+}
+
+// Sound: its commands in the File and Sound menus and its buttons at the end of the strip; the
+// sidetone follows the manual key.
+void MainWindow::createSound() {
+    playback_ = std::make_unique<Playback>(*this, static_cast<PlayedPanes&>(*panes_), lowerHalf_, statusBar(), audioOutputs_);
+    const Playback::Controls& sound = playback_->controls();
+    fileMenu_->insertAction(printAction_, sound.exportSound);
+    menuBar()->insertMenu(helpMenu_->menuAction(), sound.menu);
+    connect(keyPanel_->controls().enable, &QCheckBox::toggled, playback_.get(), &Playback::keySwitched);
+    connect(keyPanel_.get(), &KeyPanel::keyToneChanged, playback_.get(), &Playback::keyTone);
+    layOutStrip();
 }
 
 void MainWindow::createTimers() {
@@ -414,9 +427,10 @@ void MainWindow::applyPictures() {
         QStyle::StandardPixmap standard;
     };
     const QSize soundSize(twipsToPixels(240, this), twipsToPixels(240, this));
-    for (const SoundPicture& picture : {SoundPicture{playAction_, playButton_, "media-playback-start", QStyle::SP_MediaPlay},
-                                        SoundPicture{pauseAction_, pauseButton_, "media-playback-pause", QStyle::SP_MediaPause},
-                                        SoundPicture{stopAction_, stopButton_, "media-playback-stop", QStyle::SP_MediaStop}}) {
+    const Playback::Controls sound = playback_ ? playback_->controls() : Playback::Controls{};
+    for (const SoundPicture& picture : {SoundPicture{sound.play, sound.playButton, "media-playback-start", QStyle::SP_MediaPlay},
+                                        SoundPicture{sound.pause, sound.pauseButton, "media-playback-pause", QStyle::SP_MediaPause},
+                                        SoundPicture{sound.stop, sound.stopButton, "media-playback-stop", QStyle::SP_MediaStop}}) {
         if (!picture.action || !picture.button) continue;
         const QString themeName = QString::fromLatin1(picture.themeName);
         QIcon icon;
@@ -501,6 +515,11 @@ std::optional<QString> MainWindow::uiText(const QString& key, const QString& sec
 
 QString MainWindow::textOf(const char* key, const char* section) {
     return uiText(QString::fromLatin1(key), QString::fromLatin1(section)).value_or(QString());
+}
+
+QString MainWindow::textOr(const char* key, const char* fallback) {
+    const QString text = textOf(key);
+    return text.isEmpty() ? QString::fromLatin1(fallback) : text;
 }
 
 QFont MainWindow::paneFont() const { return panes_->font(); }

@@ -39,6 +39,7 @@ class QTimer;
 class QToolButton;
 class ConversionPass;
 class KeyPanel;
+class Playback;
 class SplashScreen;
 class DictionarySelector;
 namespace sound {
@@ -118,6 +119,7 @@ private:
     void createActions();
     void createMenus();
     void orderTabAsShown();
+    void createSound();
     void createTimers();
     void applyPictures();
     // The find, print, font, help and About commands (MainWindowCommands.cpp).
@@ -204,37 +206,8 @@ private:
     void showRecordingFileProblem(const recording::RecordingFileResult& read);
     void showUnreadableStretches(const recording::RecordingResult& result);
 
-    // Sound (MainWindowSound.cpp): playing the Morse, the manual key's sidetone, the sound
-    // options and File > Export Sound.
-    struct PlayedMorse;
-    void createSoundControls();
-    void connectSound();
-    void playMorse();
-    void pauseClicked(bool pause);
-    void stopMorse();
-    std::optional<PlayedMorse> morseToPlay();
-    sound::MorseForm formOfMorse(const QString& morse, qsizetype from, qsizetype to) const;
-    void playerStateChanged();
-    void showSounding(qsizetype position);
-    void highlightInPane(sound::TextSpan span);
-    void paneEditedWhilePlaying(QPlainTextEdit* pane, int position);
-    void checkPlayedText();
-    void endPlaying(bool restoreSelection);
-    void playerFailed(sound::AudioError error, const QString& detail);
-    void updateSidetone();
-    // The manual key went down (true) or up: the sidetone follows it.
-    void sidetoneKey(bool down);
-    void sidetoneFailed(sound::AudioError error, const QString& detail);
-    void showSidetoneProblem();
-    void keySwitchedForSidetoneProblem(bool on);
-    void openSoundOptions();
-    void exportSound();
-    sound::SoundExportResult runExportJob(const QString& morse, const QString& path);
-    QString soundFileFilter();
     // The text of `key` in [frmMain], or `fallback` when the language file has none.
     QString textOr(const char* key, const char* fallback);
-    QString soundProblem(sound::AudioError error, const QString& detail, const char* noDeviceKey,
-                         const char* failedKey);
 
     // Start-up steps.
     SplashScreen* splash();  // loads (and so shows) the splash when it is not loaded
@@ -290,15 +263,11 @@ private:
     QFrame* stripSeparator_ = nullptr;
     QToolButton* bottomActiveMark_ = nullptr;
     QToolButton* topActiveMark_ = nullptr;
-    QToolButton* playButton_ = nullptr;
-    QToolButton* pauseButton_ = nullptr;
-    QToolButton* stopButton_ = nullptr;
     QTimer* cacheCleanTimer_ = nullptr;
 
     QMenu* fileMenu_ = nullptr;
     QMenu* editMenu_ = nullptr;
     QMenu* viewMenu_ = nullptr;
-    QMenu* soundMenu_ = nullptr;
     QMenu* helpMenu_ = nullptr;
     QAction* newAction_ = nullptr;
     QAction* openAction_ = nullptr;
@@ -324,35 +293,8 @@ private:
     QAction* bugReportAction_ = nullptr;
     QAction* aboutAction_ = nullptr;
     QAction* otherPaneAction_ = nullptr;  // the focus to the other pane
-    QAction* exportSoundAction_ = nullptr;
-    QAction* playAction_ = nullptr;
-    QAction* pauseAction_ = nullptr;
-    QAction* stopAction_ = nullptr;
-    QAction* soundOptionsAction_ = nullptr;
 
-    // Sound.
-    // What is playing: the pane it comes from and the part of it (the selection, or all of the
-    // Morse pane), and the Morse sounded: the Morse pane's own text, or the Morse of the text
-    // pane's selection.
-    struct PlayedMorse {
-        QPlainTextEdit* pane = nullptr;
-        qsizetype paneFrom = 0, paneTo = 0;
-        QString morse;
-        qsizetype from = 0, to = 0;  // in `morse`
-        bool paneHoldsMorse = false;  // `morse` is the pane's text: its positions are the pane's
-        sound::MorseForm form = sound::MorseForm::Spaced;
-        QTextCursor selection;  // the pane's selection, given back when the playing ends
-        QString paneText;       // the pane's text up to paneTo, as it was (with plain spaces)
-        bool checkPending = false;
-        QString status;         // what the status bar says of the character sounding
-    };
     sound::AudioOutputFactory audioOutputs_;
-    std::unique_ptr<sound::MorsePlayer> player_;
-    std::unique_ptr<sound::Sidetone> sidetone_;
-    std::optional<PlayedMorse> played_;
-    QString sidetoneProblem_;            // told once a session, and shown in the sound options
-    bool sidetoneProblemShown_ = false;
-    bool sidetoneProblemInBar_ = false;  // until the key is switched off
-    QString lastSoundFile_;
+    std::unique_ptr<Playback> playback_;
     QAction* openRecordingAction_ = nullptr;
 };

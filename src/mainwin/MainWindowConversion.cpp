@@ -3,6 +3,7 @@
 #include "mainwin/DictionarySelector.h"
 #include "mainwin/KeyPanel.h"
 #include "mainwin/PanePair.h"
+#include "mainwin/Playback.h"
 
 #include "platform/ui/BusyCursor.h"
 
@@ -157,6 +158,6 @@ void MainWindow::activePaneChanged() {
     bottomActiveMark_->setVisible(panes_->active() == panes_->bottom());
 }
 
-bool MainWindow::showsPlayedMorse() const { return played_.has_value(); }
+bool MainWindow::showsPlayedMorse() const { return playback_ && playback_->isPlaying(); }
 
 QString MainWindow::text(const char* key) { return textOf(key); }

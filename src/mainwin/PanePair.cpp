@@ -170,6 +170,12 @@ ConversionPass PanePair::preparePass(QPlainTextEdit* active, std::optional<Error
     return host_.preparePass(conversionMode(active), pending, complete);
 }
 
+QString PanePair::convertedAsActive(const QString& text) {
+    std::optional<ErrorInfo> problem;
+    bool complete = true;
+    return preparePass(active_, problem, complete).run(text);
+}
+
 void PanePair::fillQuietly(const std::function<void()>& writing) {
     forgetConversion();
     converting_ = true;

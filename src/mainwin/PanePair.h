@@ -2,6 +2,7 @@
 
 #include "mainwin/LivePaneConversion.h"
 #include "mainwin/PaneDoor.h"
+#include "mainwin/PlayedPanes.h"
 #include "platform/ErrorInfo.h"
 
 #include <QFont>
@@ -21,7 +22,7 @@ class QWidget;
 // live conversion of its edits into the other, the upper-casing of what the user puts in, the
 // panes' captions, and the Edit commands on the active pane. Whatever else writes into the
 // panes goes through the door (applyEdit).
-class PanePair : public QObject, public PaneDoor {
+class PanePair : public QObject, public PaneDoor, public PlayedPanes {
     Q_OBJECT
 public:
     // What the panes ask of the window: the choices a pass is made of, the pass itself, and
@@ -49,9 +50,9 @@ public:
     PanePair(Host& host, QWidget* upperHalf, QWidget* lowerHalf);
     ~PanePair() override;
 
-    QPlainTextEdit* top() const { return top_; }
-    QPlainTextEdit* bottom() const { return bottom_; }
-    QPlainTextEdit* active() const { return active_; }
+    QPlainTextEdit* top() const override { return top_; }
+    QPlainTextEdit* bottom() const override { return bottom_; }
+    QPlainTextEdit* active() const override { return active_; }
     QPlainTextEdit* passive() const { return passive_; }
     bool morseIsPassive() const { return passive_ == morsePane(); }
 
@@ -85,7 +86,8 @@ public:
     // The passive pane keeps in view what stands for the active pane's caret, and marks the lines
     // of the active pane's selection.
     void showCaretInPassivePane();
-    void showSelectionInPassivePane();
+    void showSelectionInPassivePane() override;
+    QString convertedAsActive(const QString& text) override;
 
     // Edit commands on the active pane.
     void undo();
