@@ -96,7 +96,11 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
     viewMenu_->addMenu(keyPanel_->menu());
     createRecordingCommand();
     connectDialogCommands();
-    setUpRecovery();
+    recovery_ = std::make_unique<Recovery>(*this, static_cast<Recovery::Window&>(*this));
+    // After the panes' own change handlers, which mark the document changed.
+    for (QPlainTextEdit* pane : {panes_->top(), panes_->bottom()}) {
+        connect(pane, &QPlainTextEdit::textChanged, recovery_.get(), &Recovery::scheduleCopy);
+    }
     orderTabAsShown();
     ui::openContextMenusWithShiftF10(*QCoreApplication::instance());
     ui::matchMnemonicsInEitherLayout(*QCoreApplication::instance());

@@ -2,7 +2,7 @@
 
 #include "dictionaries/DicList.h"
 #include "documents/Document.h"
-#include "documents/RecoveryStore.h"
+#include "mainwin/Recovery.h"
 #include "engine/DictionaryEngine.h"
 #include "engine/MorseForms.h"
 #include "keyer/KeyClock.h"
@@ -56,7 +56,7 @@ struct RecordingFileResult;
 // keyer controls between them, and the menu bar. Its controls carry the object names the
 // language files use (txtTop, cmbDic, mnuFileOpen, ...); the dialogs see it only as a
 // ui::WindowHost.
-class MainWindow : public QMainWindow, public ui::WindowHost, private PanePair::Host {
+class MainWindow : public QMainWindow, public ui::WindowHost, private PanePair::Host, private Recovery::Window {
     Q_OBJECT
 public:
     // `programFolder` holds pros.dic, the default dictionary and the language files; the Morse
@@ -95,7 +95,7 @@ public:
     int scrollSpeed() const;  // the speed the speed scroll bar shows
 
     // Whether the document has changes that are not saved.
-    bool isDocumentChanged() const { return document_.isChanged(); }
+    bool isDocumentChanged() const override { return document_.isChanged(); }
     // The manual key's timing: its input, speed and choices.
     const keyer::MorseKeyer& keyer() const;
     // The splash of the start-up, while it is loaded.
@@ -182,15 +182,10 @@ private:
     QString fileProblemText(const text::FileProblem& problem);
     void emptyPanes();
 
-    // The recovery copy of unsaved changes, and the offer to restore one that a crash left
+    // Recovery::Window: what a recovery copy of unsaved changes holds, and one put back
     // (MainWindowRecovery.cpp).
-    void setUpRecovery();
-    void scheduleRecoveryCopy();
-    documents::RecoveryCopy recoveryCopy() const;
-    void keepRecoveryCopy();
-    void dropRecoveryCopy();
-    void offerRecovery();
-    void restoreRecoveryCopy(const documents::RecoveryCopy& copy);
+    documents::RecoveryCopy recoveryCopy() const override;
+    void restoreRecoveryCopy(const documents::RecoveryCopy& copy) override;
 
     // Text the program wrote into `pane` told to screen readers (View > Announce New Text), a
     // line at a time.
@@ -243,9 +238,7 @@ private:
     // The document and the panes.
     std::unique_ptr<PanePair> panes_;
     documents::Document document_;
-    documents::RecoveryStore recovery_;
-    QTimer* recoveryTimer_ = nullptr;
-    qint64 recoveryPendingSince_ = 0;  // when the recovery timer was started after the last copy
+    std::unique_ptr<Recovery> recovery_;
     bool syncingProsignControls_ = false;
     QString dictionaryFolder_;
     morse::Layout morseLayout_ = morse::Layout::Spaced;

@@ -1,6 +1,7 @@
 // The File menu of the main window: New, Open, Save, Save As, Exit, and the question about
 // unsaved changes that New, Open and closing the window ask first.
 #include "mainwin/MainWindow.h"
+#include "mainwin/Recovery.h"
 #include "mainwin/PanePair.h"
 
 #include "documents/Document.h"
@@ -84,7 +85,7 @@ void MainWindow::showDocument(documents::OpenResult opened) {
     panes_->convertPanes();
     document_ = std::move(opened.document);
     setCaption(document_.isUntitled() ? textOf("UntitledFile") : document_.path());
-    dropRecoveryCopy();
+    recovery_->dropCopy();
     if (shown && onOffName && opened.form != documents::DocumentForm::OnOff) {
         services_.messages->inform(this, textOf("NotOnOff").replace(u'$', document_.path()), ui::MsgIcon::Information);
     }
@@ -148,7 +149,7 @@ bool MainWindow::saveDocument(bool saveAs) {
         return false;
     }
     setCaption(document_.path());
-    dropRecoveryCopy();
+    recovery_->dropCopy();
     return true;
 }
 
@@ -166,7 +167,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     }
     event->accept();
     keepWindowPlace();
-    dropRecoveryCopy();
+    recovery_->dropCopy();
     QMainWindow::closeEvent(event);
     Q_EMIT closed();
 }

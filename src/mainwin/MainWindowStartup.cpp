@@ -1,6 +1,7 @@
 // The start-up sequence: splash, the component for interface texts, the language check, the
 // switches, the stored options, the dictionary list and a document from the command line.
 #include "mainwin/MainWindow.h"
+#include "mainwin/Recovery.h"
 #include "mainwin/PanePair.h"
 #include "mainwin/KeyPanel.h"
 #include "mainwin/DictionarySelector.h"
@@ -162,7 +163,7 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
         return StartOutcome::Show;
     }
     clearAbandonedTemporaries();
-    offerRecovery();
+    recovery_->offerLeftOvers();
     closeSplash();
     started_ = true;
     return StartOutcome::Show;
