@@ -94,7 +94,9 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
     createTimers();
     applyPictures();
     viewMenu_->addMenu(keyPanel_->menu());
-    createRecordingCommand();
+    recordingReader_ = std::make_unique<RecordingReader>(*this, static_cast<RecordingReader::Window&>(*this), statusBar(),
+                                                         lastDialogFolder_);
+    fileMenu_->insertAction(saveAction_, recordingReader_->command());
     connectDialogCommands();
     recovery_ = std::make_unique<Recovery>(*this, static_cast<Recovery::Window&>(*this));
     // After the panes' own change handlers, which mark the document changed.
@@ -519,11 +521,6 @@ std::optional<QString> MainWindow::uiText(const QString& key, const QString& sec
 
 QString MainWindow::textOf(const char* key, const char* section) {
     return uiText(QString::fromLatin1(key), QString::fromLatin1(section)).value_or(QString());
-}
-
-QString MainWindow::textOr(const char* key, const char* fallback) {
-    const QString text = textOf(key);
-    return text.isEmpty() ? QString::fromLatin1(fallback) : text;
 }
 
 QFont MainWindow::paneFont() const { return panes_->font(); }

@@ -2,6 +2,7 @@
 
 #include "dictionaries/DicList.h"
 #include "documents/Document.h"
+#include "mainwin/RecordingReader.h"
 #include "mainwin/Recovery.h"
 #include "engine/DictionaryEngine.h"
 #include "engine/MorseForms.h"
@@ -56,7 +57,8 @@ struct RecordingFileResult;
 // keyer controls between them, and the menu bar. Its controls carry the object names the
 // language files use (txtTop, cmbDic, mnuFileOpen, ...); the dialogs see it only as a
 // ui::WindowHost.
-class MainWindow : public QMainWindow, public ui::WindowHost, private PanePair::Host, private Recovery::Window {
+class MainWindow : public QMainWindow, public ui::WindowHost, private PanePair::Host, private Recovery::Window,
+                   private RecordingReader::Window {
     Q_OBJECT
 public:
     // `programFolder` holds pros.dic, the default dictionary and the language files; the Morse
@@ -167,7 +169,7 @@ private:
 
     // File commands. askToSave is true when the user cancelled; saveDocument is true when the
     // document was written.
-    bool askToSave();
+    bool askToSave() override;
     bool saveDocument(bool saveAs);
     bool askToSaveInUtf8();
     void newDocument();
@@ -176,7 +178,8 @@ private:
     documents::OpenResult openWithinMemory(const QString& path);
     void showDocument(documents::OpenResult opened);
     QString paneTextForSaving(QPlainTextEdit* pane) const;
-    void showFileError(const QString& description);
+    void showFileError(const QString& description) override;
+    void showMorseAsNewDocument(const QString& morse) override;
     void showFileError(const text::FileProblem& problem);
     // The problem told in the interface language (in English when the language file lacks it).
     QString fileProblemText(const text::FileProblem& problem);
@@ -192,17 +195,6 @@ private:
     void announceLines(QPlainTextEdit* pane);
     void announceChosen(bool on);
 
-    // File > Open recording (MainWindowRecording.cpp): the Morse of a sound file.
-    void createRecordingCommand();
-    void openRecordingWithDialog();
-    recording::RecordingFileResult readRecordingWithProgress(const QString& path);
-    void showRecordingProblem(const recording::RecordingResult& result);
-    QString recordingFileFilter();
-    void showRecordingFileProblem(const recording::RecordingFileResult& read);
-    void showUnreadableStretches(const recording::RecordingResult& result);
-
-    // The text of `key` in [frmMain], or `fallback` when the language file has none.
-    QString textOr(const char* key, const char* fallback);
 
     // Start-up steps.
     SplashScreen* splash();  // loads (and so shows) the splash when it is not loaded
@@ -289,5 +281,5 @@ private:
 
     sound::AudioOutputFactory audioOutputs_;
     std::unique_ptr<Playback> playback_;
-    QAction* openRecordingAction_ = nullptr;
+    std::unique_ptr<RecordingReader> recordingReader_;
 };

@@ -171,3 +171,16 @@ void MainWindow::closeEvent(QCloseEvent* event) {
     QMainWindow::closeEvent(event);
     Q_EMIT closed();
 }
+
+// A recording's Morse as a new document: a change, since the document holds what only the
+// recording had.
+void MainWindow::showMorseAsNewDocument(const QString& morse) {
+    emptyPanes();
+    document_ = documents::Document();
+    QPlainTextEdit* pane = panes_->morsePane();
+    pane->setFocus();
+    panes_->makeActive(pane);
+    pane->setPlainText(morse);
+    setCaption(textOf("UntitledFile"));
+    announceLines(panes_->textPane());
+}
