@@ -8,6 +8,7 @@
 #include "engine/ConversionPass.h"
 #include "engine/DictionaryEngine.h"
 #include "engine/EngineErrors.h"
+#include "engine/PassRecipe.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/text/FileAccess.h"
 #include "platform/text/TextPieces.h"
@@ -245,6 +246,17 @@ std::optional<QByteArray> readInput(const std::optional<QString>& input) {
     return bytes;
 }
 
+// The recipe's dictionaries loaded; the engine's own report for the first that cannot be used.
+bool loaded(engine::PassMaker& passMaker, const engine::PassRecipe& recipe) {
+    const engine::PassLoad result = passMaker.load(recipe);
+    for (const auto& [path, error] : {std::pair{recipe.dictionary, result.dictionary}, std::pair{recipe.prosigns, result.prosigns}}) {
+        if (!error) continue;
+        say(QStringLiteral("%1: %2").arg(path, error->description));
+        return false;
+    }
+    return true;
+}
+
 // The engine's own report for a dictionary that cannot be used.
 bool load(DictionaryEngine& engine, const QString& path) {
     engine.clear();
@@ -369,20 +381,20 @@ int convertMain(int argc, char** argv) {
     if (options->practice.wanted()) return practiceMain(*options);
 
     const QDir programFolder(QCoreApplication::applicationDirPath());
-    DictionaryEngine dictionary;
-    if (!load(dictionary, options->dictionary.value_or(defaultDictionary(programFolder)))) return kFailed;
-    DictionaryEngine prosigns;
-    if (options->prosigns && !load(prosigns, programFolder.filePath(QStringLiteral("pros.dic")))) return kFailed;
+    const engine::PassRecipe recipe{options->dictionary.value_or(defaultDictionary(programFolder)),
+                                    options->prosigns ? engine::prosignFile(programFolder.path()) : QString(),
+                                    options->reverse ? DictionaryEngine::ModeRightToLeft : DictionaryEngine::ModeLeftToRight,
+                                    options->compact ? morse::Layout::Compact : morse::Layout::Spaced};
+    engine::PassMaker passMaker;
+    if (!loaded(passMaker, recipe)) return kFailed;
 
     const std::optional<QByteArray> bytes =
         options->recording ? convert::morseOfRecording(*options->recording, options->locks, say) : readInput(options->input);
     if (!bytes) return kFailed;
 
-    const int16_t mode = options->reverse ? DictionaryEngine::ModeRightToLeft : DictionaryEngine::ModeLeftToRight;
     std::optional<ConversionPass> prepared;
     try {
-        prepared.emplace(dictionary, options->prosigns ? &prosigns : nullptr, mode,
-                         options->compact ? morse::Layout::Compact : morse::Layout::Spaced);
+        prepared.emplace(passMaker.pass(recipe));
     } catch (const RaisedError& error) {
         say(error.info().description);  // not memory enough for the dictionary's plans
         return kFailed;

@@ -107,8 +107,8 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
     ui::openContextMenusWithShiftF10(*QCoreApplication::instance());
     ui::matchMnemonicsInEitherLayout(*QCoreApplication::instance());
 
-    engine_.setBusyHook(ui::busyCursorHook());
-    prosignEngine_.setBusyHook(ui::busyCursorHook());
+    passMaker_.dictionary().setBusyHook(ui::busyCursorHook());
+    passMaker_.prosigns().setBusyHook(ui::busyCursorHook());
     resize(twipsToPixels(10770, this), twipsToPixels(5010, this) + menuBar()->sizeHint().height());
     // Small enough for a 640x480 screen with a title bar and a panel; the strip wraps to fit.
     setMinimumSize(twipsToPixels(6000, this), twipsToPixels(4500, this));
@@ -400,8 +400,7 @@ void MainWindow::createTimers() {
     cacheCleanTimer_->setObjectName(QStringLiteral("tmrMClean"));
     cacheCleanTimer_->setInterval(30000);
     connect(cacheCleanTimer_, &QTimer::timeout, this, [this] {
-        engine_.clear();
-        prosignEngine_.clear();
+        passMaker_.clear();
     });
     cacheCleanTimer_->start();
 }

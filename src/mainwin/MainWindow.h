@@ -5,6 +5,7 @@
 #include "mainwin/RecordingReader.h"
 #include "mainwin/Recovery.h"
 #include "engine/DictionaryEngine.h"
+#include "engine/PassRecipe.h"
 #include "engine/MorseForms.h"
 #include "keyer/KeyClock.h"
 #include "keyer/MorseKeyer.h"
@@ -218,8 +219,7 @@ private:
     ui::Services services_;
     SettingsStore settings_;
     localization::UiStrings uiStrings_;
-    DictionaryEngine engine_;
-    DictionaryEngine prosignEngine_;
+    engine::PassMaker passMaker_;  // the dictionaries of the panes' pass
     diclist::DicTables dictionaries_;
     std::unique_ptr<SplashScreen> splash_;
     std::shared_ptr<keyer::KeyClock> keyClock_;  // handed to the key panel

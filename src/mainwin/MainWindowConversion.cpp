@@ -9,6 +9,7 @@
 
 #include "documents/DocumentFiles.h"
 #include "engine/ConversionPass.h"
+#include "engine/PassRecipe.h"
 #include "engine/EngineErrors.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/PaneText.h"
@@ -61,25 +62,18 @@ void MainWindow::passProblem(const QString& description) {
 // A dictionary that cannot be loaded leaves its tables empty (it then converts nothing) and is
 // reported when the pass has run.
 ConversionPass MainWindow::preparePass(int16_t mode, std::optional<ErrorInfo>& pending, bool& complete) {
-    engine_.clear();
-    std::optional<ErrorInfo> problem = engine_.load(chosenDictionary());
-    complete = !problem;
-    keepPending(pending, inInterfaceLanguage(std::move(problem), engine_));
-    const DictionaryEngine* prosigns = nullptr;
-    if (prosignAction_->isChecked()) {
-        const QString prosignFile = QDir(programFolder_).filePath(QStringLiteral("pros.dic"));
-        if (documents::IsFile(prosignFile)) {
-            prosignEngine_.clear();
-            problem = prosignEngine_.load(prosignFile);
-            complete = complete && !problem;
-            keepPending(pending, inInterfaceLanguage(std::move(problem), prosignEngine_));
-            prosigns = &prosignEngine_;
-        } else {
-            complete = false;
-            services_.messages->inform(this, textOf("CantFindProsDic"), ui::MsgIcon::Warning);
-        }
+    engine::PassRecipe recipe{chosenDictionary(), prosignFile(), mode, morseLayout_};
+    complete = true;
+    if (!recipe.prosigns.isEmpty() && !documents::IsFile(recipe.prosigns)) {
+        complete = false;
+        services_.messages->inform(this, textOf("CantFindProsDic"), ui::MsgIcon::Warning);
+        recipe.prosigns.clear();
     }
-    ConversionPass pass(engine_, prosigns, mode, morseLayout_);
+    engine::PassLoad loaded = passMaker_.load(recipe);
+    complete = complete && loaded.complete();
+    keepPending(pending, inInterfaceLanguage(std::move(loaded.dictionary), passMaker_.dictionary()));
+    keepPending(pending, inInterfaceLanguage(std::move(loaded.prosigns), passMaker_.prosigns()));
+    ConversionPass pass = passMaker_.pass(recipe);
     pass.setReadBackBetweenPasses(pane::readBack);
     return pass;
 }
@@ -143,7 +137,7 @@ void MainWindow::morseLayoutChosen(bool compact) {
 QString MainWindow::chosenDictionary() const { return dictionaryFile(dictionarySelector_->currentIndex() + 1); }
 
 QString MainWindow::prosignFile() const {
-    return prosignAction_->isChecked() ? QDir(programFolder_).filePath(QStringLiteral("pros.dic")) : QString();
+    return prosignAction_->isChecked() ? engine::prosignFile(programFolder_) : QString();
 }
 
 bool MainWindow::reversed() const { return reverseButton_->isChecked(); }

@@ -95,7 +95,7 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
             const std::array<QWidget*, 6> keyer = {stripSeparator_, key.enable, key.key, key.speed, key.speedScrollBar, key.speedLabel};
             for (QWidget* w : keyer) w->hide();
         }
-        engine_.clear();
+        passMaker_.dictionary().clear();
 
         if (switches::isHelp(commandLine)) {
             services_.messages->inform(this, switches::helpText(), ui::MsgIcon::Information, switches::helpTitle());
