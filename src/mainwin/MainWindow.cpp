@@ -18,6 +18,7 @@
 #include "platform/ui/Twips.h"
 #include "mainwin/DictionarySelector.h"
 #include "mainwin/KeyPanel.h"
+#include "mainwin/RecordingReader.h"
 #include "mainwin/Playback.h"
 #include "platform/ui/WrappedLines.h"
 #include "mainwin/SplashScreen.h"
@@ -94,11 +95,12 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
     createTimers();
     applyPictures();
     viewMenu_->addMenu(keyPanel_->menu());
-    recordingReader_ = std::make_unique<RecordingReader>(*this, static_cast<RecordingReader::Window&>(*this), statusBar(),
-                                                         lastDialogFolder_);
+    recordingReader_ = std::make_unique<RecordingReader>(*this, static_cast<DocumentDoor&>(*fileCommands_), statusBar(),
+                                                         fileCommands_->dialogFolder());
     fileMenu_->insertAction(saveAction_, recordingReader_->command());
     connectDialogCommands();
     recovery_ = std::make_unique<Recovery>(*this, static_cast<Recovery::Window&>(*this));
+    connect(fileCommands_.get(), &FileCommands::recoveryCopyObsolete, recovery_.get(), &Recovery::dropCopy);
     // After the panes' own change handlers, which mark the document changed.
     for (QPlainTextEdit* pane : {panes_->top(), panes_->bottom()}) {
         connect(pane, &QPlainTextEdit::textChanged, recovery_.get(), &Recovery::scheduleCopy);
@@ -145,6 +147,8 @@ void MainWindow::createPanes() {
     lowerHalf_->setObjectName(QStringLiteral("fraMorz"));
     lowerHalf_->setFrameShape(QFrame::NoFrame);
     panes_ = std::make_unique<PanePair>(static_cast<PanePair::Host&>(*this), central, lowerHalf_);
+    fileCommands_ = std::make_unique<FileCommands>(*this, static_cast<FileCommands::Window&>(*this),
+                                                   static_cast<DocumentPanes&>(*panes_), document_);
     central->installEventFilter(this);
 }
 
@@ -317,10 +321,10 @@ void MainWindow::createActions() {
     make(aboutAction_, "mnuHelpAbout", QStringLiteral("&О программе"));
     make(otherPaneAction_, "mnuViewOtherPane", QStringLiteral("&Other Pane"), QKeySequence(Qt::CTRL | Qt::Key_Tab));
 
-    connect(newAction_, &QAction::triggered, this, &MainWindow::newDocument);
-    connect(openAction_, &QAction::triggered, this, &MainWindow::openDocumentWithDialog);
-    connect(saveAction_, &QAction::triggered, this, [this] { saveDocument(false); });
-    connect(saveAsAction_, &QAction::triggered, this, [this] { saveDocument(true); });
+    connect(newAction_, &QAction::triggered, fileCommands_.get(), &FileCommands::newDocument);
+    connect(openAction_, &QAction::triggered, fileCommands_.get(), &FileCommands::openWithDialog);
+    connect(saveAction_, &QAction::triggered, fileCommands_.get(), [this] { fileCommands_->save(false); });
+    connect(saveAsAction_, &QAction::triggered, fileCommands_.get(), [this] { fileCommands_->save(true); });
     connect(exitAction_, &QAction::triggered, this, &QWidget::close);
     connect(undoAction_, &QAction::triggered, panes_.get(), &PanePair::undo);
     connect(cutAction_, &QAction::triggered, panes_.get(), &PanePair::cut);

@@ -2,7 +2,7 @@
 
 #include "dictionaries/DicList.h"
 #include "documents/Document.h"
-#include "mainwin/RecordingReader.h"
+#include "mainwin/FileCommands.h"
 #include "mainwin/Recovery.h"
 #include "engine/DictionaryEngine.h"
 #include "engine/PassRecipe.h"
@@ -42,6 +42,7 @@ class QToolButton;
 class ConversionPass;
 class KeyPanel;
 class Playback;
+class RecordingReader;
 class SplashScreen;
 class DictionarySelector;
 namespace sound {
@@ -59,7 +60,7 @@ struct RecordingFileResult;
 // language files use (txtTop, cmbDic, mnuFileOpen, ...); the dialogs see it only as a
 // ui::WindowHost.
 class MainWindow : public QMainWindow, public ui::WindowHost, private PanePair::Host, private Recovery::Window,
-                   private RecordingReader::Window {
+                   private FileCommands::Window {
     Q_OBJECT
 public:
     // `programFolder` holds pros.dic, the default dictionary and the language files; the Morse
@@ -94,7 +95,7 @@ public:
     // The conversion pass: the active pane converted into the passive one, as after an edit.
     void convertPanes() { panes_->convertPanes(); }
     // The title: the program's name and `cap`, the document's name or "Untitled".
-    void setCaption(const QString& cap);
+    void setCaption(const QString& cap) override;
     int scrollSpeed() const;  // the speed the speed scroll bar shows
 
     // Whether the document has changes that are not saved.
@@ -168,24 +169,8 @@ private:
     void placeWindow();
     void keepWindowPlace();
 
-    // File commands. askToSave is true when the user cancelled; saveDocument is true when the
-    // document was written.
-    bool askToSave() override;
-    bool saveDocument(bool saveAs);
-    bool askToSaveInUtf8();
-    void newDocument();
-    void openDocumentWithDialog();
+    // What atomic writes killed half-way left in the folders this program writes to.
     void clearAbandonedTemporaries();
-    documents::OpenResult openWithinMemory(const QString& path);
-    void showDocument(documents::OpenResult opened);
-    QString paneTextForSaving(QPlainTextEdit* pane) const;
-    void showFileError(const QString& description) override;
-    void showMorseAsNewDocument(const QString& morse) override;
-    void showFileError(const text::FileProblem& problem);
-    // The problem told in the interface language (in English when the language file lacks it).
-    QString fileProblemText(const text::FileProblem& problem);
-    void emptyPanes();
-
     // Recovery::Window: what a recovery copy of unsaved changes holds, and one put back
     // (MainWindowRecovery.cpp).
     documents::RecoveryCopy recoveryCopy() const override;
@@ -193,7 +178,7 @@ private:
 
     // Text the program wrote into `pane` told to screen readers (View > Announce New Text), a
     // line at a time.
-    void announceLines(QPlainTextEdit* pane);
+    void announceLines(QPlainTextEdit* pane) override;
     void announceChosen(bool on);
 
 
@@ -224,7 +209,6 @@ private:
     std::unique_ptr<SplashScreen> splash_;
     std::shared_ptr<keyer::KeyClock> keyClock_;  // handed to the key panel
     std::unique_ptr<KeyPanel> keyPanel_;
-    QString lastDialogFolder_;
     bool started_ = false;
 
     // The document and the panes.
@@ -281,5 +265,6 @@ private:
 
     sound::AudioOutputFactory audioOutputs_;
     std::unique_ptr<Playback> playback_;
+    std::unique_ptr<FileCommands> fileCommands_;
     std::unique_ptr<RecordingReader> recordingReader_;
 };

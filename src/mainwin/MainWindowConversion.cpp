@@ -84,7 +84,7 @@ std::optional<ErrorInfo> MainWindow::inInterfaceLanguage(std::optional<ErrorInfo
     if (!error) return error;
     if (error->number == 75 && engine.readProblem()) {
         if (const QString text = textOf("DicUnreadable"); !text.isEmpty())
-            error->description = text + QStringLiteral(": ") + fileProblemText(engine.readProblem());
+            error->description = text + QStringLiteral(": ") + ui::fileProblemText(*this, engine.readProblem());
         return error;
     }
     const char* key = nullptr;

@@ -1,6 +1,7 @@
 // The start-up sequence: splash, the component for interface texts, the language check, the
 // switches, the stored options, the dictionary list and a document from the command line.
 #include "mainwin/MainWindow.h"
+#include "mainwin/FileCommands.h"
 #include "mainwin/Recovery.h"
 #include "mainwin/PanePair.h"
 #include "mainwin/KeyPanel.h"
@@ -266,7 +267,7 @@ void MainWindow::openCommandLineDocument(const QString& commandLine) {
     path.remove(u'"');
     if (documents::formForOpening(path) == documents::DocumentForm::OnOff) step(stepText("LoadMrc", "Загружаю MRC..."));
     else step(stepText("LoadDoc", "Загружаю $ ...").replace(u'$', commandLine));
-    documents::OpenResult opened = openWithinMemory(path);
+    documents::OpenResult opened = fileCommands_->openWithinMemory(path);
     if (opened.status == documents::ReadStatus::Missing) {
         services_.messages->inform(this, uiStrings_.text(QStringLiteral("FNF"), QStringLiteral("frmMain")) + u'\n' + commandLine,
                                    ui::MsgIcon::Warning);
@@ -276,11 +277,11 @@ void MainWindow::openCommandLineDocument(const QString& commandLine) {
     // read) is told like a missing document: the program starts untitled.
     if (opened.status != documents::ReadStatus::Read) {
         services_.messages->inform(this, uiStrings_.text(QStringLiteral("FNR"), QStringLiteral("frmMain")) + u'\n' +
-                                             fileProblemText(opened.problem),
+                                             ui::fileProblemText(*this, opened.problem),
                                    ui::MsgIcon::Warning);
         return;
     }
-    showDocument(std::move(opened));
+    fileCommands_->showDocument(std::move(opened));
 }
 
 void MainWindow::failureReport(const ErrorInfo& error) {

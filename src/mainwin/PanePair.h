@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mainwin/LivePaneConversion.h"
+#include "mainwin/DocumentPanes.h"
 #include "mainwin/PaneDoor.h"
 #include "mainwin/PlayedPanes.h"
 #include "platform/ErrorInfo.h"
@@ -22,7 +23,7 @@ class QWidget;
 // live conversion of its edits into the other, the upper-casing of what the user puts in, the
 // panes' captions, and the Edit commands on the active pane. Whatever else writes into the
 // panes goes through the door (applyEdit).
-class PanePair : public QObject, public PaneDoor, public PlayedPanes {
+class PanePair : public QObject, public PaneDoor, public PlayedPanes, public DocumentPanes {
     Q_OBJECT
 public:
     // What the panes ask of the window: the choices a pass is made of, the pass itself, and
@@ -64,12 +65,12 @@ public:
     void prepareToWrite(QPlainTextEdit* pane) override;
 
     // `pane` the active pane, with the pass prepared ahead for it when that still fits.
-    void makeActive(QPlainTextEdit* pane);
+    void makeActive(QPlainTextEdit* pane) override;
     // The whole pass: the active pane converted into the passive one, as after an edit.
-    void convertPanes();
+    void convertPanes() override;
     // `writing` fills the panes with texts of their own (an opened document, a recovery
     // copy): the live conversion does not follow it, and what it kept is dropped.
-    void fillQuietly(const std::function<void()>& writing);
+    void fillQuietly(const std::function<void()>& writing) override;
     void forgetConversion();
     // The pass of the panes as they are now, in `mode` (see conversionMode).
     int16_t conversionMode(const QPlainTextEdit* active) const;

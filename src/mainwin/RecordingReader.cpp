@@ -21,8 +21,8 @@
 #include <cmath>
 #include <new>
 
-RecordingReader::RecordingReader(ui::WindowHost& host, Window& window, QStatusBar* statusBar, QString& dialogFolder)
-    : QObject(host.window()), host_(host), window_(window), statusBar_(statusBar), dialogFolder_(dialogFolder) {
+RecordingReader::RecordingReader(ui::WindowHost& host, DocumentDoor& documents, QStatusBar* statusBar, QString& dialogFolder)
+    : QObject(host.window()), host_(host), documents_(documents), statusBar_(statusBar), dialogFolder_(dialogFolder) {
     setObjectName(QStringLiteral("recordingReader"));
     command_ = new QAction(QStringLiteral("Открыть &запись..."), host.window());
     command_->setObjectName(QStringLiteral("mnuFileOpenRecording"));
@@ -50,7 +50,7 @@ recording::RecordingFileResult RecordingReader::readWithProgress(const QString& 
     progress.setMinimumDuration(500);
     ui::addHelpKey(&progress, host_, QStringLiteral("sound.html#recording"));
     try {
-        return recording::readMorseFromFile(path, window_.morseLayout(), [&progress](double done) {
+        return recording::readMorseFromFile(path, documents_.morseLayout(), [&progress](double done) {
             progress.setValue(int(std::lround(done * 1000)));
             // Until the dialog shows (and blocks the window), the window takes no input.
             QCoreApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents
@@ -68,7 +68,7 @@ recording::RecordingFileResult RecordingReader::readWithProgress(const QString& 
 // not sound and a recording without Morse leave the panes and the document as they were. A
 // long recording is read with its progress shown, and can be cancelled.
 void RecordingReader::openWithDialog() {
-    if (window_.askToSave()) return;
+    if (documents_.askToSave()) return;
     const std::optional<QString> chosen =
         host_.services().fileDialogs->openFile(host_.window(), {textOf("RecordingTitle"), fileFilter(), dialogFolder_});
     if (!chosen) return;
@@ -86,12 +86,12 @@ void RecordingReader::openWithDialog() {
     try {
         pane::ensureRoomToLayOut(read.recording.morse);
     } catch (const std::bad_alloc&) {
-        window_.showFileError(
+        documents_.showFileError(
             ui::fileProblemText(host_, text::FileProblem{text::FileFailure::CannotRead, *chosen, text::systemReason(ENOMEM)}));
         return;
     }
     dialogFolder_ = *chosen;
-    window_.showMorseAsNewDocument(read.recording.morse);
+    documents_.showMorseAsNewDocument(read.recording.morse);
     showUnreadableStretches(read.recording);
 }
 
@@ -118,7 +118,7 @@ QString RecordingReader::fileFilter() const {
 // lacks the text.
 void RecordingReader::showFileProblem(const recording::RecordingFileResult& read) {
     if (!read.notSoundFile) {
-        window_.showFileError(read.problem ? ui::fileProblemText(host_, read.problem) : read.error);
+        documents_.showFileError(read.problem ? ui::fileProblemText(host_, read.problem) : read.error);
         return;
     }
     QString text = textOf("RecordingNotSound");
@@ -128,7 +128,7 @@ void RecordingReader::showFileProblem(const recording::RecordingFileResult& read
         text.replace(u'$', read.problem.path);
         if (!read.problem.reason.isEmpty()) text += QStringLiteral(": ") + read.problem.reason;
     }
-    window_.showFileError(text);
+    documents_.showFileError(text);
 }
 
 void RecordingReader::showRecordingProblem(const recording::RecordingResult& result) {

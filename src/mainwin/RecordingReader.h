@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/MorseForms.h"
+#include "mainwin/DocumentDoor.h"
 
 #include <QObject>
 #include <QString>
@@ -21,20 +21,8 @@ struct RecordingFileResult;
 class RecordingReader : public QObject {
     Q_OBJECT
 public:
-    // What reading a recording asks of the window.
-    class Window {
-    public:
-        virtual ~Window() = default;
-        // Asks about unsaved changes: true when the user cancelled.
-        virtual bool askToSave() = 0;
-        virtual void showFileError(const QString& description) = 0;
-        virtual morse::Layout morseLayout() const = 0;
-        // `morse` in the Morse pane of a new, untitled document.
-        virtual void showMorseAsNewDocument(const QString& morse) = 0;
-    };
-
     // `dialogFolder` is the folder the file dialogs start in, shared with File > Open.
-    RecordingReader(ui::WindowHost& host, Window& window, QStatusBar* statusBar, QString& dialogFolder);
+    RecordingReader(ui::WindowHost& host, DocumentDoor& documents, QStatusBar* statusBar, QString& dialogFolder);
 
     QAction* command() const { return command_; }
 
@@ -49,7 +37,7 @@ private:
     void showUnreadableStretches(const recording::RecordingResult& result);
 
     ui::WindowHost& host_;
-    Window& window_;
+    DocumentDoor& documents_;
     QStatusBar* statusBar_;
     QString& dialogFolder_;
     QAction* command_ = nullptr;
