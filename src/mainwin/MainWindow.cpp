@@ -22,6 +22,7 @@
 #include "mainwin/Playback.h"
 #include "platform/ui/WrappedLines.h"
 #include "mainwin/SplashScreen.h"
+#include "mainwin/StartUp.h"
 #include "mainwin/WindowPlace.h"
 #include "practice/PracticeWindow.h"
 #include "sound/MorsePlayer.h"
@@ -80,6 +81,7 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
       services_(std::move(services)),
       settings_(keys::Application),
       uiStrings_(programFolder_, settings_),
+      startUp_(std::make_unique<StartUp>(*this, uiStrings_)),
       keyClock_(std::move(keyClock)),
       audioOutputs_(std::move(audioOutputs)) {
     ui::keepPaintThreads();
@@ -507,12 +509,7 @@ void MainWindow::layOutPanes() {
     panes_->placeCaptions();
 }
 
-SplashScreen* MainWindow::splash() {
-    if (!splash_) splash_ = std::make_unique<SplashScreen>();
-    return splash_.get();
-}
-
-void MainWindow::closeSplash() { splash_.reset(); }
+SplashScreen* MainWindow::splashScreen() const { return startUp_->loadedSplash(); }
 
 std::optional<QString> MainWindow::uiText(const QString& key, const QString& section) {
     try {

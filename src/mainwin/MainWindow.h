@@ -44,6 +44,7 @@ class KeyPanel;
 class Playback;
 class RecordingReader;
 class SplashScreen;
+class StartUp;
 class DictionarySelector;
 namespace sound {
 class MorsePlayer;
@@ -103,7 +104,7 @@ public:
     // The manual key's timing: its input, speed and choices.
     const keyer::MorseKeyer& keyer() const;
     // The splash of the start-up, while it is loaded.
-    SplashScreen* splashScreen() const { return splash_.get(); }
+    SplashScreen* splashScreen() const;
 
 Q_SIGNALS:
     // The window was closed and the program ends: every other window closes with it.
@@ -183,19 +184,10 @@ private:
 
 
     // Start-up steps.
-    SplashScreen* splash();  // loads (and so shows) the splash when it is not loaded
-    void closeSplash();
-    bool checkLanguageFile();
-    // Says once, at start-up, that the stored interface language is not installed.
-    void tellUnusableLanguage();
     void readStoredOptions();
     void openCommandLineDocument(const QString& commandLine);
     void failureReport(const ErrorInfo& error);
     void showCantLoadDicList(const QString& detail = {});
-    void step(const QString& text);
-    // The step line of `key` in [StartupSteps]; `builtIn` when the language file lacks it.
-    QString stepText(const char* key, const char* builtIn);
-    void writeSetting(const QString& section, const QString& key, const QString& value);
 
     // The text of `key` in `section` for messages and captions: "" when it cannot be read.
     QString textOf(const char* key, const char* section = "frmMain");
@@ -206,7 +198,7 @@ private:
     localization::UiStrings uiStrings_;
     engine::PassMaker passMaker_;  // the dictionaries of the panes' pass
     diclist::DicTables dictionaries_;
-    std::unique_ptr<SplashScreen> splash_;
+    std::unique_ptr<StartUp> startUp_;
     std::shared_ptr<keyer::KeyClock> keyClock_;  // handed to the key panel
     std::unique_ptr<KeyPanel> keyPanel_;
     bool started_ = false;

@@ -1,6 +1,7 @@
 // The start-up sequence: splash, the component for interface texts, the language check, the
 // switches, the stored options, the dictionary list and a document from the command line.
 #include "mainwin/MainWindow.h"
+#include "mainwin/StartUp.h"
 #include "mainwin/FileCommands.h"
 #include "mainwin/Recovery.h"
 #include "mainwin/PanePair.h"
@@ -34,61 +35,29 @@
 
 #include <array>
 
-namespace {
-
-QString missingLanguageMessage() {
-    return QStringList{
-        QStringLiteral("TAPPOGRAPH"),
-        QStringLiteral("This program has performed an illegal operation and will be shut down."),
-        QStringLiteral("Details: \"Tappograph\" did not found a usable user interface file."),
-        QStringLiteral("If the problem persists reinstall this program."),
-        QString(),
-        QStringLiteral("TAPPOGRAPH"),
-        QStringLiteral("Программа выполнила недопустимую операцию и будет закрыта."),
-        QStringLiteral("Сведения: \"Tappograph\" не нашёл файла перевода интерфейса."),
-        QStringLiteral("Если эта ошибка будет повторяться, переустановите программу."),
-    }
-        .join(u'\n');
-}
-
-}  // namespace
-
-void MainWindow::step(const QString& text) { splash()->SetStep(text); }
-
-QString MainWindow::stepText(const char* key, const char* builtIn) {
-    const QString text = textOf(key, "StartupSteps");
-    return text.isEmpty() ? QString::fromUtf8(builtIn) : text;
-}
-
-void MainWindow::writeSetting(const QString& section, const QString& key, const QString& value) {
-    if (!settings_.write(section, key, value)) {
-        throw RaisedError({75, QStringLiteral("Tappograph"), ui::settingsProblemText(*this, settings_.problem())});
-    }
-}
-
 MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
     bool switchHandled = false;
     try {
         // Language selection only: the splash is loaded but stays hidden, and no main window.
         if (commandLine == switches::SelLang) {
-            splash()->hide();
+            startUp_->splash()->hide();
             LanguageDialog(*this, LanguageDialog::Mode::Selection).exec();
-            closeSplash();
+            startUp_->closeSplash();
             return StartOutcome::Quit;
         }
-        splash();
-        step(QStringLiteral("Loading modules"));
+        startUp_->splash();
+        startUp_->step(QStringLiteral("Loading modules"));
         if (const std::optional<QString> problem = uiStrings_.createIni()) {
-            services_.messages->inform(splash_.get(), *problem, ui::MsgIcon::Critical);
-            closeSplash();
+            services_.messages->inform(startUp_->loadedSplash(), *problem, ui::MsgIcon::Critical);
+            startUp_->closeSplash();
             return StartOutcome::Failed;
         }
-        if (!checkLanguageFile()) {
-            closeSplash();
+        if (!startUp_->checkLanguageFile()) {
+            startUp_->closeSplash();
             return StartOutcome::Failed;
         }
         applyLanguage();
-        tellUnusableLanguage();
+        startUp_->tellUnusableLanguage();
         panes_->top()->setFocus();  // the user can type at once
         setCaption(uiStrings_.text(QStringLiteral("UntitledFile"), QStringLiteral("frmMain")));
         if (version::Minor == 0) {
@@ -101,17 +70,17 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
         if (switches::isHelp(commandLine)) {
             services_.messages->inform(this, switches::helpText(), ui::MsgIcon::Information, switches::helpTitle());
             if (switches::helpEnds(commandLine)) {
-                closeSplash();
+                startUp_->closeSplash();
                 return StartOutcome::Quit;
             }
             switchHandled = true;
         }
         if (commandLine == switches::Reset || commandLine == switches::ResetClose) {
-            step(stepText("Reset", "Сброс настроек..."));
-            writeSetting(keys::section::Options, keys::FontN, keys::ResetFontN);
-            writeSetting(keys::section::Options, keys::FontS, keys::DefaultFontS);
+            startUp_->step(startUp_->stepText("Reset", "Сброс настроек..."));
+            startUp_->writeSetting(keys::section::Options, keys::FontN, keys::ResetFontN);
+            startUp_->writeSetting(keys::section::Options, keys::FontS, keys::DefaultFontS);
             if (commandLine == switches::ResetClose) {
-                closeSplash();
+                startUp_->closeSplash();
                 return StartOutcome::Quit;
             }
             const QString done = textOf("ResetDone");
@@ -119,20 +88,20 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
             switchHandled = true;
         }
         if (commandLine == switches::FixDic) {
-            step(stepText("ResetDics", "Сброс настроек словарей..."));
+            startUp_->step(startUp_->stepText("ResetDics", "Сброс настроек словарей..."));
             if (const diclist::Outcome failed = diclist::WriteFailSafeList(settings_, programFolder_)) {
                 throw RaisedError(*failed);
             }
-            closeSplash();
+            startUp_->closeSplash();
             return StartOutcome::Quit;
         }
         if (commandLine == switches::DicMan || commandLine == switches::DicManShort) {
-            splash()->hide();
+            startUp_->splash()->hide();
             DictionaryManager(*this).exec();
-            closeSplash();
+            startUp_->closeSplash();
             return StartOutcome::Quit;
         }
-        step(uiStrings_.text(QStringLiteral("LoadSetts"), QStringLiteral("StartupSteps")));
+        startUp_->step(uiStrings_.text(QStringLiteral("LoadSetts"), QStringLiteral("StartupSteps")));
     } catch (const RaisedError& error) {
         failureReport(error.info());
         return StartOutcome::Show;
@@ -144,11 +113,11 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
         showCantLoadDicList(failed->problem == diclist::Problem::NotWritten && failed->settings
                                 ? ui::settingsProblemText(*this, failed->settings)
                                 : failed->description);
-        closeSplash();
+        startUp_->closeSplash();
         return StartOutcome::Failed;
     }
     if (!refillDictionarySelector()) {
-        closeSplash();
+        startUp_->closeSplash();
         return StartOutcome::Failed;
     }
     selectStoredDictionary();
@@ -165,27 +134,9 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
     }
     clearAbandonedTemporaries();
     recovery_->offerLeftOvers();
-    closeSplash();
+    startUp_->closeSplash();
     started_ = true;
     return StartOutcome::Show;
-}
-
-// A stored code that is no installed language counts as none stored: the default language's
-// file must be there then.
-bool MainWindow::checkLanguageFile() {
-    const QString code = localization::StoredLanguage(settings_, programFolder_);
-    if (documents::IsFile(uiStrings_.languageFile(code))) return true;
-    services_.messages->inform(splash_.get(), missingLanguageMessage(), ui::MsgIcon::Critical);
-    if (settings_.read(keys::section::Settings, keys::UIlanguage, keys::LanguageNotStored) == keys::LanguageNotStored) {
-        settings_.write(keys::section::Settings, keys::UIlanguage, keys::FallbackLanguage);
-    }
-    return false;
-}
-
-void MainWindow::tellUnusableLanguage() {
-    const std::optional<QString> stored = localization::UnusableStoredLanguage(settings_, programFolder_);
-    if (!stored) return;
-    services_.messages->inform(splash_.get(), textOf("LanguageNotInstalled").replace(u'$', *stored), ui::MsgIcon::Warning);
 }
 
 // Every step stands alone: a value that cannot be used leaves the design value.
@@ -265,8 +216,8 @@ void MainWindow::showCantLoadDicList(const QString& detail) {
 void MainWindow::openCommandLineDocument(const QString& commandLine) {
     QString path = commandLine;
     path.remove(u'"');
-    if (documents::formForOpening(path) == documents::DocumentForm::OnOff) step(stepText("LoadMrc", "Загружаю MRC..."));
-    else step(stepText("LoadDoc", "Загружаю $ ...").replace(u'$', commandLine));
+    if (documents::formForOpening(path) == documents::DocumentForm::OnOff) startUp_->step(startUp_->stepText("LoadMrc", "Загружаю MRC..."));
+    else startUp_->step(startUp_->stepText("LoadDoc", "Загружаю $ ...").replace(u'$', commandLine));
     documents::OpenResult opened = fileCommands_->openWithinMemory(path);
     if (opened.status == documents::ReadStatus::Missing) {
         services_.messages->inform(this, uiStrings_.text(QStringLiteral("FNF"), QStringLiteral("frmMain")) + u'\n' + commandLine,
@@ -285,7 +236,7 @@ void MainWindow::openCommandLineDocument(const QString& commandLine) {
 }
 
 void MainWindow::failureReport(const ErrorInfo& error) {
-    const QString runningStep = splash()->step();
+    const QString runningStep = startUp_->splash()->step();
     services_.messages->inform(this, error.description + u'\n' + textOf("PleaseRestart"), ui::MsgIcon::Warning);
     try {
         setCaption(QStringLiteral("Tappograph - err number:%1").arg(error.number));
@@ -293,24 +244,14 @@ void MainWindow::failureReport(const ErrorInfo& error) {
         setWindowTitle(QStringLiteral("Tappograph - err number:%1").arg(error.number));
     }
     services_.messages->inform(this, textOf("FailedAct") + runningStep, ui::MsgIcon::Critical);
-    closeSplash();
+    startUp_->closeSplash();
     started_ = true;
 }
 
 void MainWindow::applyLanguage() {
     // The splash lines are set only while start-up runs; afterwards the splash is gone and
     // must not be brought back.
-    if (!started_ && splash_) {
-        try {
-            splash_->setAppText(uiStrings_.text(QStringLiteral("Label1"), QStringLiteral("frmsplash")) + u'\n' +
-                                uiStrings_.text(QStringLiteral("Label2"), QStringLiteral("frmsplash")).replace(u'$', version::text()));
-        } catch (const RaisedError&) {
-        }
-        try {
-            splash_->SetStep(uiStrings_.text(QStringLiteral("Init"), QStringLiteral("StartupSteps")));
-        } catch (const RaisedError&) {
-        }
-    }
+    if (!started_) startUp_->nameSplash();
     const QString language = localization::StoredLanguage(settings_, programFolder_);
     localization::useQtTranslations(language);
     localization::useOwnQtTexts([this](const QString& key, const QString& section) { return uiStrings_.text(key, section); });
