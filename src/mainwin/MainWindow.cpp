@@ -118,27 +118,6 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
     setMinimumSize(twipsToPixels(6000, this), twipsToPixels(4500, this));
 }
 
-// The place the user left the window in, kept inside the screen's free area; on a first start
-// (or when the stored place cannot be read) two thirds of the screen, in its middle.
-void MainWindow::placeWindow() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
-    const QByteArray stored =
-        QByteArray::fromBase64(settings_.read(keys::section::Options, keys::WindowPlace, QString()).toLatin1());
-    if (!stored.isEmpty() && restoreGeometry(stored)) {
-        if (!isMaximized() && !isFullScreen()) {
-            setGeometry(windowplace::keptWithin(geometry(), available, minimumSize()));
-        }
-        return;
-    }
-    const QSize design(twipsToPixels(10770, this), twipsToPixels(5010, this) + menuBar()->sizeHint().height());
-    setGeometry(windowplace::firstPlace(available, design, minimumSize()));
-}
-
-void MainWindow::keepWindowPlace() {
-    settings_.write(keys::section::Options, keys::WindowPlace, QString::fromLatin1(saveGeometry().toBase64()));
-}
-
 MainWindow::~MainWindow() = default;
 
 void MainWindow::createPanes() {
@@ -179,7 +158,7 @@ void MainWindow::createStrip() {
 
     prosignButton_ = makePictureButton(lowerHalf_, "chkPros", true);
     prosignButton_->setChecked(true);
-    connect(prosignButton_, &QToolButton::toggled, this, &MainWindow::prosignCheckClicked);
+    connect(prosignButton_, &QToolButton::toggled, this, &MainWindow::prosignsChosen);
 
     compactButton_ = new QToolButton(lowerHalf_);
     compactButton_->setObjectName(QStringLiteral("chkCompact"));
@@ -334,7 +313,7 @@ void MainWindow::createActions() {
     connect(pasteAction_, &QAction::triggered, panes_.get(), &PanePair::paste);
     connect(selectAllAction_, &QAction::triggered, panes_.get(), &PanePair::selectAll);
     connect(insertDateTimeAction_, &QAction::triggered, panes_.get(), &PanePair::insertDateTime);
-    connect(prosignAction_, &QAction::triggered, this, &MainWindow::prosignMenuTriggered);
+    connect(prosignAction_, &QAction::triggered, this, &MainWindow::prosignsChosen);
     connect(compactAction_, &QAction::triggered, this, &MainWindow::morseLayoutChosen);
     connect(announceAction_, &QAction::triggered, this, &MainWindow::announceChosen);
     connect(dictionariesButton_, &QToolButton::clicked, this, [this] { DictionaryManager(*this).exec(); });
@@ -535,10 +514,6 @@ void MainWindow::languageChanged() {
 void MainWindow::whenClosed(QObject* context, std::function<void()> action) {
     connect(this, &MainWindow::closed, context, std::move(action));
 }
-
-const keyer::MorseKeyer& MainWindow::keyer() const { return keyPanel_->keyer(); }
-
-int MainWindow::scrollSpeed() const { return keyPanel_->scrollSpeed(); }
 
 void MainWindow::announceLines(QPlainTextEdit* pane) {
     if (!announceAction_->isChecked()) return;

@@ -8,7 +8,6 @@
 #include "engine/PassRecipe.h"
 #include "engine/MorseForms.h"
 #include "keyer/KeyClock.h"
-#include "keyer/MorseKeyer.h"
 #include "mainwin/PanePair.h"
 #include "localization/UiStrings.h"
 #include "platform/settings/SettingsStore.h"
@@ -93,16 +92,11 @@ public:
     void showHelp(QWidget* from, const QString& page) override;
     void whenClosed(QObject* context, std::function<void()> action) override;
 
-    // The conversion pass: the active pane converted into the passive one, as after an edit.
-    void convertPanes() { panes_->convertPanes(); }
     // The title: the program's name and `cap`, the document's name or "Untitled".
     void setCaption(const QString& cap) override;
-    int scrollSpeed() const;  // the speed the speed scroll bar shows
 
     // Whether the document has changes that are not saved.
     bool isDocumentChanged() const override { return document_.isChanged(); }
-    // The manual key's timing: its input, speed and choices.
-    const keyer::MorseKeyer& keyer() const;
     // The splash of the start-up, while it is loaded.
     SplashScreen* splashScreen() const;
 
@@ -145,8 +139,8 @@ private:
     QString text(const char* key) override;
 
     std::optional<ErrorInfo> inInterfaceLanguage(std::optional<ErrorInfo> error, const DictionaryEngine& engine);
-    void prosignCheckClicked();
-    void prosignMenuTriggered();
+    // The menu item and the strip's button turn the prosign pass on and off together.
+    void prosignsChosen(bool on);
     void updatePaneRoles();
     void morseLayoutChosen(bool compact);
     void applyLanguage();
@@ -166,9 +160,6 @@ private:
 
     void layOutPanes();
     void layOutStrip();
-    // The window's place and size: where the user left it, or a first place on the screen.
-    void placeWindow();
-    void keepWindowPlace();
 
     // What atomic writes killed half-way left in the folders this program writes to.
     void clearAbandonedTemporaries();

@@ -95,19 +95,12 @@ std::optional<ErrorInfo> MainWindow::inInterfaceLanguage(std::optional<ErrorInfo
     return error;
 }
 
-void MainWindow::prosignCheckClicked() {
+// Qt has already toggled the one the user clicked.
+void MainWindow::prosignsChosen(bool on) {
     if (syncingProsignControls_) return;
     syncingProsignControls_ = true;
-    prosignAction_->setChecked(prosignButton_->isChecked());
-    panes_->convertPanes();
-    syncingProsignControls_ = false;
-}
-
-// Qt has already toggled the checkable menu item when this runs.
-void MainWindow::prosignMenuTriggered() {
-    if (syncingProsignControls_) return;
-    syncingProsignControls_ = true;
-    prosignButton_->setChecked(prosignAction_->isChecked());
+    prosignAction_->setChecked(on);
+    prosignButton_->setChecked(on);
     panes_->convertPanes();
     syncingProsignControls_ = false;
 }

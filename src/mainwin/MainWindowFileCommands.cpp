@@ -3,6 +3,8 @@
 #include "mainwin/FileCommands.h"
 #include "mainwin/Recovery.h"
 
+#include "mainwin/WindowPlace.h"
+
 #include <QCloseEvent>
 
 void MainWindow::closeEvent(QCloseEvent* event) {
@@ -11,7 +13,7 @@ void MainWindow::closeEvent(QCloseEvent* event) {
         return;
     }
     event->accept();
-    keepWindowPlace();
+    windowplace::keepPlace(*this, settings_);
     recovery_->dropCopy();
     QMainWindow::closeEvent(event);
     Q_EMIT closed();

@@ -1,6 +1,10 @@
 // The start-up sequence: splash, the component for interface texts, the language check, the
 // switches, the stored options, the dictionary list and a document from the command line.
 #include "mainwin/MainWindow.h"
+#include "mainwin/WindowPlace.h"
+#include "platform/ui/Twips.h"
+
+#include <QMenuBar>
 #include "mainwin/StartUp.h"
 #include "mainwin/FileCommands.h"
 #include "mainwin/Recovery.h"
@@ -108,7 +112,8 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
     }
 
     readStoredOptions();
-    placeWindow();
+    windowplace::placeAsStored(*this, settings_,
+                               QSize(twipsToPixels(10770, this), twipsToPixels(5010, this) + menuBar()->sizeHint().height()));
     if (const diclist::Outcome failed = storeDefaultDictionaryListWhenNone()) {
         showCantLoadDicList(failed->problem == diclist::Problem::NotWritten && failed->settings
                                 ? ui::settingsProblemText(*this, failed->settings)

@@ -110,7 +110,7 @@ TEST_F(KeyerTest, AKeyedWordReachesTheTextPaneWithoutAWholePass) {
     typeInto(top(), "e e");
     switchKeyOn(12);
     clickInto(top());
-    QSignalSpy wholePasses(win().findChild<PanePair*>(), &PanePair::convertedWhole);
+    QSignalSpy wholePasses(&panes(), &PanePair::convertedWhole);
 
     press(key(), With::MouseLeft);
     waitMs(300);
@@ -211,9 +211,9 @@ TEST_F(KeyerTest, KeyerChoicesAreStoredAndReadAtStartUp) {
     EXPECT_TRUE(action("mnuIambicB")->isChecked());
     EXPECT_TRUE(action("mnuIambicB")->isEnabled());
     EXPECT_FALSE(action("mnuFollowSpeed")->isChecked());
-    EXPECT_EQ(win().keyer().input(), keyer::KeyInput::Paddles);
-    EXPECT_EQ(win().keyer().iambicMode(), keyer::IambicMode::B);
-    EXPECT_FALSE(win().keyer().speedFollowing());
+    EXPECT_EQ(keyPanel().keyer().input(), keyer::KeyInput::Paddles);
+    EXPECT_EQ(keyPanel().keyer().iambicMode(), keyer::IambicMode::B);
+    EXPECT_FALSE(keyPanel().keyer().speedFollowing());
 }
 
 // "PARIS" keyed at 20 WPM with the speed box at 15: with following on the box ends near 20 (and
@@ -273,7 +273,7 @@ TEST_F(MainWindowTest, AMissingDictionaryIsReportedOnceWhileKeying) {
 
 TEST_F(MainWindowTest, SpeedBoxSetsTheKeyersSpeedTheScrollBarAndTheStoredSpeed) {
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
-    ASSERT_DOUBLE_EQ(win().keyer().speed(), 5) << "set at start-up from the default speed";
+    ASSERT_DOUBLE_EQ(keyPanel().keyer().speed(), 5) << "set at start-up from the default speed";
     struct Case {
         const char* text;
         double speed;
@@ -293,8 +293,8 @@ TEST_F(MainWindowTest, SpeedBoxSetsTheKeyersSpeedTheScrollBarAndTheStoredSpeed) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         widget<QLineEdit>("txtWPM")->setText(c.text);
-        EXPECT_NEAR(win().keyer().speed(), c.speed, 1e-9);
-        EXPECT_EQ(win().scrollSpeed(), c.scroll);
+        EXPECT_NEAR(keyPanel().keyer().speed(), c.speed, 1e-9);
+        EXPECT_EQ(keyPanel().scrollSpeed(), c.scroll);
         EXPECT_EQ(SettingsStore().read("options", "WPM", "none"), c.stored);
     }
 }
@@ -318,34 +318,34 @@ TEST_F(MainWindowTest, ASpeedTypedIntoTheBoxCountsWhenTheBoxIsLeft) {
     for (const Qt::Key leave : {Qt::Key_Tab, Qt::Key_Return}) {
         const QString typed = leave == Qt::Key_Tab ? QStringLiteral("12") : QStringLiteral("17");
         SCOPED_TRACE(typed.toStdString());
-        const double before = win().keyer().speed();
+        const double before = keyPanel().keyer().speed();
         const QString stored = SettingsStore().read("options", "WPM", "none");
         box->setFocus(Qt::TabFocusReason);
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClicks(box, typed);
-        EXPECT_DOUBLE_EQ(win().keyer().speed(), before);
+        EXPECT_DOUBLE_EQ(keyPanel().keyer().speed(), before);
         EXPECT_EQ(SettingsStore().read("options", "WPM", "none"), stored);
         QTest::keyClick(box, leave);
-        EXPECT_DOUBLE_EQ(win().keyer().speed(), typed.toDouble());
-        EXPECT_EQ(win().scrollSpeed(), typed.toInt());
+        EXPECT_DOUBLE_EQ(keyPanel().keyer().speed(), typed.toDouble());
+        EXPECT_EQ(keyPanel().scrollSpeed(), typed.toInt());
         EXPECT_EQ(SettingsStore().read("options", "WPM", "none"), typed);
     }
 }
 
 TEST_F(MainWindowTest, UpperArrowOfTheScrollBarRaisesTheSpeed) {
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
-    ASSERT_EQ(win().scrollSpeed(), 5);
+    ASSERT_EQ(keyPanel().scrollSpeed(), 5);
     QTest::mouseClick(widget<QScrollBar>("sbWPM"), Qt::LeftButton, {}, QPoint(widget<QScrollBar>("sbWPM")->width() / 2, 2));
     EXPECT_EQ(widget<QLineEdit>("txtWPM")->text(), "6");
-    EXPECT_DOUBLE_EQ(win().keyer().speed(), 6);
+    EXPECT_DOUBLE_EQ(keyPanel().keyer().speed(), 6);
 }
 
 TEST_F(MainWindowTest, StoredSpeedIsReadAtStartUp) {
     SettingsStore().write("options", "WPM", "20");
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     EXPECT_EQ(widget<QLineEdit>("txtWPM")->text(), "20");
-    EXPECT_DOUBLE_EQ(win().keyer().speed(), 20);
+    EXPECT_DOUBLE_EQ(keyPanel().keyer().speed(), 20);
     EXPECT_FALSE(widget<QToolButton>("Key")->isEnabled()) << "the key starts switched off";
     EXPECT_FALSE(keyClock->wakePending());
 }

@@ -1,7 +1,9 @@
 #pragma once
 
 #include "keyer/test/ScriptedKeyClock.h"
+#include "mainwin/KeyPanel.h"
 #include "mainwin/MainWindow.h"
+#include "mainwin/PanePair.h"
 #include "platform/ui/test/ScriptedServices.h"
 #include "sound/test/FakeAudioOutput.h"
 #include "support/TestSupport.h"
@@ -41,6 +43,9 @@ protected:
     // Builds the window and runs its start-up with `commandLine`; shows it when start-up says so.
     MainWindow::StartOutcome start(const QString& commandLine = {});
     MainWindow& win() { return *window; }
+    // The window's roles: its panes and its manual key.
+    PanePair& panes() { return *window->findChild<PanePair*>(); }
+    KeyPanel& keyPanel() { return *window->findChild<KeyPanel*>(); }
     // The window's controls and commands, found by the object names the language files use.
     template <typename T>
     T* widget(const char* name) {
