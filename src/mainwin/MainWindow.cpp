@@ -17,6 +17,7 @@
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/Twips.h"
 #include "mainwin/DictionarySelector.h"
+#include "mainwin/DictionaryChoice.h"
 #include "mainwin/KeyPanel.h"
 #include "mainwin/RecordingReader.h"
 #include "mainwin/Playback.h"
@@ -127,7 +128,7 @@ void MainWindow::createPanes() {
     lowerHalf_ = new QFrame(central);
     lowerHalf_->setObjectName(QStringLiteral("fraMorz"));
     lowerHalf_->setFrameShape(QFrame::NoFrame);
-    panes_ = std::make_unique<PanePair>(static_cast<PanePair::Host&>(*this), central, lowerHalf_);
+    panes_ = std::make_unique<PanePair>(static_cast<PanePair::Host&>(*this), *this, central, lowerHalf_);
     fileCommands_ = std::make_unique<FileCommands>(*this, static_cast<FileCommands::Window&>(*this),
                                                    static_cast<DocumentPanes&>(*panes_), document_);
     central->installEventFilter(this);
@@ -141,9 +142,10 @@ void MainWindow::createStrip() {
     dictionarySelector_->setObjectName(QStringLiteral("cmbDic"));
     dictionaryLabel_->setBuddy(dictionarySelector_);  // a screen reader names the selector by the label
     dictionarySelector_->setEditable(false);
+    dictionaryChoice_ = std::make_unique<DictionaryChoice>(*this, *dictionarySelector_);
     connect(dictionarySelector_, &QComboBox::activated, this, [this](int) {
         keyPanel_->forgetShownProblem();
-        dictionaryChosen();
+        dictionaryChoice_->keepChoice();
         panes_->convertPanes();
     });
 

@@ -39,6 +39,7 @@ class QScrollBar;
 class QTimer;
 class QToolButton;
 class ConversionPass;
+class DictionaryChoice;
 class KeyPanel;
 class Playback;
 class RecordingReader;
@@ -136,7 +137,6 @@ private:
     void panesEdited() override;
     void activePaneChanged() override;
     bool showsPlayedMorse() const override;
-    QString text(const char* key) override;
 
     std::optional<ErrorInfo> inInterfaceLanguage(std::optional<ErrorInfo> error, const DictionaryEngine& engine);
     // The menu item and the strip's button turn the prosign pass on and off together.
@@ -148,16 +148,6 @@ private:
     // The dictionary list in the selector. False when no list is stored (the message has been
     // shown and the window closed).
     bool refillDictionarySelector();
-    // A first start: the default list is stored when the settings hold no list at all.
-    diclist::Outcome storeDefaultDictionaryListWhenNone();
-    QString dictionaryFile(int dn) const { return dictionaries_.GetDic(dn); }
-    // The user's choice in the selector is kept for the next start; at start-up it is selected
-    // again while the list holds its file.
-    void dictionaryChosen();
-    void selectStoredDictionary();
-    // Selects the entry of `file` and `name` (see DicTables::Find); false when there is none.
-    bool selectDictionary(const QString& file, const QString& name = {});
-
     void layOutPanes();
     void layOutStrip();
 
@@ -188,7 +178,7 @@ private:
     SettingsStore settings_;
     localization::UiStrings uiStrings_;
     engine::PassMaker passMaker_;  // the dictionaries of the panes' pass
-    diclist::DicTables dictionaries_;
+    std::unique_ptr<DictionaryChoice> dictionaryChoice_;
     std::unique_ptr<StartUp> startUp_;
     std::shared_ptr<keyer::KeyClock> keyClock_;  // handed to the key panel
     std::unique_ptr<KeyPanel> keyPanel_;

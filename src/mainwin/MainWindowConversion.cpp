@@ -1,5 +1,6 @@
 // The conversion pass and the controls that start it.
 #include "mainwin/MainWindow.h"
+#include "mainwin/DictionaryChoice.h"
 #include "mainwin/DictionarySelector.h"
 #include "mainwin/KeyPanel.h"
 #include "mainwin/PanePair.h"
@@ -127,7 +128,7 @@ void MainWindow::morseLayoutChosen(bool compact) {
     }
 }
 
-QString MainWindow::chosenDictionary() const { return dictionaryFile(dictionarySelector_->currentIndex() + 1); }
+QString MainWindow::chosenDictionary() const { return dictionaryChoice_->chosenFile(); }
 
 QString MainWindow::prosignFile() const {
     return prosignAction_->isChecked() ? engine::prosignFile(programFolder_) : QString();
@@ -146,5 +147,3 @@ void MainWindow::activePaneChanged() {
 }
 
 bool MainWindow::showsPlayedMorse() const { return playback_ && playback_->isPlaying(); }
-
-QString MainWindow::text(const char* key) { return textOf(key); }

@@ -1,5 +1,6 @@
 // The window's side of the recovery copies: what a copy holds, and a copy put back.
 #include "mainwin/MainWindow.h"
+#include "mainwin/DictionaryChoice.h"
 #include "mainwin/PanePair.h"
 #include "mainwin/DictionarySelector.h"
 #include "mainwin/Recovery.h"
@@ -12,15 +13,14 @@
 #include <QToolButton>
 
 documents::RecoveryCopy MainWindow::recoveryCopy() const {
-    const int chosen = dictionarySelector_->currentIndex() + 1;
     return {document_.path(),
             document_.encoding(),
             document_.lineEnd(),
             panes_->active() == panes_->bottom(),
             pane::rawText(panes_->top()),
             pane::rawText(panes_->bottom()),
-            chosen >= 1 ? dictionaries_.GetDic(chosen) : QString(),
-            chosen >= 1 ? dictionaries_.GetDn(chosen) : QString(),
+            dictionaryChoice_->chosenFile(),
+            dictionaryChoice_->chosenName(),
             reverseButton_->isChecked()};
 }
 
@@ -29,7 +29,7 @@ documents::RecoveryCopy MainWindow::recoveryCopy() const {
 // another instance runs holds its temporary file and keeps it.)
 void MainWindow::clearAbandonedTemporaries() {
     QStringList folders = {recovery_->folder(), QFileInfo(settings_.fileName()).absolutePath()};
-    for (int dn = 1; dn <= dictionarySelector_->count(); ++dn) folders << QFileInfo(dictionaryFile(dn)).absolutePath();
+    for (int dn = 1; dn <= dictionaryChoice_->count(); ++dn) folders << QFileInfo(dictionaryChoice_->file(dn)).absolutePath();
     if (!document_.isUntitled()) folders << QFileInfo(document_.path()).absolutePath();
     folders.removeDuplicates();
     for (const QString& folder : folders) text::removeAbandonedTemporaries(folder);
@@ -40,7 +40,7 @@ void MainWindow::clearAbandonedTemporaries() {
 // the ones before it did. A dictionary no longer in the list is told: the chosen one stays.
 void MainWindow::restoreRecoveryCopy(const documents::RecoveryCopy& copy) {
     document_ = documents::Document::recovered(copy.documentPath, copy.encoding, copy.lineEnd);
-    if (!copy.dictionaryFile.isEmpty() && !selectDictionary(copy.dictionaryFile, copy.dictionaryName)) {
+    if (!copy.dictionaryFile.isEmpty() && !dictionaryChoice_->select(copy.dictionaryFile, copy.dictionaryName)) {
         services_.messages->inform(this, textOf("RecoverDicGone").replace(u'$', copy.dictionaryName),
                                    ui::MsgIcon::Warning);
     }

@@ -1,6 +1,7 @@
 // The start-up sequence: splash, the component for interface texts, the language check, the
 // switches, the stored options, the dictionary list and a document from the command line.
 #include "mainwin/MainWindow.h"
+#include "mainwin/DictionaryChoice.h"
 #include "mainwin/WindowPlace.h"
 #include "platform/ui/Twips.h"
 
@@ -114,7 +115,7 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
     readStoredOptions();
     windowplace::placeAsStored(*this, settings_,
                                QSize(twipsToPixels(10770, this), twipsToPixels(5010, this) + menuBar()->sizeHint().height()));
-    if (const diclist::Outcome failed = storeDefaultDictionaryListWhenNone()) {
+    if (const diclist::Outcome failed = dictionaryChoice_->storeDefaultListWhenNone()) {
         showCantLoadDicList(failed->problem == diclist::Problem::NotWritten && failed->settings
                                 ? ui::settingsProblemText(*this, failed->settings)
                                 : failed->description);
@@ -125,7 +126,7 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
         startUp_->closeSplash();
         return StartOutcome::Failed;
     }
-    selectStoredDictionary();
+    dictionaryChoice_->selectStored();
 
     try {
         if (!commandLine.isEmpty() && !switchHandled) {
@@ -168,47 +169,15 @@ void MainWindow::readStoredOptions() {
 
 bool MainWindow::refillDictionarySelector() {
     keyPanel_->forgetShownProblem();
-    const int chosen = dictionarySelector_->currentIndex() + 1;
-    dictionarySelector_->clear();
-    const diclist::SelectorFill fill = dictionaries_.Refill(settings_, chosen);
+    const diclist::SelectorFill fill = dictionaryChoice_->refill();
     if (fill.listMissing) {
         showCantLoadDicList();
         return false;
     }
-    dictionarySelector_->setNames(fill.items);
-    dictionarySelector_->setCurrentIndex(fill.selectedIndex);
     layOutStrip();
     // The user's choice stays while its entry exists; another one converts the panes again.
     if (started_ && !fill.choiceKept && fill.selectedIndex >= 0) panes_->convertPanes();
     return true;
-}
-
-void MainWindow::dictionaryChosen() {
-    const QString file = dictionaryFile(dictionarySelector_->currentIndex() + 1);
-    if (!settings_.write(keys::section::Options, keys::ChosenDic, file)) {
-        services_.messages->inform(this, ui::settingsProblemText(*this, settings_.problem()), ui::MsgIcon::Critical);
-    }
-}
-
-void MainWindow::selectStoredDictionary() {
-    const QString file = settings_.read(keys::section::Options, keys::ChosenDic, QString());
-    if (!file.isEmpty()) selectDictionary(file);
-}
-
-bool MainWindow::selectDictionary(const QString& file, const QString& name) {
-    const int n = dictionaries_.Find(dictionarySelector_->count(), file, name);
-    if (n == 0) return false;
-    dictionarySelector_->setCurrentIndex(n - 1);
-    return true;
-}
-
-diclist::Outcome MainWindow::storeDefaultDictionaryListWhenNone() {
-    const QString notStored = QStringLiteral("<not stored>");
-    for (const QString& key : {keys::DCount, keys::DicFileKey(1), keys::DicNameKey(1)}) {
-        // Part of a list without its count is a broken list, which the user is told of.
-        if (settings_.read(keys::section::Dics, key, notStored) != notStored) return std::nullopt;
-    }
-    return diclist::WriteFailSafeList(settings_, programFolder_);
 }
 
 void MainWindow::showCantLoadDicList(const QString& detail) {

@@ -9,6 +9,7 @@
 #include "platform/ui/PaneFont.h"
 #include "platform/ui/PaneText.h"
 #include "platform/ui/PaletteColours.h"
+#include "platform/ui/WindowHost.h"
 #include "platform/ui/WrappedLines.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -100,7 +101,8 @@ QString selectionForClipboard(const QTextCursor& cursor) {
 
 }  // namespace
 
-PanePair::PanePair(Host& host, QWidget* upperHalf, QWidget* lowerHalf) : QObject(upperHalf), host_(host) {
+PanePair::PanePair(Host& host, ui::WindowHost& window, QWidget* upperHalf, QWidget* lowerHalf)
+    : QObject(upperHalf), host_(host), window_(window) {
     setObjectName(QStringLiteral("panePair"));
     const ui::WrapPlaces wrapPlaces = [this](QStringView line) {
         std::vector<ui::WrapPlace> places;
@@ -164,6 +166,10 @@ bool PanePair::eventFilter(QObject* watched, QEvent* event) {
         paneFocused(static_cast<QPlainTextEdit*>(watched));
     }
     return QObject::eventFilter(watched, event);
+}
+
+QString PanePair::textOf(const char* key) const {
+    return window_.uiText(QString::fromLatin1(key), QStringLiteral("frmMain")).value_or(QString());
 }
 
 ConversionPass PanePair::preparePass(QPlainTextEdit* active, std::optional<ErrorInfo>& pending, bool& complete) {
@@ -464,8 +470,8 @@ void PanePair::updateRoles() {
         pane->setWordWrapMode(QTextOption::WordWrap);
         pane->setHorizontalScrollBarPolicy(morse ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn);
     }
-    const QString text = host_.text("TextPane");
-    const QString morse = host_.text("MorsePane");
+    const QString text = textOf("TextPane");
+    const QString morse = textOf("MorsePane");
     topCaption_->setText(morsePane() == top_ ? morse : text);
     bottomCaption_->setText(morsePane() == bottom_ ? morse : text);
     top_->setAccessibleName(topCaption_->text());

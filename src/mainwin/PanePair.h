@@ -18,6 +18,9 @@ class QLabel;
 class QPalette;
 class QPlainTextEdit;
 class QWidget;
+namespace ui {
+class WindowHost;
+}
 
 // The two panes, converted into each other live: which one is active (the pass reads it), the
 // live conversion of its edits into the other, the upper-casing of what the user puts in, the
@@ -43,12 +46,11 @@ public:
         // Whether the sounding character is marked in the panes (it then takes the place of
         // the mark of the active pane's selection).
         virtual bool showsPlayedMorse() const = 0;
-        // The text of `key` in [frmMain]: "" when the language file lacks it.
-        virtual QString text(const char* key) = 0;
     };
 
-    // The upper pane goes into `upperHalf`, the lower one into `lowerHalf`.
-    PanePair(Host& host, QWidget* upperHalf, QWidget* lowerHalf);
+    // The upper pane goes into `upperHalf`, the lower one into `lowerHalf`; the captions are in
+    // the language of `window`'s texts.
+    PanePair(Host& host, ui::WindowHost& window, QWidget* upperHalf, QWidget* lowerHalf);
     ~PanePair() override;
 
     QPlainTextEdit* top() const override { return top_; }
@@ -120,7 +122,11 @@ private:
     // Replaces the active pane's selection by `text` (inserts it at the caret without one).
     void typeIntoActivePane(const QString& text);
 
+    // The text of `key` in [frmMain]: "" when the language file lacks it.
+    QString textOf(const char* key) const;
+
     Host& host_;
+    ui::WindowHost& window_;
     QPlainTextEdit* top_ = nullptr;
     QPlainTextEdit* bottom_ = nullptr;
     QLabel* topCaption_ = nullptr;
