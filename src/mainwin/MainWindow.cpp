@@ -151,7 +151,8 @@ void MainWindow::createStrip() {
 
     reverseButton_ = makePictureButton(lowerHalf_, "chkRevert", true);
     connect(reverseButton_, &QToolButton::clicked, this, [this] {
-        updatePaneRoles();
+        panes_->updateRoles();
+        layOutPanes();
         panes_->convertPanes();
     });
 
@@ -526,9 +527,4 @@ void MainWindow::announceChosen(bool on) {
     if (!settings_.write(keys::section::Options, keys::AnnounceText, on ? QStringLiteral("1") : QStringLiteral("0"))) {
         services_.messages->inform(this, ui::settingsProblemText(*this, settings_.problem()), ui::MsgIcon::Critical);
     }
-}
-
-void MainWindow::updatePaneRoles() {
-    panes_->updateRoles();
-    layOutPanes();
 }

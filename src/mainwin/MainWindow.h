@@ -141,7 +141,6 @@ private:
     std::optional<ErrorInfo> inInterfaceLanguage(std::optional<ErrorInfo> error, const DictionaryEngine& engine);
     // The menu item and the strip's button turn the prosign pass on and off together.
     void prosignsChosen(bool on);
-    void updatePaneRoles();
     void morseLayoutChosen(bool compact);
     void applyLanguage();
 

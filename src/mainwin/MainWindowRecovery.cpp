@@ -45,7 +45,8 @@ void MainWindow::restoreRecoveryCopy(const documents::RecoveryCopy& copy) {
                                    ui::MsgIcon::Warning);
     }
     reverseButton_->setChecked(copy.reversed);
-    updatePaneRoles();
+    panes_->updateRoles();
+    layOutPanes();
     panes_->fillQuietly([&] {
         panes_->top()->setPlainText(copy.topText);
         panes_->bottom()->setPlainText(copy.bottomText);

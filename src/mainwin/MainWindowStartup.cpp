@@ -233,7 +233,8 @@ void MainWindow::applyLanguage() {
     localization::applyMainWindowTexts(this, [this](const QString& key, const QString& section) {
         return uiStrings_.text(key, section);
     });
-    updatePaneRoles();
+    panes_->updateRoles();
+    layOutPanes();
     keyPanel_->nameKeyByState();
     layOutStrip();
 }
