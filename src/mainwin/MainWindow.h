@@ -46,20 +46,13 @@ class RecordingReader;
 class SplashScreen;
 class StartUp;
 class DictionarySelector;
-namespace sound {
-class MorsePlayer;
-class Sidetone;
-struct SoundExportResult;
-}
-namespace recording {
-struct RecordingResult;
-struct RecordingFileResult;
-}
 
-// The main window: two panes converted into each other live, the strip of dictionary and
-// keyer controls between them, and the menu bar. Its controls carry the object names the
-// language files use (txtTop, cmbDic, mnuFileOpen, ...); the dialogs see it only as a
-// ui::WindowHost.
+// The main window: two panes converted into each other live, the strip of dictionary, key and
+// sound controls between them, and the menu bar. It keeps the menus, the strip's layout and
+// ui::WindowHost, and wires its roles together (PanePair, KeyPanel, Playback, FileCommands,
+// RecordingReader, Recovery, StartUp, DictionaryChoice); each sees the others only through
+// the interface the wiring hands it. Its controls carry the object names the language files
+// use (txtTop, cmbDic, mnuFileOpen, ...); the dialogs see it only as a ui::WindowHost.
 class MainWindow : public QMainWindow, public ui::WindowHost, private PanePair::Host, private Recovery::Window,
                    private FileCommands::Window {
     Q_OBJECT

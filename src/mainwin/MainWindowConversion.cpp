@@ -1,4 +1,4 @@
-// The conversion pass and the controls that start it.
+// What the panes' pass is made of, the controls that choose it, and its problems told.
 #include "mainwin/MainWindow.h"
 #include "mainwin/DictionaryChoice.h"
 #include "mainwin/DictionarySelector.h"
