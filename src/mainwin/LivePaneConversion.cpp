@@ -61,7 +61,7 @@ LivePaneConversion::FileStamp LivePaneConversion::FileStamp::of(const QString& p
 }
 
 LivePaneConversion::LivePaneConversion(Source source, const ConversionPass& pass)
-    : source_(std::move(source)), conversion_(pass) {}
+    : source_(std::move(source)), pass_(pass), conversion_(pass) {}
 
 QString LivePaneConversion::display(QStringView output) const {
     return engine::outOfMemoryIsAnError([&] {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ConversionPass.h"
 #include "engine/IncrementalConversion.h"
 #include "engine/MorseForms.h"
 
@@ -8,7 +9,6 @@
 
 #include <cstdint>
 
-class ConversionPass;
 class QObject;
 class QTextDocument;
 
@@ -77,10 +77,13 @@ public:
     QString display(QStringView output) const;
 
     const IncrementalConversion& conversion() const { return conversion_; }
+    // The pass the conversion runs, for a piece of the active text on its own.
+    const ConversionPass& pass() const { return pass_; }
 
 private:
     bool splice(QTextDocument* passive, const TextEdit& change);
 
     Source source_;
+    ConversionPass pass_;
     IncrementalConversion conversion_;
 };

@@ -478,10 +478,12 @@ void PanePair::updateRoles() {
     bottom_->setAccessibleName(bottomCaption_->text());
 }
 
-// The lines the active pane's selection touches are marked in the passive pane, in the colours
-// of a selection in a window without the focus. The conversion keeps the lines, but within a
-// line it tells no place of the one for the other (a dictionary's pairs and the prosigns take
-// any length), so the mark is of whole lines. While Morse plays, its own mark is shown instead.
+// The active pane's selection is marked in the passive pane, in the colours of a selection in a
+// window without the focus. The conversion keeps the lines; within a line, the mark starts and
+// ends where the part of the line before the selection's start and end converts to, wherever
+// the passive line starts with just that (a dictionary's pairs and the prosigns take any
+// length, and a selection may cut a character). Where it does not, or the line is long, the
+// mark is of the whole lines. While Morse plays, its own mark is shown instead.
 void PanePair::showSelectionInPassivePane() {
     if (converting_ || host_.showsPlayedMorse()) return;
     active_->setExtraSelections({});
@@ -493,8 +495,12 @@ void PanePair::showSelectionInPassivePane() {
     const QTextDocument* active = active_->document();
     const QTextBlock firstLine = active->findBlock(selected.selectionStart());
     QTextBlock lastLine = active->findBlock(selected.selectionEnd());
+    int end = selected.selectionEnd();
     // A selection that ends at the start of a line takes none of that line.
-    if (lastLine != firstLine && selected.selectionEnd() == lastLine.position()) lastLine = lastLine.previous();
+    if (lastLine != firstLine && end == lastLine.position()) {
+        lastLine = lastLine.previous();
+        end = lastLine.position() + lastLine.length() - 1;
+    }
 
     QTextDocument* passive = passive_->document();
     const QTextBlock from = passive->findBlockByNumber(firstLine.blockNumber());
@@ -504,14 +510,70 @@ void PanePair::showSelectionInPassivePane() {
     }
     QTextBlock to = passive->findBlockByNumber(lastLine.blockNumber());
     if (!to.isValid()) to = passive->lastBlock();
+    qsizetype markFrom = from.position();
+    qsizetype markTo = to.position() + to.length() - 1;
+    const ConversionPass* pass = passForMarks();
+    const std::optional<qsizetype> startColumn = passiveColumn(pass, firstLine, selected.selectionStart(), from, false);
+    const std::optional<qsizetype> endColumn =
+        to.blockNumber() == lastLine.blockNumber() ? passiveColumn(pass, lastLine, end, to, true) : std::nullopt;
+    if (startColumn && endColumn && from.position() + *startColumn < to.position() + *endColumn) {
+        markFrom = from.position() + *startColumn;
+        markTo = to.position() + *endColumn;
+    }
     QTextEdit::ExtraSelection mark;
     mark.cursor = QTextCursor(passive);
-    mark.cursor.setPosition(from.position());
-    mark.cursor.setPosition(to.position() + to.length() - 1, QTextCursor::KeepAnchor);
+    mark.cursor.setPosition(int(markFrom));
+    mark.cursor.setPosition(int(markTo), QTextCursor::KeepAnchor);
     const QPalette& colours = passive_->palette();
     mark.format.setBackground(colours.brush(QPalette::Inactive, QPalette::Highlight));
     mark.format.setForeground(colours.brush(QPalette::Inactive, QPalette::HighlightedText));
     passive_->setExtraSelections({mark});
+}
+
+const ConversionPass* PanePair::passForMarks() {
+    LivePaneConversion::Source source = passSource(active_);
+    if (live_ && live_->source() == source) return &live_->pass();
+    if (markPass_ && markSource_ == source) return &*markPass_;
+    markPass_.reset();
+    if (source.dictionaryStamp.size < 0 || (!source.prosigns.isEmpty() && source.prosignStamp.size < 0)) return nullptr;
+    try {
+        std::optional<ErrorInfo> problem;
+        bool complete = true;
+        ConversionPass pass = preparePass(active_, problem, complete);
+        if (!complete) return nullptr;
+        markPass_.emplace(std::move(pass));
+        markSource_ = std::move(source);
+        return &*markPass_;
+    } catch (const RaisedError&) {
+        return nullptr;
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+
+// Where `position` of the active `line` falls in `passiveLine`: after what the part of the line
+// before it converts to; at an end, without the gap that follows the last character. Nothing
+// when the passive line does not start with that conversion.
+std::optional<qsizetype> PanePair::passiveColumn(const ConversionPass* pass, const QTextBlock& line, int position,
+                                                 const QTextBlock& passiveLine, bool atEnd) const {
+    constexpr int kLongestLineMarked = 4096;
+    const int column = position - line.position();
+    if (!pass || line.length() > kLongestLineMarked || passiveLine.length() > 16 * kLongestLineMarked) return std::nullopt;
+    if (column == 0) return 0;
+    try {
+        const QString shown = morse::plainSpaces(passiveLine.text());
+        if (atEnd && column == line.length() - 1) return shown.size();
+        QString before = morse::plainSpaces(pass->run(pane::readBack(line.text().left(column))));
+        if (!shown.startsWith(before)) return std::nullopt;
+        if (atEnd) {
+            while (!before.isEmpty() && before.back().isSpace()) before.chop(1);
+        }
+        return before.size();
+    } catch (const RaisedError&) {
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
 }
 
 void PanePair::undo() { active_->undo(); }

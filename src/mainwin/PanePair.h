@@ -15,6 +15,7 @@
 
 class ConversionPass;
 class QLabel;
+class QTextBlock;
 class QPalette;
 class QPlainTextEdit;
 class QWidget;
@@ -119,6 +120,11 @@ private:
     void upperCaseInput(const LivePaneConversion::DocumentEdit& edit);
     void paneFocused(QPlainTextEdit* pane);
     void passScrollBarFocusToActivePane();
+    std::optional<qsizetype> passiveColumn(const ConversionPass* pass, const QTextBlock& line, int position,
+                                           const QTextBlock& passiveLine, bool atEnd) const;
+    // The pass that reads the active pane, for the mark of its selection: the live conversion's,
+    // or one prepared for the mark; none when a dictionary cannot be read.
+    const ConversionPass* passForMarks();
     // Replaces the active pane's selection by `text` (inserts it at the caret without one).
     void typeIntoActivePane(const QString& text);
 
@@ -140,6 +146,8 @@ private:
     // they may not.
     std::unique_ptr<LivePaneConversion> live_;
     std::unique_ptr<LivePaneConversion> standby_;  // prepared ahead for the pane that is not active
+    std::optional<ConversionPass> markPass_;
+    LivePaneConversion::Source markSource_;
     std::optional<LivePaneConversion::DocumentEdit> pendingEdit_;  // of the active pane, until its text change
     int undoStepsSeen_ = 0;  // the active pane's undo steps after the last change the pass followed
 };
