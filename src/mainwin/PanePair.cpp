@@ -1,11 +1,12 @@
 #include "mainwin/PanePair.h"
 
+#include "mainwin/PaneWidgets.h"
+
 #include "engine/ConversionPass.h"
 #include "engine/DictionaryEngine.h"
 #include "engine/EngineErrors.h"
 #include "platform/text/TextCase.h"
 #include "platform/ui/BusyCursor.h"
-#include "platform/ui/DialogLook.h"
 #include "platform/ui/PaneFont.h"
 #include "platform/ui/PaneText.h"
 #include "platform/ui/PaletteColours.h"
@@ -21,12 +22,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
-#include <QTextDocumentFragment>
 #include <QTextLayout>
 
 #include <algorithm>
@@ -35,59 +34,6 @@
 #include <vector>
 
 namespace {
-
-QFont paneDesignFont() {
-    QFont font(QStringLiteral("Courier New"));
-    font.setPointSizeF(11.25);
-    return ui::paneFont(font);
-}
-
-// A pane whose copies to the clipboard and drags carry plain spaces: the Morse pane keeps its
-// lines from breaking inside a word with no-break spaces, which are the program's own.
-class Pane : public QPlainTextEdit {
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-
-protected:
-    QMimeData* createMimeDataFromSelection() const override {
-        auto* mime = new QMimeData;
-        mime->setText(morse::plainSpaces(textCursor().selection().toPlainText()));
-        return mime;
-    }
-};
-
-QPlainTextEdit* makePane(QWidget* parent, const char* name, ui::WrapPlaces wrapPlaces) {
-    auto* pane = new Pane(parent);
-    pane->setObjectName(QString::fromLatin1(name));
-    // Wrapped lines start at the gaps of the Morse, not wherever the Unicode rules would break.
-    auto* document = new QTextDocument(pane);
-    document->setDocumentLayout(new ui::PlacedWrapLayout(document, std::move(wrapPlaces)));
-    pane->setDocument(document);
-    pane->setLineWrapMode(QPlainTextEdit::NoWrap);
-    pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    pane->setFont(paneDesignFont());
-    // A tab is no Morse: Tab and Shift+Tab move the focus on and back, as in a form.
-    pane->setTabChangesFocus(true);
-    // The selection stays visible when the pane loses the focus.
-    QPalette palette = pane->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     palette.color(QPalette::Active, QPalette::HighlightedText));
-    pane->setPalette(palette);
-    return pane;
-}
-
-// Small captions in the panes' upper right corners: which one is the text, which the Morse.
-QLabel* makeCaption(QPlainTextEdit* pane, const char* name) {
-    auto* label = new QLabel(pane);
-    label->setObjectName(QString::fromLatin1(name));
-    label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    QFont font = ui::dialogFont(7.5);
-    font.setItalic(true);
-    label->setFont(font);
-    return label;
-}
 
 // Error 62 is reading past the end of a file, which the pass never reports.
 bool worthReporting(const std::optional<ErrorInfo>& error) {
@@ -111,8 +57,8 @@ PanePair::PanePair(Host& host, ui::WindowHost& window, QWidget* upperHalf, QWidg
         }
         return places;
     };
-    top_ = makePane(upperHalf, "txtTop", wrapPlaces);
-    bottom_ = makePane(lowerHalf, "txtBottom", wrapPlaces);
+    top_ = panewidgets::makePane(upperHalf, "txtTop", wrapPlaces);
+    bottom_ = panewidgets::makePane(lowerHalf, "txtBottom", wrapPlaces);
     for (QPlainTextEdit* pane : {top_, bottom_}) {
         pane->installEventFilter(this);
         connect(pane->document(), &QTextDocument::contentsChange, this,
@@ -128,8 +74,8 @@ PanePair::PanePair(Host& host, ui::WindowHost& window, QWidget* upperHalf, QWidg
             if (pane == active_) showSelectionInPassivePane();
         });
     }
-    topCaption_ = makeCaption(top_, "lblTopPane");
-    bottomCaption_ = makeCaption(bottom_, "lblBottomPane");
+    topCaption_ = panewidgets::makeCaption(top_, "lblTopPane");
+    bottomCaption_ = panewidgets::makeCaption(bottom_, "lblBottomPane");
     active_ = top_;
     passive_ = bottom_;
     // Set before the bars pass their focus on: a focus policy set later goes to the pane too.
