@@ -155,7 +155,6 @@ private:
     void announceLines(QPlainTextEdit* pane) override;
     void announceChosen(bool on);
 
-
     // Start-up steps.
     void readStoredOptions();
     void openCommandLineDocument(const QString& commandLine);
@@ -173,12 +172,12 @@ private:
     std::unique_ptr<DictionaryChoice> dictionaryChoice_;
     std::unique_ptr<StartUp> startUp_;
     std::shared_ptr<keyer::KeyClock> keyClock_;  // handed to the key panel
-    std::unique_ptr<KeyPanel> keyPanel_;
     bool started_ = false;
 
-    // The document and the panes.
-    std::unique_ptr<PanePair> panes_;
+    // The document and the roles, each gone before what it was handed.
     documents::Document document_;
+    std::unique_ptr<PanePair> panes_;
+    std::unique_ptr<KeyPanel> keyPanel_;
     std::unique_ptr<Recovery> recovery_;
     bool syncingProsignControls_ = false;
     QString dictionaryFolder_;
