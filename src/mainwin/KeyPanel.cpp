@@ -486,7 +486,7 @@ void KeyPanel::enableKeyClicked() {
     reportedWhileKeying_.clear();
     running_ = on;
     controls_.key->setEnabled(on);
-    if (on) panes_.prepareToWrite(panes_.morsePane());
+    panes_.expectKeyedMorse(on);
     updateKeyerTimer();
 }
 

@@ -69,6 +69,11 @@ public:
     // it was.
     bool follow(QTextDocument* active, QTextDocument* passive, const DocumentEdit& edit, bool upperCase = true);
 
+    // Takes an edit of the active document that is already in it, as follow() does, but writes
+    // the result nowhere: a conversion kept ready for a pane that is not the active one yet.
+    // False when the document does not hold what the conversion expects. Throws as follow().
+    bool absorb(QTextDocument* active, const DocumentEdit& edit);
+
     // Upper-cases the characters [from, to) of `document` (widened to whole characters) as part
     // of its last edit; returns the end of the upper-cased characters.
     static qsizetype upperCaseBetween(QTextDocument* document, qsizetype from, qsizetype to);

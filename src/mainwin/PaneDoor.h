@@ -21,7 +21,8 @@ public:
     // `edit` applied to `pane`, which becomes the active pane (the pass reads it), and the other
     // pane brought up to date.
     virtual void applyEdit(QPlainTextEdit* pane, const TextEdit& edit) = 0;
-    // The pass that reads `pane` made ready ahead (as when the key is switched on), so that the
-    // first edit through the door into it need not wait for the whole text to be converted.
-    virtual void prepareToWrite(QPlainTextEdit* pane) = 0;
+    // While `on` (the key switched on), the pass that reads the Morse pane is kept ready while
+    // the text pane is the active one, so that the first edit through the door into the Morse
+    // pane need not wait for the whole text to be converted.
+    virtual void expectKeyedMorse(bool on) = 0;
 };

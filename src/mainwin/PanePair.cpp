@@ -29,6 +29,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <stdexcept>
 #include <new>
 #include <utility>
 #include <vector>
@@ -187,7 +188,6 @@ void PanePair::convertPanes() {
     if (converting_) return;
     converting_ = true;
     live_.reset();
-    standby_.reset();
     pendingEdit_.reset();
     Q_EMIT convertedWhole();
     std::optional<ErrorInfo> pending;
@@ -266,15 +266,28 @@ void PanePair::applyEdit(QPlainTextEdit* pane, const TextEdit& edit) {
 void PanePair::makeActive(QPlainTextEdit* pane) {
     paneFocused(pane);
     if (!standby_) return;
-    if (standby_->source() == passSource(pane)) live_ = std::move(standby_);
+    if (standbyFits(pane)) live_ = std::move(standby_);
     standby_.reset();
+}
+
+bool PanePair::standbyFits(QPlainTextEdit* pane) const {
+    if (standby_->source() != passSource(pane)) return false;
+    QPlainTextEdit* other = pane == top_ ? bottom_ : top_;
+    const IncrementalConversion& conversion = standby_->conversion();
+    return conversion.input() == pane::plainText(pane) && standby_->display(conversion.output()) == pane::rawText(other);
+}
+
+void PanePair::expectKeyedMorse(bool on) {
+    expectingKeyedMorse_ = on;
+    standby_.reset();
+    if (on) prepareStandby();
 }
 
 // Only a pass that would show exactly what the other pane holds now is kept ready: the first
 // edit is then followed as any other. A dictionary that cannot be read is left to the pass
 // that runs at that edit, which reports it.
-void PanePair::prepareToWrite(QPlainTextEdit* pane) {
-    standby_.reset();
+void PanePair::prepareStandby() {
+    QPlainTextEdit* pane = morsePane();
     if (pane == active_) return;
     LivePaneConversion::Source source = passSource(pane);
     if (source.dictionaryStamp.size < 0) return;
@@ -292,6 +305,18 @@ void PanePair::prepareToWrite(QPlainTextEdit* pane) {
     } catch (const RaisedError&) {
     } catch (const std::bad_alloc&) {
     }
+}
+
+// While the text pane is active, the Morse pane changes only by the pass (each edit of the
+// text, or the whole pass): the conversion kept ready for it takes each change as it comes.
+void PanePair::keepStandbyUpToDate(QPlainTextEdit* pane, int position, int removed, int added) {
+    try {
+        if (standby_->source() == passSource(pane) && standby_->absorb(pane->document(), {position, removed, added})) return;
+    } catch (const RaisedError&) {
+    } catch (const std::out_of_range&) {
+    } catch (const std::bad_alloc&) {
+    }
+    standby_.reset();
 }
 
 // What a pass prepared now would be made of. The dictionary files are looked at (not read) at
@@ -317,8 +342,11 @@ LivePaneConversion::Source PanePair::passSource(QPlainTextEdit* active) const {
 // is kept for the live conversion; any change of the passive pane but the pass's own means it
 // no longer shows the kept result.
 void PanePair::paneContentsChange(QPlainTextEdit* pane, int position, int removed, int added) {
-    if (converting_) return;
-    standby_.reset();
+    if (converting_) {
+        if (standby_ && pane == morsePane() && pane != active_) keepStandbyUpToDate(pane, position, removed, added);
+        return;
+    }
+    if (pane != active_ || pane == morsePane()) standby_.reset();
     if (pane == active_ && !pendingEdit_) {
         pendingEdit_ = LivePaneConversion::DocumentEdit{position, removed, added};
         return;
@@ -360,6 +388,11 @@ void PanePair::upperCaseInput(const LivePaneConversion::DocumentEdit& edit) {
 }
 
 void PanePair::paneFocused(QPlainTextEdit* pane) {
+    // Keying on after the text pane took the focus: the Morse pane's conversion, up to date, is
+    // kept ready for it.
+    if (expectingKeyedMorse_ && pane != active_ && active_ == morsePane() && live_ && live_->source() == passSource(active_)) {
+        standby_ = std::move(live_);
+    }
     active_ = pane;
     passive_ = pane == top_ ? bottom_ : top_;
     undoStepsSeen_ = pane->document()->availableUndoSteps();

@@ -65,7 +65,7 @@ public:
     QPlainTextEdit* textPane() const override;
     morse::Layout morseLayout() const override { return host_.morseLayout(); }
     void applyEdit(QPlainTextEdit* pane, const TextEdit& edit) override;
-    void prepareToWrite(QPlainTextEdit* pane) override;
+    void expectKeyedMorse(bool on) override;
 
     // `pane` the active pane, with the pass prepared ahead for it when that still fits.
     void makeActive(QPlainTextEdit* pane) override;
@@ -120,6 +120,12 @@ private:
     void upperCaseInput(const LivePaneConversion::DocumentEdit& edit);
     void paneFocused(QPlainTextEdit* pane);
     void passScrollBarFocusToActivePane();
+    // The pass that reads the Morse pane prepared ahead, while it is not the active one.
+    void prepareStandby();
+    // A change the pass itself made in the Morse pane taken into the conversion kept ready for it.
+    void keepStandbyUpToDate(QPlainTextEdit* pane, int position, int removed, int added);
+    // Whether the conversion kept ready for `pane` would show exactly what the other pane holds.
+    bool standbyFits(QPlainTextEdit* pane) const;
     std::optional<qsizetype> passiveColumn(const ConversionPass* pass, const QTextBlock& line, int position,
                                            const QTextBlock& passiveLine, bool atEnd) const;
     // The pass that reads the active pane, for the mark of its selection: the live conversion's,
@@ -145,7 +151,8 @@ private:
     // The pass as it was last prepared, with its result, while the panes show it; reset when
     // they may not.
     std::unique_ptr<LivePaneConversion> live_;
-    std::unique_ptr<LivePaneConversion> standby_;  // prepared ahead for the pane that is not active
+    std::unique_ptr<LivePaneConversion> standby_;  // prepared ahead for the Morse pane while it is not active
+    bool expectingKeyedMorse_ = false;
     std::optional<ConversionPass> markPass_;
     LivePaneConversion::Source markSource_;
     std::optional<LivePaneConversion::DocumentEdit> pendingEdit_;  // of the active pane, until its text change

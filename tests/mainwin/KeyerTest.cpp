@@ -104,30 +104,43 @@ TEST_F(KeyerTest, KeyWritesIntoTheMorsePaneWhicheverPaneHasTheFocus) {
 
 // With the text pane active, a keyed word goes into the Morse pane and its letters into the text
 // pane edit by edit: the pass that reads the Morse was made ready when the key was switched on,
-// and no element waits for the whole text to be converted again.
+// and kept up to date while the user typed, so no element waits for the whole text to be
+// converted again; what the key wrote reads as the whole pass reads it.
 TEST_F(KeyerTest, AKeyedWordReachesTheTextPaneWithoutAWholePass) {
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     typeInto(top(), "e e");
     switchKeyOn(12);
     clickInto(top());
     QSignalSpy wholePasses(&panes(), &PanePair::convertedWhole);
+    auto keyN = [this] {
+        press(key(), With::MouseLeft);
+        waitMs(300);
+        release(key(), With::MouseLeft);
+        waitMs(100);
+        press(key(), With::MouseLeft);
+        waitMs(80);
+        release(key(), With::MouseLeft);
+        waitMs(800);
+    };
 
-    press(key(), With::MouseLeft);
-    waitMs(300);
-    release(key(), With::MouseLeft);
-    waitMs(100);
-    press(key(), With::MouseLeft);
-    waitMs(80);
-    release(key(), With::MouseLeft);
-    waitMs(800);
-
+    keyN();
     EXPECT_TRUE(bottom()->toPlainText().endsWith("- ." + WordGap));
-    const QString letters = top()->toPlainText();
-    EXPECT_TRUE(letters.startsWith("E E") && letters.trimmed().endsWith("N")) << letters.toStdString();
+    EXPECT_TRUE(top()->toPlainText().startsWith("E E") && top()->toPlainText().trimmed().endsWith("N"))
+        << top()->toPlainText().toStdString();
     EXPECT_EQ(win().activePane(), bottom());
     EXPECT_EQ(wholePasses.count(), 0);
+
+    clickInto(top());
+    top()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(top(), " t");
+    const int typed = int(wholePasses.count());  // the text pane, active again, is read anew once
+    keyN();
+    EXPECT_EQ(wholePasses.count(), typed) << "keyed after typing";
+    const QString letters = top()->toPlainText();
+    EXPECT_TRUE(letters.trimmed().endsWith("TN")) << letters.toStdString();  // keyed on after the letter gap
+
     for (int twice = 0; twice < 2; ++twice) action("mnuProsigns")->trigger();
-    EXPECT_EQ(wholePasses.count(), 2) << "a changed choice converts the whole text";
+    EXPECT_EQ(wholePasses.count(), typed + 2) << "a changed choice converts the whole text";
     EXPECT_EQ(top()->toPlainText(), letters) << "as the whole pass reads the Morse";
 }
 
