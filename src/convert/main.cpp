@@ -10,6 +10,7 @@
 #include "engine/ConversionPass.h"
 #include "engine/DictionaryEngine.h"
 #include "engine/EngineErrors.h"
+#include "engine/PassRecipe.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/text/FileAccess.h"
 #include "platform/text/TextPieces.h"
@@ -372,6 +373,17 @@ std::optional<QByteArray> readAll(QFile& in, const QString& name) {
     return bytes;
 }
 
+// The recipe's dictionaries loaded; the engine's own report for the first that cannot be used.
+bool loaded(engine::PassMaker& passMaker, const engine::PassRecipe& recipe) {
+    const engine::PassLoad result = passMaker.load(recipe);
+    for (const auto& [path, error] : {std::pair{recipe.dictionary, result.dictionary}, std::pair{recipe.prosigns, result.prosigns}}) {
+        if (!error) continue;
+        say(QStringLiteral("%1: %2").arg(path, error->description));
+        return false;
+    }
+    return true;
+}
+
 // The engine's own report for a dictionary that cannot be used.
 bool load(engine::DictionaryEngine& engine, const QString& path) {
     engine.clear();
@@ -520,27 +532,28 @@ int convertMain(int argc, char** argv) {
     if (options->practice.wanted()) return practiceMain(*options);
 
     const QDir programFolder(QCoreApplication::applicationDirPath());
-    engine::DictionaryEngine dictionary;
-    if (!load(dictionary, options->dictionary.value_or(defaultDictionary(programFolder)))) return kFailed;
-    engine::DictionaryEngine prosigns;
-    if (options->prosigns && !load(prosigns, programFolder.filePath(QStringLiteral("pros.dic")))) return kFailed;
+    const engine::PassRecipe recipe{options->dictionary.value_or(defaultDictionary(programFolder)),
+                                    options->prosigns ? engine::prosignFile(programFolder.path()) : QString(),
+                                    options->reverse ? engine::PairDirection::RightToLeft : engine::PairDirection::LeftToRight,
+                                    options->compact ? engine::morse::Layout::Compact : engine::morse::Layout::Spaced};
+    engine::PassMaker passMaker;
+    if (!loaded(passMaker, recipe)) return kFailed;
 
     if (options->listen) {
         try {
-            const engine::ConversionPass pass(dictionary, options->prosigns ? &prosigns : nullptr,
-                                      engine::PairDirection::RightToLeft, engine::morse::Layout::Spaced);
-            return convert::listen(*options->listen, pass, say);
+            engine::PassRecipe heard = recipe;
+            heard.mode = engine::PairDirection::RightToLeft;
+            heard.layout = engine::morse::Layout::Spaced;
+            return convert::listen(*options->listen, passMaker.pass(heard), say);
         } catch (const RaisedError& error) {
             say(error.info().description);
             return kFailed;
         }
     }
 
-    const engine::PairDirection mode = options->reverse ? engine::PairDirection::RightToLeft : engine::PairDirection::LeftToRight;
     std::optional<engine::ConversionPass> prepared;
     try {
-        prepared.emplace(dictionary, options->prosigns ? &prosigns : nullptr, mode,
-                         options->compact ? engine::morse::Layout::Compact : engine::morse::Layout::Spaced);
+        prepared.emplace(passMaker.pass(recipe));
     } catch (const RaisedError& error) {
         say(error.info().description);  // not memory enough for the dictionary's plans
         return kFailed;

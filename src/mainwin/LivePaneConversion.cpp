@@ -61,7 +61,7 @@ LivePaneConversion::FileStamp LivePaneConversion::FileStamp::of(const QString& p
 }
 
 LivePaneConversion::LivePaneConversion(Source source, const engine::ConversionPass& pass)
-    : source_(std::move(source)), conversion_(pass) {}
+    : source_(std::move(source)), pass_(pass), conversion_(pass) {}
 
 QString LivePaneConversion::display(QStringView output) const {
     return engine::outOfMemoryIsAnError([&] {
@@ -112,6 +112,22 @@ bool LivePaneConversion::follow(QTextDocument* active, QTextDocument* passive, c
     }
     const engine::TextEdit change = conversion_.apply({from, replaced, pane::readBack(textBetween(active, from, to))});
     return splice(passive, change);
+}
+
+bool LivePaneConversion::absorb(QTextDocument* active, const DocumentEdit& edit) {
+    const qsizetype oldLength = conversion_.input().size();
+    const qsizetype newLength = lengthOf(active);
+    if (edit.position < 0 || edit.removed < 0 || edit.position > oldLength) return false;
+    const qsizetype removed = std::min<qsizetype>(edit.removed, oldLength - edit.position);
+    const qsizetype added = newLength - (oldLength - removed);
+    if (added < 0 || edit.position + added > newLength) return false;
+    qsizetype from = edit.position;
+    qsizetype to = edit.position + added;
+    if (splitsPair(active, from)) --from;
+    if (splitsPair(active, to)) ++to;
+    const qsizetype replaced = edit.position + removed + (to - edit.position - added) - from;
+    conversion_.apply({from, replaced, pane::readBack(textBetween(active, from, to))});
+    return true;
 }
 
 // The change of the result goes into the passive pane. A Morse pane shows whole lines

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/ConversionPass.h"
 #include "engine/IncrementalConversion.h"
 #include "engine/MorseForms.h"
 #include "engine/PairDirection.h"
@@ -9,9 +10,6 @@
 
 #include <cstdint>
 
-namespace engine {
-class ConversionPass;
-}
 class QObject;
 class QTextDocument;
 
@@ -59,7 +57,7 @@ public:
     const Source& source() const { return source_; }
 
     // The whole active text (as the pane gives it back, in any case) converted anew; returns
-    // what the passive pane is to show. Throws RaisedError like ConversionPass::run.
+    // what the passive pane is to show. Throws RaisedError like engine::ConversionPass::run.
     QString reset(const QString& activeText);
 
     // Follows an edit of the active document, which held the text last converted before it:
@@ -67,10 +65,15 @@ public:
     // user's edit (what an undo brings back stays as it was), the conversion is brought up to
     // date, and the passive document, which shows the last result, gets the change as one undo
     // step. False when the documents do not hold what the conversion expects (the caller then
-    // converts the whole text). Throws RaisedError like IncrementalConversion::apply, or
+    // converts the whole text). Throws RaisedError like engine::IncrementalConversion::apply, or
     // std::bad_alloc when the change cannot be laid out; the passive document is then left as
     // it was.
     bool follow(QTextDocument* active, QTextDocument* passive, const DocumentEdit& edit, bool upperCase = true);
+
+    // Takes an edit of the active document that is already in it, as follow() does, but writes
+    // the result nowhere: a conversion kept ready for a pane that is not the active one yet.
+    // False when the document does not hold what the conversion expects. Throws as follow().
+    bool absorb(QTextDocument* active, const DocumentEdit& edit);
 
     // Upper-cases the characters [from, to) of `document` (widened to whole characters) as part
     // of its last edit; returns the end of the upper-cased characters.
@@ -80,10 +83,13 @@ public:
     QString display(QStringView output) const;
 
     const engine::IncrementalConversion& conversion() const { return conversion_; }
+    // The pass the conversion runs, for a piece of the active text on its own.
+    const engine::ConversionPass& pass() const { return pass_; }
 
 private:
     bool splice(QTextDocument* passive, const engine::TextEdit& change);
 
     Source source_;
+    engine::ConversionPass pass_;
     engine::IncrementalConversion conversion_;
 };

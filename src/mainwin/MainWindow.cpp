@@ -1,5 +1,9 @@
 #include "platform/ui/DialogLook.h"
 #include "mainwin/MainWindow.h"
+#include "mainwin/PanePair.h"
+
+#include "platform/ui/Announcement.h"
+#include "platform/ui/PaneText.h"
 
 #include "dictionaries/DictionaryManager.h"
 #include "listening/ListeningCommand.h"
@@ -14,8 +18,13 @@
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/Twips.h"
 #include "mainwin/DictionarySelector.h"
+#include "mainwin/DictionaryChoice.h"
+#include "mainwin/KeyPanel.h"
+#include "mainwin/RecordingReader.h"
+#include "mainwin/Playback.h"
 #include "platform/ui/WrappedLines.h"
 #include "mainwin/SplashScreen.h"
+#include "mainwin/StartUp.h"
 #include "mainwin/WindowPlace.h"
 #include "practice/PracticeWindow.h"
 #include "sound/MorsePlayer.h"
@@ -49,48 +58,6 @@
 
 namespace {
 
-QFont paneDesignFont() {
-    QFont font(QStringLiteral("Courier New"));
-    font.setPointSizeF(11.25);
-    return ui::paneFont(font);
-}
-
-// A pane whose copies to the clipboard and drags carry plain spaces: the Morse pane keeps its
-// lines from breaking inside a word with no-break spaces, which are the program's own.
-class Pane : public QPlainTextEdit {
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-
-protected:
-    QMimeData* createMimeDataFromSelection() const override {
-        auto* mime = new QMimeData;
-        mime->setText(engine::morse::plainSpaces(textCursor().selection().toPlainText()));
-        return mime;
-    }
-};
-
-QPlainTextEdit* makePane(QWidget* parent, const char* name, ui::WrapPlaces wrapPlaces) {
-    auto* pane = new Pane(parent);
-    pane->setObjectName(QString::fromLatin1(name));
-    // Wrapped lines start at the gaps of the Morse, not wherever the Unicode rules would break.
-    auto* document = new QTextDocument(pane);
-    document->setDocumentLayout(new ui::PlacedWrapLayout(document, std::move(wrapPlaces)));
-    pane->setDocument(document);
-    pane->setLineWrapMode(QPlainTextEdit::NoWrap);
-    pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    pane->setFont(paneDesignFont());
-    // A tab is no Morse: Tab and Shift+Tab move the focus on and back, as in a form.
-    pane->setTabChangesFocus(true);
-    // The selection stays visible when the pane loses the focus.
-    QPalette palette = pane->palette();
-    palette.setColor(QPalette::Inactive, QPalette::Highlight, palette.color(QPalette::Active, QPalette::Highlight));
-    palette.setColor(QPalette::Inactive, QPalette::HighlightedText,
-                     palette.color(QPalette::Active, QPalette::HighlightedText));
-    pane->setPalette(palette);
-    return pane;
-}
-
 // Labels, the selector and captioned buttons grow with their texts; the other controls keep
 // their design widths.
 bool showsText(const QWidget* control) {
@@ -117,6 +84,7 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
       services_(std::move(services)),
       settings_(keys::Application),
       uiStrings_(programFolder_, settings_),
+      startUp_(std::make_unique<StartUp>(*this, uiStrings_)),
       keyClock_(std::move(keyClock)),
       audioOutputs_(std::move(audioOutputs)),
       audioInputs_(std::move(audioInputs)) {
@@ -129,132 +97,71 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
     createStrip();
     createActions();
     createMenus();
-    createSoundControls();
+    createSound();
     createTimers();
     applyPictures();
-    connectKeyer();
-    createRecordingCommand();
-    // Sound > Listen: its command in the Sound menu and its button on the strip; it writes into
-    // the Morse pane of a new document, as File > Open Recording does.
-    listening_ = std::make_unique<ListeningCommand>(
-        *this,
-        ListeningDocument{[this] { return askToSave(); },
-                          [this] {
-                              emptyPanes();
-                              document_ = documents::Document();
-                              QPlainTextEdit* pane = morsePane();
-                              pane->setFocus();
-                              paneFocused(pane);
-                              setCaption(textOf("UntitledFile"));
-                              return pane;
-                          },
-                          [this] { return textPane(); }, [this] { return announceAction_->isChecked(); }},
-        audioInputs_);
-    soundMenu_->insertActions(soundOptionsAction_, QList<QAction*>{listening_->action()} + listening_->decoderActions());
-    soundMenu_->insertSeparator(soundOptionsAction_);
-    listening_->button(lowerHalf_);
-    listening_->applyPicture(palette(), twipsToPixels(240, this));
-    layOutStrip();
+    viewMenu_->addMenu(keyPanel_->menu());
+    createSignalStrip();
+    recordingReader_ = std::make_unique<RecordingReader>(*this, static_cast<DocumentDoor&>(*fileCommands_), statusBar(),
+                                                         fileCommands_->dialogFolder(), signalStrip_);
+    fileMenu_->insertAction(saveAction_, recordingReader_->command());
+    createListening();
     connectDialogCommands();
-    connectSound();
-    setUpRecovery();
+    recovery_ = std::make_unique<Recovery>(*this, static_cast<Recovery::Window&>(*this));
+    connect(fileCommands_.get(), &FileCommands::recoveryCopyObsolete, recovery_.get(), &Recovery::dropCopy);
+    // After the panes' own change handlers, which mark the document changed.
+    for (QPlainTextEdit* pane : {panes_->top(), panes_->bottom()}) {
+        connect(pane, &QPlainTextEdit::textChanged, recovery_.get(), &Recovery::scheduleCopy);
+    }
     orderTabAsShown();
     ui::openContextMenusWithShiftF10(*QCoreApplication::instance());
     ui::matchMnemonicsInEitherLayout(*QCoreApplication::instance());
 
-    engine_.setBusyHook(ui::busyCursorHook());
-    prosignEngine_.setBusyHook(ui::busyCursorHook());
+    passMaker_.dictionary().setBusyHook(ui::busyCursorHook());
+    passMaker_.prosigns().setBusyHook(ui::busyCursorHook());
     resize(twipsToPixels(10770, this), twipsToPixels(5010, this) + menuBar()->sizeHint().height());
     // Small enough for a 640x480 screen with a title bar and a panel; the strip wraps to fit.
     setMinimumSize(twipsToPixels(6000, this), twipsToPixels(4500, this));
 }
 
-// The place the user left the window in, kept inside the screen's free area; on a first start
-// (or when the stored place cannot be read) two thirds of the screen, in its middle.
-void MainWindow::placeWindow() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
-    const QByteArray stored =
-        QByteArray::fromBase64(settings_.read(keys::section::Options, keys::WindowPlace, QString()).toLatin1());
-    if (!stored.isEmpty() && restoreGeometry(stored)) {
-        if (!isMaximized() && !isFullScreen()) {
-            setGeometry(windowplace::keptWithin(geometry(), available, minimumSize()));
-        }
-        return;
-    }
-    const QSize design(twipsToPixels(10770, this), twipsToPixels(5010, this) + menuBar()->sizeHint().height());
-    setGeometry(windowplace::firstPlace(available, design, minimumSize()));
+MainWindow::~MainWindow() = default;
+
+// The signal strip above the Morse pane while a recording is read (see RecordingReader).
+void MainWindow::createSignalStrip() {
+    signalStrip_ = new spectrum::SignalStrip(panes_->morsePane()->parentWidget());
+    connect(signalStrip_, &spectrum::SignalStrip::shownChanged, this, [this](bool shown) {
+        layOutPanes();
+        if (!shown) panes_->morsePane()->setFocus();
+    });
 }
 
-void MainWindow::keepWindowPlace() {
-    settings_.write(keys::section::Options, keys::WindowPlace, QString::fromLatin1(saveGeometry().toBase64()));
-}
-
-// A clock shared with others must not wake a window that is gone, and the panes, deleted after
-// the window's own members, must not ask it for their wrap places.
-MainWindow::~MainWindow() {
-    keyClock_->cancelWake();
-    keyClock_->onWake({});
-    for (QPlainTextEdit* pane : {topPane_, bottomPane_}) {
-        if (auto* layout = qobject_cast<ui::PlacedWrapLayout*>(pane->document()->documentLayout())) {
-            layout->forgetPlaces();
-        }
-    }
+// Sound > Listen: its command in the Sound menu and its button on the strip; it writes into the
+// Morse pane of a new document, as File > Open Recording does.
+void MainWindow::createListening() {
+    listening_ = std::make_unique<ListeningCommand>(
+        *this,
+        ListeningDocument{[this] { return fileCommands_->askToSave(); },
+                          [this] { return fileCommands_->startNewMorseDocument(); },
+                          [this] { return panes_->textPane(); }, [this] { return announceAction_->isChecked(); }},
+        audioInputs_);
+    const Playback::Controls& sound = playback_->controls();
+    sound.menu->insertActions(sound.options, QList<QAction*>{listening_->action()} + listening_->decoderActions());
+    sound.menu->insertSeparator(sound.options);
+    listening_->button(lowerHalf_);
+    listening_->applyPicture(palette(), twipsToPixels(240, this));
+    layOutStrip();
 }
 
 void MainWindow::createPanes() {
     auto* central = new QWidget(this);
     central->setObjectName(QStringLiteral("inner"));
     setCentralWidget(central);
-
-    const ui::WrapPlaces wrapPlaces = [this](QStringView line) {
-        std::vector<ui::WrapPlace> places;
-        for (const engine::morse::LineStart& start : engine::morse::lineStarts(line, morseLayout_)) {
-            places.push_back({start.position, start.wordGap});
-        }
-        return places;
-    };
-    topPane_ = makePane(central, "txtTop", wrapPlaces);
     lowerHalf_ = new QFrame(central);
     lowerHalf_->setObjectName(QStringLiteral("fraMorz"));
     lowerHalf_->setFrameShape(QFrame::NoFrame);
-    bottomPane_ = makePane(lowerHalf_, "txtBottom", wrapPlaces);
-
-    for (QPlainTextEdit* pane : {topPane_, bottomPane_}) {
-        pane->installEventFilter(this);
-        connect(pane->document(), &QTextDocument::contentsChange, this,
-                [this, pane, document = pane->document()](int position, int removed, int added) {
-                    // A document the pane no longer shows is none of the window's business.
-                    if (document == pane->document()) paneContentsChange(pane, position, removed, added);
-                });
-        connect(pane, &QPlainTextEdit::textChanged, this, &MainWindow::paneChanged);
-        connect(pane, &QPlainTextEdit::cursorPositionChanged, this, [this, pane] {
-            if (pane == activePane_) showCaretInPassivePane();
-        });
-        connect(pane, &QPlainTextEdit::selectionChanged, this, [this, pane] {
-            if (pane == activePane_) showSelectionInPassivePane();
-        });
-    }
-    // Small captions in the panes' upper right corners: which one is the text, which the Morse.
-    auto caption = [](QPlainTextEdit* pane, const char* name) {
-        auto* label = new QLabel(pane);
-        label->setObjectName(QString::fromLatin1(name));
-        label->setAttribute(Qt::WA_TransparentForMouseEvents);
-        QFont font = ui::dialogFont(7.5);
-        font.setItalic(true);
-        label->setFont(font);
-        return label;
-    };
-    topCaption_ = caption(topPane_, "lblTopPane");
-    bottomCaption_ = caption(bottomPane_, "lblBottomPane");
-    activePane_ = topPane_;
-    passivePane_ = bottomPane_;
-    // Set before the bars pass their focus on: a focus policy set later goes to the pane too.
-    for (QPlainTextEdit* pane : {topPane_, bottomPane_}) {
-        pane->verticalScrollBar()->setFocusPolicy(Qt::ClickFocus);
-        pane->horizontalScrollBar()->setFocusPolicy(Qt::ClickFocus);
-    }
-    passScrollBarFocusToActivePane();
+    panes_ = std::make_unique<PanePair>(static_cast<PanePair::Host&>(*this), *this, central, lowerHalf_);
+    fileCommands_ = std::make_unique<FileCommands>(*this, static_cast<FileCommands::Window&>(*this),
+                                                   static_cast<DocumentPanes&>(*panes_), document_);
     central->installEventFilter(this);
 }
 
@@ -266,16 +173,18 @@ void MainWindow::createStrip() {
     dictionarySelector_->setObjectName(QStringLiteral("cmbDic"));
     dictionaryLabel_->setBuddy(dictionarySelector_);  // a screen reader names the selector by the label
     dictionarySelector_->setEditable(false);
+    dictionaryChoice_ = std::make_unique<DictionaryChoice>(*this, *dictionarySelector_);
     connect(dictionarySelector_, &QComboBox::activated, this, [this](int) {
-        reportedWhileKeying_.clear();
-        dictionaryChosen();
-        convertPanes();
+        keyPanel_->forgetShownProblem();
+        dictionaryChoice_->keepChoice();
+        panes_->convertPanes();
     });
 
     reverseButton_ = makePictureButton(lowerHalf_, "chkRevert", true);
     connect(reverseButton_, &QToolButton::clicked, this, [this] {
-        updatePaneRoles();
-        convertPanes();
+        panes_->updateRoles();
+        layOutPanes();
+        panes_->convertPanes();
     });
 
     dictionariesButton_ = makePictureButton(lowerHalf_, "cmdDic", false);
@@ -283,7 +192,7 @@ void MainWindow::createStrip() {
 
     prosignButton_ = makePictureButton(lowerHalf_, "chkPros", true);
     prosignButton_->setChecked(true);
-    connect(prosignButton_, &QToolButton::toggled, this, &MainWindow::prosignCheckClicked);
+    connect(prosignButton_, &QToolButton::toggled, this, &MainWindow::prosignsChosen);
 
     compactButton_ = new QToolButton(lowerHalf_);
     compactButton_->setObjectName(QStringLiteral("chkCompact"));
@@ -296,27 +205,8 @@ void MainWindow::createStrip() {
     stripSeparator_->setFrameShape(QFrame::VLine);
     stripSeparator_->setFrameShadow(QFrame::Sunken);
 
-    keyEnabledBox_ = new QCheckBox(lowerHalf_);
-    keyEnabledBox_->setObjectName(QStringLiteral("chkEnableKey"));
-    keyEnabledBox_->setLayoutDirection(Qt::RightToLeft);  // the box on the right
-
-    keyButton_ = new QToolButton(lowerHalf_);
-    keyButton_->setObjectName(QStringLiteral("Key"));
-    keyButton_->setText(QStringLiteral(".-"));
-    keyButton_->setCheckable(true);
-    keyButton_->setEnabled(false);
-
-    speedBox_ = new QLineEdit(QStringLiteral("5"), lowerHalf_);
-    speedBox_->setObjectName(QStringLiteral("txtWPM"));
-
-    speedScrollBar_ = new QScrollBar(Qt::Vertical, lowerHalf_);
-    ui::readReversed(speedScrollBar_, 301);  // read as the speed it sets, as scrollSpeed() gives it
-    speedScrollBar_->setObjectName(QStringLiteral("sbWPM"));
-    speedScrollBar_->setRange(1, 300);
-    setScrollSpeed(5);
-
-    speedLabel_ = new QLabel(QStringLiteral("слов/мин"), lowerHalf_);
-    speedLabel_->setObjectName(QStringLiteral("lblWPM"));
+    keyPanel_ = std::make_unique<KeyPanel>(*this, lowerHalf_, keyClock_, static_cast<PaneDoor&>(*panes_),
+                                           [this] { return announceAction_ && announceAction_->isChecked(); });
 
     bottomActiveMark_ = makePictureButton(lowerHalf_, "optA", true);
     topActiveMark_ = makePictureButton(lowerHalf_, "optB", true);
@@ -336,6 +226,8 @@ void MainWindow::createStrip() {
 // names cut short. Where the window is too narrow for one row, the strip wraps by groups of
 // controls (the dictionary, its buttons, the key and speed, the sound) to further rows.
 void MainWindow::layOutStrip() {
+    const KeyPanel::Controls key = keyPanel_ ? keyPanel_->controls() : KeyPanel::Controls{};
+    const Playback::Controls sound = playback_ ? playback_->controls() : Playback::Controls{};
     struct Place {
         QWidget* control;
         double left, width, height;
@@ -345,11 +237,11 @@ void MainWindow::layOutStrip() {
         {dictionaryLabel_, 0, 975, 255, true},         {dictionarySelector_, 960, 2175, 360, false},
         {reverseButton_, 3120, 375, 375, true},        {dictionariesButton_, 3480, 375, 375, false},
         {prosignButton_, 3840, 375, 375, false},       {compactButton_, 4200, 375, 375, false},
-        {stripSeparator_, 4680, 0, 360, true},         {keyEnabledBox_, 4920, 255, 375, false},
-        {keyButton_, 5280, 735, 375, false},           {speedBox_, 6000, 375, 360, false},
-        {speedScrollBar_, 6360, 255, 375, false},      {speedLabel_, 6720, 0, 375, false},
-        {playButton_, 7200, 375, 375, true},           {pauseButton_, 7605, 375, 375, false},
-        {stopButton_, 8010, 375, 375, false},
+        {stripSeparator_, 4680, 0, 360, true},         {key.enable, 4920, 255, 375, false},
+        {key.key, 5280, 735, 375, false},              {key.speed, 6000, 375, 360, false},
+        {key.speedScrollBar, 6360, 255, 375, false},   {key.speedLabel, 6720, 0, 375, false},
+        {sound.playButton, 7200, 375, 375, true},      {sound.pauseButton, 7605, 375, 375, false},
+        {sound.stopButton, 8010, 375, 375, false},
         {listening_ ? listening_->button(lowerHalf_) : nullptr, 8490, 375, 375, true},
     };
     const int indicatorWidth = bottomActiveMark_ ? bottomActiveMark_->width() : 0;
@@ -376,7 +268,7 @@ void MainWindow::layOutStrip() {
             width = std::max(twipsToPixels(place.width / 2, this), std::min(width, widest));
         }
         if (place.control == stripSeparator_) width = 3;
-        const int height = place.control == speedLabel_ ? place.control->sizeHint().height()
+        const int height = place.control == key.speedLabel ? place.control->sizeHint().height()
                                                        : twipsToPixels(place.height, this);
         row.push_back({place.control, QRect(place.control == stripSeparator_ ? left - 1 : left, 0, width, height),
                        place.startsGroup});
@@ -445,24 +337,24 @@ void MainWindow::createActions() {
     make(aboutAction_, "mnuHelpAbout", QStringLiteral("&О программе"));
     make(otherPaneAction_, "mnuViewOtherPane", QStringLiteral("&Other Pane"), QKeySequence(Qt::CTRL | Qt::Key_Tab));
 
-    connect(newAction_, &QAction::triggered, this, &MainWindow::newDocument);
-    connect(openAction_, &QAction::triggered, this, &MainWindow::openDocumentWithDialog);
-    connect(saveAction_, &QAction::triggered, this, [this] { saveDocument(false); });
-    connect(saveAsAction_, &QAction::triggered, this, [this] { saveDocument(true); });
+    connect(newAction_, &QAction::triggered, fileCommands_.get(), &FileCommands::newDocument);
+    connect(openAction_, &QAction::triggered, fileCommands_.get(), &FileCommands::openWithDialog);
+    connect(saveAction_, &QAction::triggered, fileCommands_.get(), [this] { fileCommands_->save(false); });
+    connect(saveAsAction_, &QAction::triggered, fileCommands_.get(), [this] { fileCommands_->save(true); });
     connect(exitAction_, &QAction::triggered, this, &QWidget::close);
-    connect(undoAction_, &QAction::triggered, this, &MainWindow::undo);
-    connect(cutAction_, &QAction::triggered, this, &MainWindow::cut);
-    connect(copyAction_, &QAction::triggered, this, &MainWindow::copy);
-    connect(pasteAction_, &QAction::triggered, this, &MainWindow::paste);
-    connect(selectAllAction_, &QAction::triggered, this, &MainWindow::selectAll);
-    connect(insertDateTimeAction_, &QAction::triggered, this, &MainWindow::insertDateTime);
-    connect(prosignAction_, &QAction::triggered, this, &MainWindow::prosignMenuTriggered);
+    connect(undoAction_, &QAction::triggered, panes_.get(), &PanePair::undo);
+    connect(cutAction_, &QAction::triggered, panes_.get(), &PanePair::cut);
+    connect(copyAction_, &QAction::triggered, panes_.get(), &PanePair::copy);
+    connect(pasteAction_, &QAction::triggered, panes_.get(), &PanePair::paste);
+    connect(selectAllAction_, &QAction::triggered, panes_.get(), &PanePair::selectAll);
+    connect(insertDateTimeAction_, &QAction::triggered, panes_.get(), &PanePair::insertDateTime);
+    connect(prosignAction_, &QAction::triggered, this, &MainWindow::prosignsChosen);
     connect(compactAction_, &QAction::triggered, this, &MainWindow::morseLayoutChosen);
     connect(announceAction_, &QAction::triggered, this, &MainWindow::announceChosen);
     connect(dictionariesButton_, &QToolButton::clicked, this, [this] { DictionaryManager(*this).exec(); });
     connect(dictionaryManagerAction_, &QAction::triggered, this, [this] { DictionaryManager(*this).exec(); });
     connect(optionsAction_, &QAction::triggered, this, [this] { LanguageDialog(*this).exec(); });
-    connect(otherPaneAction_, &QAction::triggered, this, [this] { passivePane_->setFocus(Qt::ShortcutFocusReason); });
+    connect(otherPaneAction_, &QAction::triggered, this, [this] { panes_->passive()->setFocus(Qt::ShortcutFocusReason); });
 }
 
 void MainWindow::createMenus() {
@@ -498,9 +390,11 @@ void MainWindow::createMenus() {
 // Tab goes as the window shows its controls: the upper pane, the strip from left to right, the
 // lower pane.
 void MainWindow::orderTabAsShown() {
-    const QWidget* order[] = {topPane_,        dictionarySelector_, reverseButton_, dictionariesButton_, prosignButton_,
-                              compactButton_,  keyEnabledBox_,      keyButton_,     speedBox_,           speedScrollBar_,
-                              playButton_,     pauseButton_,        stopButton_,    bottomPane_};
+    const KeyPanel::Controls& key = keyPanel_->controls();
+    const Playback::Controls& sound = playback_->controls();
+    const QWidget* order[] = {panes_->top(),        dictionarySelector_, reverseButton_, dictionariesButton_, prosignButton_,
+                              compactButton_,  key.enable,          key.key,        key.speed,           key.speedScrollBar,
+                              sound.playButton, sound.pauseButton,  sound.stopButton, panes_->bottom()};
     const QWidget* before = nullptr;
     for (const QWidget* control : order) {
         if (!(control->focusPolicy() & Qt::TabFocus)) continue;  // Tab passes it by
@@ -509,13 +403,24 @@ void MainWindow::orderTabAsShown() {
     }
 }
 
+// Sound: its commands in the File and Sound menus and its buttons at the end of the strip; the
+// sidetone follows the manual key.
+void MainWindow::createSound() {
+    playback_ = std::make_unique<Playback>(*this, static_cast<PlayedPanes&>(*panes_), lowerHalf_, statusBar(), audioOutputs_);
+    const Playback::Controls& sound = playback_->controls();
+    fileMenu_->insertAction(printAction_, sound.exportSound);
+    menuBar()->insertMenu(helpMenu_->menuAction(), sound.menu);
+    connect(keyPanel_->controls().enable, &QCheckBox::toggled, playback_.get(), &Playback::keySwitched);
+    connect(keyPanel_.get(), &KeyPanel::keyToneChanged, playback_.get(), &Playback::keyTone);
+    layOutStrip();
+}
+
 void MainWindow::createTimers() {
     cacheCleanTimer_ = new QTimer(this);
     cacheCleanTimer_->setObjectName(QStringLiteral("tmrMClean"));
     cacheCleanTimer_->setInterval(30000);
     connect(cacheCleanTimer_, &QTimer::timeout, this, [this] {
-        engine_.clear();
-        prosignEngine_.clear();
+        passMaker_.clear();
     });
     cacheCleanTimer_->start();
 }
@@ -547,9 +452,10 @@ void MainWindow::applyPictures() {
         QStyle::StandardPixmap standard;
     };
     const QSize soundSize(twipsToPixels(240, this), twipsToPixels(240, this));
-    for (const SoundPicture& picture : {SoundPicture{playAction_, playButton_, "media-playback-start", QStyle::SP_MediaPlay},
-                                        SoundPicture{pauseAction_, pauseButton_, "media-playback-pause", QStyle::SP_MediaPause},
-                                        SoundPicture{stopAction_, stopButton_, "media-playback-stop", QStyle::SP_MediaStop}}) {
+    const Playback::Controls sound = playback_ ? playback_->controls() : Playback::Controls{};
+    for (const SoundPicture& picture : {SoundPicture{sound.play, sound.playButton, "media-playback-start", QStyle::SP_MediaPlay},
+                                        SoundPicture{sound.pause, sound.pauseButton, "media-playback-pause", QStyle::SP_MediaPause},
+                                        SoundPicture{sound.stop, sound.stopButton, "media-playback-stop", QStyle::SP_MediaStop}}) {
         if (!picture.action || !picture.button) continue;
         const QString themeName = QString::fromLatin1(picture.themeName);
         QIcon icon;
@@ -571,14 +477,7 @@ void MainWindow::applyPictures() {
         "QToolButton:checked:enabled { background-color: palette(base); color: palette(text);"
         " border: 2px solid palette(highlight); border-radius: 2px; }"));
 
-    // The panes' captions are small: a shade between the placeholder's and the text's.
-    for (QLabel* caption : {topCaption_, bottomCaption_}) {
-        QPalette captionColours = caption->palette();
-        captionColours.setColor(QPalette::WindowText,
-                                ui::readableOn(colours.color(QPalette::PlaceholderText), colours.color(QPalette::Base),
-                                               colours.color(QPalette::Text)));
-        caption->setPalette(captionColours);
-    }
+    panes_->colourCaptions(colours);
 }
 
 void MainWindow::changeEvent(QEvent* event) {
@@ -591,22 +490,7 @@ void MainWindow::changeEvent(QEvent* event) {
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == keyButton_ && keyEventForKey(event)) return true;
-    if (event->type() == QEvent::KeyPress && (watched == topPane_ || watched == bottomPane_)) {
-        // Typed letters go in upper-cased, so the pass has nothing to rewrite and the pane's
-        // undo takes back typing as it would in any editor.
-        auto* key = static_cast<QKeyEvent*>(event);
-        const QString upper = key->text().toUpper();
-        if (upper != key->text()) {
-            QKeyEvent upperKey(key->type(), key->key(), key->modifiers(), upper, key->isAutoRepeat(),
-                               ushort(key->count()));
-            QCoreApplication::sendEvent(watched, &upperKey);
-            return true;
-        }
-    } else if (event->type() == QEvent::FocusIn) {
-        if (watched == topPane_) paneFocused(topPane_);
-        else if (watched == bottomPane_) paneFocused(bottomPane_);
-    } else if (event->type() == QEvent::Resize && watched == centralWidget()) {
+    if (event->type() == QEvent::Resize && watched == centralWidget()) {
         layOutPanes();
     }
     return QMainWindow::eventFilter(watched, event);
@@ -622,7 +506,7 @@ void MainWindow::showEvent(QShowEvent* event) {
     layOutPanes();
 }
 
-// Upper half: topPane_. Lower half: lowerHalf_ with the strip on top and bottomPane_ below it.
+// Upper half: panes_->top(). Lower half: lowerHalf_ with the strip on top and panes_->bottom() below it.
 void MainWindow::layOutPanes() {
     const QWidget* inner = centralWidget();
     if (!inner) return;
@@ -630,28 +514,18 @@ void MainWindow::layOutPanes() {
     const int H = inner->height();
     if (W < 0 || H < 0) return;
     const int topHeight = H / 2;
-    topPane_->setGeometry(0, 0, W, topHeight);
+    panes_->top()->setGeometry(0, 0, W, topHeight);
     lowerHalf_->setGeometry(0, topHeight, W, H - topHeight);
     layOutStrip();
     bottomActiveMark_->move(W - bottomActiveMark_->width(), 0);
     topActiveMark_->move(W - bottomActiveMark_->width(), 0);
     const int stripHeight = stripHeight_;
-    bottomPane_->setGeometry(0, stripHeight, lowerHalf_->width(), std::max(0, lowerHalf_->height() - stripHeight));
-    if (signalStrip_) signalStrip_->placeAbove(morsePane());
-    for (QLabel* caption : {topCaption_, bottomCaption_}) {
-        auto* pane = static_cast<QPlainTextEdit*>(caption->parentWidget());
-        caption->adjustSize();
-        caption->move(pane->viewport()->geometry().right() - caption->width() - 4, pane->viewport()->y() + 1);
-        caption->raise();
-    }
+    panes_->bottom()->setGeometry(0, stripHeight, lowerHalf_->width(), std::max(0, lowerHalf_->height() - stripHeight));
+    if (signalStrip_) signalStrip_->placeAbove(panes_->morsePane());
+    panes_->placeCaptions();
 }
 
-SplashScreen* MainWindow::splash() {
-    if (!splash_) splash_ = std::make_unique<SplashScreen>();
-    return splash_.get();
-}
-
-void MainWindow::closeSplash() { splash_.reset(); }
+SplashScreen* MainWindow::splashScreen() const { return startUp_->loadedSplash(); }
 
 std::optional<QString> MainWindow::uiText(const QString& key, const QString& section) {
     try {
@@ -665,13 +539,9 @@ QString MainWindow::textOf(const char* key, const char* section) {
     return uiText(QString::fromLatin1(key), QString::fromLatin1(section)).value_or(QString());
 }
 
-QFont MainWindow::paneFont() const { return topPane_->font(); }
+QFont MainWindow::paneFont() const { return panes_->font(); }
 
-void MainWindow::setPaneFont(const QFont& font) {
-    const QFont shown = ui::paneFont(font);
-    topPane_->setFont(shown);
-    bottomPane_->setFont(shown);
-}
+void MainWindow::setPaneFont(const QFont& font) { panes_->setFont(font); }
 
 void MainWindow::languageChanged() {
     applyLanguage();
@@ -680,4 +550,15 @@ void MainWindow::languageChanged() {
 
 void MainWindow::whenClosed(QObject* context, std::function<void()> action) {
     connect(this, &MainWindow::closed, context, std::move(action));
+}
+
+void MainWindow::announceLines(QPlainTextEdit* pane) {
+    if (!announceAction_->isChecked()) return;
+    for (const QString& line : ui::spokenLines(pane::plainText(pane))) ui::announce(pane, 0, line);
+}
+
+void MainWindow::announceChosen(bool on) {
+    if (!settings_.write(keys::section::Options, keys::AnnounceText, on ? QStringLiteral("1") : QStringLiteral("0"))) {
+        services_.messages->inform(this, ui::settingsProblemText(*this, settings_.problem()), ui::MsgIcon::Critical);
+    }
 }

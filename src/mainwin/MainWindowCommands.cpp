@@ -1,5 +1,6 @@
 // The menu commands that open the find, print, font and About windows, help and the web links.
 #include "mainwin/MainWindow.h"
+#include "mainwin/PanePair.h"
 
 #include "about/HelpLauncher.h"
 #include "about/WebLinks.h"

@@ -1,6 +1,17 @@
 // The start-up sequence: splash, the component for interface texts, the language check, the
 // switches, the stored options, the dictionary list and a document from the command line.
 #include "mainwin/MainWindow.h"
+#include "sound/spectrum/view/SignalStrip.h"
+#include "mainwin/DictionaryChoice.h"
+#include "mainwin/WindowPlace.h"
+#include "platform/ui/Twips.h"
+
+#include <QMenuBar>
+#include "mainwin/StartUp.h"
+#include "mainwin/FileCommands.h"
+#include "mainwin/Recovery.h"
+#include "mainwin/PanePair.h"
+#include "mainwin/KeyPanel.h"
 #include "mainwin/DictionarySelector.h"
 
 #include "dictionaries/DictionaryManager.h"
@@ -30,85 +41,52 @@
 
 #include <array>
 
-namespace {
-
-QString missingLanguageMessage() {
-    return QStringList{
-        QStringLiteral("TAPPOGRAPH"),
-        QStringLiteral("This program has performed an illegal operation and will be shut down."),
-        QStringLiteral("Details: \"Tappograph\" did not found a usable user interface file."),
-        QStringLiteral("If the problem persists reinstall this program."),
-        QString(),
-        QStringLiteral("TAPPOGRAPH"),
-        QStringLiteral("Программа выполнила недопустимую операцию и будет закрыта."),
-        QStringLiteral("Сведения: \"Tappograph\" не нашёл файла перевода интерфейса."),
-        QStringLiteral("Если эта ошибка будет повторяться, переустановите программу."),
-    }
-        .join(u'\n');
-}
-
-}  // namespace
-
-void MainWindow::step(const QString& text) { splash()->SetStep(text); }
-
-QString MainWindow::stepText(const char* key, const char* builtIn) {
-    const QString text = textOf(key, "StartupSteps");
-    return text.isEmpty() ? QString::fromUtf8(builtIn) : text;
-}
-
-void MainWindow::writeSetting(const QString& section, const QString& key, const QString& value) {
-    if (!settings_.write(section, key, value)) {
-        throw RaisedError({errors::FileAccess, QStringLiteral("Tappograph"), ui::settingsProblemText(*this, settings_.problem())});
-    }
-}
-
 MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
     bool switchHandled = false;
     try {
         // Language selection only: the splash is loaded but stays hidden, and no main window.
         if (commandLine == switches::SelLang) {
-            splash()->hide();
+            startUp_->splash()->hide();
             LanguageDialog(*this, LanguageDialog::Mode::Selection).exec();
-            closeSplash();
+            startUp_->closeSplash();
             return StartOutcome::Quit;
         }
-        splash();
-        step(QStringLiteral("Loading modules"));
+        startUp_->splash();
+        startUp_->step(QStringLiteral("Loading modules"));
         if (const std::optional<QString> problem = uiStrings_.createIni()) {
-            services_.messages->inform(splash_.get(), *problem, ui::MsgIcon::Critical);
-            closeSplash();
+            services_.messages->inform(startUp_->loadedSplash(), *problem, ui::MsgIcon::Critical);
+            startUp_->closeSplash();
             return StartOutcome::Failed;
         }
-        if (!checkLanguageFile()) {
-            closeSplash();
+        if (!startUp_->checkLanguageFile()) {
+            startUp_->closeSplash();
             return StartOutcome::Failed;
         }
         applyLanguage();
-        tellUnusableLanguage();
-        activePane_ = topPane_;
-        passivePane_ = bottomPane_;
-        topPane_->setFocus();  // the user can type at once
+        startUp_->tellUnusableLanguage();
+        panes_->top()->setFocus();  // the user can type at once
         setCaption(uiStrings_.text(QStringLiteral("UntitledFile"), QStringLiteral("frmMain")));
         if (version::Minor == 0) {
-            const std::array<QWidget*, 6> keyer = {stripSeparator_, keyEnabledBox_, keyButton_, speedBox_, speedScrollBar_, speedLabel_};
+            const KeyPanel::Controls& key = keyPanel_->controls();
+            const std::array<QWidget*, 6> keyer = {stripSeparator_, key.enable, key.key, key.speed, key.speedScrollBar, key.speedLabel};
             for (QWidget* w : keyer) w->hide();
         }
-        engine_.clear();
+        passMaker_.dictionary().clear();
 
         if (switches::isHelp(commandLine)) {
             services_.messages->inform(this, switches::helpText(), ui::MsgIcon::Information, switches::helpTitle());
             if (switches::helpEnds(commandLine)) {
-                closeSplash();
+                startUp_->closeSplash();
                 return StartOutcome::Quit;
             }
             switchHandled = true;
         }
         if (commandLine == switches::Reset || commandLine == switches::ResetClose) {
-            step(stepText("Reset", "Сброс настроек..."));
-            writeSetting(keys::section::Options, keys::FontN, keys::ResetFontN);
-            writeSetting(keys::section::Options, keys::FontS, keys::DefaultFontS);
+            startUp_->step(startUp_->stepText("Reset", "Сброс настроек..."));
+            startUp_->writeSetting(keys::section::Options, keys::FontN, keys::ResetFontN);
+            startUp_->writeSetting(keys::section::Options, keys::FontS, keys::DefaultFontS);
             if (commandLine == switches::ResetClose) {
-                closeSplash();
+                startUp_->closeSplash();
                 return StartOutcome::Quit;
             }
             const QString done = textOf("ResetDone");
@@ -116,39 +94,40 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
             switchHandled = true;
         }
         if (commandLine == switches::FixDic) {
-            step(stepText("ResetDics", "Сброс настроек словарей..."));
+            startUp_->step(startUp_->stepText("ResetDics", "Сброс настроек словарей..."));
             if (const diclist::Outcome failed = diclist::writeFailSafeList(settings_, programFolder_)) {
                 throw RaisedError(*failed);
             }
-            closeSplash();
+            startUp_->closeSplash();
             return StartOutcome::Quit;
         }
         if (commandLine == switches::DicMan || commandLine == switches::DicManShort) {
-            splash()->hide();
+            startUp_->splash()->hide();
             DictionaryManager(*this).exec();
-            closeSplash();
+            startUp_->closeSplash();
             return StartOutcome::Quit;
         }
-        step(uiStrings_.text(QStringLiteral("LoadSetts"), QStringLiteral("StartupSteps")));
+        startUp_->step(uiStrings_.text(QStringLiteral("LoadSetts"), QStringLiteral("StartupSteps")));
     } catch (const RaisedError& error) {
         failureReport(error.info());
         return StartOutcome::Show;
     }
 
     readStoredOptions();
-    placeWindow();
-    if (const diclist::Outcome failed = storeDefaultDictionaryListWhenNone()) {
+    windowplace::placeAsStored(*this, settings_,
+                               QSize(twipsToPixels(10770, this), twipsToPixels(5010, this) + menuBar()->sizeHint().height()));
+    if (const diclist::Outcome failed = dictionaryChoice_->storeDefaultListWhenNone()) {
         showCantLoadDicList(failed->problem == diclist::Problem::NotWritten && failed->settings
                                 ? ui::settingsProblemText(*this, failed->settings)
                                 : failed->description);
-        closeSplash();
+        startUp_->closeSplash();
         return StartOutcome::Failed;
     }
     if (!refillDictionarySelector()) {
-        closeSplash();
+        startUp_->closeSplash();
         return StartOutcome::Failed;
     }
-    selectStoredDictionary();
+    dictionaryChoice_->selectStored();
 
     try {
         if (!commandLine.isEmpty() && !switchHandled) {
@@ -161,34 +140,14 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
         return StartOutcome::Show;
     }
     clearAbandonedTemporaries();
-    offerRecovery();
-    closeSplash();
+    recovery_->offerLeftOvers();
+    startUp_->closeSplash();
     started_ = true;
     return StartOutcome::Show;
 }
 
-// A stored code that is no installed language counts as none stored: the default language's
-// file must be there then.
-bool MainWindow::checkLanguageFile() {
-    const QString code = localization::storedLanguage(settings_, programFolder_);
-    if (documents::isFile(uiStrings_.languageFile(code))) return true;
-    services_.messages->inform(splash_.get(), missingLanguageMessage(), ui::MsgIcon::Critical);
-    if (settings_.read(keys::section::Settings, keys::UIlanguage, keys::LanguageNotStored) == keys::LanguageNotStored) {
-        settings_.write(keys::section::Settings, keys::UIlanguage, keys::FallbackLanguage);
-    }
-    return false;
-}
-
-void MainWindow::tellUnusableLanguage() {
-    const std::optional<QString> stored = localization::unusableStoredLanguage(settings_, programFolder_);
-    if (!stored) return;
-    services_.messages->inform(splash_.get(), textOf("LanguageNotInstalled").replace(u'$', *stored), ui::MsgIcon::Warning);
-}
-
 // Every step stands alone: a value that cannot be used leaves the design value.
 void MainWindow::readStoredOptions() {
-    speedBox_->setText(settings_.read(keys::section::Options, keys::WPM, keys::DefaultWPM));
-
     const bool compact = settings_.read(keys::section::Options, keys::CompactMorse, keys::DefaultCompactMorse) ==
                          QStringLiteral("1");
     morseLayout_ = compact ? engine::morse::Layout::Compact : engine::morse::Layout::Spaced;
@@ -197,62 +156,29 @@ void MainWindow::readStoredOptions() {
                                 QStringLiteral("0"));
     compactButton_->setChecked(compact);
 
-    QFont font = topPane_->font();
+    QFont font = panes_->top()->font();
     font.setFamily(settings_.read(keys::section::Options, keys::FontN, keys::DefaultFontN));
     if (const std::optional<double> size = text::userNumber(settings_.read(keys::section::Options, keys::FontS, keys::DefaultFontS));
         size && *size >= keys::SmallestFontS && *size <= keys::LargestFontS) {
         font.setPointSizeF(float(*size));
     }
     setPaneFont(font);
-    // Once more: the stored speed may equal the box's first text, which changes nothing.
-    speedChanged();
+    keyPanel_->readStoredSpeed();
 
     dictionaryFolder_ = settings_.read(keys::section::Options, keys::dicpath, programFolder_);
 }
 
 bool MainWindow::refillDictionarySelector() {
-    reportedWhileKeying_.clear();
-    const int chosen = dictionarySelector_->currentIndex() + 1;
-    dictionarySelector_->clear();
-    const diclist::SelectorFill fill = dictionaries_.refill(settings_, chosen);
+    keyPanel_->forgetShownProblem();
+    const diclist::SelectorFill fill = dictionaryChoice_->refill();
     if (fill.listMissing) {
         showCantLoadDicList();
         return false;
     }
-    dictionarySelector_->setNames(fill.items);
-    dictionarySelector_->setCurrentIndex(fill.selectedIndex);
     layOutStrip();
     // The user's choice stays while its entry exists; another one converts the panes again.
-    if (started_ && !fill.choiceKept && fill.selectedIndex >= 0) convertPanes();
+    if (started_ && !fill.choiceKept && fill.selectedIndex >= 0) panes_->convertPanes();
     return true;
-}
-
-void MainWindow::dictionaryChosen() {
-    const QString file = dictionaryFile(dictionarySelector_->currentIndex() + 1);
-    if (!settings_.write(keys::section::Options, keys::ChosenDic, file)) {
-        services_.messages->inform(this, ui::settingsProblemText(*this, settings_.problem()), ui::MsgIcon::Critical);
-    }
-}
-
-void MainWindow::selectStoredDictionary() {
-    const QString file = settings_.read(keys::section::Options, keys::ChosenDic, QString());
-    if (!file.isEmpty()) selectDictionary(file);
-}
-
-bool MainWindow::selectDictionary(const QString& file, const QString& name) {
-    const int n = dictionaries_.entryNumber(dictionarySelector_->count(), file, name);
-    if (n == 0) return false;
-    dictionarySelector_->setCurrentIndex(n - 1);
-    return true;
-}
-
-diclist::Outcome MainWindow::storeDefaultDictionaryListWhenNone() {
-    const QString notStored = QStringLiteral("<not stored>");
-    for (const QString& key : {keys::DCount, keys::dicFileKey(1), keys::dicNameKey(1)}) {
-        // Part of a list without its count is a broken list, which the user is told of.
-        if (settings_.read(keys::section::Dics, key, notStored) != notStored) return std::nullopt;
-    }
-    return diclist::writeFailSafeList(settings_, programFolder_);
 }
 
 void MainWindow::showCantLoadDicList(const QString& detail) {
@@ -265,9 +191,9 @@ void MainWindow::showCantLoadDicList(const QString& detail) {
 void MainWindow::openCommandLineDocument(const QString& commandLine) {
     QString path = commandLine;
     path.remove(u'"');
-    if (documents::formForOpening(path) == documents::DocumentForm::OnOff) step(stepText("LoadMrc", "Загружаю MRC..."));
-    else step(stepText("LoadDoc", "Загружаю $ ...").replace(u'$', commandLine));
-    documents::OpenResult opened = openWithinMemory(path);
+    if (documents::formForOpening(path) == documents::DocumentForm::OnOff) startUp_->step(startUp_->stepText("LoadMrc", "Загружаю MRC..."));
+    else startUp_->step(startUp_->stepText("LoadDoc", "Загружаю $ ...").replace(u'$', commandLine));
+    documents::OpenResult opened = fileCommands_->openWithinMemory(path);
     if (opened.status == documents::ReadStatus::Missing) {
         services_.messages->inform(this, uiStrings_.text(QStringLiteral("FNF"), QStringLiteral("frmMain")) + u'\n' + commandLine,
                                    ui::MsgIcon::Warning);
@@ -277,15 +203,15 @@ void MainWindow::openCommandLineDocument(const QString& commandLine) {
     // read) is told like a missing document: the program starts untitled.
     if (opened.status != documents::ReadStatus::Read) {
         services_.messages->inform(this, uiStrings_.text(QStringLiteral("FNR"), QStringLiteral("frmMain")) + u'\n' +
-                                             fileProblemText(opened.problem),
+                                             ui::fileProblemText(*this, opened.problem),
                                    ui::MsgIcon::Warning);
         return;
     }
-    showDocument(std::move(opened));
+    fileCommands_->showDocument(std::move(opened));
 }
 
 void MainWindow::failureReport(const ErrorInfo& error) {
-    const QString runningStep = splash()->step();
+    const QString runningStep = startUp_->splash()->step();
     services_.messages->inform(this, error.description + u'\n' + textOf("PleaseRestart"), ui::MsgIcon::Warning);
     try {
         setCaption(QStringLiteral("Tappograph - err number:%1").arg(error.number));
@@ -293,24 +219,14 @@ void MainWindow::failureReport(const ErrorInfo& error) {
         setWindowTitle(QStringLiteral("Tappograph - err number:%1").arg(error.number));
     }
     services_.messages->inform(this, textOf("FailedAct") + runningStep, ui::MsgIcon::Critical);
-    closeSplash();
+    startUp_->closeSplash();
     started_ = true;
 }
 
 void MainWindow::applyLanguage() {
     // The splash lines are set only while start-up runs; afterwards the splash is gone and
     // must not be brought back.
-    if (!started_ && splash_) {
-        try {
-            splash_->setAppText(uiStrings_.text(QStringLiteral("Label1"), QStringLiteral("frmsplash")) + u'\n' +
-                                uiStrings_.text(QStringLiteral("Label2"), QStringLiteral("frmsplash")).replace(u'$', version::text()));
-        } catch (const RaisedError&) {
-        }
-        try {
-            splash_->SetStep(uiStrings_.text(QStringLiteral("Init"), QStringLiteral("StartupSteps")));
-        } catch (const RaisedError&) {
-        }
-    }
+    if (!started_) startUp_->nameSplash();
     const QString language = localization::storedLanguage(settings_, programFolder_);
     localization::useQtTranslations(language);
     localization::useOwnQtTexts([this](const QString& key, const QString& section) { return uiStrings_.text(key, section); });
@@ -318,8 +234,9 @@ void MainWindow::applyLanguage() {
     localization::applyMainWindowTexts(this, [this](const QString& key, const QString& section) {
         return uiStrings_.text(key, section);
     });
-    updatePaneRoles();
-    nameKeyByState();
+    panes_->updateRoles();
+    layOutPanes();
+    keyPanel_->nameKeyByState();
     layOutStrip();
-    translateSignalStrip();
+    signalStrip_->translate([this](const QString& key) { return ui::textOrEmpty(*this, key, QStringLiteral("frmSignal")); });
 }

@@ -39,29 +39,29 @@ SplashScreen::SplashScreen(QWidget* parent)
     setAutoFillBackground(true);
     setBackgroundRole(QPalette::Base);
 
-    lblApp = makeLabel(this, "lblApp", QStringLiteral("Заголовок"), courier(14.25, true, false));
-    lblStep = makeLabel(this, "lblStep", QStringLiteral("Состояние"), courier(9.75, false, true));
+    appLine_ = makeLabel(this, "lblApp", QStringLiteral("Заголовок"), courier(14.25, true, false));
+    stepLine_ = makeLabel(this, "lblStep", QStringLiteral("Состояние"), courier(9.75, false, true));
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(4, 2, 4, 2);
-    layout->addWidget(lblApp, 2);
-    layout->addWidget(lblStep, 1);
+    layout->addWidget(appLine_, 2);
+    layout->addWidget(stepLine_, 1);
 
     resize(twipsToPixels(8535, this), twipsToPixels(1080, this));
     setAppText(QStringLiteral("TAPPOGRAPH, a Morse code workbench by the Tappograph team\nVersion %1. Программа загружается...")
                    .arg(versionText()));
-    SetStep(QStringLiteral("Подождите!"));
+    setStep(QStringLiteral("Подождите!"));
     show();
 }
 
-void SplashScreen::SetStep(const QString& newText) {
-    lblStep->setText(newText);
+void SplashScreen::setStep(const QString& newText) {
+    stepLine_->setText(newText);
     if (isVisible()) repaint();
 }
 
-QString SplashScreen::step() const { return lblStep->text(); }
+QString SplashScreen::step() const { return stepLine_->text(); }
 
 void SplashScreen::setAppText(const QString& text) {
-    lblApp->setText(text);
+    appLine_->setText(text);
     resize(size().expandedTo(sizeHint()));
     centreOnScreen();
 }
@@ -74,4 +74,4 @@ void SplashScreen::centreOnScreen() {
     move(frame.topLeft());
 }
 
-QString SplashScreen::appText() const { return lblApp->text(); }
+QString SplashScreen::appText() const { return appLine_->text(); }

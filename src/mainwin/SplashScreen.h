@@ -5,7 +5,7 @@
 class QLabel;
 
 // The start-up window: the program's name and version above, the step start-up is working on
-// below. Constructing it is its Load: it fills both lines and shows itself.
+// below. Made, it fills both lines and shows itself.
 class SplashScreen : public QWidget {
     Q_OBJECT
 public:
@@ -13,7 +13,7 @@ public:
 
     // Shows `newText` as the current step and repaints at once, so the step stays visible
     // while start-up works without returning to the event loop.
-    void SetStep(const QString& newText);
+    void setStep(const QString& newText);
     QString step() const;
     void setAppText(const QString& text);
     QString appText() const;
@@ -24,6 +24,6 @@ private:
     // Grown to its texts, the splash stays in the middle of the screen.
     void centreOnScreen();
 
-    QLabel* lblApp;
-    QLabel* lblStep;
+    QLabel* appLine_;
+    QLabel* stepLine_;
 };

@@ -1,5 +1,12 @@
 #include "mainwin/WindowPlace.h"
 
+#include "platform/settings/SettingsKeys.h"
+#include "platform/settings/SettingsStore.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
 #include <algorithm>
 
 namespace windowplace {
@@ -18,6 +25,24 @@ QRect keptWithin(const QRect& frame, const QRect& available, const QSize& least)
     kept.moveLeft(std::max(available.left(), std::min(kept.left(), available.right() - kept.width() + 1)));
     kept.moveTop(std::max(available.top(), std::min(kept.top(), available.bottom() - kept.height() + 1)));
     return kept;
+}
+
+void placeAsStored(QWidget& window, SettingsStore& settings, const QSize& design) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    const QRect available = screen ? screen->availableGeometry() : QRect(0, 0, 640, 480);
+    const QByteArray stored =
+        QByteArray::fromBase64(settings.read(keys::section::Options, keys::WindowPlace, QString()).toLatin1());
+    if (!stored.isEmpty() && window.restoreGeometry(stored)) {
+        if (!window.isMaximized() && !window.isFullScreen()) {
+            window.setGeometry(keptWithin(window.geometry(), available, window.minimumSize()));
+        }
+        return;
+    }
+    window.setGeometry(firstPlace(available, design, window.minimumSize()));
+}
+
+void keepPlace(const QWidget& window, SettingsStore& settings) {
+    settings.write(keys::section::Options, keys::WindowPlace, QString::fromLatin1(window.saveGeometry().toBase64()));
 }
 
 }  // namespace windowplace

@@ -2,8 +2,8 @@
 // at the bottom; the engine, the documents, the Ini library, sound and the keyer on it; the
 // feature windows on those; the main window and the programs on top. A folder includes only
 // itself and the layers below it (the folders of the two lower layers also their neighbours),
-// the folders' include graph has no circle, and nothing outside src/mainwin includes a header
-// of the main window.
+// the folders' include graph has no circle, nothing outside src/mainwin includes a header of
+// the main window, and the main window's roles include no other role.
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
+#include <QFileInfo>
 #include <QMap>
 #include <QRegularExpression>
 #include <QSet>
@@ -110,4 +111,23 @@ TEST(IncludeGraph, TheFoldersIncludeEachOtherInNoCircle) {
     for (const QString& folder : edges.keys()) {
         if (state.value(folder) == 0) visit(folder);
     }
+}
+
+// The main window's roles see each other only through the interfaces the window's wiring hands
+// them (PaneDoor, PlayedPanes, DocumentPanes, DocumentDoor, ...), never through another role's
+// own header.
+TEST(IncludeGraph, TheMainWindowsRolesIncludeNoOtherRole) {
+    const QStringList roles = {"PanePair", "KeyPanel", "Playback", "FileCommands", "RecordingReader",
+                               "Recovery", "StartUp",  "DictionaryChoice"};
+    QStringList crossings;
+    for (const Include& include : includesOfTheSourceTree()) {
+        const QString file = QFileInfo(include.file).completeBaseName();
+        if (!include.file.startsWith(QLatin1String("mainwin/")) || !roles.contains(file)) continue;
+        for (const QString& other : roles) {
+            if (other != file && include.header == QStringLiteral("mainwin/") + other + QStringLiteral(".h")) {
+                crossings << include.file + QStringLiteral(" includes ") + include.header;
+            }
+        }
+    }
+    EXPECT_TRUE(crossings.isEmpty()) << crossings.join(u'\n').toStdString();
 }

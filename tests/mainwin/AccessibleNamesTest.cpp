@@ -120,13 +120,13 @@ TEST_F(AccessibleNamesTest, SpeedControlsReadTheValueTheyShow) {
     QScrollBar* bar = widget<QScrollBar>("sbWPM");
     bar->triggerAction(QAbstractSlider::SliderSingleStepSub);  // its upper arrow: faster
     const QString shown = widget<QLineEdit>("txtWPM")->text();
-    ASSERT_EQ(shown, QString::number(win().scrollSpeed()));
+    ASSERT_EQ(shown, QString::number(keyPanel().scrollSpeed()));
     QAccessibleInterface* face = QAccessible::queryAccessibleInterface(bar);
     ASSERT_TRUE(face && face->valueInterface());
     EXPECT_EQ(face->text(QAccessible::Value), shown);
     EXPECT_EQ(face->valueInterface()->currentValue().toInt(), shown.toInt());
     face->valueInterface()->setCurrentValue(20);
-    EXPECT_EQ(win().scrollSpeed(), 20) << "set as read";
+    EXPECT_EQ(keyPanel().scrollSpeed(), 20) << "set as read";
     EXPECT_EQ(face->role(), QAccessible::SpinBox);
 
     QPointer<QDialog> sound = testing_support::shown(new SoundSettingsDialog(win()));

@@ -200,7 +200,7 @@ TEST_F(MainWindowTest, EveryChangeCollapsesTheSelectionAndKeepsTheCaretAtTheEnd)
     cursor.setPosition(2);
     cursor.setPosition(4, QTextCursor::KeepAnchor);
     top()->setTextCursor(cursor);
-    win().convertPanes();
+    panes().convertPanes();
     EXPECT_EQ(top()->textCursor().position(), 2);
     EXPECT_FALSE(top()->textCursor().hasSelection());
 }

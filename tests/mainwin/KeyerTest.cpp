@@ -6,6 +6,7 @@
 #include <QSignalSpy>
 
 #include "keyer/KeyerSettingsKeys.h"
+#include "mainwin/PanePair.h"
 #include "platform/settings/SettingsStore.h"
 #include "support/ModalScript.h"
 
@@ -101,6 +102,48 @@ TEST_F(KeyerTest, KeyWritesIntoTheMorsePaneWhicheverPaneHasTheFocus) {
     }
 }
 
+// With the text pane active, a keyed word goes into the Morse pane and its letters into the text
+// pane edit by edit: the pass that reads the Morse was made ready when the key was switched on,
+// and kept up to date while the user typed, so no element waits for the whole text to be
+// converted again; what the key wrote reads as the whole pass reads it.
+TEST_F(KeyerTest, AKeyedWordReachesTheTextPaneWithoutAWholePass) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    typeInto(top(), "e e");
+    switchKeyOn(12);
+    clickInto(top());
+    QSignalSpy wholePasses(&panes(), &PanePair::convertedWhole);
+    auto keyN = [this] {
+        press(key(), With::MouseLeft);
+        waitMs(300);
+        release(key(), With::MouseLeft);
+        waitMs(100);
+        press(key(), With::MouseLeft);
+        waitMs(80);
+        release(key(), With::MouseLeft);
+        waitMs(800);
+    };
+
+    keyN();
+    EXPECT_TRUE(bottom()->toPlainText().endsWith("- ." + WordGap));
+    EXPECT_TRUE(top()->toPlainText().startsWith("E E") && top()->toPlainText().trimmed().endsWith("N"))
+        << top()->toPlainText().toStdString();
+    EXPECT_EQ(win().activePane(), bottom());
+    EXPECT_EQ(wholePasses.count(), 0);
+
+    clickInto(top());
+    top()->moveCursor(QTextCursor::End);
+    QTest::keyClicks(top(), " t");
+    const int typed = int(wholePasses.count());  // the text pane, active again, is read anew once
+    keyN();
+    EXPECT_EQ(wholePasses.count(), typed) << "keyed after typing";
+    const QString letters = top()->toPlainText();
+    EXPECT_TRUE(letters.trimmed().endsWith("TN")) << letters.toStdString();  // keyed on after the letter gap
+
+    for (int twice = 0; twice < 2; ++twice) action("mnuProsigns")->trigger();
+    EXPECT_EQ(wholePasses.count(), typed + 2) << "a changed choice converts the whole text";
+    EXPECT_EQ(top()->toPlainText(), letters) << "as the whole pass reads the Morse";
+}
+
 // Space keys the straight key (its repeats do not restart the mark); other keys do what they do
 // anywhere: a letter types nothing, a shortcut runs its command, Tab moves the focus on.
 TEST_F(KeyerTest, OnlyTheChosenKeyKeysAndTheOtherKeysWorkAsAnywhere) {
@@ -181,9 +224,9 @@ TEST_F(KeyerTest, KeyerChoicesAreStoredAndReadAtStartUp) {
     EXPECT_TRUE(action("mnuIambicB")->isChecked());
     EXPECT_TRUE(action("mnuIambicB")->isEnabled());
     EXPECT_FALSE(action("mnuFollowSpeed")->isChecked());
-    EXPECT_EQ(win().keyer().input(), keyer::KeyInput::Paddles);
-    EXPECT_EQ(win().keyer().iambicMode(), keyer::IambicMode::B);
-    EXPECT_FALSE(win().keyer().speedFollowing());
+    EXPECT_EQ(keyPanel().keyer().input(), keyer::KeyInput::Paddles);
+    EXPECT_EQ(keyPanel().keyer().iambicMode(), keyer::IambicMode::B);
+    EXPECT_FALSE(keyPanel().keyer().speedFollowing());
 }
 
 // "PARIS" keyed at 20 WPM with the speed box at 15: with following on the box ends near 20 (and
@@ -243,7 +286,7 @@ TEST_F(MainWindowTest, AMissingDictionaryIsReportedOnceWhileKeying) {
 
 TEST_F(MainWindowTest, SpeedBoxSetsTheKeyersSpeedTheScrollBarAndTheStoredSpeed) {
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
-    ASSERT_DOUBLE_EQ(win().keyer().speed(), 5) << "set at start-up from the default speed";
+    ASSERT_DOUBLE_EQ(keyPanel().keyer().speed(), 5) << "set at start-up from the default speed";
     struct Case {
         const char* text;
         double speed;
@@ -263,8 +306,8 @@ TEST_F(MainWindowTest, SpeedBoxSetsTheKeyersSpeedTheScrollBarAndTheStoredSpeed) 
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         widget<QLineEdit>("txtWPM")->setText(c.text);
-        EXPECT_NEAR(win().keyer().speed(), c.speed, 1e-9);
-        EXPECT_EQ(win().scrollSpeed(), c.scroll);
+        EXPECT_NEAR(keyPanel().keyer().speed(), c.speed, 1e-9);
+        EXPECT_EQ(keyPanel().scrollSpeed(), c.scroll);
         EXPECT_EQ(SettingsStore().read("options", "WPM", "none"), c.stored);
     }
 }
@@ -288,34 +331,34 @@ TEST_F(MainWindowTest, ASpeedTypedIntoTheBoxCountsWhenTheBoxIsLeft) {
     for (const Qt::Key leave : {Qt::Key_Tab, Qt::Key_Return}) {
         const QString typed = leave == Qt::Key_Tab ? QStringLiteral("12") : QStringLiteral("17");
         SCOPED_TRACE(typed.toStdString());
-        const double before = win().keyer().speed();
+        const double before = keyPanel().keyer().speed();
         const QString stored = SettingsStore().read("options", "WPM", "none");
         box->setFocus(Qt::TabFocusReason);
         box->selectAll();
         QTest::keyClick(box, Qt::Key_Backspace);
         QTest::keyClicks(box, typed);
-        EXPECT_DOUBLE_EQ(win().keyer().speed(), before);
+        EXPECT_DOUBLE_EQ(keyPanel().keyer().speed(), before);
         EXPECT_EQ(SettingsStore().read("options", "WPM", "none"), stored);
         QTest::keyClick(box, leave);
-        EXPECT_DOUBLE_EQ(win().keyer().speed(), typed.toDouble());
-        EXPECT_EQ(win().scrollSpeed(), typed.toInt());
+        EXPECT_DOUBLE_EQ(keyPanel().keyer().speed(), typed.toDouble());
+        EXPECT_EQ(keyPanel().scrollSpeed(), typed.toInt());
         EXPECT_EQ(SettingsStore().read("options", "WPM", "none"), typed);
     }
 }
 
 TEST_F(MainWindowTest, UpperArrowOfTheScrollBarRaisesTheSpeed) {
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
-    ASSERT_EQ(win().scrollSpeed(), 5);
+    ASSERT_EQ(keyPanel().scrollSpeed(), 5);
     QTest::mouseClick(widget<QScrollBar>("sbWPM"), Qt::LeftButton, {}, QPoint(widget<QScrollBar>("sbWPM")->width() / 2, 2));
     EXPECT_EQ(widget<QLineEdit>("txtWPM")->text(), "6");
-    EXPECT_DOUBLE_EQ(win().keyer().speed(), 6);
+    EXPECT_DOUBLE_EQ(keyPanel().keyer().speed(), 6);
 }
 
 TEST_F(MainWindowTest, StoredSpeedIsReadAtStartUp) {
     SettingsStore().write("options", "WPM", "20");
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     EXPECT_EQ(widget<QLineEdit>("txtWPM")->text(), "20");
-    EXPECT_DOUBLE_EQ(win().keyer().speed(), 20);
+    EXPECT_DOUBLE_EQ(keyPanel().keyer().speed(), 20);
     EXPECT_FALSE(widget<QToolButton>("Key")->isEnabled()) << "the key starts switched off";
     EXPECT_FALSE(keyClock->wakePending());
 }

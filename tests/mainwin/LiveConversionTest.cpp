@@ -127,7 +127,7 @@ TEST_F(MainWindowTest, EditsOfTheActivePaneGiveWhatTheWholePassGives) {
             expectWhole("after an edit, the active pane holding " + active->toPlainText());
         }
         const QString converted = rawText(passive);
-        win().convertPanes();
+        panes().convertPanes();
         EXPECT_EQ(rawText(passive), converted) << "a whole pass changes nothing";
 
         // The active pane's undo takes back each edit with its upper-casing, down to nothing.

@@ -1,3 +1,4 @@
+#include "engine/MorseForms.h"
 #include "support/MainWindowFixture.h"
 
 #include <QAbstractTextDocumentLayout>
@@ -40,22 +41,15 @@ QStringList linesStartingInsideACharacter(QPlainTextEdit* pane, qsizetype charac
     return wrong;
 }
 
-// The lines of `pane` that its marks of the other pane's selection cover, as "first-last", or
-// "" when none is shown.
-QString markedLines(QPlainTextEdit* pane) {
+// What `pane`'s mark of the other pane's selection covers, with line ends as "\n" and plain
+// spaces, or "" when none is shown.
+QString markedText(QPlainTextEdit* pane) {
     const QList<QTextEdit::ExtraSelection> marks = pane->extraSelections();
     if (marks.isEmpty()) return QString();
-    QStringList lines;
-    for (const QTextEdit::ExtraSelection& mark : marks) {
-        const QTextDocument* document = pane->document();
-        const QTextBlock first = document->findBlock(mark.cursor.selectionStart());
-        const QTextBlock last = document->findBlock(mark.cursor.selectionEnd());
-        EXPECT_EQ(mark.cursor.selectionStart(), first.position()) << "whole lines";
-        EXPECT_EQ(mark.cursor.selectionEnd(), last.position() + last.length() - 1) << "whole lines";
-        EXPECT_EQ(mark.format.background().color(), pane->palette().color(QPalette::Inactive, QPalette::Highlight));
-        lines << QStringLiteral("%1-%2").arg(first.blockNumber()).arg(last.blockNumber());
-    }
-    return lines.join(u' ');
+    EXPECT_EQ(marks.size(), 1);
+    const QTextEdit::ExtraSelection& mark = marks.first();
+    EXPECT_EQ(mark.format.background().color(), pane->palette().color(QPalette::Inactive, QPalette::Highlight));
+    return engine::morse::plainSpaces(mark.cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n'));
 }
 
 void select(QPlainTextEdit* pane, int from, int to) {
@@ -134,42 +128,46 @@ TEST_F(PaneReadingTest, ThePassivePaneFollowsTheCaretAndItsScrollBarTakesNoTypin
     EXPECT_EQ(win().activePane(), top());
 }
 
-// What is selected in one pane is marked in the other, by whole lines (the lines of the two panes
-// stand for each other), whichever pane the user works in.
-TEST_F(PaneReadingTest, TheSelectedLinesOfOnePaneAreMarkedInTheOther) {
+// What is selected in one pane is marked in the other, character by character where the part
+// of the line before it converts to the start of the other pane's line, whichever pane the user
+// works in; a selection that cuts a character is marked by its whole lines.
+TEST_F(PaneReadingTest, TheSelectionOfOnePaneIsMarkedInTheOther) {
     startWithLetters();
     top()->setFocus();
     top()->setPlainText(QStringLiteral("SOS\nPARIS\nE"));  // lines from 0, 4 and 10
     ASSERT_EQ(bottom()->document()->blockCount(), 3);
+    const QString paris = engine::morse::plainSpaces(bottom()->document()->findBlockByNumber(1).text());
     const struct {
         int from, to;
         const char* marked;
     } cases[] = {
-        {5, 7, "1-1"},   // inside a line
-        {7, 5, "1-1"},   // selected backwards
-        {1, 6, "0-1"},   // across a line end
-        {4, 10, "1-1"},  // a whole line, up to the start of the next
-        {0, 11, "0-2"},  // everything
-        {6, 6, ""},      // nothing selected
+        {5, 7, ". -   . - ."},               // "AR", inside a line
+        {7, 5, ". -   . - ."},               // selected backwards
+        {1, 6, "- - -   . . .   \n. - - .   . -"},  // "OS" and "PA", across a line end
+        {4, 10, nullptr},                     // a whole line, up to the start of the next: PARIS
+        {6, 6, ""},                           // nothing selected
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.marked);
+        SCOPED_TRACE(c.from);
         select(top(), c.from, c.to);
-        EXPECT_EQ(markedLines(bottom()), QString::fromLatin1(c.marked));
-        EXPECT_EQ(markedLines(top()), QString());
+        EXPECT_EQ(markedText(bottom()), c.marked ? QString::fromLatin1(c.marked) : paris);
+        EXPECT_EQ(markedText(top()), QString());
     }
 
     select(top(), 0, 2);
     QTest::keyClick(top(), Qt::Key_Down, Qt::ShiftModifier);
-    EXPECT_EQ(markedLines(bottom()), "0-1") << "a selection made with the keyboard";
+    EXPECT_EQ(markedText(bottom()), ". . .   - - -   . . .   \n. - - .   . -")
+        << "a selection made with the keyboard: SOS and PA";
     QTest::keyClick(top(), Qt::Key_Right);
-    EXPECT_EQ(markedLines(bottom()), QString()) << "gone with the selection";
+    EXPECT_EQ(markedText(bottom()), QString()) << "gone with the selection";
 
     bottom()->setFocus();
     ASSERT_EQ(win().activePane(), bottom());
-    const QTextBlock morseOfE = bottom()->document()->findBlockByNumber(2);
-    select(bottom(), morseOfE.position(), morseOfE.position() + 1);
-    EXPECT_EQ(markedLines(top()), "2-2") << "the other way";
-    EXPECT_EQ(markedLines(bottom()), QString());
+    const QTextBlock morseOfParis = bottom()->document()->findBlockByNumber(1);
+    select(bottom(), morseOfParis.position() + 10, morseOfParis.position() + 21);  // ". -" of A, a gap, ". - ." of R
+    EXPECT_EQ(markedText(top()), "AR") << "the other way";
+    select(bottom(), morseOfParis.position() + 2, morseOfParis.position() + 3);  // inside P
+    EXPECT_EQ(markedText(top()), "PARIS") << "a cut character: the whole line";
+    EXPECT_EQ(markedText(bottom()), QString());
     EXPECT_EQ(top()->toPlainText(), "SOS\nPARIS\nE") << "marking changes no text";
 }

@@ -41,7 +41,7 @@ TEST_F(MainWindowTest, PassReadsThePanesAsTheyAreNowHoweverTheyChanged) {
     ASSERT_EQ(bottom()->toPlainText(), ".-.-<K>.-");
 
     // Same length, the document's signals blocked: no pass runs until the next one.
-    win().convertPanes();
+    panes().convertPanes();
     QTextDocument* document = top()->document();
     document->blockSignals(true);
     QTextCursor cursor(document);
@@ -49,7 +49,7 @@ TEST_F(MainWindowTest, PassReadsThePanesAsTheyAreNowHoweverTheyChanged) {
     cursor.setPosition(3, QTextCursor::KeepAnchor);
     cursor.insertText("A");
     document->blockSignals(false);
-    win().convertPanes();
+    panes().convertPanes();
     EXPECT_EQ(bottom()->toPlainText(), ".-.-.-.-");
 
     // New documents in the upper pane (the first replaces the pane's own, which goes away).
@@ -58,19 +58,19 @@ TEST_F(MainWindowTest, PassReadsThePanesAsTheyAreNowHoweverTheyChanged) {
         other->setDocumentLayout(new QPlainTextDocumentLayout(other));
         other->setPlainText(text);
         top()->setDocument(other);
-        win().convertPanes();
+        panes().convertPanes();
     }
     EXPECT_EQ(bottom()->toPlainText(), ".-<K>");
 
     // The lower pane's own text changed behind the pass: the prosign pass reads it afresh.
-    win().convertPanes();
+    panes().convertPanes();
     bottom()->document()->blockSignals(true);
     QTextCursor lower(bottom()->document());
     lower.movePosition(QTextCursor::End);
     lower.insertText("Q");
     bottom()->document()->blockSignals(false);
     EXPECT_EQ(bottom()->toPlainText(), ".-<K>Q");
-    win().convertPanes();
+    panes().convertPanes();
     EXPECT_EQ(bottom()->toPlainText(), ".-<K>");
 }
 

@@ -356,7 +356,7 @@ TEST_F(MainWindowTest, SplashShowsNameVersionAndStepsAtOnce) {
     EXPECT_TRUE(splash->isVisible());
     EXPECT_EQ(splash->appText().section('\n', 1), "Version 2.1.0. Программа загружается...");
     EXPECT_EQ(splash->step(), "Подождите!");
-    splash->SetStep("Loading modules");
+    splash->setStep("Loading modules");
     EXPECT_EQ(splash->findChild<QLabel*>("lblStep")->text(), "Loading modules");
 
     splash->setAppText("A longer title of three lines\nfor the splash\nto grow with");

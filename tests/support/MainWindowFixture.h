@@ -1,10 +1,12 @@
 #pragma once
 
-#include "support/ScriptedKeyClock.h"
+#include "mainwin/KeyPanel.h"
 #include "mainwin/MainWindow.h"
-#include "support/ScriptedServices.h"
+#include "mainwin/PanePair.h"
 #include "support/FakeAudioOutput.h"
 #include "support/ScriptedAudioInput.h"
+#include "support/ScriptedKeyClock.h"
+#include "support/ScriptedServices.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -43,6 +45,9 @@ protected:
     // Builds the window and runs its start-up with `commandLine`; shows it when start-up says so.
     MainWindow::StartOutcome start(const QString& commandLine = {});
     MainWindow& win() { return *window; }
+    // The window's roles: its panes and its manual key.
+    PanePair& panes() { return *window->findChild<PanePair*>(); }
+    KeyPanel& keyPanel() { return *window->findChild<KeyPanel*>(); }
     // The window's controls and commands, found by the object names the language files use.
     template <typename T>
     T* widget(const char* name) {

@@ -2,6 +2,7 @@
 
 #include "engine/ConversionPass.h"
 #include "engine/DictionaryEngine.h"
+#include "engine/PassRecipe.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -16,9 +17,12 @@ inline QString shippedDataFile(const QString& name) {
 class ShippedPass {
 public:
     explicit ShippedPass(const QString& dictionary, bool prosigns = true) {
-        load(dictionary_, shippedDataFile(dictionary));
-        if (prosigns) load(prosigns_, shippedDataFile("pros.dic"));
-        withProsigns_ = prosigns;
+        recipe_.dictionary = shippedDataFile(dictionary);
+        if (prosigns) recipe_.prosigns = engine::prosignFile(shippedDataFile(QString()));
+        const engine::PassLoad loaded = maker_.load(recipe_);
+        for (const std::optional<ErrorInfo>& error : {loaded.dictionary, loaded.prosigns}) {
+            EXPECT_FALSE(error.has_value()) << dictionary.toStdString() << ": " << error->description.toStdString();
+        }
     }
 
     QString toMorse(const QString& text, engine::morse::Layout layout = engine::morse::Layout::Spaced) const {
@@ -26,20 +30,16 @@ public:
     }
     QString toText(const QString& morse) const { return pass(engine::PairDirection::RightToLeft).run(morse); }
 
-    const engine::DictionaryEngine& dictionary() const { return dictionary_; }
+    const engine::DictionaryEngine& dictionary() const { return maker_.dictionary(); }
 
     engine::ConversionPass pass(engine::PairDirection mode, engine::morse::Layout layout = engine::morse::Layout::Spaced) const {
-        return engine::ConversionPass(dictionary_, withProsigns_ ? &prosigns_ : nullptr, mode, layout);
+        engine::PassRecipe recipe = recipe_;
+        recipe.mode = mode;
+        recipe.layout = layout;
+        return maker_.pass(recipe);
     }
 
 private:
-    static void load(engine::DictionaryEngine& engine, const QString& path) {
-        engine.clear();
-        const std::optional<ErrorInfo> error = engine.load(path);
-        EXPECT_FALSE(error.has_value()) << path.toStdString() << ": " << error->description.toStdString();
-    }
-
-    engine::DictionaryEngine dictionary_;
-    engine::DictionaryEngine prosigns_;
-    bool withProsigns_ = true;
+    engine::PassRecipe recipe_;
+    engine::PassMaker maker_;
 };

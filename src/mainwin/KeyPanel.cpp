@@ -1,8 +1,13 @@
-// The manual key: the key's button and the keys chosen for keying pass their presses and
-// releases to the keyer, timed by one monotonic clock; a single-shot timer wakes the keyer when
-// its next decision falls due; what it writes goes to the end of the Morse pane, whichever pane
-// has the focus, and the text pane follows by the pass.
-#include "mainwin/MainWindow.h"
+#include "mainwin/KeyPanel.h"
+
+#include "engine/MorseUnits.h"
+#include "mainwin/PaneDoor.h"
+#include "platform/settings/SettingsStore.h"
+#include "platform/ui/FileMessages.h"
+#include "platform/ui/Announcement.h"
+#include "platform/ui/ReversedSlider.h"
+#include "platform/ui/Services.h"
+#include "platform/ui/WindowHost.h"
 
 #include "keyer/KeyerSettings.h"
 #include "mainwin/KeyPickDialog.h"
@@ -15,6 +20,7 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
@@ -38,86 +44,158 @@ constexpr quint32 RightControlKeysym = 0xffe4;
 
 }  // namespace
 
-void MainWindow::connectKeyer() {
-    keyButton_->setFocusPolicy(Qt::StrongFocus);
-    keyButton_->installEventFilter(this);
-    keyClock_->onWake([this] { keyerDue(); });
-    connect(keyEnabledBox_, &QCheckBox::clicked, this, &MainWindow::enableKeyClicked);
+KeyPanel::KeyPanel(ui::WindowHost& host, QWidget* strip, std::shared_ptr<keyer::KeyClock> clock, PaneDoor& panes,
+                   std::function<bool()> announcing)
+    : QObject(host.window()), host_(host), panes_(panes), announcing_(std::move(announcing)), clock_(std::move(clock)) {
+    setObjectName(QStringLiteral("keyPanel"));
+    createControls(strip);
+    connectControls();
+    createMenu();
+}
+
+// A clock shared with others must not wake a key that is gone.
+KeyPanel::~KeyPanel() {
+    clock_->cancelWake();
+    clock_->onWake({});
+}
+
+void KeyPanel::createControls(QWidget* strip) {
+    controls_.enable = new QCheckBox(strip);
+    controls_.enable->setObjectName(QStringLiteral("chkEnableKey"));
+    controls_.enable->setLayoutDirection(Qt::RightToLeft);  // the box on the right
+
+    controls_.key = new QToolButton(strip);
+    controls_.key->setObjectName(QStringLiteral("Key"));
+    controls_.key->setText(QStringLiteral(".-"));
+    controls_.key->setCheckable(true);
+    controls_.key->setEnabled(false);
+
+    controls_.speed = new QLineEdit(QStringLiteral("5"), strip);
+    controls_.speed->setObjectName(QStringLiteral("txtWPM"));
+
+    controls_.speedScrollBar = new QScrollBar(Qt::Vertical, strip);
+    ui::readReversed(controls_.speedScrollBar, 301);  // read as the speed it sets, as scrollSpeed() gives it
+    controls_.speedScrollBar->setObjectName(QStringLiteral("sbWPM"));
+    controls_.speedScrollBar->setRange(1, 300);
+    setScrollSpeed(5);
+
+    controls_.speedLabel = new QLabel(QStringLiteral("слов/мин"), strip);
+    controls_.speedLabel->setObjectName(QStringLiteral("lblWPM"));
+}
+
+void KeyPanel::connectControls() {
+    controls_.key->setFocusPolicy(Qt::StrongFocus);
+    controls_.key->installEventFilter(this);
+    clock_->onWake([this] { keyerDue(); });
+    connect(controls_.enable, &QCheckBox::clicked, this, &KeyPanel::enableKeyClicked);
     // The box is written only when it says something else, so the caret stays where the user
     // is editing.
-    connect(speedScrollBar_, &QScrollBar::valueChanged, this, [this] {
+    connect(controls_.speedScrollBar, &QScrollBar::valueChanged, this, [this] {
         const QString speed = QString::number(scrollSpeed());
-        if (speedBox_->text() != speed) speedBox_->setText(speed);
+        if (controls_.speed->text() != speed) controls_.speed->setText(speed);
     });
     // What the program writes into the box (the scroll bar, the stored speed) counts at once;
     // what the user types counts when they leave the box or press Enter, so that "12" is not
     // keyed, stored and scrolled to as 1 on the way.
-    connect(speedBox_, &QLineEdit::textChanged, this, [this] {
-        if (!speedBox_->isModified()) speedChanged();
+    connect(controls_.speed, &QLineEdit::textChanged, this, [this] {
+        if (!controls_.speed->isModified()) speedChanged();
     });
-    connect(speedBox_, &QLineEdit::editingFinished, this, [this] {
-        if (!speedBox_->isModified()) return;
-        speedBox_->setModified(false);
+    connect(controls_.speed, &QLineEdit::editingFinished, this, [this] {
+        if (!controls_.speed->isModified()) return;
+        controls_.speed->setModified(false);
         speedChanged();
     });
-    createKeyerMenu();
 }
 
 // View > Manual key: straight key or paddles, the iambic mode, speed following; as stored.
-void MainWindow::createKeyerMenu() {
-    keyMenu_ = new QMenu(QStringLiteral("&Ручной ключ"), this);
-    keyMenu_->setObjectName(QStringLiteral("mnuKey"));
-    keyOnAction_ = keyMenu_->addAction(QStringLiteral("&Ключ"));
-    keyOnAction_->setObjectName(QStringLiteral("mnuKeyOn"));
-    keyOnAction_->setCheckable(true);
-    keyOnAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
-    keyOnAction_->setShortcutContext(Qt::WindowShortcut);
-    connect(keyOnAction_, &QAction::triggered, this, &MainWindow::keyCommand);
-    connect(keyEnabledBox_, &QCheckBox::toggled, keyOnAction_, &QAction::setChecked);
-    keyMenu_->addSeparator();
+void KeyPanel::createMenu() {
+    menu_ = new QMenu(QStringLiteral("&Ручной ключ"), host_.window());
+    menu_->setObjectName(QStringLiteral("mnuKey"));
+    onAction_ = menu_->addAction(QStringLiteral("&Ключ"));
+    onAction_->setObjectName(QStringLiteral("mnuKeyOn"));
+    onAction_->setCheckable(true);
+    onAction_->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
+    onAction_->setShortcutContext(Qt::WindowShortcut);
+    connect(onAction_, &QAction::triggered, this, &KeyPanel::keyCommand);
+    connect(controls_.enable, &QCheckBox::toggled, onAction_, &QAction::setChecked);
+    menu_->addSeparator();
     auto choice = [this](QAction*& action, const char* name, const QString& caption, QActionGroup* group) {
-        action = keyMenu_->addAction(caption);
+        action = menu_->addAction(caption);
         action->setObjectName(QString::fromLatin1(name));
         action->setCheckable(true);
         if (group) group->addAction(action);
-        connect(action, &QAction::triggered, this, &MainWindow::keyerChoiceMade);
+        connect(action, &QAction::triggered, this, &KeyPanel::keyerChoiceMade);
     };
-    auto* inputs = new QActionGroup(keyMenu_);
+    auto* inputs = new QActionGroup(menu_);
     choice(straightKeyAction_, "mnuKeyStraight", QStringLiteral("&Вертикальный ключ"), inputs);
     choice(paddlesAction_, "mnuKeyPaddles", QStringLiteral("&Ямбический манипулятор"), inputs);
-    keyMenu_->addSeparator();
-    auto* modes = new QActionGroup(keyMenu_);
+    menu_->addSeparator();
+    auto* modes = new QActionGroup(menu_);
     choice(iambicAAction_, "mnuIambicA", QStringLiteral("Ямбический режим &A"), modes);
     choice(iambicBAction_, "mnuIambicB", QStringLiteral("Ямбический режим &B"), modes);
-    keyMenu_->addSeparator();
+    menu_->addSeparator();
     choice(followSpeedAction_, "mnuFollowSpeed", QStringLiteral("&Следовать за моей скоростью"), nullptr);
-    keyMenu_->addSeparator();
-    keyPickAction_ = keyMenu_->addAction(QStringLiteral("Клави&ша ключа..."));
-    keyPickAction_->setObjectName(QStringLiteral("mnuKeyPick"));
-    connect(keyPickAction_, &QAction::triggered, this, &MainWindow::pickKeyingKey);
-    keyTiming_ = new ManualKeyTiming(*this, keyMenu_);  // View > Manual Key > Timing: the last words keyed
-    viewMenu_->addMenu(keyMenu_);
+    menu_->addSeparator();
+    pickAction_ = menu_->addAction(QStringLiteral("Клави&ша ключа..."));
+    pickAction_->setObjectName(QStringLiteral("mnuKeyPick"));
+    connect(pickAction_, &QAction::triggered, this, &KeyPanel::pickKeyingKey);
+    timing_ = new ManualKeyTiming(host_, menu_);  // View > Manual Key > Timing: the last words keyed
 
-    const keyer::KeyerSettings stored = keyer::KeyerSettings::read(settings_);
+    const keyer::KeyerSettings stored = keyer::KeyerSettings::read(host_.settings());
     stored.applyTo(keyer_, keyNow());
     straightKeyKey_ = keyNamed(stored.straightKeyKey);
     showKeyerChoices(stored);
 }
 
-void MainWindow::keyCommand() {
-    if (keyEnabledBox_->isChecked() && keyButton_->hasFocus()) {
-        keyEnabledBox_->click();
+QString KeyPanel::textOf(const char* key) const {
+    return host_.uiText(QString::fromLatin1(key), QStringLiteral("frmMain")).value_or(QString());
+}
+
+QString KeyPanel::textOr(const char* key, const char* fallback) const {
+    const QString text = textOf(key);
+    return text.isEmpty() ? QString::fromLatin1(fallback) : text;
+}
+
+void KeyPanel::settingsProblem() {
+    host_.services().messages->inform(host_.window(), ui::settingsProblemText(host_, host_.settings().problem()),
+                                      ui::MsgIcon::Critical);
+}
+
+void KeyPanel::readStoredSpeed() {
+    controls_.speed->setText(host_.settings().read(keys::section::Options, keys::WPM, keys::DefaultWPM));
+    // Once more: the stored speed may equal the box's first text, which changes nothing.
+    speedChanged();
+}
+
+bool KeyPanel::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == controls_.key && keyEventForKey(event)) return true;
+    return QObject::eventFilter(watched, event);
+}
+
+bool KeyPanel::shouldShowProblem(const QString& problem) {
+    if (!running_) return true;
+    if (problem == reportedWhileKeying_) return false;
+    reportedWhileKeying_ = problem;
+    clock_->cancelWake();
+    return true;
+}
+
+void KeyPanel::problemShown() { updateKeyerTimer(); }
+
+void KeyPanel::keyCommand() {
+    if (controls_.enable->isChecked() && controls_.key->hasFocus()) {
+        controls_.enable->click();
         return;
     }
-    if (!keyEnabledBox_->isChecked()) keyEnabledBox_->click();
-    keyOnAction_->setChecked(keyEnabledBox_->isChecked());
-    keyButton_->setFocus(Qt::ShortcutFocusReason);
+    if (!controls_.enable->isChecked()) controls_.enable->click();
+    onAction_->setChecked(controls_.enable->isChecked());
+    controls_.key->setFocus(Qt::ShortcutFocusReason);
 }
 
 // Stored at once, with the other choices of the menu.
-void MainWindow::pickKeyingKey() {
+void KeyPanel::pickKeyingKey() {
     releaseAllHolds();
-    KeyPickDialog dialog(this, textOr("KeyPickTitle", "Keying Key"),
+    KeyPickDialog dialog(host_.window(), textOr("KeyPickTitle", "Keying Key"),
                          textOr("KeyPickPrompt", "Press the key that is to key the straight key. Now: $"),
                          textOr("KeyPickNone", "none"), straightKeyKey_);
     if (dialog.exec() != QDialog::Accepted) return;
@@ -125,7 +203,7 @@ void MainWindow::pickKeyingKey() {
     keyerChoiceMade();
 }
 
-void MainWindow::showKeyerChoices(const keyer::KeyerSettings& choices) {
+void KeyPanel::showKeyerChoices(const keyer::KeyerSettings& choices) {
     const bool paddles = choices.input == keyer::KeyInput::Paddles;
     (paddles ? paddlesAction_ : straightKeyAction_)->setChecked(true);
     (choices.iambicMode == keyer::IambicMode::B ? iambicBAction_ : iambicAAction_)->setChecked(true);
@@ -136,7 +214,7 @@ void MainWindow::showKeyerChoices(const keyer::KeyerSettings& choices) {
     followSpeedAction_->setEnabled(!paddles);
 }
 
-void MainWindow::keyerChoiceMade() {
+void KeyPanel::keyerChoiceMade() {
     keyer::KeyerSettings choices;
     choices.input = paddlesAction_->isChecked() ? keyer::KeyInput::Paddles : keyer::KeyInput::StraightKey;
     choices.iambicMode = iambicBAction_->isChecked() ? keyer::IambicMode::B : keyer::IambicMode::A;
@@ -146,12 +224,12 @@ void MainWindow::keyerChoiceMade() {
     choices.applyTo(keyer_, keyNow());
     showKeyerChoices(choices);
     takeKeyerOutput();
-    if (!choices.write(settings_)) services_.messages->inform(this, ui::settingsProblemText(*this, settings_.problem()), ui::MsgIcon::Critical);
+    if (!choices.write(host_.settings())) settingsProblem();
 }
 
-keyer::KeyTime MainWindow::keyNow() const { return keyClock_->now(); }
+keyer::KeyTime KeyPanel::keyNow() const { return clock_->now(); }
 
-bool MainWindow::keyEventForKey(QEvent* event) {
+bool KeyPanel::keyEventForKey(QEvent* event) {
     switch (event->type()) {
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
@@ -175,7 +253,7 @@ bool MainWindow::keyEventForKey(QEvent* event) {
 }
 
 // Every mouse event of the key is its own: the button never toggles by itself.
-bool MainWindow::mouseOnKey(QMouseEvent* event) {
+bool KeyPanel::mouseOnKey(QMouseEvent* event) {
     const std::optional<KeyPart> part = keyPartForMouse(event->button());
     if (!part) return true;
     if (*part == KeyPart::StraightKey) {
@@ -189,7 +267,7 @@ bool MainWindow::mouseOnKey(QMouseEvent* event) {
 // Only the keys chosen for keying key; every other key does what it does anywhere (Tab moves
 // the focus on, the shortcuts work). A held key repeats: only its first press and its real
 // release count.
-bool MainWindow::keyboardOnKey(QKeyEvent* event) {
+bool KeyPanel::keyboardOnKey(QKeyEvent* event) {
     const std::optional<KeyPart> part = keyPartForKeyboard(*event);
     if (!part) return event->key() == Qt::Key_Space || event->key() == Qt::Key_Select;  // no toggling
     if (event->isAutoRepeat()) return true;
@@ -206,17 +284,17 @@ bool MainWindow::keyboardOnKey(QKeyEvent* event) {
 
 // USB key adapters send a Ctrl key alone; a Ctrl key that goes on to a shortcut (Ctrl+K, Ctrl+S)
 // did not key, and its mark is taken back before the shortcut runs.
-void MainWindow::shortcutFromTheKey(const QKeyEvent& event) {
+void KeyPanel::shortcutFromTheKey(const QKeyEvent& event) {
     if (straightKeyHeldBy_ != Qt::Key_Control || event.key() == Qt::Key_Control) return;
-    if (keyHolds_[std::size_t(KeyPart::StraightKey)].mouse) return;
+    if (holds_[std::size_t(KeyPart::StraightKey)].mouse) return;
     straightKeyHeldBy_ = 0;
-    keyHolds_[std::size_t(KeyPart::StraightKey)].keyboard = false;
+    holds_[std::size_t(KeyPart::StraightKey)].keyboard = false;
     keyer_.withdrawKey(keyNow());
     takeKeyerOutput();
 }
 
 // The straight key: any mouse button. The paddles: the left one dots, the right one dashes.
-std::optional<MainWindow::KeyPart> MainWindow::keyPartForMouse(Qt::MouseButton button) const {
+std::optional<KeyPanel::KeyPart> KeyPanel::keyPartForMouse(Qt::MouseButton button) const {
     if (keyer_.input() == keyer::KeyInput::StraightKey) return KeyPart::StraightKey;
     if (button == Qt::LeftButton) return KeyPart::DotPaddle;
     if (button == Qt::RightButton) return KeyPart::DashPaddle;
@@ -226,7 +304,7 @@ std::optional<MainWindow::KeyPart> MainWindow::keyPartForMouse(Qt::MouseButton b
 // The straight key: Space, either Ctrl key (as USB key adapters send), or the user's own key
 // (whatever modifiers come and go while it is held). The paddles: the left Ctrl key dots, the
 // right one dashes; no shortcut is Ctrl alone.
-std::optional<MainWindow::KeyPart> MainWindow::keyPartForKeyboard(const QKeyEvent& event) const {
+std::optional<KeyPanel::KeyPart> KeyPanel::keyPartForKeyboard(const QKeyEvent& event) const {
     if (keyer_.input() == keyer::KeyInput::StraightKey) {
         const int key = event.key();
         if (key == Qt::Key_Space || key == Qt::Key_Control || (straightKeyKey_ != 0 && key == straightKeyKey_)) {
@@ -239,12 +317,12 @@ std::optional<MainWindow::KeyPart> MainWindow::keyPartForKeyboard(const QKeyEven
 }
 
 // The keyer writes the form of Morse the pane writes, as chosen when it is given an event.
-void MainWindow::holdKey(KeyPart part, bool byMouse, bool down) {
-    KeyHold& hold = keyHolds_[std::size_t(part)];
+void KeyPanel::holdKey(KeyPart part, bool byMouse, bool down) {
+    KeyHold& hold = holds_[std::size_t(part)];
     const bool wasDown = hold.down();
     (byMouse ? hold.mouse : hold.keyboard) = down;
     if (hold.down() == wasDown) return;
-    keyer_.setLayout(morseLayout_);
+    keyer_.setLayout(panes_.morseLayout());
     switch (part) {
     case KeyPart::StraightKey:
         if (hold.down()) pressKey();
@@ -261,7 +339,7 @@ void MainWindow::holdKey(KeyPart part, bool byMouse, bool down) {
     }
 }
 
-void MainWindow::releaseAllHolds() {
+void KeyPanel::releaseAllHolds() {
     straightKeyHeldBy_ = 0;
     for (const KeyPart part : {KeyPart::StraightKey, KeyPart::DotPaddle, KeyPart::DashPaddle}) {
         holdKey(part, true, false);
@@ -271,11 +349,11 @@ void MainWindow::releaseAllHolds() {
 
 // The scroll bar runs from 300 at the top to 1 at the bottom, so its upper arrow raises the
 // speed; Qt's scroll bars keep their minimum at the top, hence the mirrored value.
-int MainWindow::scrollSpeed() const { return 301 - speedScrollBar_->value(); }
+int KeyPanel::scrollSpeed() const { return 301 - controls_.speedScrollBar->value(); }
 
-void MainWindow::setScrollSpeed(int speed) { speedScrollBar_->setValue(301 - speed); }
+void KeyPanel::setScrollSpeed(int speed) { controls_.speedScrollBar->setValue(301 - speed); }
 
-void MainWindow::pressKey() {
+void KeyPanel::pressKey() {
     holdKeyerToItsText();
     keyer_.pressKey(keyNow());
     takeKeyerOutput();
@@ -283,31 +361,31 @@ void MainWindow::pressKey() {
 
 // The keyer may write its first marks again: only while what it wrote still ends the Morse pane
 // as it wrote it. Called before every straight-key event that can write.
-void MainWindow::holdKeyerToItsText() {
+void KeyPanel::holdKeyerToItsText() {
     if (!keyer_.mayRetract()) return;
-    const QPlainTextEdit* pane = morsePane();
+    const QPlainTextEdit* pane = panes_.morsePane();
     if (pane != keyedPane_ || pane->document()->characterCount() - 1 != keyedLength_) keyer_.forgetWritten();
 }
 
-void MainWindow::releaseKey() {
+void KeyPanel::releaseKey() {
     holdKeyerToItsText();
     keyer_.releaseKey(keyNow());
     takeKeyerOutput();
 }
 
-void MainWindow::pressPaddle(keyer::Paddle paddle) {
+void KeyPanel::pressPaddle(keyer::Paddle paddle) {
     keyer_.pressPaddle(paddle, keyNow());
     takeKeyerOutput();
 }
 
-void MainWindow::releasePaddle(keyer::Paddle paddle) {
+void KeyPanel::releasePaddle(keyer::Paddle paddle) {
     keyer_.releasePaddle(paddle, keyNow());
     takeKeyerOutput();
 }
 
-void MainWindow::keyerDue() {
+void KeyPanel::keyerDue() {
     holdKeyerToItsText();
-    keyer_.setLayout(morseLayout_);
+    keyer_.setLayout(panes_.morseLayout());
     keyer_.advance(keyNow());
     takeKeyerOutput();
 }
@@ -315,12 +393,12 @@ void MainWindow::keyerDue() {
 // What the keyer did since the last call: the key's moves, the element on the button, the
 // followed speed, and the Morse written. Writing runs the pass, which may show a message (and so
 // run events) before it returns: everything is taken from the keyer first.
-void MainWindow::takeKeyerOutput() {
+void KeyPanel::takeKeyerOutput() {
     for (const keyer::KeyTransition& transition : keyer_.takeTransitions()) {
         keyToneChanged(transition.down);
-        if (keyTiming_) keyTiming_->keyed(transition, keyer_.speed());
+        if (timing_) timing_->keyed(transition, keyer_.speed());
     }
-    keyButton_->setChecked(keyer_.isKeyDown());
+    controls_.key->setChecked(keyer_.isKeyDown());
     nameKeyByState();
     showKeyElement(keyer_.currentElement(keyNow()));
     showFollowedSpeed();
@@ -330,138 +408,119 @@ void MainWindow::takeKeyerOutput() {
 }
 
 // The key is read as what it is and whether it is down: "Manual key, key down".
-void MainWindow::nameKeyByState() {
+void KeyPanel::nameKeyByState() {
     const QString state = textOf(keyer_.isKeyDown() ? "KeyDown" : "KeyUp");
-    keyButton_->setAccessibleName(textOf("KeyName") + QStringLiteral(", ") + state);
+    controls_.key->setAccessibleName(textOf("KeyName") + QStringLiteral(", ") + state);
 }
 
 // Only the letters from `keyedFrom` on are read, so keying into a long pane costs no more.
-void MainWindow::announceKeyedWords(QPlainTextEdit* pane, int keyedFrom) {
+void KeyPanel::announceKeyedWords(QPlainTextEdit* pane, int keyedFrom) {
     QTextCursor keyed(pane->document());
     keyed.setPosition(std::min(keyedFrom, pane->document()->characterCount() - 1));
     keyed.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     const ui::CompletedWords completed = ui::completedWords(pane::readBack(keyed.selectedText()));
     keyedWordsFrom_ = keyed.anchor() + int(completed.end);
-    if (!announceAction_->isChecked()) return;
+    if (!announcing_()) return;
     for (const QString& word : completed.words) ui::announce(pane, keyed.anchor(), word);
 }
 
-void MainWindow::announceLines(QPlainTextEdit* pane) {
-    if (!announceAction_->isChecked()) return;
-    for (const QString& line : ui::spokenLines(pane::plainText(pane))) ui::announce(pane, 0, line);
-}
-
-void MainWindow::announceChosen(bool on) {
-    if (!settings_.write(keys::section::Options, keys::AnnounceText, on ? QStringLiteral("1") : QStringLiteral("0"))) {
-        services_.messages->inform(this, ui::settingsProblemText(*this, settings_.problem()), ui::MsgIcon::Critical);
-    }
-}
-
-// Called for every time the key goes down or comes up, straight key and paddles alike.
-// The sidetone follows the key, straight key and paddles alike.
-void MainWindow::keyToneChanged(bool down) { sidetoneKey(down); }
-
 // The element under way on the key's button: "." or "-", and its caption at rest.
-void MainWindow::showKeyElement(std::optional<keyer::Element> element) {
+void KeyPanel::showKeyElement(std::optional<keyer::Element> element) {
     if (element == shownElement_) return;
     shownElement_ = element;
     if (!element) {
         const QString caption = textOf("cmdkey");
-        keyButton_->setText(caption.isEmpty() ? QStringLiteral(".-") : caption);
+        controls_.key->setText(caption.isEmpty() ? QStringLiteral(".-") : caption);
     } else {
-        keyButton_->setText(*element == keyer::Element::Dot ? QStringLiteral(".") : QStringLiteral("-"));
+        controls_.key->setText(*element == keyer::Element::Dot ? QStringLiteral(".") : QStringLiteral("-"));
     }
 }
 
-// At the end of the Morse pane, which becomes the active pane so that the pass reads the Morse
-// and rewrites the text pane, after taking back the `retracted` characters the keyer now reads
-// otherwise. Morse keyed after a text that the key did not write and that does not end in a gap
-// starts a word of its own.
-void MainWindow::writeKeyedMorse(qsizetype retracted, const QString& notation) {
+// At the end of the Morse pane, after taking back the `retracted` characters the keyer now
+// reads otherwise, as one edit through the panes' door. Morse keyed after a text that the key
+// did not write and that does not end in a gap starts a word of its own.
+void KeyPanel::writeKeyedMorse(qsizetype retracted, const QString& notation) {
     if (notation.isEmpty() && retracted == 0) return;
-    QPlainTextEdit* pane = morsePane();
-    if (activePane_ != pane) paneFocused(pane);
-    QString text = notation;
+    QPlainTextEdit* pane = panes_.morsePane();
+    const QTextDocument* document = pane->document();
     // The length and the last character, not the whole text: keying into a long pane costs no more.
-    qsizetype length = pane->document()->characterCount() - 1;
+    const qsizetype length = document->characterCount() - 1;
     const bool keyedBefore = pane == keyedPane_ && length == keyedLength_;
+    engine::TextEdit edit{length, 0, notation};
     // What the key wrote is taken back only while it still ends the pane as the key left it.
     if (retracted > 0 && keyedBefore) {
-        QTextCursor taken(pane->document());
-        taken.movePosition(QTextCursor::End);
-        taken.movePosition(QTextCursor::Left, QTextCursor::KeepAnchor, int(std::min(retracted, length)));
-        taken.removeSelectedText();
-        length = pane->document()->characterCount() - 1;
-        keyedLength_ = length;
+        edit.removed = std::min(retracted, length);
+        edit.position = length - edit.removed;
     }
-    if (text.isEmpty()) return;
-    const bool endsInSpace = length > 0 && pane::readBack(QString(pane->document()->characterAt(int(length - 1)))).front().isSpace();
-    if (!keyedBefore && length > 0 && !endsInSpace && !text.front().isSpace()) {
-        text.prepend(morseLayout_ == engine::morse::Layout::Compact ? QStringLiteral(" / ") : QString(engine::morse::units::WordGap, u' '));
+    if (edit.isEmpty()) return;
+    const qsizetype kept = edit.position;
+    const bool endsInSpace = kept > 0 && pane::readBack(QString(document->characterAt(int(kept - 1)))).front().isSpace();
+    if (!notation.isEmpty() && !keyedBefore && kept > 0 && !endsInSpace && !notation.front().isSpace()) {
+        edit.inserted.prepend(panes_.morseLayout() == engine::morse::Layout::Compact ? QStringLiteral(" / ") : QString(engine::morse::units::WordGap, u' '));
     }
     const bool caretAtEnd = pane->textCursor().atEnd();
-    QPlainTextEdit* letters = textPane();
+    QPlainTextEdit* letters = panes_.textPane();
     const int lettersBefore = letters->document()->characterCount() - 1;
-    QTextCursor end(pane->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(text);
-    announceKeyedWords(letters, keyedBefore ? keyedWordsFrom_ : lettersBefore);
+    panes_.applyEdit(pane, edit);
     keyedPane_ = pane;
     keyedLength_ = pane->document()->characterCount() - 1;
+    if (!notation.isEmpty()) announceKeyedWords(letters, keyedBefore ? keyedWordsFrom_ : lettersBefore);
     if (caretAtEnd) pane->ensureCursorVisible();
 }
 
 // The speed the keyer follows, in the speed box as it changes. The box's change handler gives
 // it back to the keyer, which takes it as its own estimate and goes on following.
-void MainWindow::showFollowedSpeed() {
+void KeyPanel::showFollowedSpeed() {
     const int speed = keyer_.shownSpeed();
     if (speed == shownSpeed_) return;
     shownSpeed_ = speed;
-    speedBox_->setText(QString::number(speed));
+    controls_.speed->setText(QString::number(speed));
 }
 
 // Switched off, the key ends the letter under way while it still counts as on, so that its pass
 // does not show again what keying has shown; switched on or off, a problem of the pass is
-// shown anew.
-void MainWindow::enableKeyClicked() {
-    const bool on = keyEnabledBox_->isChecked();
+// shown anew. Switched on, the pass that reads the Morse is made ready, so that the first
+// element keyed does not wait for the whole text to be converted.
+void KeyPanel::enableKeyClicked() {
+    const bool on = controls_.enable->isChecked();
     if (!on) {
         releaseAllHolds();
-        keyer_.setLayout(morseLayout_);
+        keyer_.setLayout(panes_.morseLayout());
         keyer_.stop(keyNow());
         takeKeyerOutput();
     }
     reportedWhileKeying_.clear();
-    keyerRunning_ = on;
-    keyButton_->setEnabled(on);
+    running_ = on;
+    controls_.key->setEnabled(on);
+    panes_.expectKeyedMorse(on);
     updateKeyerTimer();
 }
 
 // A wake-up at the keyer's next decision; none while the key is off or has nothing due.
-void MainWindow::updateKeyerTimer() {
-    const std::optional<keyer::KeyTime> due = keyerRunning_ ? keyer_.nextDue() : std::nullopt;
-    if (due) keyClock_->wakeAt(*due);
-    else keyClock_->cancelWake();
+void KeyPanel::updateKeyerTimer() {
+    const std::optional<keyer::KeyTime> due = running_ ? keyer_.nextDue() : std::nullopt;
+    if (due) clock_->wakeAt(*due);
+    else clock_->cancelWake();
 }
 
 // Each step reads the box afresh: moving the scroll bar in step one writes the whole number
 // back into the box, which runs this update again with it.
-void MainWindow::speedChanged() {
-    if (const std::optional<int> value = keyer::scrollValueFor(speedBox_->text())) setScrollSpeed(*value);
-    if (const std::optional<double> speed = keyer::keyingSpeed(speedBox_->text())) {
+void KeyPanel::speedChanged() {
+    if (const std::optional<int> value = keyer::scrollValueFor(controls_.speed->text())) setScrollSpeed(*value);
+    if (const std::optional<double> speed = keyer::keyingSpeed(controls_.speed->text())) {
         keyer_.setSpeed(*speed);
         shownSpeed_ = keyer_.shownSpeed();
         updateKeyerTimer();
     }
-    if (const std::optional<int16_t> speed = keyer::wholeSpeed(speedBox_->text())) {
-        if (!settings_.write(keys::section::Options, keys::WPM, QString::number(*speed))) {
+    if (const std::optional<int16_t> speed = keyer::wholeSpeed(controls_.speed->text())) {
+        if (!host_.settings().write(keys::section::Options, keys::WPM, QString::number(*speed))) {
             // The box keeps what the user chose. An arrow of the scroll bar held down, though,
             // would go on repeating (the message box takes the button's release), each step one
             // more message, and once the disk had room the speed would run on and be saved:
             // a scroll bar that is disabled stops its repeat.
-            speedScrollBar_->setEnabled(false);
-            speedScrollBar_->setEnabled(true);
-            services_.messages->inform(this, ui::settingsProblemText(*this, settings_.problem()), ui::MsgIcon::Critical);
+            controls_.speedScrollBar->setEnabled(false);
+            controls_.speedScrollBar->setEnabled(true);
+            settingsProblem();
         }
     }
 }

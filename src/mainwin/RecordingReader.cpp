@@ -1,6 +1,8 @@
-// File > Open recording: the Morse code of a sound file read into the Morse pane, as a new
-// document; the text pane follows by the pass.
-#include "mainwin/MainWindow.h"
+#include "mainwin/RecordingReader.h"
+
+#include "platform/ui/FileMessages.h"
+#include "platform/ui/Services.h"
+#include "platform/ui/WindowHost.h"
 
 #include "platform/text/FileAccess.h"
 #include "platform/ui/HelpKey.h"
@@ -20,40 +22,39 @@
 #include <cmath>
 #include <new>
 
-void MainWindow::createRecordingCommand() {
-    openRecordingAction_ = new QAction(QStringLiteral("Открыть &запись..."), this);
-    openRecordingAction_->setObjectName(QStringLiteral("mnuFileOpenRecording"));
-    fileMenu_->insertAction(saveAction_, openRecordingAction_);
-    connect(openRecordingAction_, &QAction::triggered, this, &MainWindow::openRecordingWithDialog);
-    createSignalStrip();
-}
-
-void MainWindow::createSignalStrip() {
-    signalStrip_ = new spectrum::SignalStrip(morsePane()->parentWidget());
-    connect(signalStrip_, &spectrum::SignalStrip::shownChanged, this, [this](bool shown) {
-        layOutPanes();
-        if (!shown) morsePane()->setFocus();
-    });
+RecordingReader::RecordingReader(ui::WindowHost& host, DocumentDoor& documents, QStatusBar* statusBar, QString& dialogFolder,
+                                 spectrum::SignalStrip* signalStrip)
+    : QObject(host.window()), host_(host), documents_(documents), statusBar_(statusBar), dialogFolder_(dialogFolder),
+      signalStrip_(signalStrip) {
+    setObjectName(QStringLiteral("recordingReader"));
+    command_ = new QAction(QStringLiteral("Открыть &запись..."), host.window());
+    command_->setObjectName(QStringLiteral("mnuFileOpenRecording"));
+    connect(command_, &QAction::triggered, this, &RecordingReader::openWithDialog);
     connect(signalStrip_, &spectrum::SignalStrip::toneLocked, this, [this] {
-        if (!lastRecording_.isEmpty() && !askToSave()) openRecording(lastRecording_);
+        if (!lastRecording_.isEmpty() && !documents_.askToSave()) openRecording(lastRecording_);
     });
 }
 
-void MainWindow::translateSignalStrip() {
-    signalStrip_->translate([this](const QString& key) { return textOrEmpty(*this, key, QStringLiteral("frmSignal")); });
+QString RecordingReader::textOf(const char* key) const {
+    return host_.uiText(QString::fromLatin1(key), QStringLiteral("frmMain")).value_or(QString());
+}
+
+QString RecordingReader::textOr(const char* key, const char* fallback) const {
+    const QString text = textOf(key);
+    return text.isEmpty() ? QString::fromLatin1(fallback) : text;
 }
 
 // The progress dialog is gone when this returns, so that its own timer cannot show it over a
 // message about the recording.
-recording::RecordingFileResult MainWindow::readRecordingWithProgress(const QString& path) {
-    QProgressDialog progress(this);
+recording::RecordingFileResult RecordingReader::readWithProgress(const QString& path) {
+    QProgressDialog progress(host_.window());
     progress.setObjectName(QStringLiteral("dlgReadRecording"));
     progress.setWindowTitle(textOf("RecordingTitle"));
     progress.setLabelText(textOf("ReadingRecording"));
     progress.setRange(0, 1000);
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
-    ui::addHelpKey(&progress, *this, QStringLiteral("sound.html#recording"));
+    ui::addHelpKey(&progress, host_, QStringLiteral("sound.html#recording"));
     // The signal in view as it is read, through the filter around a tone locked on it.
     recording::RecordingWatch watch;
     watch.filterCentreHz = signalStrip_->lockedTone();
@@ -72,7 +73,7 @@ recording::RecordingFileResult MainWindow::readRecordingWithProgress(const QStri
                                    recording::RecordingDecoder::squelchDecibels()});
     };
     try {
-        recording::RecordingFileResult read = recording::readMorseFromFile(path, morseLayout_, [&progress](double done) {
+        recording::RecordingFileResult read = recording::readMorseFromFile(path, documents_.morseLayout(), [&progress](double done) {
             progress.setValue(int(std::lround(done * 1000)));
             // Until the dialog shows (and blocks the window), the window takes no input.
             QCoreApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents
@@ -95,19 +96,19 @@ recording::RecordingFileResult MainWindow::readRecordingWithProgress(const QStri
 // As File > Open: unsaved changes are asked about first, and Cancel anywhere, a file that is
 // not sound and a recording without Morse leave the panes and the document as they were. A
 // long recording is read with its progress shown, and can be cancelled.
-void MainWindow::openRecordingWithDialog() {
-    if (askToSave()) return;
+void RecordingReader::openWithDialog() {
+    if (documents_.askToSave()) return;
     const std::optional<QString> chosen =
-        services_.fileDialogs->openFile(this, {textOf("RecordingTitle"), recordingFileFilter(), lastDialogFolder_});
+        host_.services().fileDialogs->openFile(host_.window(), {textOf("RecordingTitle"), fileFilter(), dialogFolder_});
     if (!chosen) return;
     openRecording(*chosen);
 }
 
-void MainWindow::openRecording(const QString& path) {
-    const recording::RecordingFileResult read = readRecordingWithProgress(path);
+void RecordingReader::openRecording(const QString& path) {
+    const recording::RecordingFileResult read = readWithProgress(path);
     if (read.cancelled) return;
     if (!read.error.isEmpty()) {
-        showRecordingFileProblem(read);
+        showFileProblem(read);
         return;
     }
     if (!read.recording.decoded()) {
@@ -117,35 +118,27 @@ void MainWindow::openRecording(const QString& path) {
     try {
         pane::ensureRoomToLayOut(read.recording.morse);
     } catch (const std::bad_alloc&) {
-        showFileError(text::FileProblem{text::FileFailure::CannotRead, path, text::systemReason(ENOMEM)});
+        documents_.showFileError(
+            ui::fileProblemText(host_, text::FileProblem{text::FileFailure::CannotRead, path, text::systemReason(ENOMEM)}));
         return;
     }
-    lastDialogFolder_ = path;
-
-    emptyPanes();
-    document_ = documents::Document();
-    QPlainTextEdit* pane = morsePane();
-    pane->setFocus();
-    paneFocused(pane);
-    // A change: the new document holds what only the recording had.
-    pane->setPlainText(read.recording.morse);
-    setCaption(textOf("UntitledFile"));
-    announceLines(textPane());
+    dialogFolder_ = path;
+    documents_.showMorseAsNewDocument(read.recording.morse);
     showUnreadableStretches(read.recording);
 }
 
 // Where the tone did not stand clear of the noise, in the status bar: the rest was read.
-void MainWindow::showUnreadableStretches(const recording::RecordingResult& result) {
+void RecordingReader::showUnreadableStretches(const recording::RecordingResult& result) {
     if (result.unreadable.empty()) return;
     QStringList stretches;
     for (const recording::RecordingResult::Stretch& stretch : result.unreadable) {
         stretches << QStringLiteral("%1–%2").arg(std::lround(stretch.from)).arg(std::lround(stretch.to));
     }
-    statusBar()->showMessage(textOf("RecordingUnreadableStretches").replace(u'$', stretches.join(QStringLiteral(", "))));
+    statusBar_->showMessage(textOf("RecordingUnreadableStretches").replace(u'$', stretches.join(QStringLiteral(", "))));
 }
 
 // Every kind of sound file the reader opens, then all files.
-QString MainWindow::recordingFileFilter() {
+QString RecordingReader::fileFilter() const {
     QStringList patterns;
     for (const QString& extension : sound::readableSoundExtensions()) patterns << QStringLiteral("*.") + extension;
     return QStringList{textOr("RecordingFiles", "Sound recordings"), patterns.join(u';'),
@@ -155,9 +148,9 @@ QString MainWindow::recordingFileFilter() {
 
 // The reader's problem in the interface language; its own English words when the language file
 // lacks the text.
-void MainWindow::showRecordingFileProblem(const recording::RecordingFileResult& read) {
+void RecordingReader::showFileProblem(const recording::RecordingFileResult& read) {
     if (!read.notSoundFile) {
-        showFileError(read.problem ? fileProblemText(read.problem) : read.error);
+        documents_.showFileError(read.problem ? ui::fileProblemText(host_, read.problem) : read.error);
         return;
     }
     QString text = textOf("RecordingNotSound");
@@ -167,10 +160,10 @@ void MainWindow::showRecordingFileProblem(const recording::RecordingFileResult& 
         text.replace(u'$', read.problem.path);
         if (!read.problem.reason.isEmpty()) text += QStringLiteral(": ") + read.problem.reason;
     }
-    showFileError(text);
+    documents_.showFileError(text);
 }
 
-void MainWindow::showRecordingProblem(const recording::RecordingResult& result) {
+void RecordingReader::showRecordingProblem(const recording::RecordingResult& result) {
     QString text;
     switch (result.outcome) {
     case recording::RecordingResult::Outcome::Decoded:
@@ -192,5 +185,5 @@ void MainWindow::showRecordingProblem(const recording::RecordingResult& result) 
         break;
     }
     if (text.isEmpty()) text = result.reason();
-    services_.messages->inform(this, text, ui::MsgIcon::Warning);
+    host_.services().messages->inform(host_.window(), text, ui::MsgIcon::Warning);
 }

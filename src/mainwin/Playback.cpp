@@ -1,9 +1,11 @@
-// Sound in the main window: Play, Pause and Stop of the Morse (the whole Morse pane or the
-// selection), the character sounding shown in the pane and the status bar, the manual key's
-// sidetone, the sound options and File > Export Sound.
-#include "mainwin/MainWindow.h"
+#include "mainwin/Playback.h"
 
-#include "engine/ConversionPass.h"
+#include "mainwin/PlayedPanes.h"
+#include "platform/ErrorInfo.h"
+#include "platform/ui/FileMessages.h"
+#include "platform/ui/Services.h"
+#include "platform/ui/WindowHost.h"
+
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/HelpKey.h"
 #include "platform/ui/PaneText.h"
@@ -68,109 +70,113 @@ void scrollToShow(QPlainTextEdit* pane, const QTextCursor& cursor) {
 
 }  // namespace
 
-void MainWindow::createSoundControls() {
-    player_ = std::make_unique<sound::MorsePlayer>(audioOutputs_);
-    sidetone_ = std::make_unique<sound::Sidetone>(audioOutputs_);
+Playback::Playback(ui::WindowHost& host, PlayedPanes& panes, QWidget* strip, QStatusBar* statusBar,
+                   sound::AudioOutputFactory audioOutputs)
+    : QObject(host.window()), host_(host), panes_(panes), statusBar_(statusBar) {
+    setObjectName(QStringLiteral("playback"));
+    player_ = std::make_unique<sound::MorsePlayer>(audioOutputs);
+    sidetone_ = std::make_unique<sound::Sidetone>(std::move(audioOutputs));
+    createControls(strip);
+    connectControls();
+}
 
-    auto make = [this](QAction*& action, const char* name, const QString& caption, const QKeySequence& shortcut) {
-        action = new QAction(caption, this);
+Playback::~Playback() = default;
+
+void Playback::createControls(QWidget* strip) {
+    QWidget* window = host_.window();
+    auto make = [window](QAction*& action, const char* name, const QString& caption, const QKeySequence& shortcut) {
+        action = new QAction(caption, window);
         action->setObjectName(QString::fromLatin1(name));
         if (!shortcut.isEmpty()) action->setShortcut(shortcut);
         action->setShortcutContext(Qt::WindowShortcut);
     };
-    make(exportSoundAction_, "mnuFileExportSound", QStringLiteral("&Export Sound..."), {});
-    make(playAction_, "mnuSoundPlay", QStringLiteral("&Play"), QKeySequence(Qt::Key_F5));
-    make(pauseAction_, "mnuSoundPause", QStringLiteral("P&ause"), QKeySequence(Qt::Key_F6));
-    make(stopAction_, "mnuSoundStop", QStringLiteral("&Stop"), QKeySequence(Qt::Key_F7));
-    make(soundOptionsAction_, "mnuSoundOptions", QStringLiteral("Sound &Options..."), {});
-    pauseAction_->setCheckable(true);
+    make(controls_.exportSound, "mnuFileExportSound", QStringLiteral("&Export Sound..."), {});
+    make(controls_.play, "mnuSoundPlay", QStringLiteral("&Play"), QKeySequence(Qt::Key_F5));
+    make(controls_.pause, "mnuSoundPause", QStringLiteral("P&ause"), QKeySequence(Qt::Key_F6));
+    make(controls_.stop, "mnuSoundStop", QStringLiteral("&Stop"), QKeySequence(Qt::Key_F7));
+    make(controls_.options, "mnuSoundOptions", QStringLiteral("Sound &Options..."), {});
+    controls_.pause->setCheckable(true);
 
-    fileMenu_->insertAction(printAction_, exportSoundAction_);
-    soundMenu_ = new QMenu(QStringLiteral("&Sound"), this);
-    soundMenu_->setObjectName(QStringLiteral("mnuSound"));
-    soundMenu_->addActions({playAction_, pauseAction_, stopAction_});
-    soundMenu_->addSeparator();
-    soundMenu_->addAction(soundOptionsAction_);
-    menuBar()->insertMenu(helpMenu_->menuAction(), soundMenu_);
+    controls_.menu = new QMenu(QStringLiteral("&Sound"), window);
+    controls_.menu->setObjectName(QStringLiteral("mnuSound"));
+    controls_.menu->addActions({controls_.play, controls_.pause, controls_.stop});
+    controls_.menu->addSeparator();
+    controls_.menu->addAction(controls_.options);
 
     // The strip's buttons click their commands; the commands' state is shown on them.
-    auto button = [this](QToolButton*& target, const char* name, QAction* action) {
-        target = new QToolButton(lowerHalf_);
+    auto button = [strip](QToolButton*& target, const char* name, QAction* action) {
+        target = new QToolButton(strip);
         target->setObjectName(QString::fromLatin1(name));
         target->setToolButtonStyle(Qt::ToolButtonIconOnly);
-        target->setIconSize(QSize(twipsToPixels(240, this), twipsToPixels(240, this)));
+        target->setIconSize(QSize(twipsToPixels(240, strip), twipsToPixels(240, strip)));
         target->setCheckable(action->isCheckable());
         target->setToolTip(action->text().remove(u'&'));  // until the language file's tip
-        connect(target, &QToolButton::clicked, action, &QAction::trigger);
+        QObject::connect(target, &QToolButton::clicked, action, &QAction::trigger);
     };
-    button(playButton_, "cmdPlay", playAction_);
-    button(pauseButton_, "cmdPause", pauseAction_);
-    button(stopButton_, "cmdStop", stopAction_);
-    layOutStrip();
+    button(controls_.playButton, "cmdPlay", controls_.play);
+    button(controls_.pauseButton, "cmdPause", controls_.pause);
+    button(controls_.stopButton, "cmdStop", controls_.stop);
 
-    statusBar()->setObjectName(QStringLiteral("stbSound"));
-    statusBar()->setSizeGripEnabled(false);
-    statusBar()->hide();
+    statusBar_->setObjectName(QStringLiteral("stbSound"));
+    statusBar_->setSizeGripEnabled(false);
+    statusBar_->hide();
 }
 
-void MainWindow::connectSound() {
-    connect(playAction_, &QAction::triggered, this, &MainWindow::playMorse);
-    connect(pauseAction_, &QAction::triggered, this, &MainWindow::pauseClicked);
-    connect(stopAction_, &QAction::triggered, this, &MainWindow::stopMorse);
-    connect(soundOptionsAction_, &QAction::triggered, this, &MainWindow::openSoundOptions);
-    connect(exportSoundAction_, &QAction::triggered, this, &MainWindow::exportSound);
+void Playback::connectControls() {
+    connect(controls_.play, &QAction::triggered, this, &Playback::playMorse);
+    connect(controls_.pause, &QAction::triggered, this, &Playback::pauseClicked);
+    connect(controls_.stop, &QAction::triggered, this, [this] { endPlaying(true); });
+    connect(controls_.options, &QAction::triggered, this, &Playback::openSoundOptions);
+    connect(controls_.exportSound, &QAction::triggered, this, &Playback::exportSound);
 
-    connect(player_.get(), &sound::MorsePlayer::stateChanged, this, &MainWindow::playerStateChanged);
-    connect(player_.get(), &sound::MorsePlayer::characterSounding, this, &MainWindow::showSounding);
+    connect(player_.get(), &sound::MorsePlayer::stateChanged, this, &Playback::playerStateChanged);
+    connect(player_.get(), &sound::MorsePlayer::characterSounding, this, &Playback::showSounding);
     connect(player_.get(), &sound::MorsePlayer::finished, this, [this] { endPlaying(true); });
-    connect(player_.get(), &sound::MorsePlayer::errorOccurred, this, &MainWindow::playerFailed);
-    for (QPlainTextEdit* pane : {topPane_, bottomPane_}) {
+    connect(player_.get(), &sound::MorsePlayer::errorOccurred, this, &Playback::playerFailed);
+    for (QPlainTextEdit* pane : {panes_.top(), panes_.bottom()}) {
         connect(pane->document(), &QTextDocument::contentsChange, this,
                 [this, pane](int position, int, int) { paneEditedWhilePlaying(pane, position); });
     }
-
-    // The sidetone's output is open while the key is switched on.
-    connect(keyEnabledBox_, &QCheckBox::toggled, this, &MainWindow::updateSidetone);
-    connect(keyEnabledBox_, &QCheckBox::toggled, this, &MainWindow::keySwitchedForSidetoneProblem);
-    connect(sidetone_.get(), &sound::Sidetone::errorOccurred, this, &MainWindow::sidetoneFailed);
+    connect(sidetone_.get(), &sound::Sidetone::errorOccurred, this, &Playback::sidetoneFailed);
     playerStateChanged();
+}
+
+QString Playback::textOf(const char* key) const {
+    return host_.uiText(QString::fromLatin1(key), QStringLiteral("frmMain")).value_or(QString());
 }
 
 // ---- Playing ----
 
-QString MainWindow::textOr(const char* key, const char* fallback) {
+QString Playback::textOr(const char* key, const char* fallback) const {
     const QString text = textOf(key);
     return text.isEmpty() ? QString::fromLatin1(fallback) : text;
 }
 
-sound::MorseForm MainWindow::formOfMorse(const QString& morse, qsizetype from, qsizetype to) const {
+sound::MorseForm Playback::formOfMorse(const QString& morse, qsizetype from, qsizetype to) const {
     // The pass writes the chosen form; Morse the user wrote is read as written, and where the
     // spaced and the compact form read alike, as the chosen form, as the pass reads it.
-    if (morseLayout_ == engine::morse::Layout::Compact) return sound::MorseForm::Compact;
+    if (panes_.morseLayout() == engine::morse::Layout::Compact) return sound::MorseForm::Compact;
     return sound::MorseFormDetector::detect(QStringView(morse).sliced(from, to - from));
 }
 
 // The selection of the pane the user works in, or without one the whole Morse pane. A
 // selection in the text pane plays the Morse of the selected text.
-std::optional<MainWindow::PlayedMorse> MainWindow::morseToPlay() {
+std::optional<Playback::PlayedMorse> Playback::morseToPlay() {
     PlayedMorse played;
-    const QTextCursor cursor = activePane_->textCursor();
-    if (cursor.hasSelection() && activePane_ != morsePane()) {
-        played.pane = activePane_;
+    const QTextCursor cursor = panes_.active()->textCursor();
+    if (cursor.hasSelection() && panes_.active() != panes_.morsePane()) {
+        played.pane = panes_.active();
         played.paneFrom = cursor.selectionStart();
         played.paneTo = cursor.selectionEnd();
-        std::optional<ErrorInfo> problem;
-        bool complete = true;
-        const engine::ConversionPass pass = preparePass(problem, complete);
-        played.morse =
-            engine::morse::plainSpaces(pass.run(pane::plainText(activePane_).mid(played.paneFrom, played.paneTo - played.paneFrom)));
+        played.morse = engine::morse::plainSpaces(
+            panes_.convertedAsActive(pane::plainText(panes_.active()).mid(played.paneFrom, played.paneTo - played.paneFrom)));
         played.from = 0;
         played.to = played.morse.size();
     } else {
-        played.pane = morsePane();
+        played.pane = panes_.morsePane();
         played.paneHoldsMorse = true;
         played.morse = engine::morse::plainSpaces(pane::rawText(played.pane));
-        const bool selected = cursor.hasSelection() && activePane_ == morsePane();
+        const bool selected = cursor.hasSelection() && panes_.active() == panes_.morsePane();
         played.paneFrom = played.from = selected ? cursor.selectionStart() : 0;
         played.paneTo = played.to = selected ? cursor.selectionEnd() : played.morse.size();
         if (selected) played.selection = cursor;
@@ -182,7 +188,7 @@ std::optional<MainWindow::PlayedMorse> MainWindow::morseToPlay() {
 }
 
 // Play starts from the beginning; on a paused playing it goes on.
-void MainWindow::playMorse() {
+void Playback::playMorse() {
     if (player_->state() == sound::MorsePlayer::State::Paused) {
         player_->resume();
         return;
@@ -192,16 +198,16 @@ void MainWindow::playMorse() {
     try {
         next = morseToPlay();
     } catch (const RaisedError& error) {
-        services_.messages->inform(this, error.info().description, ui::MsgIcon::Warning);
+        host_.services().messages->inform(host_.window(), error.info().description, ui::MsgIcon::Warning);
         return;
     }
     if (!next) {
-        services_.messages->inform(this, textOf("NothingToPlay"), ui::MsgIcon::Information);
+        host_.services().messages->inform(host_.window(), textOf("NothingToPlay"), ui::MsgIcon::Information);
         return;
     }
     played_ = std::move(next);
     // The mark of the other pane's selection gives way to the sounding character's too.
-    for (QPlainTextEdit* pane : {topPane_, bottomPane_}) pane->setExtraSelections({});
+    for (QPlainTextEdit* pane : {panes_.top(), panes_.bottom()}) pane->setExtraSelections({});
     // The selection in the Morse pane gives way to the mark of the sounding character, which it
     // would cover; it comes back when the playing ends.
     if (played_->paneHoldsMorse && played_->selection.hasSelection()) {
@@ -209,66 +215,64 @@ void MainWindow::playMorse() {
         caret.clearSelection();
         played_->pane->setTextCursor(caret);
     }
-    player_->setSettings(sound::SoundSettings::read(settings_).tone());
+    player_->setSettings(sound::SoundSettings::read(host_.settings()).tone());
     player_->setForm(played_->form);
     // A device that is missing or refuses is told by errorOccurred.
     player_->play(played_->morse, played_->from, played_->to);
 }
 
-void MainWindow::pauseClicked(bool pause) {
+void Playback::pauseClicked(bool pause) {
     if (pause) player_->pause();
     else player_->resume();
     playerStateChanged();  // a click when there is nothing to pause leaves the button as it was
 }
 
-void MainWindow::stopMorse() { endPlaying(true); }
-
 // Ends the playing: the mark goes, the selection comes back (when the text is as it was).
-void MainWindow::endPlaying(bool restoreSelection) {
+void Playback::endPlaying(bool restoreSelection) {
     player_->stop();
     if (!played_) return;
     const PlayedMorse ended = std::move(*played_);
     played_.reset();
     ended.pane->setExtraSelections({});
     if (restoreSelection && ended.selection.hasSelection()) ended.pane->setTextCursor(ended.selection);
-    showSelectionInPassivePane();
+    panes_.showSelectionInPassivePane();
     playerStateChanged();
 }
 
-void MainWindow::playerStateChanged() {
+void Playback::playerStateChanged() {
     using State = sound::MorsePlayer::State;
     const State state = player_->state();
-    pauseAction_->setEnabled(state != State::Stopped);
-    pauseAction_->setChecked(state == State::Paused);
-    stopAction_->setEnabled(state != State::Stopped);
-    pauseButton_->setEnabled(pauseAction_->isEnabled());
-    pauseButton_->setChecked(pauseAction_->isChecked());
-    stopButton_->setEnabled(stopAction_->isEnabled());
+    controls_.pause->setEnabled(state != State::Stopped);
+    controls_.pause->setChecked(state == State::Paused);
+    controls_.stop->setEnabled(state != State::Stopped);
+    controls_.pauseButton->setEnabled(controls_.pause->isEnabled());
+    controls_.pauseButton->setChecked(controls_.pause->isChecked());
+    controls_.stopButton->setEnabled(controls_.stop->isEnabled());
     if (state == State::Stopped) {
-        statusBar()->clearMessage();
-        statusBar()->hide();
+        statusBar_->clearMessage();
+        statusBar_->hide();
         showSidetoneProblem();
         return;
     }
-    statusBar()->show();
-    if (state == State::Paused) statusBar()->showMessage(textOf("SoundPaused"));
-    else if (played_ && !played_->status.isEmpty()) statusBar()->showMessage(played_->status);
-    else statusBar()->showMessage(textOf("SoundPlaying"));
+    statusBar_->show();
+    if (state == State::Paused) statusBar_->showMessage(textOf("SoundPaused"));
+    else if (played_ && !played_->status.isEmpty()) statusBar_->showMessage(played_->status);
+    else statusBar_->showMessage(textOf("SoundPlaying"));
 }
 
 // The character of the dot or dash at `position` of the Morse: marked in the pane when the
 // Morse is the pane's, and written in the status bar.
-void MainWindow::showSounding(qsizetype position) {
+void Playback::showSounding(qsizetype position) {
     if (!played_) return;
     sound::TextSpan span = sound::morseCharacterAt(played_->morse, position, played_->form);
     // A selection may begin or end inside a character: only what is sounded is shown.
     span = {std::max(span.from, played_->from), std::min(span.to, played_->to)};
     if (played_->paneHoldsMorse) highlightInPane(span);
     played_->status = textOf("SoundPlaying") + QStringLiteral(": ") + elementsOf(played_->morse, span);
-    if (player_->state() == sound::MorsePlayer::State::Playing) statusBar()->showMessage(played_->status);
+    if (player_->state() == sound::MorsePlayer::State::Playing) statusBar_->showMessage(played_->status);
 }
 
-void MainWindow::highlightInPane(sound::TextSpan span) {
+void Playback::highlightInPane(sound::TextSpan span) {
     QPlainTextEdit* pane = played_->pane;
     const QTextEdit::ExtraSelection mark = soundingMark(pane, span);
     pane->setExtraSelections({mark});
@@ -278,13 +282,13 @@ void MainWindow::highlightInPane(sound::TextSpan span) {
 // An edit that changes the pane before the end of what is playing stops it: the mark would
 // no longer be on what sounds. An edit after it (typing or keying on at the end) lets it go
 // on. The pane is compared once the edit, and the pass that follows it, are over.
-void MainWindow::paneEditedWhilePlaying(QPlainTextEdit* pane, int position) {
+void Playback::paneEditedWhilePlaying(QPlainTextEdit* pane, int position) {
     if (!played_ || pane != played_->pane || position >= played_->paneTo || played_->checkPending) return;
     played_->checkPending = true;
-    QMetaObject::invokeMethod(this, &MainWindow::checkPlayedText, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &Playback::checkPlayedText, Qt::QueuedConnection);
 }
 
-void MainWindow::checkPlayedText() {
+void Playback::checkPlayedText() {
     if (!played_) return;
     played_->checkPending = false;
     // The Morse pane writes the spaces inside a word as no-break spaces, so a word that grows
@@ -292,17 +296,17 @@ void MainWindow::checkPlayedText() {
     if (engine::morse::plainSpaces(pane::rawText(played_->pane).left(played_->paneTo)) != played_->paneText) endPlaying(false);
 }
 
-void MainWindow::playerFailed(sound::AudioError error, const QString& detail) {
+void Playback::playerFailed(sound::AudioError error, const QString& detail) {
     endPlaying(true);
     playerStateChanged();
-    services_.messages->inform(this, soundProblem(error, detail, "NoSoundDevice", "SoundDeviceFailed"),
+    host_.services().messages->inform(host_.window(), soundProblem(error, detail, "NoSoundDevice", "SoundDeviceFailed"),
                                ui::MsgIcon::Warning);
 }
 
 // The window's text for a problem of the audio output, with the device's own words when it
 // did not simply miss.
-QString MainWindow::soundProblem(sound::AudioError error, const QString& detail, const char* noDeviceKey,
-                                 const char* failedKey) {
+QString Playback::soundProblem(sound::AudioError error, const QString& detail, const char* noDeviceKey,
+                               const char* failedKey) const {
     if (error == sound::AudioError::NoDevice) {
         const QString text = textOf(noDeviceKey);
         return text.isEmpty() ? detail : text;
@@ -314,21 +318,31 @@ QString MainWindow::soundProblem(sound::AudioError error, const QString& detail,
 
 // ---- The sidetone ----
 
-void MainWindow::updateSidetone() {
-    const sound::SoundSettings settings = sound::SoundSettings::read(settings_);
-    sidetone_->setTone(settings.sidetoneTone());
-    // Without a device the sidetone says so (sidetoneFailed) and the key works without it.
-    sidetone_->setEnabled(keyEnabledBox_->isChecked() && settings.sidetone);
+void Playback::keySwitched(bool on) {
+    keyOn_ = on;
+    updateSidetone();
+    if (on || !sidetoneProblemInBar_) return;
+    sidetoneProblemInBar_ = false;
+    if (player_->state() != sound::MorsePlayer::State::Stopped) return;
+    statusBar_->clearMessage();
+    statusBar_->hide();
 }
 
-void MainWindow::sidetoneKey(bool down) {
+void Playback::updateSidetone() {
+    const sound::SoundSettings settings = sound::SoundSettings::read(host_.settings());
+    sidetone_->setTone(settings.sidetoneTone());
+    // Without a device the sidetone says so (sidetoneFailed) and the key works without it.
+    sidetone_->setEnabled(keyOn_ && settings.sidetone);
+}
+
+void Playback::keyTone(bool down) {
     if (down) sidetone_->keyDown();
     else sidetone_->keyUp();
 }
 
 // Told once a session, in the status bar: a message box would take the focus from the key and
 // the word being keyed with it, and the key works on without its tone.
-void MainWindow::sidetoneFailed(sound::AudioError error, const QString& detail) {
+void Playback::sidetoneFailed(sound::AudioError error, const QString& detail) {
     if (sidetoneProblemShown_) return;
     sidetoneProblemShown_ = true;
     sidetoneProblem_ = soundProblem(error, detail, "SidetoneNoDevice", "SidetoneFailed");
@@ -337,29 +351,21 @@ void MainWindow::sidetoneFailed(sound::AudioError error, const QString& detail) 
 }
 
 // The status bar says it while the key stays on, unless the player's status has the bar.
-void MainWindow::showSidetoneProblem() {
+void Playback::showSidetoneProblem() {
     if (!sidetoneProblemInBar_ || player_->state() != sound::MorsePlayer::State::Stopped) return;
-    statusBar()->show();
-    statusBar()->showMessage(sidetoneProblem_);
-}
-
-void MainWindow::keySwitchedForSidetoneProblem(bool on) {
-    if (on || !sidetoneProblemInBar_) return;
-    sidetoneProblemInBar_ = false;
-    if (player_->state() != sound::MorsePlayer::State::Stopped) return;
-    statusBar()->clearMessage();
-    statusBar()->hide();
+    statusBar_->show();
+    statusBar_->showMessage(sidetoneProblem_);
 }
 
 // ---- Options ----
 
-void MainWindow::openSoundOptions() {
+void Playback::openSoundOptions() {
     try {
-        SoundSettingsDialog dialog(*this);
+        SoundSettingsDialog dialog(host_);
         if (sidetoneProblemShown_) dialog.showSidetoneProblem(sidetoneProblem_);
         if (dialog.exec() != QDialog::Accepted) return;
     } catch (const RaisedError& error) {
-        services_.messages->inform(this, error.info().description, ui::MsgIcon::Critical);
+        host_.services().messages->inform(host_.window(), error.info().description, ui::MsgIcon::Critical);
         return;
     }
     // The sidetone takes the new tone at once, and is opened or closed as it is now set.
@@ -369,7 +375,7 @@ void MainWindow::openSoundOptions() {
 // ---- Export ----
 
 // All writable formats first (a name without an extension gets the first one's), then each.
-QString MainWindow::soundFileFilter() {
+QString Playback::soundFileFilter() {
     QStringList all;
     QStringList each;
     for (const sound::SoundFileFormat format : sound::writableSoundFormats()) {
@@ -385,17 +391,17 @@ QString MainWindow::soundFileFilter() {
 // cancelled. A cancelled or failed export leaves nothing under the name. The progress dialog is
 // gone when this returns, so that neither its own timer nor the job's queued progress can show
 // it again over the message that follows.
-sound::SoundExportResult MainWindow::runExportJob(const QString& morse, const QString& path) {
-    sound::SoundExportJob job(morse, sound::SoundSettings::read(settings_).tone(), path, 0, -1,
+sound::SoundExportResult Playback::runExportJob(const QString& morse, const QString& path) {
+    sound::SoundExportJob job(morse, sound::SoundSettings::read(host_.settings()).tone(), path, 0, -1,
                               formOfMorse(morse, 0, morse.size()));
-    QProgressDialog progress(textOf("ExportProgress"), textOr("ExportCancel", "Cancel"), 0, 1000, this);
+    QProgressDialog progress(textOf("ExportProgress"), textOr("ExportCancel", "Cancel"), 0, 1000, host_.window());
     progress.setObjectName(QStringLiteral("frmExportSound"));
     progress.setWindowTitle(textOf("ExportTitle"));
     progress.setWindowModality(Qt::WindowModal);
     progress.setAutoClose(false);
     progress.setAutoReset(false);
     progress.setMinimumDuration(0);
-    ui::addHelpKey(&progress, *this, QStringLiteral("sound.html#export"));
+    ui::addHelpKey(&progress, host_, QStringLiteral("sound.html#export"));
     bool ended = false;
     connect(&job, &sound::SoundExportJob::progressChanged, &progress, [&](int permille) {
         if (!ended) progress.setValue(permille);
@@ -420,19 +426,19 @@ sound::SoundExportResult MainWindow::runExportJob(const QString& morse, const QS
     return job.result();
 }
 
-void MainWindow::exportSound() {
-    const QString morse = engine::morse::plainSpaces(pane::rawText(morsePane()));
+void Playback::exportSound() {
+    const QString morse = engine::morse::plainSpaces(pane::rawText(panes_.morsePane()));
     if (!holdsElements(morse)) {
-        services_.messages->inform(this, textOf("NothingToExport"), ui::MsgIcon::Information);
+        host_.services().messages->inform(host_.window(), textOf("NothingToExport"), ui::MsgIcon::Information);
         return;
     }
     QString suggested = lastSoundFile_;
-    if (suggested.isEmpty() && !document_.isUntitled()) {
-        const QFileInfo document(document_.path());
+    if (suggested.isEmpty() && !host_.documentName().isEmpty()) {
+        const QFileInfo document(host_.documentName());
         suggested = document.dir().filePath(document.completeBaseName() + QStringLiteral(".wav"));
     }
     const std::optional<QString> chosen =
-        services_.fileDialogs->saveFile(this, {textOf("ExportTitle"), soundFileFilter(), suggested});
+        host_.services().fileDialogs->saveFile(host_.window(), {textOf("ExportTitle"), soundFileFilter(), suggested});
     if (!chosen) return;
     const std::optional<sound::SoundFileFormat> format = sound::soundFormatForFileName(*chosen);
     if (*chosen == QStringLiteral("-") || !format || !sound::canWriteSoundFormat(*format)) {
@@ -441,12 +447,12 @@ void MainWindow::exportSound() {
             extensions << u'.' + sound::soundFormatExtensions(writable).first();
         }
         QString text = textOf("ExportFormat");
-        services_.messages->inform(this, text.replace(u'$', extensions.join(QStringLiteral(", "))), ui::MsgIcon::Warning);
+        host_.services().messages->inform(host_.window(), text.replace(u'$', extensions.join(QStringLiteral(", "))), ui::MsgIcon::Warning);
         return;
     }
     lastSoundFile_ = *chosen;
 
     const sound::SoundExportResult result = runExportJob(morse, *chosen);
     if (result.ok || result.cancelled) return;
-    services_.messages->inform(this, textOf("ExportFailed") + u'\n' + (result.problem ? fileProblemText(result.problem) : result.error), ui::MsgIcon::Warning);
+    host_.services().messages->inform(host_.window(), textOf("ExportFailed") + u'\n' + (result.problem ? ui::fileProblemText(host_, result.problem) : result.error), ui::MsgIcon::Warning);
 }

@@ -1,0 +1,52 @@
+#pragma once
+
+#include "mainwin/DocumentDoor.h"
+
+#include <QObject>
+#include <QString>
+
+class QAction;
+class QStatusBar;
+namespace ui {
+class WindowHost;
+}
+namespace recording {
+struct RecordingResult;
+struct RecordingFileResult;
+}
+namespace spectrum {
+class SignalStrip;
+}
+
+// File > Open Recording: the Morse code of a sound file read into the Morse pane, as a new
+// document; the text pane follows by the pass. A long recording is read with its progress
+// shown, and can be cancelled. The signal is shown on `signalStrip` as it is read; a tone
+// clicked on the strip reads the recording shown again, through the filter around that tone.
+class RecordingReader : public QObject {
+    Q_OBJECT
+public:
+    // `dialogFolder` is the folder the file dialogs start in, shared with File > Open.
+    RecordingReader(ui::WindowHost& host, DocumentDoor& documents, QStatusBar* statusBar, QString& dialogFolder,
+                    spectrum::SignalStrip* signalStrip);
+
+    QAction* command() const { return command_; }
+    void openRecording(const QString& path);
+
+private:
+    QString textOf(const char* key) const;
+    QString textOr(const char* key, const char* fallback) const;
+    void openWithDialog();
+    recording::RecordingFileResult readWithProgress(const QString& path);
+    void showRecordingProblem(const recording::RecordingResult& result);
+    QString fileFilter() const;
+    void showFileProblem(const recording::RecordingFileResult& read);
+    void showUnreadableStretches(const recording::RecordingResult& result);
+
+    ui::WindowHost& host_;
+    DocumentDoor& documents_;
+    QStatusBar* statusBar_;
+    QString& dialogFolder_;
+    spectrum::SignalStrip* signalStrip_;
+    QString lastRecording_;  // the recording shown on the strip
+    QAction* command_ = nullptr;
+};
