@@ -17,7 +17,7 @@ constexpr auto C = TextProperty::Caption;
 constexpr auto T = TextProperty::ToolTip;
 constexpr auto N = TextProperty::Name;
 
-constexpr std::array<MainWindowText, 75> kTexts = {{
+constexpr std::array<MainWindowText, 79> kTexts = {{
     {"lblDic", C, "lblDic"},
     {"", C, "Title"},
     {"cmdDic", T, "cmdDic"},
@@ -90,6 +90,10 @@ constexpr std::array<MainWindowText, 75> kTexts = {{
     {"mnuKeyPaddles", C, "mnuKeyPaddles"},
     {"mnuIambicA", C, "mnuIambicA"},
     {"mnuIambicB", C, "mnuIambicB"},
+    {"mnuUltimatic", C, "mnuUltimatic"},
+    {"mnuSingleLever", C, "mnuSingleLever"},
+    {"mnuBugKey", C, "mnuBugKey"},
+    {"mnuKeyerOptions", C, "mnuKeyerOptions"},
     {"mnuFollowSpeed", C, "mnuFollowSpeed"},
     {"mnuKeyPick", C, "mnuKeyPick"},
     {"mnuFileOpenRecording", C, "mnuFileOpenRecording"},

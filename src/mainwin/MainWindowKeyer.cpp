@@ -5,6 +5,7 @@
 #include "mainwin/MainWindow.h"
 
 #include "keyer/KeyerSettings.h"
+#include "keyer/options/KeyerOptionsDialog.h"
 #include "mainwin/KeyPickDialog.h"
 #include "keyer/SpeedText.h"
 #include "platform/settings/SettingsKeys.h"
@@ -88,6 +89,25 @@ void MainWindow::createKeyerMenu() {
     auto* modes = new QActionGroup(keyMenu_);
     choice(iambicAAction_, "mnuIambicA", QStringLiteral("Ямбический режим &A"), modes);
     choice(iambicBAction_, "mnuIambicB", QStringLiteral("Ямбический режим &B"), modes);
+    // The paddles' other modes and options (src/keyer); each mode action carries its mode.
+    QAction* more[3] = {};
+    choice(more[0], "mnuUltimatic", QStringLiteral("Режим &Ultimatic"), modes);
+    choice(more[1], "mnuSingleLever", QStringLiteral("&Однорычажный манипулятор"), modes);
+    choice(more[2], "mnuBugKey", QStringLiteral("По&луавтомат"), modes);
+    for (const keyer::IambicMode mode : {keyer::IambicMode::A, keyer::IambicMode::B, keyer::IambicMode::Ultimatic,
+                                         keyer::IambicMode::SingleLever, keyer::IambicMode::Bug}) {
+        modes->actions().at(int(mode))->setData(int(mode));
+    }
+    QAction* keyerOptions = keyMenu_->addAction(QStringLiteral("&Настройки манипулятора..."));
+    keyerOptions->setObjectName(QStringLiteral("mnuKeyerOptions"));
+    connect(keyerOptions, &QAction::triggered, this, [this] {
+        releaseAllHolds();
+        if (KeyerOptionsDialog(*this).exec() != QDialog::Accepted) return;
+        const keyer::KeyerSettings stored = keyer::KeyerSettings::read(settings_);
+        stored.applyTo(keyer_, keyNow());
+        showKeyerChoices(stored);
+        takeKeyerOutput();
+    });
     keyMenu_->addSeparator();
     choice(followSpeedAction_, "mnuFollowSpeed", QStringLiteral("&Следовать за моей скоростью"), nullptr);
     keyMenu_->addSeparator();
@@ -126,18 +146,19 @@ void MainWindow::pickKeyingKey() {
 void MainWindow::showKeyerChoices(const keyer::KeyerSettings& choices) {
     const bool paddles = choices.input == keyer::KeyInput::Paddles;
     (paddles ? paddlesAction_ : straightKeyAction_)->setChecked(true);
-    (choices.iambicMode == keyer::IambicMode::B ? iambicBAction_ : iambicAAction_)->setChecked(true);
     followSpeedAction_->setChecked(choices.followSpeed);
     // The paddles send at the set speed; only the straight key follows the operator's.
-    iambicAAction_->setEnabled(paddles);
-    iambicBAction_->setEnabled(paddles);
+    for (QAction* mode : iambicAAction_->actionGroup()->actions()) {
+        mode->setChecked(mode->data().toInt() == int(choices.iambicMode));
+        mode->setEnabled(paddles);
+    }
     followSpeedAction_->setEnabled(!paddles);
 }
 
 void MainWindow::keyerChoiceMade() {
-    keyer::KeyerSettings choices;
+    keyer::KeyerSettings choices = keyer::KeyerSettings::read(settings_);  // with the options dialog's
     choices.input = paddlesAction_->isChecked() ? keyer::KeyInput::Paddles : keyer::KeyInput::StraightKey;
-    choices.iambicMode = iambicBAction_->isChecked() ? keyer::IambicMode::B : keyer::IambicMode::A;
+    choices.iambicMode = keyer::IambicMode(iambicAAction_->actionGroup()->checkedAction()->data().toInt());
     choices.followSpeed = followSpeedAction_->isChecked();
     choices.straightKeyKey = keyName(straightKeyKey_);
     releaseAllHolds();

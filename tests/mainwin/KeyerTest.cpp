@@ -6,12 +6,16 @@
 #include <QSignalSpy>
 
 #include "keyer/KeyerSettingsKeys.h"
+#include "keyer/options/KeyerOptionsDialog.h"
 #include "platform/settings/SettingsStore.h"
 #include "support/ModalScript.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTextCursor>
 
 using window_keying::press;
@@ -184,6 +188,55 @@ TEST_F(KeyerTest, KeyerChoicesAreStoredAndReadAtStartUp) {
     EXPECT_EQ(win().keyer().input(), keyer::KeyInput::Paddles);
     EXPECT_EQ(win().keyer().iambicMode(), keyer::IambicMode::B);
     EXPECT_FALSE(win().keyer().speedFollowing());
+}
+
+// The other modes from the menu and the options dialog: what the dialog stores the keyer uses at
+// once (the left mouse button dashes once the paddles are swapped), and a mode chosen later in the
+// menu keeps the dialog's options.
+TEST_F(KeyerTest, KeyerOptionsAreStoredAndTheKeyUsesThemAtOnce) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    switchKeyOn(10);  // a dot of 120 ms
+    action("mnuKeyPaddles")->trigger();
+    action("mnuBugKey")->trigger();
+    EXPECT_EQ(readSetting(keyer::settingskeys::IambicMode), "Bug");
+    EXPECT_EQ(win().keyer().iambicMode(), keyer::IambicMode::Bug);
+
+    ModalScript modals;
+    modals.when<KeyerOptionsDialog>([](KeyerOptionsDialog& dialog) {
+        EXPECT_EQ(dialog.cboMode->currentData().toInt(), int(keyer::IambicMode::Bug)) << "shows what is stored";
+        dialog.cboMode->setCurrentIndex(dialog.cboMode->findData(int(keyer::IambicMode::Ultimatic)));
+        dialog.chkSwapPaddles->setChecked(true);
+        dialog.chkDashMemory->setChecked(false);
+        dialog.spnWeight->setValue(60);
+        QTest::mouseClick(dialog.cmdOk, Qt::LeftButton);
+    });
+    action("mnuKeyerOptions")->trigger();
+    EXPECT_TRUE(action("mnuUltimatic")->isChecked());
+    EXPECT_EQ(readSetting(keyer::settingskeys::IambicMode), "Ultimatic");
+    EXPECT_EQ(readSetting(keyer::settingskeys::SwapPaddles), "1");
+    EXPECT_EQ(readSetting(keyer::settingskeys::DashMemory), "0");
+    EXPECT_EQ(readSetting(keyer::settingskeys::KeyerWeight), "60");
+    EXPECT_TRUE(win().keyer().paddlesSwapped());
+    EXPECT_EQ(win().keyer().weight(), 60);
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "back from the dialog";
+    bottom()->clear();
+    key()->setFocus();
+    press(key(), With::MouseLeft);
+    waitMs(200);
+    release(key(), With::MouseLeft);
+    waitMs(12 * 120);
+    EXPECT_EQ(bottom()->toPlainText(), "-" + WordGap) << "the left paddle dashes";
+
+    action("mnuIambicB")->trigger();
+    EXPECT_EQ(readSetting(keyer::settingskeys::SwapPaddles), "1");
+    EXPECT_EQ(readSetting(keyer::settingskeys::KeyerWeight), "60");
+    window.reset();
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    EXPECT_TRUE(action("mnuIambicB")->isChecked());
+    EXPECT_TRUE(win().keyer().paddlesSwapped());
+    EXPECT_FALSE(win().keyer().memory(keyer::Paddle::Dash));
 }
 
 // "PARIS" keyed at 20 WPM with the speed box at 15: with following on the box ends near 20 (and

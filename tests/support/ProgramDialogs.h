@@ -6,6 +6,7 @@
 #include "dictionaries/DictionaryManager.h"
 #include "find/FindReplaceDialog.h"
 #include "font/FontDialog.h"
+#include "keyer/options/KeyerOptionsDialog.h"
 #include "localization/LanguageDialog.h"
 #include "mainwin/MainWindow.h"
 #include "practice/PracticeWindow.h"
@@ -52,6 +53,7 @@ inline const DialogCase kDialogs[] = {
     {"language selection", [](MainWindow& w) { return shown(new LanguageDialog(w, LanguageDialog::Mode::Selection)); },
      false},
     {"sound options", [](MainWindow& w) { return shown(new SoundSettingsDialog(w)); }},
+    {"keyer options", [](MainWindow& w) { return shown(new KeyerOptionsDialog(w)); }},
     {"about", [](MainWindow& w) { return shown(new AboutBox(w)); }},
     {"print", [](MainWindow& w) { return shown(new PrintDialog(w)); }},
     {"find and replace", [](MainWindow& w) -> QDialog* { return FindReplaceDialog::Open(w); }},
