@@ -17,7 +17,7 @@ constexpr auto C = TextProperty::Caption;
 constexpr auto T = TextProperty::ToolTip;
 constexpr auto N = TextProperty::Name;
 
-constexpr std::array<MainWindowText, 79> kTexts = {{
+constexpr std::array<MainWindowText, 84> kTexts = {{
     {"lblDic", C, "lblDic"},
     {"", C, "Title"},
     {"cmdDic", T, "cmdDic"},
@@ -96,6 +96,11 @@ constexpr std::array<MainWindowText, 79> kTexts = {{
     {"mnuKeyerOptions", C, "mnuKeyerOptions"},
     {"mnuFollowSpeed", C, "mnuFollowSpeed"},
     {"mnuKeyPick", C, "mnuKeyPick"},
+    {"mnuKeyInput", C, "mnuKeyInput"},
+    {"mnuKeyInputWindow", C, "mnuKeyInputWindow"},
+    {"mnuKeyInputSerial", C, "mnuKeyInputSerial"},
+    {"mnuKeyInputMidi", C, "mnuKeyInputMidi"},
+    {"mnuKeyInputSettings", C, "mnuKeyInputSettings"},
     {"mnuFileOpenRecording", C, "mnuFileOpenRecording"},
 }};
 

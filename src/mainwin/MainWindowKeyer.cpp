@@ -5,6 +5,7 @@
 #include "mainwin/MainWindow.h"
 
 #include "keyer/KeyerSettings.h"
+#include "keyer/inputs/KeyInputMenu.h"
 #include "keyer/options/KeyerOptionsDialog.h"
 #include "mainwin/KeyPickDialog.h"
 #include "keyer/SpeedText.h"
@@ -114,6 +115,11 @@ void MainWindow::createKeyerMenu() {
     keyPickAction_ = keyMenu_->addAction(QStringLiteral("Клави&ша ключа..."));
     keyPickAction_->setObjectName(QStringLiteral("mnuKeyPick"));
     connect(keyPickAction_, &QAction::triggered, this, &MainWindow::pickKeyingKey);
+    // Keys outside the window (src/keyer/inputs) key while the key is on, whatever has the focus.
+    auto* keyInputs = new keyer::KeyInputMenu(*this, keyMenu_);
+    connect(keyInputs, &keyer::KeyInputMenu::contact, this, [this](keyer::KeyContact contact, bool down) {
+        if (keyerRunning_) holdKey(KeyPart(int(contact)), true, down);
+    });
     viewMenu_->addMenu(keyMenu_);
 
     const keyer::KeyerSettings stored = keyer::KeyerSettings::read(settings_);

@@ -6,6 +6,8 @@
 #include <QSignalSpy>
 
 #include "keyer/KeyerSettingsKeys.h"
+#include "keyer/FakeKeyDevices.h"
+#include "keyer/inputs/KeyInputMenu.h"
 #include "keyer/options/KeyerOptionsDialog.h"
 #include "platform/settings/SettingsStore.h"
 #include "support/ModalScript.h"
@@ -237,6 +239,69 @@ TEST_F(KeyerTest, KeyerOptionsAreStoredAndTheKeyUsesThemAtOnce) {
     EXPECT_TRUE(action("mnuIambicB")->isChecked());
     EXPECT_TRUE(win().keyer().paddlesSwapped());
     EXPECT_FALSE(win().keyer().memory(keyer::Paddle::Dash));
+}
+
+// A key outside the window keys while the key is on, with the focus in a pane, and not while it
+// is off.
+TEST_F(KeyerTest, AnOutsideKeyKeysWhateverHasTheFocus) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    auto* inputs = window->findChild<keyer::KeyInputMenu*>();
+    ASSERT_NE(inputs, nullptr);
+    EXPECT_TRUE(action("mnuKeyInputWindow")->isChecked()) << "the keyboard and the mouse at the first start";
+    switchKeyOn(12);  // a dot of 100 ms
+    clickInto(top());
+    emit inputs->contact(keyer::KeyContact::StraightKey, true);
+    waitMs(300);
+    emit inputs->contact(keyer::KeyContact::StraightKey, false);
+    waitMs(1000);
+    EXPECT_EQ(bottom()->toPlainText(), "-" + WordGap);
+    EXPECT_EQ(top()->toPlainText(), "T ");
+    EXPECT_TRUE(top()->hasFocus());
+
+    QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
+    emit inputs->contact(keyer::KeyContact::StraightKey, true);
+    waitMs(300);
+    emit inputs->contact(keyer::KeyContact::StraightKey, false);
+    waitMs(1000);
+    EXPECT_EQ(bottom()->toPlainText(), "-" + WordGap) << "the key is off";
+}
+
+// Key Input > Serial Port opens the stored port; unplugged, it is told and the keyboard and the
+// mouse are the key input again, as stored. A port that cannot be opened is told the same way.
+TEST_F(KeyerTest, ASerialKeyThatGoesAwayIsToldAndTheWindowKeysAgain) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    SettingsStore().write("options", "SerialKeyPort", "/dev/ttyUSB3");
+    auto lines = std::make_shared<keying_test::FakeLineState>();
+    QMenu menu;
+    keyer::KeyInputMenu inputs(win(), &menu,
+                               std::make_unique<keyer::KeyInputs>(std::make_unique<keying_test::FakeModemLines>(lines),
+                                                                  std::make_unique<keying_test::FakeMidiInput>(
+                                                                      std::make_shared<keying_test::FakeMidiState>())));
+    std::vector<bool> keyed;
+    QObject::connect(&inputs, &keyer::KeyInputMenu::contact, [&](keyer::KeyContact, bool down) { keyed.push_back(down); });
+    auto* serial = menu.findChild<QAction*>("mnuKeyInputSerial");
+    serial->trigger();
+    EXPECT_EQ(lines->openedPort, "/dev/ttyUSB3");
+    EXPECT_EQ(readSetting("KeyDevice"), "serial");
+    EXPECT_TRUE(serial->isChecked());
+
+    inputs.inputs().pollSerial();
+    lines->levels.cts = true;
+    inputs.inputs().pollSerial();
+    lines->present = false;
+    inputs.inputs().pollSerial();
+    EXPECT_EQ(keyed, (std::vector<bool>{true, true, false, false})) << "straight key and dash paddle, down and up";
+    EXPECT_EQ(messages(), QStringList{"The serial port /dev/ttyUSB3 of the key has gone. The keyboard and the mouse key."});
+    EXPECT_TRUE(menu.findChild<QAction*>("mnuKeyInputWindow")->isChecked());
+    EXPECT_EQ(readSetting("KeyDevice"), "window");
+
+    lines->present = true;
+    lines->refusal = "No such file or directory";
+    serial->trigger();
+    EXPECT_EQ(messages().last(),
+              "The serial port /dev/ttyUSB3 cannot be opened for the key: No such file or directory The keyboard and the mouse key.");
+    EXPECT_TRUE(menu.findChild<QAction*>("mnuKeyInputWindow")->isChecked());
+    EXPECT_EQ(readSetting("KeyDevice"), "window");
 }
 
 // "PARIS" keyed at 20 WPM with the speed box at 15: with following on the box ends near 20 (and

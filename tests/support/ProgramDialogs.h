@@ -6,6 +6,8 @@
 #include "dictionaries/DictionaryManager.h"
 #include "find/FindReplaceDialog.h"
 #include "font/FontDialog.h"
+#include "keyer/inputs/KeyInputDialog.h"
+#include "keyer/inputs/KeyInputMenu.h"
 #include "keyer/options/KeyerOptionsDialog.h"
 #include "localization/LanguageDialog.h"
 #include "mainwin/MainWindow.h"
@@ -54,6 +56,8 @@ inline const DialogCase kDialogs[] = {
      false},
     {"sound options", [](MainWindow& w) { return shown(new SoundSettingsDialog(w)); }},
     {"keyer options", [](MainWindow& w) { return shown(new KeyerOptionsDialog(w)); }},
+    {"key input",
+     [](MainWindow& w) { return shown(new keyer::KeyInputDialog(w, w.findChild<keyer::KeyInputMenu*>()->inputs())); }},
     {"about", [](MainWindow& w) { return shown(new AboutBox(w)); }},
     {"print", [](MainWindow& w) { return shown(new PrintDialog(w)); }},
     {"find and replace", [](MainWindow& w) -> QDialog* { return FindReplaceDialog::Open(w); }},
