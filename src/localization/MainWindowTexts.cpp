@@ -17,7 +17,7 @@ constexpr auto C = TextProperty::Caption;
 constexpr auto T = TextProperty::ToolTip;
 constexpr auto N = TextProperty::Name;
 
-constexpr std::array<MainWindowText, 84> kTexts = {{
+constexpr std::array<MainWindowText, 86> kTexts = {{
     {"lblDic", C, "lblDic"},
     {"", C, "Title"},
     {"cmdDic", T, "cmdDic"},
@@ -101,6 +101,8 @@ constexpr std::array<MainWindowText, 84> kTexts = {{
     {"mnuKeyInputSerial", C, "mnuKeyInputSerial"},
     {"mnuKeyInputMidi", C, "mnuKeyInputMidi"},
     {"mnuKeyInputSettings", C, "mnuKeyInputSettings"},
+    {"mnuKeyOut", C, "mnuKeyOut"},
+    {"mnuKeyOutSettings", C, "mnuKeyOutSettings"},
     {"mnuFileOpenRecording", C, "mnuFileOpenRecording"},
 }};
 

@@ -46,6 +46,7 @@ class Sidetone;
 struct SoundExportResult;
 }
 namespace keyer {
+class KeyInputMenu;
 struct KeyerSettings;
 }
 namespace recording {
@@ -444,6 +445,7 @@ private:
     QString lastSoundFile_;
     QAction* openRecordingAction_ = nullptr;
     QMenu* keyMenu_ = nullptr;
+    keyer::KeyInputMenu* keyInputs_ = nullptr;  // keys outside the window, keying out
     QAction* straightKeyAction_ = nullptr;
     QAction* paddlesAction_ = nullptr;
     QAction* iambicAAction_ = nullptr;

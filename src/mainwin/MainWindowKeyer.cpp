@@ -16,9 +16,11 @@
 #include <QActionGroup>
 #include <QCheckBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -115,11 +117,13 @@ void MainWindow::createKeyerMenu() {
     keyPickAction_ = keyMenu_->addAction(QStringLiteral("Клави&ша ключа..."));
     keyPickAction_->setObjectName(QStringLiteral("mnuKeyPick"));
     connect(keyPickAction_, &QAction::triggered, this, &MainWindow::pickKeyingKey);
-    // Keys outside the window (src/keyer/inputs) key while the key is on, whatever has the focus.
-    auto* keyInputs = new keyer::KeyInputMenu(*this, keyMenu_);
-    connect(keyInputs, &keyer::KeyInputMenu::contact, this, [this](keyer::KeyContact contact, bool down) {
+    // Keys outside the window (src/keyer/inputs) key while the key is on, whatever has the focus;
+    // what the key keys may key a transmitter too, told in the menu bar's corner while it does.
+    keyInputs_ = new keyer::KeyInputMenu(*this, keyMenu_, [this] { return keyNow(); });
+    connect(keyInputs_, &keyer::KeyInputMenu::contact, this, [this](keyer::KeyContact contact, bool down) {
         if (keyerRunning_) holdKey(KeyPart(int(contact)), true, down);
     });
+    menuBar()->setCornerWidget(keyInputs_->keyingOutIndicator(), Qt::TopRightCorner);
     viewMenu_->addMenu(keyMenu_);
 
     const keyer::KeyerSettings stored = keyer::KeyerSettings::read(settings_);
@@ -381,7 +385,10 @@ void MainWindow::announceChosen(bool on) {
 
 // Called for every time the key goes down or comes up, straight key and paddles alike.
 // The sidetone follows the key, straight key and paddles alike.
-void MainWindow::keyToneChanged(bool down) { sidetoneKey(down); }
+void MainWindow::keyToneChanged(bool down) {
+    sidetoneKey(down);
+    keyInputs_->keyTransmitter(down);
+}
 
 // The element under way on the key's button: "." or "-", and its caption at rest.
 void MainWindow::showKeyElement(std::optional<keyer::Element> element) {

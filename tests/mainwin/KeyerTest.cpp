@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTextCursor>
@@ -273,7 +274,7 @@ TEST_F(KeyerTest, ASerialKeyThatGoesAwayIsToldAndTheWindowKeysAgain) {
     SettingsStore().write("options", "SerialKeyPort", "/dev/ttyUSB3");
     auto lines = std::make_shared<keying_test::FakeLineState>();
     QMenu menu;
-    keyer::KeyInputMenu inputs(win(), &menu,
+    keyer::KeyInputMenu inputs(win(), &menu, [this] { return keyClock->now(); },
                                std::make_unique<keyer::KeyInputs>(std::make_unique<keying_test::FakeModemLines>(lines),
                                                                   std::make_unique<keying_test::FakeMidiInput>(
                                                                       std::make_shared<keying_test::FakeMidiState>())));
@@ -302,6 +303,60 @@ TEST_F(KeyerTest, ASerialKeyThatGoesAwayIsToldAndTheWindowKeysAgain) {
               "The serial port /dev/ttyUSB3 cannot be opened for the key: No such file or directory The keyboard and the mouse key.");
     EXPECT_TRUE(menu.findChild<QAction*>("mnuKeyInputWindow")->isChecked());
     EXPECT_EQ(readSetting("KeyDevice"), "window");
+}
+
+// Keying out is off at the first start, and its indicator hidden in the menu bar's corner; on, the
+// indicator says where it keys, the key's moves key DTR after the lead time and the push-to-talk
+// line around them; unplugged, it is told and off.
+TEST_F(KeyerTest, KeyingTheTransmitterIsToldWhileItIsOn) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    EXPECT_FALSE(action("mnuKeyOut")->isChecked());
+    auto* shown = widget<QLabel>("lblKeyOut");
+    EXPECT_EQ(win().menuBar()->cornerWidget(Qt::TopRightCorner), shown);
+    EXPECT_FALSE(shown->isVisible());
+
+    SettingsStore store;
+    store.write("options", "KeyOutPort", "/dev/ttyUSB5");
+    store.write("options", "KeyOutPtt", "RTS");
+    store.write("options", "KeyOutLeadMs", "20");
+    store.write("options", "KeyOutTailMs", "100");
+    auto lines = std::make_shared<keying_test::FakeLineState>();
+    QMenu menu;
+    keyer::KeyInputMenu inputs(win(), &menu, [this] { return keyClock->now(); },
+                               std::make_unique<keyer::KeyInputs>(
+                                   std::make_unique<keying_test::FakeModemLines>(std::make_shared<keying_test::FakeLineState>()),
+                                   std::make_unique<keying_test::FakeMidiInput>(std::make_shared<keying_test::FakeMidiState>())),
+                               std::make_unique<keying_test::FakeModemLines>(lines));
+    QLabel* indicator = inputs.keyingOutIndicator();
+    indicator->setParent(window.get());
+    menu.findChild<QAction*>("mnuKeyOut")->trigger();
+    EXPECT_EQ(lines->openedPort, "/dev/ttyUSB5");
+    EXPECT_EQ(readSetting("KeyOut"), "1");
+    EXPECT_FALSE(indicator->isHidden());
+    EXPECT_EQ(indicator->text(), "Keying the transmitter: /dev/ttyUSB5, DTR");
+
+    lines->outputs.clear();
+    auto keyFor = [&](double downMs, double upMs) {
+        inputs.keyTransmitter(true);
+        waitMs(downMs);
+        inputs.keyingOutDue();
+        inputs.keyTransmitter(false);
+        waitMs(upMs);
+        inputs.keyingOutDue();
+    };
+    keyFor(60, 60);  // DTR up at 80 ms
+    waitMs(90);      // the tail's end at 180 ms
+    inputs.keyingOutDue();
+    EXPECT_EQ(lines->outputs, (std::vector<std::pair<bool, bool>>{{false, true}, {true, true}, {false, true}, {false, false}}))
+        << "RTS on, DTR on after the lead, DTR off, RTS off after the tail";
+
+    lines->outputs.clear();
+    lines->present = false;
+    keyFor(60, 0);
+    EXPECT_EQ(messages().last(), "The serial port /dev/ttyUSB5 that keys the transmitter has gone: keying the transmitter is off.");
+    EXPECT_TRUE(indicator->isHidden());
+    EXPECT_FALSE(menu.findChild<QAction*>("mnuKeyOut")->isChecked());
+    EXPECT_EQ(readSetting("KeyOut"), "0");
 }
 
 // "PARIS" keyed at 20 WPM with the speed box at 15: with following on the box ends near 20 (and

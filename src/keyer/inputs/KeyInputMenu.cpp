@@ -4,14 +4,25 @@
 #include "platform/ui/FileMessages.h"
 #include "platform/ui/WindowHost.h"
 
+#include "keyer/inputs/KeyingOutDialog.h"
+
 #include <QAction>
 #include <QActionGroup>
+#include <QLabel>
 #include <QMenu>
+#include <QWidget>
+
+#include <algorithm>
 
 namespace keyer {
 
-KeyInputMenu::KeyInputMenu(ui::WindowHost& host, QMenu* keyMenu, std::unique_ptr<KeyInputs> inputs)
-    : QObject(keyMenu), host_(host), inputs_(inputs ? std::move(inputs) : KeyInputs::real()) {
+KeyInputMenu::KeyInputMenu(ui::WindowHost& host, QMenu* keyMenu, std::function<KeyTime()> now,
+                           std::unique_ptr<KeyInputs> inputs, std::unique_ptr<ModemLines> keyOutLines)
+    : QObject(keyMenu),
+      host_(host),
+      inputs_(inputs ? std::move(inputs) : KeyInputs::real()),
+      now_(std::move(now)),
+      keyingOut_(keyOutLines ? std::move(keyOutLines) : serialPortLines()) {
     QMenu* menu = keyMenu->addMenu(QStringLiteral("&Датчик ключа"));
     menu->setObjectName(QStringLiteral("mnuKeyInput"));
     auto* devices = new QActionGroup(menu);
@@ -30,6 +41,28 @@ KeyInputMenu::KeyInputMenu(ui::WindowHost& host, QMenu* keyMenu, std::unique_ptr
     QAction* settings = menu->addAction(QStringLiteral("&Настройки датчика..."));
     settings->setObjectName(QStringLiteral("mnuKeyInputSettings"));
     connect(settings, &QAction::triggered, this, &KeyInputMenu::openSettings);
+
+    keyOut_ = keyMenu->addAction(QStringLiteral("Манипуляция &передатчика"));
+    keyOut_->setObjectName(QStringLiteral("mnuKeyOut"));
+    keyOut_->setCheckable(true);
+    connect(keyOut_, &QAction::triggered, this, &KeyInputMenu::keyingOutChosen);
+    QAction* keyOutSettings = keyMenu->addAction(QStringLiteral("Настройки манипуляции передат&чика..."));
+    keyOutSettings->setObjectName(QStringLiteral("mnuKeyOutSettings"));
+    connect(keyOutSettings, &QAction::triggered, this, &KeyInputMenu::openKeyingOutSettings);
+    indicator_ = new QLabel;
+    indicator_->setObjectName(QStringLiteral("lblKeyOut"));
+    // The palette's own highlight, so that it stands out in every colour scheme.
+    indicator_->setForegroundRole(QPalette::HighlightedText);
+    indicator_->setBackgroundRole(QPalette::Highlight);
+    indicator_->setAutoFillBackground(true);
+    indicator_->setMargin(2);
+    indicator_->hide();
+    connect(keyMenu, &QObject::destroyed, indicator_, [indicator = indicator_] {
+        if (!indicator->parent()) delete indicator;
+    });
+    keyingOutTimer_.setSingleShot(true);
+    keyingOutTimer_.setTimerType(Qt::PreciseTimer);
+    connect(&keyingOutTimer_, &QTimer::timeout, this, &KeyInputMenu::keyingOutDue);
 
     connect(inputs_.get(), &KeyInputs::contact, this, &KeyInputMenu::contact);
     connect(inputs_.get(), &KeyInputs::lost, this, &KeyInputMenu::deviceLost);
@@ -77,6 +110,8 @@ void KeyInputMenu::apply(KeyInputSettings settings) {
     }
     showDevice(settings.device);
     if (KeyInputSettings::read(host_.settings()) != settings) store(settings);
+    // Keying out on the key's own port goes through the lines opened for the key.
+    applyKeyingOut(KeyingOutSettings::read(host_.settings()));
 }
 
 void KeyInputMenu::store(const KeyInputSettings& settings) {
@@ -95,11 +130,102 @@ void KeyInputMenu::deviceLost(KeyDevice device) {
     settings.device = KeyDevice::Window;
     showDevice(KeyDevice::Window);
     store(settings);
+    applyKeyingOut(KeyingOutSettings::read(host_.settings()));
     const QString message = device == KeyDevice::Serial
                                 ? text("SerialKeyLost", "The serial port %1 of the key has gone.").arg(settings.serialPort)
                                 : text("MidiKeyLost", "The MIDI key %1 has gone.").arg(settings.midiSource);
     host_.services().messages->inform(host_.window(), message + u' ' + text("KeyInputBackToWindow", "The keyboard and the mouse key."),
                                       ui::MsgIcon::Warning);
+}
+
+void KeyInputMenu::keyingOutChosen(bool on) {
+    KeyingOutSettings settings = KeyingOutSettings::read(host_.settings());
+    settings.on = on;
+    if (on && settings.port.isEmpty()) {
+        // Nothing to key yet: the port is chosen first.
+        openKeyingOutSettings();
+        return;
+    }
+    applyKeyingOut(settings);
+}
+
+void KeyInputMenu::openKeyingOutSettings() {
+    const bool asked = keyOut_->isChecked() && !keyingOut_.isOn();
+    KeyingOutDialog dialog(host_);
+    if (dialog.exec() != QDialog::Accepted) {
+        showKeyingOut();
+        return;
+    }
+    KeyingOutSettings settings = KeyingOutSettings::read(host_.settings());
+    if (asked) settings.on = true;
+    applyKeyingOut(settings);
+}
+
+// Opens the port and stores what is in use: off when the port cannot be opened.
+void KeyInputMenu::applyKeyingOut(KeyingOutSettings settings) {
+    keyingOutTimer_.stop();
+    if (const std::optional<QString> failed = keyingOut_.use(settings, inputs_->openSerialLines(settings.port))) {
+        host_.services().messages->inform(
+            host_.window(), text("KeyOutNotOpened", "The serial port %1 cannot be opened to key the transmitter: %2").arg(settings.port, *failed),
+            ui::MsgIcon::Warning);
+        settings.on = false;
+    }
+    showKeyingOut();
+    if (KeyingOutSettings::read(host_.settings()) != settings && !settings.write(host_.settings())) {
+        host_.services().messages->inform(host_.window(), ui::settingsProblemText(host_, host_.settings().problem()),
+                                          ui::MsgIcon::Critical);
+    }
+}
+
+void KeyInputMenu::showKeyingOut() {
+    const bool on = keyingOut_.isOn();
+    keyOut_->setChecked(on);
+    if (on) {
+        const KeyingOutSettings& s = keyingOut_.settings();
+        const QString line = s.keyLine == OutputLine::Rts ? QStringLiteral("RTS") : QStringLiteral("DTR");
+        indicator_->setText(text("KeyOutOn", "Keying the transmitter: %1, %2").arg(s.port, line));
+        indicator_->setToolTip(indicator_->text());
+        indicator_->setAccessibleName(indicator_->text());
+    }
+    indicator_->setVisible(on);
+}
+
+void KeyInputMenu::keyTransmitter(bool down) {
+    if (!keyingOut_.isOn()) return;
+    if (!keyingOut_.key(down, now_())) {
+        keyingOutLost();
+        return;
+    }
+    scheduleKeyingOut();
+}
+
+void KeyInputMenu::keyingOutDue() {
+    if (!keyingOut_.isOn()) return;
+    if (!keyingOut_.advance(now_())) {
+        keyingOutLost();
+        return;
+    }
+    scheduleKeyingOut();
+}
+
+void KeyInputMenu::scheduleKeyingOut() {
+    const std::optional<KeyTime> due = keyingOut_.nextDue();
+    if (!due) {
+        keyingOutTimer_.stop();
+        return;
+    }
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(std::max(*due - now_(), KeyTime::zero()));
+    keyingOutTimer_.start(int(wait.count()));
+}
+
+void KeyInputMenu::keyingOutLost() {
+    keyingOutTimer_.stop();
+    KeyingOutSettings settings = KeyingOutSettings::read(host_.settings());
+    settings.on = false;
+    applyKeyingOut(settings);
+    host_.services().messages->inform(
+        host_.window(), text("KeyOutLost", "The serial port %1 that keys the transmitter has gone: keying the transmitter is off.").arg(settings.port),
+        ui::MsgIcon::Warning);
 }
 
 }  // namespace keyer

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "keyer/inputs/KeyInputs.h"
+#include "keyer/inputs/KeyingOut.h"
 
 #include <QObject>
+#include <QTimer>
 
+#include <functional>
 #include <memory>
 
 class QAction;
+class QLabel;
 class QMenu;
 namespace ui {
 class WindowHost;
@@ -17,13 +21,22 @@ namespace keyer {
 // View > Manual Key > Key Input: the keyboard and mouse alone, a serial key or a MIDI key, and
 // their settings; as stored. A device that cannot be opened or goes away is told, and the
 // keyboard and the mouse key alone again (and are stored as the choice).
+// View > Manual Key > Key Transmitter: what the key keys, keyed out on a serial port's DTR or RTS
+// too (off at the first start), with an indicator that says so for as long as it is on.
 class KeyInputMenu : public QObject {
     Q_OBJECT
 public:
-    // Adds the submenu to `keyMenu` and opens the stored device.
-    KeyInputMenu(ui::WindowHost& host, QMenu* keyMenu, std::unique_ptr<KeyInputs> inputs = nullptr);
+    // Adds the entries to `keyMenu` and opens the stored devices; `now` is the key's clock.
+    KeyInputMenu(ui::WindowHost& host, QMenu* keyMenu, std::function<KeyTime()> now,
+                 std::unique_ptr<KeyInputs> inputs = nullptr, std::unique_ptr<ModemLines> keyOutLines = nullptr);
 
     KeyInputs& inputs() { return *inputs_; }
+    // The key went down or came up: keyed out when keying out is on.
+    void keyTransmitter(bool down);
+    // Runs the keying out up to now (its timer calls it).
+    void keyingOutDue();
+    // "Keying the transmitter: /dev/ttyUSB0, DTR": shown only while keying out is on.
+    QLabel* keyingOutIndicator() const { return indicator_; }
 
 signals:
     void contact(keyer::KeyContact contact, bool down);
@@ -36,12 +49,23 @@ private:
     void deviceLost(KeyDevice device);
     void store(const KeyInputSettings& settings);
     QString text(const char* key, const char* builtIn);
+    void keyingOutChosen(bool on);
+    void openKeyingOutSettings();
+    void applyKeyingOut(KeyingOutSettings settings);
+    void keyingOutLost();
+    void showKeyingOut();
+    void scheduleKeyingOut();
 
     ui::WindowHost& host_;
     std::unique_ptr<KeyInputs> inputs_;
     QAction* window_ = nullptr;
     QAction* serial_ = nullptr;
     QAction* midi_ = nullptr;
+    std::function<KeyTime()> now_;
+    KeyingOut keyingOut_;
+    QTimer keyingOutTimer_;
+    QAction* keyOut_ = nullptr;
+    QLabel* indicator_ = nullptr;
 };
 
 }  // namespace keyer

@@ -50,6 +50,7 @@ std::optional<QString> KeyInputs::use(const KeyInputSettings& settings) {
     case KeyDevice::Serial:
         if (std::optional<QString> failed = serial_.open(settings.serialPort, settings.serial)) return failed;
         poll_.start();
+        serialPort_ = settings.serialPort;
         break;
     case KeyDevice::Midi:
         if (std::optional<QString> failed = midi_->open(settings.midiSource)) return failed;
@@ -62,6 +63,11 @@ std::optional<QString> KeyInputs::use(const KeyInputSettings& settings) {
     }
     device_ = settings.device;
     return std::nullopt;
+}
+
+ModemLines* KeyInputs::openSerialLines(const QString& port) {
+    if (device_ != KeyDevice::Serial || !serial_.isOpen() || port != serialPort_) return nullptr;
+    return &serial_.lines();
 }
 
 void KeyInputs::emitAll(const std::vector<ContactEvent>& events) {

@@ -31,6 +31,9 @@ public:
     // The sources a MIDI key may be connected from.
     QStringList midiSources() { return midi_->sources(); }
 
+    // The serial key's lines while its port `port` is open, for keying out on the same port.
+    ModemLines* openSerialLines(const QString& port);
+
     // What the timer and the descriptor's notifier call.
     void pollSerial();
     void readMidi();
@@ -46,6 +49,7 @@ private:
     void deviceLost(KeyDevice device);
 
     SerialKey serial_;
+    QString serialPort_;
     std::unique_ptr<MidiInput> midi_;
     MidiWiring midiWiring_;
     bool midiDown_[3] = {};
