@@ -9,6 +9,8 @@
 #include "keyer/options/KeyerOptionsDialog.h"
 #include "mainwin/KeyPickDialog.h"
 #include "keyer/SpeedText.h"
+#include "sound/MarkTimes.h"
+#include "sound/MorsePlayer.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/PaneText.h"
 
@@ -124,6 +126,12 @@ void MainWindow::createKeyerMenu() {
         if (keyerRunning_) holdKey(KeyPart(int(contact)), true, down);
     });
     menuBar()->setCornerWidget(keyInputs_->keyingOutIndicator(), Qt::TopRightCorner);
+    connect(player_.get(), &sound::MorsePlayer::stateChanged, keyInputs_, [this](sound::MorsePlayer::State state) {
+        using State = sound::MorsePlayer::State;
+        if (state == State::Stopped) keyInputs_->keyOutStopped();
+        else if (state == State::Paused || keyInputs_->keyingOutPlaying()) keyInputs_->keyOutPaused(state == State::Paused);
+        else if (played_) keyInputs_->keyOutPlaying([marks = std::make_shared<sound::MarkTimes>(played_->morse, player_->settings(), played_->from, played_->to, played_->form)] { return marks->next(); });
+    });
     viewMenu_->addMenu(keyMenu_);
 
     const keyer::KeyerSettings stored = keyer::KeyerSettings::read(settings_);

@@ -24,6 +24,7 @@
 using window_keying::press;
 using window_keying::release;
 using window_keying::With;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -357,6 +358,48 @@ TEST_F(KeyerTest, KeyingTheTransmitterIsToldWhileItIsOn) {
     EXPECT_TRUE(indicator->isHidden());
     EXPECT_FALSE(menu.findChild<QAction*>("mnuKeyOut")->isChecked());
     EXPECT_EQ(readSetting("KeyOut"), "0");
+}
+
+// What is played keys the transmitter at the marks' own times; paused, the key comes up and the
+// marks wait; stopped, nothing more is keyed.
+TEST_F(KeyerTest, PlayedMarksKeyTheTransmitterAndWaitWhilePaused) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    SettingsStore store;
+    store.write("options", "KeyOutPort", "/dev/ttyUSB5");
+    store.write("options", "KeyOutTailMs", "0");
+    store.write("options", "KeyOut", "1");
+    auto lines = std::make_shared<keying_test::FakeLineState>();
+    QMenu menu;
+    keyer::KeyInputMenu inputs(win(), &menu, [this] { return keyClock->now(); },
+                               std::make_unique<keyer::KeyInputs>(
+                                   std::make_unique<keying_test::FakeModemLines>(std::make_shared<keying_test::FakeLineState>()),
+                                   std::make_unique<keying_test::FakeMidiInput>(std::make_shared<keying_test::FakeMidiState>())),
+                               std::make_unique<keying_test::FakeModemLines>(lines));
+    ASSERT_TRUE(menu.findChild<QAction*>("mnuKeyOut")->isChecked());
+    std::vector<keyer::KeyTransition> marks = {{0ms, true}, {60ms, false}, {120ms, true}, {300ms, false}, {480ms, true}, {540ms, false}};
+    std::size_t taken = 0;
+    inputs.keyOutPlaying([&]() -> std::optional<keyer::KeyTransition> {
+        if (taken == marks.size()) return std::nullopt;
+        return marks[taken++];
+    });
+    auto dtrAfter = [&](double ms) {
+        waitMs(ms);
+        inputs.keyingOutDue();
+        return lines->outputs.back().first;
+    };
+    EXPECT_TRUE(lines->outputs.back().first) << "the first mark at once";
+    EXPECT_FALSE(dtrAfter(70));
+    EXPECT_TRUE(dtrAfter(60));   // 130 ms: the dash
+    inputs.keyOutPaused(true);   // paused at 130 ms
+    EXPECT_FALSE(lines->outputs.back().first) << "up while paused";
+    EXPECT_FALSE(dtrAfter(1000));
+    inputs.keyOutPaused(false);  // the dash's end and the last dot come 1000 ms later
+    EXPECT_FALSE(dtrAfter(300));  // 1430 ms: after the dash
+    EXPECT_TRUE(dtrAfter(60));    // 1490 ms: the dot of 1480 to 1540
+    inputs.keyOutStopped();
+    EXPECT_FALSE(lines->outputs.back().first);
+    EXPECT_FALSE(dtrAfter(1000));
+    EXPECT_FALSE(inputs.keyingOutPlaying());
 }
 
 // "PARIS" keyed at 20 WPM with the speed box at 15: with following on the box ends near 20 (and

@@ -199,9 +199,61 @@ void KeyInputMenu::keyTransmitter(bool down) {
     scheduleKeyingOut();
 }
 
+void KeyInputMenu::keyOutPlaying(std::function<std::optional<KeyTransition>()> marks) {
+    keyOutStopped();
+    if (!keyingOut_.isOn()) return;
+    playedMarks_ = std::move(marks);
+    playing_ = true;
+    playedFrom_ = now_();
+    takeNextPlayed();
+    keyingOutDue();
+}
+
+void KeyInputMenu::takeNextPlayed() {
+    nextPlayed_ = playedMarks_ ? playedMarks_() : std::nullopt;
+    if (nextPlayed_) nextPlayed_->at += playedFrom_;
+    else playedMarks_ = nullptr;
+}
+
+// The played marks due by `now`, keyed at their own times; false when the port has gone.
+bool KeyInputMenu::keyPlayedMarks(KeyTime now) {
+    while (nextPlayed_ && !pausedAt_ && nextPlayed_->at <= now) {
+        playedDown_ = nextPlayed_->down;
+        if (!keyingOut_.key(nextPlayed_->down, nextPlayed_->at)) return false;
+        takeNextPlayed();
+    }
+    return true;
+}
+
+void KeyInputMenu::keyOutPaused(bool paused) {
+    if (!playing_) return;
+    const KeyTime now = now_();
+    if (paused && !pausedAt_) {
+        pausedAt_ = now;
+        if (playedDown_ && !keyingOut_.key(false, now)) keyingOutLost();
+        playedDown_ = false;
+    } else if (!paused && pausedAt_) {
+        const KeyTime waited = now - *pausedAt_;
+        playedFrom_ += waited;
+        if (nextPlayed_) nextPlayed_->at += waited;
+        pausedAt_.reset();
+    }
+    keyingOutDue();
+}
+
+void KeyInputMenu::keyOutStopped() {
+    const bool wasDown = playedDown_;
+    playing_ = false;
+    playedMarks_ = nullptr;
+    nextPlayed_.reset();
+    pausedAt_.reset();
+    playedDown_ = false;
+    if (wasDown && keyingOut_.isOn()) keyTransmitter(false);
+}
+
 void KeyInputMenu::keyingOutDue() {
     if (!keyingOut_.isOn()) return;
-    if (!keyingOut_.advance(now_())) {
+    if (!keyPlayedMarks(now_()) || !keyingOut_.advance(now_())) {
         keyingOutLost();
         return;
     }
@@ -209,7 +261,8 @@ void KeyInputMenu::keyingOutDue() {
 }
 
 void KeyInputMenu::scheduleKeyingOut() {
-    const std::optional<KeyTime> due = keyingOut_.nextDue();
+    std::optional<KeyTime> due = keyingOut_.nextDue();
+    if (nextPlayed_ && !pausedAt_) due = due ? std::min(*due, nextPlayed_->at) : nextPlayed_->at;
     if (!due) {
         keyingOutTimer_.stop();
         return;
@@ -220,6 +273,10 @@ void KeyInputMenu::scheduleKeyingOut() {
 
 void KeyInputMenu::keyingOutLost() {
     keyingOutTimer_.stop();
+    playedMarks_ = nullptr;
+    nextPlayed_.reset();
+    pausedAt_.reset();
+    playedDown_ = false;
     KeyingOutSettings settings = KeyingOutSettings::read(host_.settings());
     settings.on = false;
     applyKeyingOut(settings);

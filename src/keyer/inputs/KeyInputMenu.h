@@ -21,8 +21,8 @@ namespace keyer {
 // View > Manual Key > Key Input: the keyboard and mouse alone, a serial key or a MIDI key, and
 // their settings; as stored. A device that cannot be opened or goes away is told, and the
 // keyboard and the mouse key alone again (and are stored as the choice).
-// View > Manual Key > Key Transmitter: what the key keys, keyed out on a serial port's DTR or RTS
-// too (off at the first start), with an indicator that says so for as long as it is on.
+// View > Manual Key > Key the Transmitter: what the key keys and what is played, keyed out on a
+// serial port's DTR or RTS too (off at the first start), with an indicator that says so for as long as it is on.
 class KeyInputMenu : public QObject {
     Q_OBJECT
 public:
@@ -33,6 +33,12 @@ public:
     KeyInputs& inputs() { return *inputs_; }
     // The key went down or came up: keyed out when keying out is on.
     void keyTransmitter(bool down);
+    // A playing starts: its marks, timed from its start (now), key the transmitter too.
+    void keyOutPlaying(std::function<std::optional<KeyTransition>()> marks);
+    bool keyingOutPlaying() const { return playing_; }
+    // Paused, the key comes up and the marks wait; resumed, they go on where they were.
+    void keyOutPaused(bool paused);
+    void keyOutStopped();
     // Runs the keying out up to now (its timer calls it).
     void keyingOutDue();
     // "Keying the transmitter: /dev/ttyUSB0, DTR": shown only while keying out is on.
@@ -55,6 +61,8 @@ private:
     void keyingOutLost();
     void showKeyingOut();
     void scheduleKeyingOut();
+    bool keyPlayedMarks(KeyTime now);
+    void takeNextPlayed();
 
     ui::WindowHost& host_;
     std::unique_ptr<KeyInputs> inputs_;
@@ -66,6 +74,12 @@ private:
     QTimer keyingOutTimer_;
     QAction* keyOut_ = nullptr;
     QLabel* indicator_ = nullptr;
+    std::function<std::optional<KeyTransition>()> playedMarks_;
+    std::optional<KeyTransition> nextPlayed_;  // on the key's clock
+    KeyTime playedFrom_{0};
+    std::optional<KeyTime> pausedAt_;
+    bool playedDown_ = false;
+    bool playing_ = false;  // from keyOutPlaying() to keyOutStopped()
 };
 
 }  // namespace keyer
