@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -29,8 +30,11 @@ double ms(Clock::duration d) { return std::chrono::duration<double, std::milli>(
 struct Trial {
     Clock::time_point keyed;
     std::optional<Clock::time_point> firstSample;  // above a tenth of full scale
-    std::optional<Clock::time_point> lastLoud;     // above half the tone's amplitude
-    std::optional<Clock::time_point> firstLoud;
+    // The element's energy and the tone's peak: a mark of half-amplitude length T with raised
+    // cosine edges of rise r holds A²/2 · (T − r/4), so T follows from its samples alone, free of
+    // the times the reads came at and of where the cycles' peaks fall.
+    double energy = 0;
+    int peak = 0;
 };
 
 }  // namespace
@@ -60,7 +64,7 @@ int main(int argc, char** argv) {
     }
 
     std::vector<Trial> trials;
-    const double loud = settings.sidetoneVolume * 32767;  // the tone's amplitude
+    const double rise = settings.sidetoneTone(48000).clamped().riseMs;
     // Each sample's time: the time it was read less the samples read after it.
     QObject::connect(&recorder, &QProcess::readyReadStandardOutput, [&] {
         const Clock::time_point now = Clock::now();
@@ -75,10 +79,8 @@ int main(int argc, char** argv) {
             if (at < trial.keyed) continue;
             const int level = std::abs(int(samples[i]));
             if (!trial.firstSample && level > 3277) trial.firstSample = at;
-            if (level > loud * 0.5) {
-                if (!trial.firstLoud) trial.firstLoud = at;
-                trial.lastLoud = at;
-            }
+            trial.energy += double(samples[i]) * samples[i];
+            trial.peak = std::max(trial.peak, level);
         }
     });
 
@@ -90,7 +92,7 @@ int main(int argc, char** argv) {
             QTimer::singleShot(Between, &app, &QCoreApplication::quit);
             return;
         }
-        trials.push_back({Clock::now(), {}, {}, {}});
+        trials.push_back({Clock::now(), {}, 0, 0});
         sidetone.keyDown();
         QTimer::singleShot(Element, Qt::PreciseTimer, &app, [&] {
             sidetone.keyUp();
@@ -103,11 +105,10 @@ int main(int argc, char** argv) {
     std::vector<double> delays;
     double shortest = 1e9;
     for (const Trial& t : trials) {
-        if (!t.firstSample || !t.firstLoud || !t.lastLoud) continue;
+        if (!t.firstSample || t.peak == 0) continue;
         delays.push_back(ms(*t.firstSample - t.keyed));
-        // Between its half-amplitude points, where an element's length is counted (to within
-        // the part of a cycle before the first and after the last sample above half).
-        shortest = std::min(shortest, 100 * ms(*t.lastLoud - *t.firstLoud) / ms(Element));
+        const double lengthMs = t.energy / (double(t.peak) * t.peak / 2) / 48.0 + rise / 4;
+        shortest = std::min(shortest, 100 * lengthMs / ms(Element));
     }
     if (delays.empty()) {
         std::fprintf(stderr, "no tone came back from the monitor\n");
@@ -116,7 +117,7 @@ int main(int argc, char** argv) {
     std::sort(delays.begin(), delays.end());
     const double median = delays[delays.size() / 2];
     const double p95 = delays[std::min(delays.size() - 1, std::size_t(std::ceil(0.95 * double(delays.size()))) - 1)];
-    std::printf("%.1f %.1f %.0f %zu\n", median, p95, shortest, delays.size());
+    std::printf("%.1f %.1f %.1f %zu\n", median, p95, shortest, delays.size());
     recorder.kill();
     recorder.waitForFinished();
     return 0;
