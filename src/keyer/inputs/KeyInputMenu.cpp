@@ -7,6 +7,7 @@
 #include "keyer/inputs/KeyingOutDialog.h"
 
 #include <QAction>
+#include <QEvent>
 #include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
@@ -57,6 +58,10 @@ KeyInputMenu::KeyInputMenu(ui::WindowHost& host, QMenu* keyMenu, std::function<K
     indicator_->setAutoFillBackground(true);
     indicator_->setMargin(2);
     indicator_->hide();
+    // Its text in the language of the window as it is shown (the texts are read once the window
+    // has started up, and again when the language changes and the menu opens).
+    indicator_->installEventFilter(this);
+    connect(keyMenu, &QMenu::aboutToShow, this, &KeyInputMenu::showKeyingOut);
     connect(keyMenu, &QObject::destroyed, indicator_, [indicator = indicator_] {
         if (!indicator->parent()) delete indicator;
     });
@@ -177,16 +182,25 @@ void KeyInputMenu::applyKeyingOut(KeyingOutSettings settings) {
     }
 }
 
+bool KeyInputMenu::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == indicator_ && event->type() == QEvent::Show && keyingOut_.isOn()) showIndicatorText();
+    return QObject::eventFilter(watched, event);
+}
+
+void KeyInputMenu::showIndicatorText() {
+    const KeyingOutSettings& s = keyingOut_.settings();
+    const QString line = s.keyLine == OutputLine::Rts ? QStringLiteral("RTS") : QStringLiteral("DTR");
+    const QString shown = text("KeyOutOn", "Keying the transmitter: %1, %2").arg(s.port, line);
+    if (indicator_->text() == shown) return;
+    indicator_->setText(shown);
+    indicator_->setToolTip(shown);
+    indicator_->setAccessibleName(shown);
+}
+
 void KeyInputMenu::showKeyingOut() {
     const bool on = keyingOut_.isOn();
     keyOut_->setChecked(on);
-    if (on) {
-        const KeyingOutSettings& s = keyingOut_.settings();
-        const QString line = s.keyLine == OutputLine::Rts ? QStringLiteral("RTS") : QStringLiteral("DTR");
-        indicator_->setText(text("KeyOutOn", "Keying the transmitter: %1, %2").arg(s.port, line));
-        indicator_->setToolTip(indicator_->text());
-        indicator_->setAccessibleName(indicator_->text());
-    }
+    if (on) showIndicatorText();
     indicator_->setVisible(on);
 }
 

@@ -47,8 +47,12 @@ public:
 signals:
     void contact(keyer::KeyContact contact, bool down);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void chosen(KeyDevice device);
+    void showIndicatorText();
     void openSettings();
     void apply(KeyInputSettings settings);
     void showDevice(KeyDevice device);
