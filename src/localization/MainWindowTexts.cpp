@@ -17,7 +17,7 @@ constexpr auto C = TextProperty::Caption;
 constexpr auto T = TextProperty::ToolTip;
 constexpr auto N = TextProperty::Name;
 
-constexpr std::array<MainWindowText, 86> kTexts = {{
+constexpr std::array<MainWindowText, 88> kTexts = {{
     {"lblDic", C, "lblDic"},
     {"", C, "Title"},
     {"cmdDic", T, "cmdDic"},
@@ -100,6 +100,8 @@ constexpr std::array<MainWindowText, 86> kTexts = {{
     {"mnuKeyInputWindow", C, "mnuKeyInputWindow"},
     {"mnuKeyInputSerial", C, "mnuKeyInputSerial"},
     {"mnuKeyInputMidi", C, "mnuKeyInputMidi"},
+    {"mnuDotPaddleKey", C, "mnuDotPaddleKey"},
+    {"mnuDashPaddleKey", C, "mnuDashPaddleKey"},
     {"mnuKeyInputSettings", C, "mnuKeyInputSettings"},
     {"mnuKeyOut", C, "mnuKeyOut"},
     {"mnuKeyOutSettings", C, "mnuKeyOutSettings"},

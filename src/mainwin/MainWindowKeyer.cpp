@@ -126,6 +126,7 @@ void MainWindow::createKeyerMenu() {
         if (keyerRunning_) holdKey(KeyPart(int(contact)), true, down);
     });
     menuBar()->setCornerWidget(keyInputs_->keyingOutIndicator(), Qt::TopRightCorner);
+    keyInputs_->watchKeyboardOn(keyButton_);
     connect(player_.get(), &sound::MorsePlayer::stateChanged, keyInputs_, [this](sound::MorsePlayer::State state) {
         using State = sound::MorsePlayer::State;
         if (state == State::Stopped) keyInputs_->keyOutStopped();

@@ -268,6 +268,33 @@ TEST_F(KeyerTest, AnOutsideKeyKeysWhateverHasTheFocus) {
     EXPECT_EQ(bottom()->toPlainText(), "-" + WordGap) << "the key is off";
 }
 
+// A key of the user's own for each paddle keys it on the key, and is picked and stored from
+// Key Input.
+TEST_F(KeyerTest, PaddlesAnswerKeysOfTheUsersChoice) {
+    SettingsStore().write("options", "DotPaddleKey", "Z");
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    ModalScript modals;
+    modals.when<QDialog>([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_F9); });
+    action("mnuDashPaddleKey")->trigger();
+    EXPECT_EQ(readSetting("DashPaddleKey"), "F9");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "back from the dialog";
+
+    switchKeyOn(12);  // a dot of 100 ms
+    action("mnuKeyPaddles")->trigger();
+    key()->setFocus();
+    bottom()->clear();
+    QTest::keyPress(key(), Qt::Key_Z);
+    waitMs(150);
+    QTest::keyRelease(key(), Qt::Key_Z);
+    waitMs(400);
+    QTest::keyPress(key(), Qt::Key_F9);
+    waitMs(150);
+    QTest::keyRelease(key(), Qt::Key_F9);
+    waitMs(1000);
+    EXPECT_EQ(bottom()->toPlainText(), ".   -" + WordGap);
+}
+
 // Key Input > Serial Port opens the stored port; unplugged, it is told and the keyboard and the
 // mouse are the key input again, as stored. A port that cannot be opened is told the same way.
 TEST_F(KeyerTest, ASerialKeyThatGoesAwayIsToldAndTheWindowKeysAgain) {

@@ -4,10 +4,13 @@
 #include "platform/ui/FileMessages.h"
 #include "platform/ui/WindowHost.h"
 
+#include "keyer/KeyerSettingsKeys.h"
 #include "keyer/inputs/KeyingOutDialog.h"
+#include "keyer/inputs/PaddleKeyPick.h"
 
 #include <QAction>
 #include <QEvent>
+#include <QKeyEvent>
 #include <QActionGroup>
 #include <QLabel>
 #include <QMenu>
@@ -39,6 +42,16 @@ KeyInputMenu::KeyInputMenu(ui::WindowHost& host, QMenu* keyMenu, std::function<K
     serial_ = choice("mnuKeyInputSerial", QStringLiteral("&Последовательный порт"), KeyDevice::Serial);
     midi_ = choice("mnuKeyInputMidi", QStringLiteral("&MIDI"), KeyDevice::Midi);
     menu->addSeparator();
+    for (const auto& [name, caption, paddle] :
+         {std::tuple{"mnuDotPaddleKey", "Клавиша &точек...", KeyContact::DotPaddle},
+          std::tuple{"mnuDashPaddleKey", "Клавиша т&ире...", KeyContact::DashPaddle}}) {
+        QAction* pick = menu->addAction(QString::fromUtf8(caption));
+        pick->setObjectName(QString::fromLatin1(name));
+        connect(pick, &QAction::triggered, this, [this, paddle] { pickPaddleKey(paddle); });
+    }
+    const SettingsStore& stored = host_.settings();
+    dotKey_ = PaddleKeyPick::keyNamed(stored.read(settingskeys::Section, QStringLiteral("DotPaddleKey"), QString()));
+    dashKey_ = PaddleKeyPick::keyNamed(stored.read(settingskeys::Section, QStringLiteral("DashPaddleKey"), QString()));
     QAction* settings = menu->addAction(QStringLiteral("&Настройки датчика..."));
     settings->setObjectName(QStringLiteral("mnuKeyInputSettings"));
     connect(settings, &QAction::triggered, this, &KeyInputMenu::openSettings);
@@ -184,7 +197,54 @@ void KeyInputMenu::applyKeyingOut(KeyingOutSettings settings) {
 
 bool KeyInputMenu::eventFilter(QObject* watched, QEvent* event) {
     if (watched == indicator_ && event->type() == QEvent::Show && keyingOut_.isOn()) showIndicatorText();
+    if (watched == keyButton_) {
+        switch (event->type()) {
+        case QEvent::ShortcutOverride:
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+            return paddleKeyEvent(static_cast<QKeyEvent*>(event));
+        default:
+            break;
+        }
+    }
     return QObject::eventFilter(watched, event);
+}
+
+void KeyInputMenu::watchKeyboardOn(QWidget* keyButton) {
+    keyButton_ = keyButton;
+    keyButton_->installEventFilter(this);
+}
+
+// A paddle's own key keys it, and is no shortcut while the key has the focus; its repeats count
+// for nothing.
+bool KeyInputMenu::paddleKeyEvent(QKeyEvent* event) {
+    const int key = event->key();
+    if (key == 0 || (key != dotKey_ && key != dashKey_)) return false;
+    if (event->type() == QEvent::ShortcutOverride) {
+        event->accept();
+        return true;
+    }
+    if (event->isAutoRepeat()) return true;
+    const bool down = event->type() == QEvent::KeyPress;
+    if (key == dotKey_) emit contact(KeyContact::DotPaddle, down);
+    if (key == dashKey_) emit contact(KeyContact::DashPaddle, down);
+    return true;
+}
+
+// Stored at once.
+void KeyInputMenu::pickPaddleKey(KeyContact paddle) {
+    const bool dot = paddle == KeyContact::DotPaddle;
+    PaddleKeyPick pick(host_.window(), text(dot ? "DotKeyPickTitle" : "DashKeyPickTitle", dot ? "Dot Paddle Key" : "Dash Paddle Key"),
+                       text("PaddleKeyPickPrompt", "Press the key that is to key this paddle too (its Ctrl key always does). "
+                                                   "Backspace: no key of your own. Escape: keep the present one. Now: $"),
+                       text("KeyPickNone", "none"), dot ? dotKey_ : dashKey_);
+    if (pick.exec() != QDialog::Accepted) return;
+    (dot ? dotKey_ : dashKey_) = pick.picked();
+    if (!host_.settings().write(settingskeys::Section, dot ? QStringLiteral("DotPaddleKey") : QStringLiteral("DashPaddleKey"),
+                                PaddleKeyPick::nameOf(pick.picked()))) {
+        host_.services().messages->inform(host_.window(), ui::settingsProblemText(host_, host_.settings().problem()),
+                                          ui::MsgIcon::Critical);
+    }
 }
 
 void KeyInputMenu::showIndicatorText() {

@@ -10,6 +10,7 @@
 #include <memory>
 
 class QAction;
+class QKeyEvent;
 class QLabel;
 class QMenu;
 namespace ui {
@@ -41,6 +42,8 @@ public:
     void keyOutStopped();
     // Runs the keying out up to now (its timer calls it).
     void keyingOutDue();
+    // The user's own keys for the paddles key on `keyButton` (the window's key) too.
+    void watchKeyboardOn(QWidget* keyButton);
     // "Keying the transmitter: /dev/ttyUSB0, DTR": shown only while keying out is on.
     QLabel* keyingOutIndicator() const { return indicator_; }
 
@@ -53,6 +56,8 @@ protected:
 private:
     void chosen(KeyDevice device);
     void showIndicatorText();
+    void pickPaddleKey(KeyContact paddle);
+    bool paddleKeyEvent(QKeyEvent* event);
     void openSettings();
     void apply(KeyInputSettings settings);
     void showDevice(KeyDevice device);
@@ -84,6 +89,9 @@ private:
     std::optional<KeyTime> pausedAt_;
     bool playedDown_ = false;
     bool playing_ = false;  // from keyOutPlaying() to keyOutStopped()
+    QWidget* keyButton_ = nullptr;
+    int dotKey_ = 0;  // the user's own key of each paddle; 0: none
+    int dashKey_ = 0;
 };
 
 }  // namespace keyer
