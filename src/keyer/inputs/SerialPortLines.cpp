@@ -7,6 +7,11 @@ namespace {
 
 class SerialPortLines final : public ModemLines {
 public:
+    // Whatever an adapter sends on the data line is no keying: it is read and dropped, so that
+    // it does not pile up.
+    SerialPortLines() {
+        QObject::connect(&port_, &QSerialPort::readyRead, &port_, [this] { port_.readAll(); });
+    }
     std::optional<QString> open(const QString& port) override {
         close();
         port_.setPortName(port);
