@@ -60,11 +60,11 @@ int main(int argc, char** argv) {
         if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()) return 1;
     }
     const long before = peakKilobytes();
-    DictionaryEngine engine;
+    engine::DictionaryEngine engine;
     engine.clear();
     if (engine.load(path)) return 1;
-    const QString forth = ConversionPass(engine, nullptr, 1).run(QStringLiteral("ab"));
-    const QString back = ConversionPass(engine, nullptr, 2).run(QStringLiteral("ab"));
+    const QString forth = engine::ConversionPass(engine, nullptr, engine::PairDirection::LeftToRight).run(QStringLiteral("ab"));
+    const QString back = engine::ConversionPass(engine, nullptr, engine::PairDirection::RightToLeft).run(QStringLiteral("ab"));
     const long after = peakKilobytes();
     std::printf("%s %lld %.1f\n", qPrintable(which), static_cast<long long>(characters),
                 double(after - before) * 1024.0 / double(characters));

@@ -16,9 +16,9 @@
 
 namespace {
 
-const DictionaryEngine& defaultDictionary() {
-    static const DictionaryEngine engine = [] {
-        DictionaryEngine e;
+const engine::DictionaryEngine& defaultDictionary() {
+    static const engine::DictionaryEngine engine = [] {
+        engine::DictionaryEngine e;
         e.clear();
         const QString path = QDir(bench::programFolder()).filePath(QStringLiteral("RuEnT.dic"));
         if (const auto error = e.load(path)) {
@@ -30,15 +30,15 @@ const DictionaryEngine& defaultDictionary() {
     return engine;
 }
 
-// Mode 1 gets upper-cased prose; mode 2 gets the prose's Morse code, cut after a whole code.
-const QString& input(int16_t mode, qsizetype length) {
-    static std::map<std::pair<int16_t, qsizetype>, QString> texts;
+// Left to right gets upper-cased prose; right to left the prose's Morse code, cut after a whole code.
+const QString& input(engine::PairDirection mode, qsizetype length) {
+    static std::map<std::pair<engine::PairDirection, qsizetype>, QString> texts;
     QString& text = texts[{mode, length}];
     if (text.isEmpty()) {
-        if (mode == 1) {
+        if (mode == engine::PairDirection::LeftToRight) {
             text = bench::latinText(length, true);
         } else {
-            const QString coded = defaultDictionary().convert(bench::latinText(length, true), 1);
+            const QString coded = defaultDictionary().convert(bench::latinText(length, true), engine::PairDirection::LeftToRight);
             text = coded.left(length);
             text.truncate(text.lastIndexOf(QStringLiteral("   ")) + 3);
         }
@@ -54,14 +54,14 @@ QString replaceAllPerPair(const QStringList& from, const QStringList& to, int16_
     return text;
 }
 
-QString convert(bool literal, int16_t mode, const QString& text) {
-    const DictionaryEngine& e = defaultDictionary();
+QString convert(bool literal, engine::PairDirection mode, const QString& text) {
+    const engine::DictionaryEngine& e = defaultDictionary();
     if (!literal) return e.convert(text, mode);
-    return mode == 1 ? replaceAllPerPair(e.leftSides, e.rightSides, e.pairCount, text)
+    return mode == engine::PairDirection::LeftToRight ? replaceAllPerPair(e.leftSides, e.rightSides, e.pairCount, text)
                      : replaceAllPerPair(e.rightSides, e.leftSides, e.pairCount, text);
 }
 
-void convertBenchmark(benchmark::State& state, bool literal, int16_t mode, qsizetype length) {
+void convertBenchmark(benchmark::State& state, bool literal, engine::PairDirection mode, qsizetype length) {
     const QString& text = input(mode, length);
     QString result;
     for (auto _ : state) {
@@ -70,10 +70,10 @@ void convertBenchmark(benchmark::State& state, bool literal, int16_t mode, qsize
     }
     state.counters["chars"] = double(text.size());
     if (!literal) state.counters["scans"] = double(defaultDictionary().plan(mode)->scanCount());
-    const DictionaryEngine& e = defaultDictionary();
+    const engine::DictionaryEngine& e = defaultDictionary();
     state.counters["identical"] =
-        result == (mode == 1 ? convertLiterally(e.leftSides, e.rightSides, e.pairCount, text)
-                             : convertLiterally(e.rightSides, e.leftSides, e.pairCount, text))
+        result == (mode == engine::PairDirection::LeftToRight ? engine::convertLiterally(e.leftSides, e.rightSides, e.pairCount, text)
+                             : engine::convertLiterally(e.rightSides, e.leftSides, e.pairCount, text))
             ? 1
             : 0;
     state.SetItemsProcessed(state.iterations() * text.size());
@@ -82,10 +82,10 @@ void convertBenchmark(benchmark::State& state, bool literal, int16_t mode, qsize
 }  // namespace
 
 int main(int argc, char** argv) {
-    for (int16_t mode : {int16_t(1), int16_t(2)}) {
+    for (engine::PairDirection mode : {engine::PairDirection::LeftToRight, engine::PairDirection::RightToLeft}) {
         for (qsizetype length : {qsizetype(10'000), qsizetype(100'000), qsizetype(1'000'000)}) {
             for (bool literal : {false, true}) {
-                const std::string name = "engine/mode" + std::to_string(mode) + (literal ? "/literal/" : "/fast/") +
+                const std::string name = "engine/mode" + std::to_string(int(mode)) + (literal ? "/literal/" : "/fast/") +
                                          std::to_string(length);
                 benchmark::RegisterBenchmark(name.c_str(), convertBenchmark, literal, mode, length)
                     ->Unit(benchmark::kMillisecond)

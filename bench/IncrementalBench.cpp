@@ -24,8 +24,8 @@
 
 namespace {
 
-DictionaryEngine loaded(const QString& name) {
-    DictionaryEngine engine;
+engine::DictionaryEngine loaded(const QString& name) {
+    engine::DictionaryEngine engine;
     engine.clear();
     const QString path = QDir(bench::programFolder()).filePath(name);
     if (const auto error = engine.load(path)) {
@@ -35,23 +35,23 @@ DictionaryEngine loaded(const QString& name) {
     return engine;
 }
 
-const DictionaryEngine& dictionary() {
-    static const DictionaryEngine engine = loaded(QStringLiteral("RuEnT.dic"));
+const engine::DictionaryEngine& dictionary() {
+    static const engine::DictionaryEngine engine = loaded(QStringLiteral("RuEnT.dic"));
     return engine;
 }
 
-const DictionaryEngine& prosigns() {
-    static const DictionaryEngine engine = loaded(QStringLiteral("pros.dic"));
+const engine::DictionaryEngine& prosigns() {
+    static const engine::DictionaryEngine engine = loaded(QStringLiteral("pros.dic"));
     return engine;
 }
 
 // A pane of `length` characters: prose (lower case, as typed) for mode 1, its Morse code cut
 // after a whole code for mode 2; with `oneLine` the prose has no line breaks.
-QString pane(int16_t mode, qsizetype length, bool oneLine) {
-    QString prose = bench::latinText(mode == 1 ? length : length / 5, false);
+QString pane(engine::PairDirection mode, qsizetype length, bool oneLine) {
+    QString prose = bench::latinText(mode == engine::PairDirection::LeftToRight ? length : length / 5, false);
     if (oneLine) prose.replace(u'\n', u' ');
-    if (mode == 1) return prose;
-    QString coded = ConversionPass(dictionary(), &prosigns(), 1).run(prose).left(length);
+    if (mode == engine::PairDirection::LeftToRight) return prose;
+    QString coded = engine::ConversionPass(dictionary(), &prosigns(), engine::PairDirection::LeftToRight).run(prose).left(length);
     coded.truncate(coded.lastIndexOf(QStringLiteral("   ")) + 3);
     return coded;
 }
@@ -60,33 +60,33 @@ enum class Where { Start, Middle, End };
 enum class What { Type, Delete, Paste };
 
 // The live conversion of a pane, kept between the benchmarks that edit it.
-IncrementalConversion& live(int16_t mode, qsizetype length, bool oneLine) {
-    static std::map<std::tuple<int16_t, qsizetype, bool>, std::unique_ptr<IncrementalConversion>> kept;
+engine::IncrementalConversion& live(engine::PairDirection mode, qsizetype length, bool oneLine) {
+    static std::map<std::tuple<engine::PairDirection, qsizetype, bool>, std::unique_ptr<engine::IncrementalConversion>> kept;
     auto& made = kept[{mode, length, oneLine}];
     if (!made) {
-        ConversionPass pass(dictionary(), &prosigns(), mode);
+        engine::ConversionPass pass(dictionary(), &prosigns(), mode);
         pass.setReadBackBetweenPasses(pane::readBack);
-        made = std::make_unique<IncrementalConversion>(pass);
+        made = std::make_unique<engine::IncrementalConversion>(pass);
         made->reset(pane(mode, length, oneLine));
     }
     return *made;
 }
 
-void edit(benchmark::State& state, int16_t mode, qsizetype length, Where where, What what, bool oneLine) {
-    IncrementalConversion& conversion = live(mode, length, oneLine);
+void edit(benchmark::State& state, engine::PairDirection mode, qsizetype length, Where where, What what, bool oneLine) {
+    engine::IncrementalConversion& conversion = live(mode, length, oneLine);
     const qsizetype size = conversion.input().size();
     qsizetype at = where == Where::Start ? 0 : where == Where::Middle ? size / 2 : size;
     if (what == What::Delete && at == size) at = size - 1;
-    const QString typed = mode == 1 ? QStringLiteral("e") : QStringLiteral(".");
+    const QString typed = mode == engine::PairDirection::LeftToRight ? QStringLiteral("e") : QStringLiteral(".");
     const QString pasted = conversion.input().mid(size / 3, 1000);
     qsizetype converted = 0;
     for (auto _ : state) {
-        const TextEdit change = what == What::Type     ? TextEdit{at, 0, typed}
-                                : what == What::Paste  ? TextEdit{at, 0, pasted}
-                                                       : TextEdit{at, 1, {}};
-        const TextEdit undo{at, change.inserted.size(), conversion.input().mid(at, change.removed)};
+        const engine::TextEdit change = what == What::Type     ? engine::TextEdit{at, 0, typed}
+                                : what == What::Paste  ? engine::TextEdit{at, 0, pasted}
+                                                       : engine::TextEdit{at, 1, {}};
+        const engine::TextEdit undo{at, change.inserted.size(), conversion.input().mid(at, change.removed)};
         const auto start = std::chrono::steady_clock::now();
-        const TextEdit out = conversion.apply(change);
+        const engine::TextEdit out = conversion.apply(change);
         const auto end = std::chrono::steady_clock::now();
         benchmark::DoNotOptimize(out.inserted.constData());
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
@@ -112,14 +112,14 @@ void planLongSides(benchmark::State& state, qsizetype length, bool commonStart) 
     }
     const auto count = int16_t(left.size() - 1);
     for (auto _ : state) {
-        const ConversionPlan forth(left, right, count);
-        const ConversionPlan back(right, left, count);
+        const engine::ConversionPlan forth(left, right, count);
+        const engine::ConversionPlan back(right, left, count);
         benchmark::DoNotOptimize(forth.scanCount() + back.scanCount());
     }
 }
 
-std::string name(const char* what, int16_t mode, qsizetype length, const char* where) {
-    return std::string("incremental/") + (mode == 1 ? "text-to-morse/" : "morse-to-text/") + what + "/" + where +
+std::string name(const char* what, engine::PairDirection mode, qsizetype length, const char* where) {
+    return std::string("incremental/") + (mode == engine::PairDirection::LeftToRight ? "text-to-morse/" : "morse-to-text/") + what + "/" + where +
            "/" + std::to_string(length);
 }
 
@@ -134,7 +134,7 @@ int main(int argc, char** argv) {
         Where where;
         const char* name;
     } wheres[] = {{Where::End, "end"}, {Where::Middle, "middle"}, {Where::Start, "start"}};
-    for (int16_t mode : {int16_t(1), int16_t(2)}) {
+    for (engine::PairDirection mode : {engine::PairDirection::LeftToRight, engine::PairDirection::RightToLeft}) {
         for (qsizetype length : {qsizetype(100'000), qsizetype(1'000'000), qsizetype(10'000'000)}) {
             for (const auto& what : whats) {
                 for (const auto& where : wheres) {
@@ -149,10 +149,10 @@ int main(int argc, char** argv) {
             }
         }
     }
-    for (int16_t mode : {int16_t(1), int16_t(2)}) {
+    for (engine::PairDirection mode : {engine::PairDirection::LeftToRight, engine::PairDirection::RightToLeft}) {
         for (const auto& where : wheres) {
             const std::string oneLine = std::string("incremental/one-line/") +
-                                        (mode == 1 ? "text-to-morse" : "morse-to-text") + "/type/" + where.name +
+                                        (mode == engine::PairDirection::LeftToRight ? "text-to-morse" : "morse-to-text") + "/type/" + where.name +
                                         "/10000000";
             benchmark::RegisterBenchmark(oneLine.c_str(), edit, mode, qsizetype(10'000'000), where.where, What::Type,
                                          true)

@@ -57,7 +57,7 @@ struct Read {
 };
 
 Read read(const ShippedMorse& morse, const std::vector<float>& samples, const recording::DecoderLocks& locks = {}) {
-    recording::RecordingDecoder decoder(Rate, morse::Layout::Spaced, locks);
+    recording::RecordingDecoder decoder(Rate, engine::morse::Layout::Spaced, locks);
     decoder.feed(samples);
     Read r{{}, decoder.finish()};
     r.text = morse.toText(r.result.morse);

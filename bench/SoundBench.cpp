@@ -19,14 +19,14 @@ namespace {
 // 20,000 characters of prose in International Morse: about 15 minutes at 20 WPM.
 const QString& morse() {
     static const QString text = [] {
-        DictionaryEngine engine;
+        engine::DictionaryEngine engine;
         engine.clear();
         const QString path = QDir(bench::programFolder()).filePath(QStringLiteral("International.dic"));
         if (const auto error = engine.load(path)) {
             std::fprintf(stderr, "%s: %s\n", qPrintable(path), qPrintable(error->description));
             std::exit(1);
         }
-        return engine.convert(bench::latinText(20000, true), DictionaryEngine::ModeLeftToRight);
+        return engine.convert(bench::latinText(20000, true), engine::PairDirection::LeftToRight);
     }();
     return text;
 }

@@ -20,7 +20,7 @@
 #include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/PaneText.h"
-#include "platform/ui/test/ScriptedServices.h"
+#include "support/ScriptedServices.h"
 
 #include <benchmark/benchmark.h>
 
@@ -47,20 +47,20 @@ void fail(const char* what) {
     std::exit(1);
 }
 
-DictionaryEngine loaded(const char* name) {
-    DictionaryEngine engine;
+engine::DictionaryEngine loaded(const char* name) {
+    engine::DictionaryEngine engine;
     engine.clear();
     if (engine.load(QDir(bench::programFolder()).filePath(QString::fromLatin1(name)))) fail("a dictionary is missing");
     return engine;
 }
 
-const DictionaryEngine& dictionary() {
-    static const DictionaryEngine engine = loaded("RuEnT.dic");
+const engine::DictionaryEngine& dictionary() {
+    static const engine::DictionaryEngine engine = loaded("RuEnT.dic");
     return engine;
 }
 
-const DictionaryEngine& prosigns() {
-    static const DictionaryEngine engine = loaded("pros.dic");
+const engine::DictionaryEngine& prosigns() {
+    static const engine::DictionaryEngine engine = loaded("pros.dic");
     return engine;
 }
 
@@ -92,7 +92,7 @@ QString paneText(const PaneSetup& setup) {
     QString prose = bench::latinText(setup.upperPane ? setup.length : setup.length / 5 + 1000, true);
     if (setup.oneLine) prose.replace(u'\n', u' ');
     if (setup.upperPane) return prose;
-    QString coded = ConversionPass(dictionary(), &prosigns(), DictionaryEngine::ModeLeftToRight).run(prose).left(setup.length);
+    QString coded = engine::ConversionPass(dictionary(), &prosigns(), engine::PairDirection::LeftToRight).run(prose).left(setup.length);
     coded.truncate(coded.lastIndexOf(QStringLiteral("   ")) + 3);
     return coded;
 }
@@ -147,16 +147,16 @@ void keystroke(benchmark::State& state, PaneSetup setup, bool atEnd) {
 
 // The same edit of the live conversion alone, on the text the window converts.
 void engineEdit(benchmark::State& state, PaneSetup setup, bool atEnd) {
-    static const DictionaryEngine digits = [] {
-        DictionaryEngine engine;
+    static const engine::DictionaryEngine digits = [] {
+        engine::DictionaryEngine engine;
         engine.clear();
         if (engine.load(digitFile)) fail("cannot load digits.dic");
         return engine;
     }();
-    ConversionPass pass(setup.digits ? digits : dictionary(), &prosigns(),
-                        setup.upperPane ? DictionaryEngine::ModeLeftToRight : DictionaryEngine::ModeRightToLeft);
+    engine::ConversionPass pass(setup.digits ? digits : dictionary(), &prosigns(),
+                        setup.upperPane ? engine::PairDirection::LeftToRight : engine::PairDirection::RightToLeft);
     pass.setReadBackBetweenPasses(pane::readBack);  // as the window's pass
-    IncrementalConversion live(pass);
+    engine::IncrementalConversion live(pass);
     live.reset(paneText(setup));
     const qsizetype at = atEnd ? live.input().size() : 0;
     const QString typed = setup.upperPane ? QStringLiteral("E") : QStringLiteral(".");
@@ -193,10 +193,10 @@ int main(int argc, char** argv) {
     {
         SettingsStore store;
         store.write(keys::section::Dics, keys::DCount, QStringLiteral("2"));
-        store.write(keys::section::Dics, keys::DicFileKey(1), bin.filePath("RuEnT.dic"));
-        store.write(keys::section::Dics, keys::DicNameKey(1), QStringLiteral("RuEnT"));
-        store.write(keys::section::Dics, keys::DicFileKey(2), digitFile);
-        store.write(keys::section::Dics, keys::DicNameKey(2), QStringLiteral("Digits"));
+        store.write(keys::section::Dics, keys::dicFileKey(1), bin.filePath("RuEnT.dic"));
+        store.write(keys::section::Dics, keys::dicNameKey(1), QStringLiteral("RuEnT"));
+        store.write(keys::section::Dics, keys::dicFileKey(2), digitFile);
+        store.write(keys::section::Dics, keys::dicNameKey(2), QStringLiteral("Digits"));
     }
     ui::test::ScriptedServices services;
     auto main = std::make_unique<MainWindow>(bin.path(), services.services());

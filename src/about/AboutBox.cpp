@@ -121,7 +121,7 @@ void AboutBox::load() {
     lblTitle->setText(text("lblTitle"));
     lblVersion->setText(text("lblVersion").replace(u'$', version::text()));
     // The credit's lines end in CR LF; a label breaks lines at LF.
-    lblTransl->setText(about::TranslatorCredit(host_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+    lblTransl->setText(about::translatorCredit(host_).replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
     lblLexiport->setText(text("lblLexiport").replace(u'$', DictionaryModuleVersion));
     lblWWW->setCaption(text("lblWWW"));
     lblLicense->setText(text("lblLicense"));

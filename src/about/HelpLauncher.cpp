@@ -35,20 +35,20 @@ QString archiveFor(const QString& folder, const QString& code) {
     return {};
 }
 
-void LaunchHelp(ui::WindowHost& host, const QString& page, QWidget* parent) {
+void launchHelp(ui::WindowHost& host, const QString& page, QWidget* parent) {
     if (!parent) parent = host.window();
     const QString folder = helpFolder(host.programFolder());
     const QString viewer = QDir(folder).filePath(viewerName());
     ui::MessageService& messages = *host.services().messages;
-    if (documents::IsFile(viewer)) {
+    if (documents::isFile(viewer)) {
         const QString code = host.settings().read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage);
         const QString own = archiveFor(folder, code);
-        if (!own.isEmpty() && documents::IsFile(own)) {
+        if (!own.isEmpty() && documents::isFile(own)) {
             host.services().shell->startProgram(viewer, viewerArguments(own, page));
             return;
         }
         const QString russian = archiveFor(folder, QStringLiteral("Ru"));
-        if (!russian.isEmpty() && documents::IsFile(russian)) {
+        if (!russian.isEmpty() && documents::isFile(russian)) {
             messages.inform(parent, ui::textOrEmpty(host, QStringLiteral("NoHelp3"), QStringLiteral("frmMain")),
                             ui::MsgIcon::Information);
             host.services().shell->startProgram(viewer, viewerArguments(russian, page));

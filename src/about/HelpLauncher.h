@@ -24,6 +24,6 @@ QString archiveFor(const QString& folder, const QString& code);
 // archive, "find.html" or "dictionaries.html#editor"; empty: its contents), or reports the
 // missing files (texts "NoHelp3" and "NoHelp1" of section "frmMain") over `parent`, the main
 // window when null. A viewer that is open already shows the page instead of a second one.
-void LaunchHelp(ui::WindowHost& host, const QString& page = {}, QWidget* parent = nullptr);
+void launchHelp(ui::WindowHost& host, const QString& page = {}, QWidget* parent = nullptr);
 
 }  // namespace help

@@ -4,7 +4,7 @@
 
 namespace about {
 
-QString TranslatorCredit(ui::WindowHost& host) {
+QString translatorCredit(ui::WindowHost& host) {
     const QString section = QStringLiteral("Info");
     return ui::textOrEmpty(host, QStringLiteral("Name"), section) + QStringLiteral("\r\n") +
            ui::textOrEmpty(host, QStringLiteral("Info"), section) + QStringLiteral("\r\n") +

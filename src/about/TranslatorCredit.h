@@ -11,6 +11,6 @@ namespace about {
 
 // The translator's credit from section "Info" of the language file: Name, Info, and
 // Copyright followed by the contact in parentheses, on three lines.
-QString TranslatorCredit(ui::WindowHost& host);
+QString translatorCredit(ui::WindowHost& host);
 
 }  // namespace about

@@ -10,7 +10,7 @@ std::optional<QByteArray> morseOfRecording(const QString& path, const recording:
                                            const std::function<void(const QString&)>& say) {
     recording::RecordingFileResult read;
     try {
-        read = recording::readMorseFromFile(path, morse::Layout::Spaced, {}, locks);
+        read = recording::readMorseFromFile(path, engine::morse::Layout::Spaced, {}, locks);
     } catch (const std::bad_alloc&) {
         say(QStringLiteral("%1: Out of string space").arg(path));  // its sound does not fit in memory
         return std::nullopt;

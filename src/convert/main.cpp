@@ -201,8 +201,8 @@ std::optional<Options> parse(const QStringList& arguments, bool& help) {
 QString defaultDictionary(const QDir& programFolder) {
     const SettingsStore store;
     diclist::DicTables tables;
-    if (!tables.Refill(store).items.isEmpty()) return tables.GetDic(1);
-    return diclist::DefaultList(store, programFolder.path()).front().file;
+    if (!tables.refill(store).items.isEmpty()) return tables.filePath(1);
+    return diclist::defaultList(store, programFolder.path()).front().file;
 }
 
 // The bytes of FILE or of standard input.
@@ -246,7 +246,7 @@ std::optional<QByteArray> readInput(const std::optional<QString>& input) {
 }
 
 // The engine's own report for a dictionary that cannot be used.
-bool load(DictionaryEngine& engine, const QString& path) {
+bool load(engine::DictionaryEngine& engine, const QString& path) {
     engine.clear();
     if (const std::optional<ErrorInfo> error = engine.load(path)) {
         say(QStringLiteral("%1: %2").arg(path, error->description));
@@ -369,32 +369,32 @@ int convertMain(int argc, char** argv) {
     if (options->practice.wanted()) return practiceMain(*options);
 
     const QDir programFolder(QCoreApplication::applicationDirPath());
-    DictionaryEngine dictionary;
+    engine::DictionaryEngine dictionary;
     if (!load(dictionary, options->dictionary.value_or(defaultDictionary(programFolder)))) return kFailed;
-    DictionaryEngine prosigns;
+    engine::DictionaryEngine prosigns;
     if (options->prosigns && !load(prosigns, programFolder.filePath(QStringLiteral("pros.dic")))) return kFailed;
 
     const std::optional<QByteArray> bytes =
         options->recording ? convert::morseOfRecording(*options->recording, options->locks, say) : readInput(options->input);
     if (!bytes) return kFailed;
 
-    const int16_t mode = options->reverse ? DictionaryEngine::ModeRightToLeft : DictionaryEngine::ModeLeftToRight;
-    std::optional<ConversionPass> prepared;
+    const engine::PairDirection mode = options->reverse ? engine::PairDirection::RightToLeft : engine::PairDirection::LeftToRight;
+    std::optional<engine::ConversionPass> prepared;
     try {
         prepared.emplace(dictionary, options->prosigns ? &prosigns : nullptr, mode,
-                         options->compact ? morse::Layout::Compact : morse::Layout::Spaced);
+                         options->compact ? engine::morse::Layout::Compact : engine::morse::Layout::Spaced);
     } catch (const RaisedError& error) {
         say(error.info().description);  // not memory enough for the dictionary's plans
         return kFailed;
     }
-    const ConversionPass& pass = *prepared;
+    const engine::ConversionPass& pass = *prepared;
     // A long text may keep several processors busy: where the pass does not run as one
     // automaton, each of its first scans gets a thread.
     const std::size_t threads =
         bytes->size() > (qsizetype(1) << 20) ? std::clamp(std::thread::hardware_concurrency(), 1u, 4u) : 1;
-    std::optional<morse::Unknown> unknown;
+    std::optional<engine::morse::Unknown> unknown;
     // The whole pass into `sink`; false when it failed (it has been said why).
-    const auto runPass = [&](const ConversionPass::Sink& sink) {
+    const auto runPass = [&](const engine::ConversionPass::Sink& sink) {
         try {
             if (options->strict) {
                 pass.stream(*bytes, sink, threads, unknown);
@@ -414,7 +414,7 @@ int convertMain(int argc, char** argv) {
     };
     if (options->sound.wanted()) {
         // The sound of the Morse: the pass's result, or with -r the Morse read.
-        const convert::MorseStream morse = [&](const ConversionPass::Sink& sink) {
+        const convert::MorseStream morse = [&](const engine::ConversionPass::Sink& sink) {
             if (!options->reverse) return runPass(sink);
             text::PieceDecoder decoder(*bytes);
             for (bool more = true; more;) {
@@ -486,14 +486,14 @@ int practiceMain(const Options& options) {
     if (options.practice.answer && !answer.emplace().prepare(*options.practice.answer, text.toUtf8())) return kFailed;
     if (!options.sound.wanted()) return (!answer || answer->commit()) && writeOut(text) ? kDone : kFailed;
 
-    DictionaryEngine dictionary;
+    engine::DictionaryEngine dictionary;
     const QString file = options.dictionary.value_or(
         programFolder.filePath(practice::dictionaryFileFor(options.practice.alphabet)));
     if (!load(dictionary, file)) return kFailed;
     QString morse;
     try {
-        const ConversionPass pass(dictionary, nullptr, DictionaryEngine::ModeLeftToRight, morse::Layout::Spaced);
-        if (const std::optional<morse::Unknown> unknown = pass.firstUnknown(text)) {
+        const engine::ConversionPass pass(dictionary, nullptr, engine::PairDirection::LeftToRight, engine::morse::Layout::Spaced);
+        if (const std::optional<engine::morse::Unknown> unknown = pass.firstUnknown(text)) {
             say(QStringLiteral("%1: %2").arg(file, unknown->message()));
             return kFailed;
         }
@@ -502,7 +502,7 @@ int practiceMain(const Options& options) {
         say(error.info().description);
         return kFailed;
     }
-    const int status = convert::writeSound(options.sound, [&](const ConversionPass::Sink& sink) {
+    const int status = convert::writeSound(options.sound, [&](const engine::ConversionPass::Sink& sink) {
         sink(morse);
         return true;
     });

@@ -84,18 +84,18 @@ AddDictionaryDialog::AddDictionaryDialog(ui::WindowHost& host, QWidget* parent) 
     layout->addLayout(bottom);
     setFixedSize(twipsToPixels(5190, this), twipsToPixels(3495, this));
 
-    connect(cmdBrowse, &QPushButton::clicked, this, &AddDictionaryDialog::Browse);
-    connect(lblInternet, &LinkLabel::clicked, this, &AddDictionaryDialog::OpenCatalogue);
-    connect(cmdGo, &QPushButton::clicked, this, &AddDictionaryDialog::Install);
+    connect(cmdBrowse, &QPushButton::clicked, this, &AddDictionaryDialog::browse);
+    connect(lblInternet, &LinkLabel::clicked, this, &AddDictionaryDialog::openCatalogue);
+    connect(cmdGo, &QPushButton::clicked, this, &AddDictionaryDialog::install);
     connect(Command1, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int AddDictionaryDialog::exec() {
-    Load();
+    load();
     return QDialog::exec();
 }
 
-void AddDictionaryDialog::Load() {
+void AddDictionaryDialog::load() {
     if (auto t = host_.uiText("Title", "frmadddic")) setWindowTitle(*t);
     if (auto t = host_.uiText("lblSetDic", "frmadddic")) lblSetDic->setText(*t);
     if (auto t = host_.uiText("txtFiNa", "frmadddic")) {
@@ -114,7 +114,7 @@ void AddDictionaryDialog::Load() {
 }
 
 // The box gets the dialog's file name also on Cancel: the name chosen earlier, or "".
-void AddDictionaryDialog::Browse() {
+void AddDictionaryDialog::browse() {
     if (const std::optional<QString> chosen = host_.services().fileDialogs->openFile(this, {QString(), cdlFilter, QString()})) {
         cdlFileName = *chosen;
     }
@@ -122,11 +122,11 @@ void AddDictionaryDialog::Browse() {
     txtFiNa->setCursorPosition(0);
 }
 
-void AddDictionaryDialog::OpenCatalogue() { ui::openLink(host_, this, diccatalogue::CatalogueAddress(host_.settings())); }
+void AddDictionaryDialog::openCatalogue() { ui::openLink(host_, this, diccatalogue::catalogueAddress(host_.settings())); }
 
 // The path is stored as typed, whether or not a file is there yet; an empty one would name no
 // file at all.
-void AddDictionaryDialog::Install() {
+void AddDictionaryDialog::install() {
     ui::MessageService& messages = *host_.services().messages;
     if (txtFiNa->text().trimmed().isEmpty()) {
         messages.inform(this, ui::messageText(host_, QStringLiteral("NoFile"), QStringLiteral("frmAddDic"), txtFiNa->placeholderText()),
@@ -136,10 +136,10 @@ void AddDictionaryDialog::Install() {
     }
     const diclist::Outcome refused = [&] {
         const ui::BusyCursor busy;  // while another instance holds the list
-        return diclist::AppendDic(host_.settings(), txtFiNa->text(), txtTitle->text());
+        return diclist::appendDic(host_.settings(), txtFiNa->text(), txtTitle->text());
     }();
     if (refused) {
-        messages.inform(this, diclist::FailureText(host_, *refused, QStringLiteral("frmAddDic")), ui::MsgIcon::Warning);
+        messages.inform(this, diclist::failureText(host_, *refused, QStringLiteral("frmAddDic")), ui::MsgIcon::Warning);
         return;
     }
     accept();

@@ -18,12 +18,12 @@ class AddDictionaryDialog : public QDialog {
 public:
     explicit AddDictionaryDialog(ui::WindowHost& host, QWidget* parent = nullptr);
 
-    int exec() override;  // Load, then the modal loop
+    int exec() override;  // load(), then the modal loop
 
-    void Load();
-    void Browse();
-    void OpenCatalogue();
-    void Install();
+    void load();
+    void browse();
+    void openCatalogue();
+    void install();
 
     QLabel* lblSetDic = nullptr;
     QLineEdit* txtFiNa = nullptr;

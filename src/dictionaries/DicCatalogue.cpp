@@ -4,6 +4,6 @@
 
 namespace diccatalogue {
 
-QString CatalogueAddress(const SettingsStore& store) { return web::storedSite(store) + CataloguePath; }
+QString catalogueAddress(const SettingsStore& store) { return web::storedSite(store) + CataloguePath; }
 
 }  // namespace diccatalogue

@@ -12,6 +12,6 @@ inline const QString CataloguePath = QStringLiteral("/tonebook_dics/index.php?ta
 // The web site from "options" / "WebSite" (web::storedSite: the default site for an address
 // that is no web address) followed by the catalogue's path and query. A "/" at the end of the
 // stored address is dropped, so the path follows it once.
-QString CatalogueAddress(const SettingsStore& store);
+QString catalogueAddress(const SettingsStore& store);
 
 }  // namespace diccatalogue

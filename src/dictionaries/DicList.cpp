@@ -23,32 +23,32 @@ Failure failure(int number, const QString& description, Problem problem, const Q
 }
 
 Failure countNotANumber() {
-    return failure(TypeMismatch, QStringLiteral("The number of dictionaries stored in the settings is not valid."),
+    return failure(errors::TypeMismatch, QStringLiteral("The number of dictionaries stored in the settings is not valid."),
                    Problem::CountNotANumber);
 }
 
 Failure listFull() {
-    return failure(SubscriptOutOfRange,
+    return failure(errors::SubscriptOutOfRange,
                    QStringLiteral("The dictionary list is full: it holds at most %1 dictionaries.").arg(Capacity),
                    Problem::ListFull, QString::number(Capacity));
 }
 
 Failure notWritten(const SettingsStore& store) {
-    Failure failed = failure(FileAccessError, store.error(), Problem::NotWritten, store.fileName());
+    Failure failed = failure(errors::FileAccess, store.error(), Problem::NotWritten, store.fileName());
     failed.settings = store.problem();
     return failed;
 }
 
 Failure notLocked(const SettingsStore& store, const SettingsStore::Lock& lock) {
     if (lock.heldElsewhere()) {
-        return failure(FileAccessError,
+        return failure(errors::FileAccess,
                        QStringLiteral("The dictionary list is being changed in another Tappograph window (the lock "
                                       "file %1 is taken). Try again in a moment.")
                            .arg(lock.fileName()),
                        Problem::ListBusy, lock.fileName());
     }
     const SettingsStore::Problem why{text::FileFailure::CannotWrite, store.fileName(), {}, {}, lock.fileName()};
-    Failure failed = failure(FileAccessError, why.message(), Problem::NotWritten, store.fileName());
+    Failure failed = failure(errors::FileAccess, why.message(), Problem::NotWritten, store.fileName());
     failed.settings = why;
     return failed;
 }
@@ -76,17 +76,17 @@ Outcome removeDics(SettingsStore& store, const QString& key) {
 }
 
 Outcome writeEntry(SettingsStore& store, int n, const QString& file, const QString& name) {
-    if (auto failed = writeDics(store, keys::DicFileKey(n), file)) return failed;
-    return writeDics(store, keys::DicNameKey(n), name);
+    if (auto failed = writeDics(store, keys::dicFileKey(n), file)) return failed;
+    return writeDics(store, keys::dicNameKey(n), name);
 }
 
 Outcome writeCount(SettingsStore& store, int count) { return writeDics(store, keys::DCount, QString::number(count)); }
 
 Entry storedEntry(const SettingsStore& store, int n) {
-    return {readDics(store, keys::DicFileKey(n), keys::NoData), readDics(store, keys::DicNameKey(n), keys::NoData)};
+    return {readDics(store, keys::dicFileKey(n), keys::NoData), readDics(store, keys::dicNameKey(n), keys::NoData)};
 }
 
-// Where `entry` is among entries 1..count (see FindDic).
+// Where `entry` is among entries 1..count (see findDic).
 int numberOf(const SettingsStore& store, int count, const Entry& entry, int shownAs) {
     if (shownAs >= 1 && shownAs <= count && storedEntry(store, shownAs) == entry) return shownAs;
     for (int n = 1; n <= count; ++n) {
@@ -106,17 +106,17 @@ std::variant<Located, Failure> locate(const SettingsStore& store, const Entry& e
     const std::optional<qint16> count = ReadDicCount(store, keys::DCountNotStored);
     if (!count) return countNotANumber();
     const int n = numberOf(store, *count, entry, shownAs);
-    if (n == 0) return EntryGone(entry);
+    if (n == 0) return entryGone(entry);
     return Located{n, *count};
 }
 
 // Entry m takes number m - 1 with the values it has now; its own keys go.
 Outcome moveEntryDown(SettingsStore& store, int m) {
-    const QString file = readDics(store, keys::DicFileKey(m), keys::NoData);
-    const QString name = readDics(store, keys::DicNameKey(m), keys::NoData);
+    const QString file = readDics(store, keys::dicFileKey(m), keys::NoData);
+    const QString name = readDics(store, keys::dicNameKey(m), keys::NoData);
     if (auto failed = writeEntry(store, m - 1, file, name)) return failed;
-    if (auto failed = removeDics(store, keys::DicNameKey(m))) return failed;
-    return removeDics(store, keys::DicFileKey(m));
+    if (auto failed = removeDics(store, keys::dicNameKey(m))) return failed;
+    return removeDics(store, keys::dicFileKey(m));
 }
 
 // /fixdic reads the count as a floating-point number, so "0.0" counts as 0 too. The user's
@@ -141,16 +141,16 @@ QList<ShippedDic> otherEntries(const SettingsStore& store, const QList<ShippedDi
     if (!count || !(*count >= 1)) return others;
     const int last = int(std::min(*count, double(Capacity)));
     for (int n = 1; n <= last; ++n) {
-        const QString file = readDics(store, keys::DicFileKey(n), keys::NoData);
+        const QString file = readDics(store, keys::dicFileKey(n), keys::NoData);
         if (file == keys::NoData) continue;
         const bool isListed = std::any_of(listed.begin(), listed.end(), [&](const ShippedDic& d) { return d.file == file; });
-        if (!isListed) others.append({file, readDics(store, keys::DicNameKey(n), keys::NoData)});
+        if (!isListed) others.append({file, readDics(store, keys::dicNameKey(n), keys::NoData)});
     }
     return others;
 }
 
 const QString& entryAt(const DicTables::Table& table, int dn) {
-    if (dn < 0 || dn > Capacity) throw RaisedError(listError(SubscriptOutOfRange, QStringLiteral("Subscript out of range")));
+    if (dn < 0 || dn > Capacity) throw RaisedError(listError(errors::SubscriptOutOfRange, QStringLiteral("Subscript out of range")));
     return table[static_cast<std::size_t>(dn)];
 }
 
@@ -160,8 +160,8 @@ int entryOf(const DicTables& tables, int count, const QString& file, const QStri
     int sameFile = 0;
     for (int n = 1; n <= count; ++n) {
         const auto at = static_cast<std::size_t>(n);
-        if (tables.DicFiles[at] != file) continue;
-        if (tables.DicNames[at] == name) return n;
+        if (tables.files[at] != file) continue;
+        if (tables.names[at] == name) return n;
         if (!sameFile) sameFile = n;
     }
     return sameFile;
@@ -174,8 +174,8 @@ int entryOf(const DicTables& tables, int count, const QString& file, const QStri
 int storedEntries(const SettingsStore& store, qlonglong limit) {
     const QString none = QStringLiteral("<not stored>");
     int n = 0;
-    while (n < limit && (readDics(store, keys::DicFileKey(n + 1), none) != none ||
-                         readDics(store, keys::DicNameKey(n + 1), none) != none)) {
+    while (n < limit && (readDics(store, keys::dicFileKey(n + 1), none) != none ||
+                         readDics(store, keys::dicNameKey(n + 1), none) != none)) {
         ++n;
     }
     return n;
@@ -190,27 +190,27 @@ std::optional<qint16> ReadDicCount(const SettingsStore& store, const QString& de
     return qint16(storedEntries(store, std::min<qlonglong>(count, std::numeric_limits<qint16>::max())));
 }
 
-QList<Entry> ReadEntries(const SettingsStore& store) {
+QList<Entry> readEntries(const SettingsStore& store) {
     QList<Entry> entries;
     const int count = ReadDicCount(store, keys::DCountNotStored).value_or(0);
     for (int n = 1; n <= count; ++n) entries.append(storedEntry(store, n));
     return entries;
 }
 
-Failure EntryGone(const Entry& entry) {
-    return failure(SubscriptOutOfRange,
+Failure entryGone(const Entry& entry) {
+    return failure(errors::SubscriptOutOfRange,
                    QStringLiteral("The dictionary “%1” is no longer in the list: it was changed in another "
                                   "Tappograph window.")
                        .arg(entry.name),
                    Problem::EntryGone, entry.name);
 }
 
-int FindDic(const SettingsStore& store, const Entry& entry, int shownAs) {
+int findDic(const SettingsStore& store, const Entry& entry, int shownAs) {
     const int count = ReadDicCount(store, keys::DCountNotStored).value_or(0);
     return numberOf(store, count, entry, shownAs);
 }
 
-Outcome AppendDic(SettingsStore& store, const QString& file, const QString& name) {
+Outcome appendDic(SettingsStore& store, const QString& file, const QString& name) {
     return underLock(store, [&]() -> Outcome {
         const std::optional<qint16> count = ReadDicCount(store, keys::DCountEmpty);
         if (!count || *count < 0) return countNotANumber();
@@ -221,7 +221,7 @@ Outcome AppendDic(SettingsStore& store, const QString& file, const QString& name
     });
 }
 
-Outcome DeleteDic(SettingsStore& store, const Entry& entry, int shownAs) {
+Outcome deleteDic(SettingsStore& store, const Entry& entry, int shownAs) {
     return underLock(store, [&]() -> Outcome {
         const auto found = locate(store, entry, shownAs);
         if (const Failure* refused = std::get_if<Failure>(&found)) return *refused;
@@ -233,7 +233,7 @@ Outcome DeleteDic(SettingsStore& store, const Entry& entry, int shownAs) {
     });
 }
 
-Outcome MoveDic(SettingsStore& store, const Entry& entry, int shownAs, int step) {
+Outcome moveDic(SettingsStore& store, const Entry& entry, int shownAs, int step) {
     return underLock(store, [&]() -> Outcome {
         const auto found = locate(store, entry, shownAs);
         if (const Failure* refused = std::get_if<Failure>(&found)) return *refused;
@@ -246,7 +246,7 @@ Outcome MoveDic(SettingsStore& store, const Entry& entry, int shownAs, int step)
     });
 }
 
-Outcome RewriteDic(SettingsStore& store, const Entry& entry, int shownAs, const Entry& changed) {
+Outcome rewriteDic(SettingsStore& store, const Entry& entry, int shownAs, const Entry& changed) {
     return underLock(store, [&]() -> Outcome {
         const auto found = locate(store, entry, shownAs);
         if (const Failure* refused = std::get_if<Failure>(&found)) return *refused;
@@ -254,7 +254,7 @@ Outcome RewriteDic(SettingsStore& store, const Entry& entry, int shownAs, const 
     });
 }
 
-QList<ShippedDic> DefaultDics(const QString& languageCode) {
+QList<ShippedDic> defaultDics(const QString& languageCode) {
     const ShippedDic international{QStringLiteral("International.dic"), QStringLiteral("International Morse (Latin)")};
     const ShippedDic russian{QStringLiteral("Russian.dic"), QStringLiteral("Русская азбука Морзе")};
     const ShippedDic russianLatin{keys::FailSafeDicFile, keys::FailSafeDicName};
@@ -264,16 +264,16 @@ QList<ShippedDic> DefaultDics(const QString& languageCode) {
     return {international, russianLatin, russian};
 }
 
-QList<ShippedDic> DefaultList(const SettingsStore& store, const QString& programFolder) {
+QList<ShippedDic> defaultList(const SettingsStore& store, const QString& programFolder) {
     QList<ShippedDic> list =
-        DefaultDics(store.read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage));
+        defaultDics(store.read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage));
     for (ShippedDic& dic : list) dic.file = programFile(programFolder, dic.file);
     return list;
 }
 
-Outcome WriteFailSafeList(SettingsStore& store, const QString& programFolder) {
+Outcome writeFailSafeList(SettingsStore& store, const QString& programFolder) {
     return underLock(store, [&] {
-        QList<ShippedDic> list = DefaultList(store, programFolder);
+        QList<ShippedDic> list = defaultList(store, programFolder);
         // A count that is not a number is a broken list, which is what the fail-safe list repairs.
         list += otherEntries(store, list);
         if (list.size() > Capacity) list.resize(Capacity);
@@ -281,23 +281,23 @@ Outcome WriteFailSafeList(SettingsStore& store, const QString& programFolder) {
     });
 }
 
-Outcome WriteDefaultListIfMissing(SettingsStore& store, const QString& programFolder) {
+Outcome writeDefaultListIfMissing(SettingsStore& store, const QString& programFolder) {
     const auto listStored = [&] { return ReadDicCount(store, keys::DCountNotStored) != qint16(-1); };
     if (listStored()) return std::nullopt;  // the usual start: no lock needed
     return underLock(store, [&]() -> Outcome {
         if (listStored()) return std::nullopt;
-        return writeList(store, DefaultList(store, programFolder));
+        return writeList(store, defaultList(store, programFolder));
     });
 }
 
-QString DicTables::GetDic(int dn) const { return entryAt(DicFiles, dn); }
+QString DicTables::filePath(int dn) const { return entryAt(files, dn); }
 
-QString DicTables::GetDn(int dn) const { return entryAt(DicNames, dn); }
+QString DicTables::displayName(int dn) const { return entryAt(names, dn); }
 
-SelectorFill DicTables::Refill(const SettingsStore& store, int chosen) {
+SelectorFill DicTables::refill(const SettingsStore& store, int chosen) {
     const bool hadChoice = chosen >= 1 && chosen <= Capacity;
-    const QString chosenFile = hadChoice ? DicFiles[static_cast<std::size_t>(chosen)] : QString();
-    const QString chosenName = hadChoice ? DicNames[static_cast<std::size_t>(chosen)] : QString();
+    const QString chosenFile = hadChoice ? files[static_cast<std::size_t>(chosen)] : QString();
+    const QString chosenName = hadChoice ? names[static_cast<std::size_t>(chosen)] : QString();
     SelectorFill fill;
     const qint16 count = ReadDicCount(store, keys::DCountNotStored).value_or(0);
     if (count == -1) {
@@ -306,11 +306,11 @@ SelectorFill DicTables::Refill(const SettingsStore& store, int chosen) {
     }
     for (int n = 1; n <= std::min<int>(count, Capacity); ++n) {
         const auto at = static_cast<std::size_t>(n);
-        DicFiles[at] = readDics(store, keys::DicFileKey(n), keys::NoData);
-        DicNames[at] = readDics(store, keys::DicNameKey(n), keys::NoData);
-        fill.items.append(DicNames[at]);
+        files[at] = readDics(store, keys::dicFileKey(n), keys::NoData);
+        names[at] = readDics(store, keys::dicNameKey(n), keys::NoData);
+        fill.items.append(names[at]);
     }
-    fill.selectedIndex = fill.items.indexOf(DicNames[1]);
+    fill.selectedIndex = fill.items.indexOf(names[1]);
     if (const int kept = hadChoice ? entryOf(*this, int(fill.items.size()), chosenFile, chosenName) : 0) {
         fill.selectedIndex = kept - 1;
         fill.choiceKept = true;
@@ -318,7 +318,7 @@ SelectorFill DicTables::Refill(const SettingsStore& store, int chosen) {
     return fill;
 }
 
-int DicTables::Find(int count, const QString& file, const QString& name) const {
+int DicTables::entryNumber(int count, const QString& file, const QString& name) const {
     return entryOf(*this, std::min(count, Capacity), file, name);
 }
 

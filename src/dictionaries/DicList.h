@@ -17,11 +17,6 @@ namespace diclist {
 // The main window's tables hold entries 1..50; a longer stored list is shown up to here.
 inline constexpr int Capacity = 50;
 
-// Error numbers, with the run time's meanings.
-inline constexpr int SubscriptOutOfRange = 9;
-inline constexpr int TypeMismatch = 13;
-inline constexpr int FileAccessError = 75;  // the settings store could not be written or locked
-
 // Why a change of the list did not go through.
 enum class Problem {
     CountNotANumber,  // the stored count is not a valid number
@@ -56,14 +51,14 @@ struct Entry {
 std::optional<qint16> ReadDicCount(const SettingsStore& store, const QString& defaultText);
 
 // Entries 1..count as stored now; nothing when the count is not a number or not stored.
-QList<Entry> ReadEntries(const SettingsStore& store);
+QList<Entry> readEntries(const SettingsStore& store);
 
 // Where `entry`, which a window showed as number `shownAs`, is in the list now: `shownAs`
 // while it still holds that entry, else the first number that does; 0 when none does.
-int FindDic(const SettingsStore& store, const Entry& entry, int shownAs);
+int findDic(const SettingsStore& store, const Entry& entry, int shownAs);
 
 // What a window says when the entry it showed is no longer in the list (9, EntryGone).
-Failure EntryGone(const Entry& entry);
+Failure entryGone(const Entry& entry);
 
 // Each change below is made under the settings store's lock (SettingsStore::Lock) on the list
 // as stored at that moment, so that another instance of the program changing the list at the
@@ -74,20 +69,20 @@ Failure EntryGone(const Entry& entry);
 // The add dialog's Install: the entry after the last gets `file` and `name`, then the count
 // grows. Refused (nothing written) when the count is not a valid number (13) or the list is
 // full (9); no count stored counts as 0.
-Outcome AppendDic(SettingsStore& store, const QString& file, const QString& name);
+Outcome appendDic(SettingsStore& store, const QString& file, const QString& name);
 
 // The manager's delete of `entry`: later entries move down one number, the count drops by one.
 // Refused (nothing written) when the count is not a number (13) or the entry is gone (9).
-Outcome DeleteDic(SettingsStore& store, const Entry& entry, int shownAs);
+Outcome deleteDic(SettingsStore& store, const Entry& entry, int shownAs);
 
 // The manager's move: `entry` changes places with its neighbour above (step -1) or below (+1)
 // as the list is now; at the top or the bottom nothing changes. Refused (nothing written) when
 // the count is not a number (13) or the entry is gone (9).
-Outcome MoveDic(SettingsStore& store, const Entry& entry, int shownAs, int step);
+Outcome moveDic(SettingsStore& store, const Entry& entry, int shownAs, int step);
 
 // The editor's save: `entry` takes the file and name of `changed`; the count stays. Refused
 // (nothing written) when the count is not a number (13) or the entry is gone (9).
-Outcome RewriteDic(SettingsStore& store, const Entry& entry, int shownAs, const Entry& changed);
+Outcome rewriteDic(SettingsStore& store, const Entry& entry, int shownAs, const Entry& changed);
 
 // A dictionary that comes with the program: its file in the program folder and the name the
 // list shows.
@@ -98,20 +93,20 @@ struct ShippedDic {
 
 // The shipped dictionaries in the order of the default list for an interface language:
 // International first, or for Russian ("ru") the Russian-Latin dictionary first.
-QList<ShippedDic> DefaultDics(const QString& languageCode);
+QList<ShippedDic> defaultDics(const QString& languageCode);
 
 // The default list for the interface language stored in the settings ("en" when none is
 // stored): the files as full paths in `programFolder`.
-QList<ShippedDic> DefaultList(const SettingsStore& store, const QString& programFolder);
+QList<ShippedDic> defaultList(const SettingsStore& store, const QString& programFolder);
 
 // /fixdic (under the lock): the list becomes the default list, followed by the entries of the
 // stored list that are not in it (in their order, up to the capacity; entries without a stored
 // file are left out). A count that is 0, not stored or not a number leaves only the default list.
-Outcome WriteFailSafeList(SettingsStore& store, const QString& programFolder);
+Outcome writeFailSafeList(SettingsStore& store, const QString& programFolder);
 
 // A first start: with no count stored, the default list is written (under the lock); a
 // stored list is left as it is.
-Outcome WriteDefaultListIfMissing(SettingsStore& store, const QString& programFolder);
+Outcome writeDefaultListIfMissing(SettingsStore& store, const QString& programFolder);
 
 // What the main window's cmbDic shows after a refill.
 struct SelectorFill {
@@ -126,22 +121,22 @@ class DicTables {
 public:
     using Table = std::array<QString, Capacity + 1>;  // index 0 is never filled
 
-    Table DicFiles;
-    Table DicNames;
+    Table files;
+    Table names;
 
     // The file path and the display name of entry dn; RaisedError 9 for dn outside 0..50.
-    QString GetDic(int dn) const;
-    QString GetDn(int dn) const;
+    QString filePath(int dn) const;
+    QString displayName(int dn) const;
 
     // Re-reads entries 1..count (at most 50) from the store into the tables. A count that is
     // not a number lists nothing. Entries above the count keep what an earlier refill read.
     // The entry `chosen` (0: none) of the tables as they were is selected again where the list
     // still holds it (the same file and name, wherever it moved); else entry 1 is.
-    SelectorFill Refill(const SettingsStore& store, int chosen = 0);
+    SelectorFill refill(const SettingsStore& store, int chosen = 0);
 
     // The number of the entry of `file` and `name` among entries 1..count, else of the first
     // entry of `file`; 0 when there is none.
-    int Find(int count, const QString& file, const QString& name = {}) const;
+    int entryNumber(int count, const QString& file, const QString& name = {}) const;
 };
 
 }  // namespace diclist

@@ -4,7 +4,7 @@
 
 namespace dicedit {
 
-Pairs PairsFromLines(const QStringList& lines) {
+Pairs pairsFromLines(const QStringList& lines) {
     Pairs pairs;
     for (qsizetype i = 0; i < lines.size(); i += 2) {
         pairs.left.append(lines[i]);
@@ -13,16 +13,16 @@ Pairs PairsFromLines(const QStringList& lines) {
     return pairs;
 }
 
-QStringList DictionaryLines(const QString& text) { return text::splitLinesAnyEnd(text); }
+QStringList dictionaryLines(const QString& text) { return text::splitLinesAnyEnd(text); }
 
-QString LineEndOf(const QString& text) {
+QString lineEndOf(const QString& text) {
     const qsizetype at = text.indexOf(QRegularExpression(QStringLiteral("[\r\n]")));
     if (at < 0) return QStringLiteral("\r\n");
     if (text[at] == u'\n') return QStringLiteral("\n");
     return text.mid(at + 1, 1) == QStringLiteral("\n") ? QStringLiteral("\r\n") : QStringLiteral("\r");
 }
 
-PairsRead ReadPairs(const QString& path) {
+PairsRead readPairs(const QString& path) {
     const text::ReadResult file = text::readTextFile(path);
     PairsRead result;
     if (!file.ok) {
@@ -32,13 +32,13 @@ PairsRead ReadPairs(const QString& path) {
     }
     result.ok = true;
     result.encoding = file.content.encoding;
-    result.lineEnd = LineEndOf(file.content.text);
+    result.lineEnd = lineEndOf(file.content.text);
     result.text = file.content.text;
-    result.pairs = PairsFromLines(DictionaryLines(file.content.text));
+    result.pairs = pairsFromLines(dictionaryLines(file.content.text));
     return result;
 }
 
-QString PairsText(const Pairs& pairs, const QString& lineEnd) {
+QString pairsText(const Pairs& pairs, const QString& lineEnd) {
     QString text;
     for (qsizetype i = 0; i < pairs.left.size(); ++i) {
         text += pairs.left[i] + lineEnd + pairs.right.value(i) + lineEnd;
@@ -46,8 +46,8 @@ QString PairsText(const Pairs& pairs, const QString& lineEnd) {
     return text;
 }
 
-text::WriteResult WritePairs(const QString& path, const Pairs& pairs, text::Encoding encoding, const QString& lineEnd) {
-    return text::writeTextFile(path, PairsText(pairs, lineEnd), encoding);
+text::WriteResult writePairs(const QString& path, const Pairs& pairs, text::Encoding encoding, const QString& lineEnd) {
+    return text::writeTextFile(path, pairsText(pairs, lineEnd), encoding);
 }
 
 }  // namespace dicedit

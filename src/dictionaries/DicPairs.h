@@ -29,22 +29,22 @@ struct PairsRead {
     QString text;                                    // the file's whole text as read
 };
 
-Pairs PairsFromLines(const QStringList& lines);
+Pairs pairsFromLines(const QStringList& lines);
 // Lines end at LF, CR LF or CR, whichever the file was written with; the last line needs no
 // line end.
-QStringList DictionaryLines(const QString& text);
-// The first line end of `text`, or CR LF (what the Windows program writes) for a text of one
-// line.
-QString LineEndOf(const QString& text);
+QStringList dictionaryLines(const QString& text);
+// The first line end of `text`, or CR LF (the line end of the shipped dictionaries) for a text
+// of one line.
+QString lineEndOf(const QString& text);
 // The file of exactly this name, whatever its name looks like (one starting with a dot too).
-PairsRead ReadPairs(const QString& path);
+PairsRead readPairs(const QString& path);
 
 // Every left side and every right side, each followed by `lineEnd`: two lines a row, and
 // nothing after the last right side, so the engine loads the result.
-QString PairsText(const Pairs& pairs, const QString& lineEnd = QStringLiteral("\r\n"));
+QString pairsText(const Pairs& pairs, const QString& lineEnd = QStringLiteral("\r\n"));
 
 // Writes atomically in `encoding` when every character fits it, else in UTF-8.
-text::WriteResult WritePairs(const QString& path, const Pairs& pairs, text::Encoding encoding,
+text::WriteResult writePairs(const QString& path, const Pairs& pairs, text::Encoding encoding,
                              const QString& lineEnd = QStringLiteral("\r\n"));
 
 }  // namespace dicedit

@@ -68,8 +68,8 @@ DictionaryEditor::DictionaryEditor(ui::WindowHost& host, QWidget* parent) : QDia
         txtEdit[side] = new QLineEdit(this);
         txtEdit[side]->setObjectName(QStringLiteral("txtEdit%1").arg(side));
         // A click loads the row also when it is the selected one already; the keys move the row.
-        connect(lstDic[side], &QListWidget::itemClicked, this, [this, side] { ListClicked(side); });
-        connect(lstDic[side], &QListWidget::currentRowChanged, this, [this, side](int) { ListClicked(side); });
+        connect(lstDic[side], &QListWidget::itemClicked, this, [this, side] { listClicked(side); });
+        connect(lstDic[side], &QListWidget::currentRowChanged, this, [this, side](int) { listClicked(side); });
     }
 
     cmdAdd = button("cmdAdd", QStringLiteral("&Добавить"));
@@ -118,14 +118,14 @@ DictionaryEditor::DictionaryEditor(ui::WindowHost& host, QWidget* parent) : QDia
     layout->addLayout(bottom);
     ui::makeResizable(this, QSize(twipsToPixels(4680, this), twipsToPixels(5880, this)));
 
-    connect(cmdAdd, &QPushButton::clicked, this, &DictionaryEditor::Add);
-    connect(cmdEdit, &QPushButton::clicked, this, &DictionaryEditor::Edit);
-    connect(cmdDelete, &QPushButton::clicked, this, &DictionaryEditor::Delete);
-    connect(cmdSave, &QPushButton::clicked, this, &DictionaryEditor::Save);
+    connect(cmdAdd, &QPushButton::clicked, this, &DictionaryEditor::addPair);
+    connect(cmdEdit, &QPushButton::clicked, this, &DictionaryEditor::editPair);
+    connect(cmdDelete, &QPushButton::clicked, this, &DictionaryEditor::deletePair);
+    connect(cmdSave, &QPushButton::clicked, this, &DictionaryEditor::save);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
     // Typing looks from the current row on; Enter in the box (eventFilter) goes on to the next
     // pair that holds the text, and does not save.
-    connect(txtSearch, &QLineEdit::textEdited, this, [this] { FindPair(false); });
+    connect(txtSearch, &QLineEdit::textEdited, this, [this] { findPair(false); });
     txtSearch->installEventFilter(this);
 }
 
@@ -149,7 +149,7 @@ bool DictionaryEditor::eventFilter(QObject* watched, QEvent* event) {
     if (watched == txtSearch && event->type() == QEvent::KeyPress) {
         const auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
-            FindPair(true);
+            findPair(true);
             return true;
         }
     }
@@ -157,11 +157,11 @@ bool DictionaryEditor::eventFilter(QObject* watched, QEvent* event) {
 }
 
 int DictionaryEditor::exec() {
-    if (!Load()) return QDialog::Rejected;
+    if (!load()) return QDialog::Rejected;
     return QDialog::exec();
 }
 
-bool DictionaryEditor::Load() {
+bool DictionaryEditor::load() {
     if (auto t = host_.uiText("Title", "frmEditDic")) setWindowTitle(*t);
     if (auto t = host_.uiText("lblTitle", "frmEditDic")) Label2->setText(*t);
     if (auto t = host_.uiText("lblFile", "frmEditDic")) Label1->setText(*t);
@@ -183,17 +183,17 @@ bool DictionaryEditor::Load() {
         txtSearch->setAccessibleName(*t);
     }
 
-    if (!calledFromLexiport) {
+    if (!forListEntry) {
         Label2->setText(text("lblTitleNoList", QStringLiteral("Редактирование словарей Tonebook")));
         txtTitle->hide();
         return true;
     }
     SettingsStore& store = host_.settings();
-    txtTitle->setText(store.read(keys::section::Dics, keys::DicNameKey(dicID), keys::EditorNameDefault));
-    txtFiNa->setText(store.read(keys::section::Dics, keys::DicFileKey(dicID), keys::EditorFileDefault));
+    txtTitle->setText(store.read(keys::section::Dics, keys::dicNameKey(dicID), keys::EditorNameDefault));
+    txtFiNa->setText(store.read(keys::section::Dics, keys::dicFileKey(dicID), keys::EditorFileDefault));
     txtFiNa->setCursorPosition(0);
-    listed_ = {store.read(keys::section::Dics, keys::DicFileKey(dicID), keys::NoData),
-               store.read(keys::section::Dics, keys::DicNameKey(dicID), keys::NoData)};
+    listed_ = {store.read(keys::section::Dics, keys::dicFileKey(dicID), keys::NoData),
+               store.read(keys::section::Dics, keys::dicNameKey(dicID), keys::NoData)};
     if (txtFiNa->text() == keys::EditorFileDefault) {
         ui::MessageService& messages = *host_.services().messages;
         messages.inform(this, text("NoEntry", QStringLiteral("Ошибка в настройках: словарь №$ неизвестен.")).replace(u'$', QString::number(dicID)),
@@ -231,7 +231,7 @@ bool DictionaryEditor::Load() {
 bool DictionaryEditor::readFile() {
     const dicedit::PairsRead read = [&] {
         const ui::BusyCursor busy;
-        return dicedit::ReadPairs(txtFiNa->text());
+        return dicedit::readPairs(txtFiNa->text());
     }();
     fileExisted_ = read.problem.failure != text::FileFailure::NotFound;
     fileText_ = read.text;
@@ -274,7 +274,7 @@ QString DictionaryEditor::fileProblem(QString text, const QString& reason) const
 bool DictionaryEditor::rowExists(int row) const { return row >= 0 && row < lstDic[0]->count() && row < lstDic[1]->count(); }
 
 // A click in either list selects the same row in the other, and the row goes into the boxes.
-void DictionaryEditor::ListClicked(int list) {
+void DictionaryEditor::listClicked(int list) {
     if (syncing_) return;
     syncing_ = true;
     const int row = lstDic[list]->currentRow();
@@ -290,19 +290,19 @@ void DictionaryEditor::ListClicked(int list) {
 }
 
 // At the end, unsorted; the selection and the current row stay.
-void DictionaryEditor::Add() {
+void DictionaryEditor::addPair() {
     lstDic[0]->addItem(txtEdit[0]->text());
     lstDic[1]->addItem(txtEdit[1]->text());
     cmdDelete->setEnabled(true);
 }
 
-void DictionaryEditor::Edit() {
+void DictionaryEditor::editPair() {
     if (!rowExists(curRow)) return;
     lstDic[0]->item(curRow)->setText(txtEdit[0]->text());
     lstDic[1]->item(curRow)->setText(txtEdit[1]->text());
 }
 
-void DictionaryEditor::Delete() {
+void DictionaryEditor::deletePair() {
     if (!rowExists(curRow)) return;
     const QString question = text("DelAsk", QStringLiteral("Вы уверены, что нужно удалить следующую запись в словаре:")) +
                              u'\n' + lstDic[0]->item(curRow)->text() + u'=' + lstDic[1]->item(curRow)->text() + u'?';
@@ -337,7 +337,7 @@ bool DictionaryEditor::reloadFile() {
 bool DictionaryEditor::changedOnDisk() const {
     const dicedit::PairsRead now = [&] {
         const ui::BusyCursor busy;
-        return dicedit::ReadPairs(txtFiNa->text());
+        return dicedit::readPairs(txtFiNa->text());
     }();
     const bool exists = now.problem.failure != text::FileFailure::NotFound;
     if (exists != fileExisted_) return true;
@@ -363,7 +363,7 @@ bool DictionaryEditor::keepMineOverChangedFile() {
     }
 }
 
-void DictionaryEditor::FindPair(bool further) {
+void DictionaryEditor::findPair(bool further) {
     const QString sought = txtSearch->text();
     const int rows = std::min(lstDic[0]->count(), lstDic[1]->count());
     if (sought.isEmpty() || rows == 0) return;
@@ -380,7 +380,7 @@ void DictionaryEditor::FindPair(bool further) {
     QApplication::beep();
 }
 
-void DictionaryEditor::Save() {
+void DictionaryEditor::save() {
     if (fileUnread_) return;
     if (changedOnDisk() && !keepMineOverChangedFile()) return;
     const ui::BusyCursor busy;
@@ -393,7 +393,7 @@ void DictionaryEditor::Save() {
     const text::WriteResult written = [&] {
         const QCursor hourglass(Qt::WaitCursor);
         setCursor(hourglass);
-        const text::WriteResult result = dicedit::WritePairs(txtFiNa->text(), pairs, encoding_, lineEnd_);
+        const text::WriteResult result = dicedit::writePairs(txtFiNa->text(), pairs, encoding_, lineEnd_);
         unsetCursor();
         return result;
     }();
@@ -405,9 +405,9 @@ void DictionaryEditor::Save() {
     }
     if (dicID != 0) {
         const diclist::Outcome failed =
-            diclist::RewriteDic(host_.settings(), listed_, dicID, {txtFiNa->text(), txtTitle->text()});
+            diclist::rewriteDic(host_.settings(), listed_, dicID, {txtFiNa->text(), txtTitle->text()});
         if (failed) {
-            messages.inform(this, diclist::FailureText(host_, *failed, QStringLiteral("frmEditDic")), ui::MsgIcon::None);
+            messages.inform(this, diclist::failureText(host_, *failed, QStringLiteral("frmEditDic")), ui::MsgIcon::None);
             // The file is saved; an entry that has left the list cannot be renamed by trying again.
             if (failed->problem != diclist::Problem::EntryGone) return;
         }

@@ -25,22 +25,22 @@ public:
 
     // Set by the opener before the window is shown.
     qint16 dicID = 0;                 // the list entry; 0: none, Save writes the file only
-    bool calledFromLexiport = false;  // true: file and name come from entry dicID
+    bool forListEntry = false;  // true: file and name come from entry dicID
 
-    // Load, then the modal loop, unless Load closed the window.
+    // load(), then the modal loop, unless load() closed the window.
     int exec() override;
 
     // False when the entry has no file key: both messages have been shown and the window closed.
-    bool Load();
-    void ListClicked(int list);
-    void Add();
-    void Edit();
-    void Delete();
-    void Save();
+    bool load();
+    void listClicked(int list);
+    void addPair();
+    void editPair();
+    void deletePair();
+    void save();
     // Selects the next row (from the current one on, going round) whose left or right side
     // holds the search box's text, either case; from the row after the current one when
     // `further`.
-    void FindPair(bool further);
+    void findPair(bool further);
 
     int currentRow() const { return curRow; }
 
@@ -81,7 +81,7 @@ private:
     bool syncing_ = false;
     // What Save writes in: the encoding the file was read in (UTF-8 for a new file).
     text::Encoding encoding_ = text::Encoding::Utf8;
-    // Entry dicID as Load read it: Save renames that entry wherever it is in the list by then.
+    // Entry dicID as load() read it: save() renames that entry wherever it is in the list by then.
     diclist::Entry listed_;
     // The file is there but could not be read: Save never replaces it.
     bool fileUnread_ = false;

@@ -126,23 +126,23 @@ DictionaryManager::DictionaryManager(ui::WindowHost& host, QWidget* parent) : QD
     layout->addLayout(bottom);
     ui::makeResizable(this, QSize(twipsToPixels(5415, this), twipsToPixels(3390, this)));
 
-    connect(lnkInstall, &LinkLabel::clicked, this, &DictionaryManager::Add);
-    connect(mnuAddDic, &QAction::triggered, this, &DictionaryManager::Add);
-    connect(cmdEdit, &QToolButton::clicked, this, &DictionaryManager::Edit);
-    connect(mnuEditDic, &QAction::triggered, this, &DictionaryManager::Edit);
-    connect(cmdDelete, &QToolButton::clicked, this, &DictionaryManager::Delete);
-    connect(mnuDelDic, &QAction::triggered, this, &DictionaryManager::Delete);
-    connect(mnuMoveUp, &QAction::triggered, this, [this] { Move(-1); });
-    connect(mnuMoveDown, &QAction::triggered, this, [this] { Move(+1); });
-    connect(cmdExit, &QPushButton::clicked, this, &DictionaryManager::Exit);
+    connect(lnkInstall, &LinkLabel::clicked, this, &DictionaryManager::addDictionary);
+    connect(mnuAddDic, &QAction::triggered, this, &DictionaryManager::addDictionary);
+    connect(cmdEdit, &QToolButton::clicked, this, &DictionaryManager::editDictionary);
+    connect(mnuEditDic, &QAction::triggered, this, &DictionaryManager::editDictionary);
+    connect(cmdDelete, &QToolButton::clicked, this, &DictionaryManager::deleteDictionary);
+    connect(mnuDelDic, &QAction::triggered, this, &DictionaryManager::deleteDictionary);
+    connect(mnuMoveUp, &QAction::triggered, this, [this] { moveDictionary(-1); });
+    connect(mnuMoveDown, &QAction::triggered, this, [this] { moveDictionary(+1); });
+    connect(cmdExit, &QPushButton::clicked, this, &DictionaryManager::exit);
 }
 
 int DictionaryManager::exec() {
-    if (!Load()) return QDialog::Rejected;
+    if (!load()) return QDialog::Rejected;
     return QDialog::exec();
 }
 
-bool DictionaryManager::Load() {
+bool DictionaryManager::load() {
     if (auto t = host_.uiText("Title", "frmdicman")) setWindowTitle(*t);
     if (auto t = host_.uiText("lnkInstall", "frmdicman")) lnkInstall->setCaption(*t);
     if (auto t = host_.uiText("cmdExit", "frmdicman")) cmdExit->setText(*t);
@@ -173,7 +173,7 @@ bool DictionaryManager::Load() {
 // Entries 1..count by display name; a count that is not a number lists nothing.
 void DictionaryManager::fillList() {
     lstDics->clear();
-    entries_ = diclist::ReadEntries(host_.settings());
+    entries_ = diclist::readEntries(host_.settings());
     for (const diclist::Entry& entry : entries_) lstDics->addItem(entry.name);
     lstDics->setCurrentRow(-1);
 }
@@ -193,34 +193,34 @@ int DictionaryManager::selectedIndex() const {
 void DictionaryManager::warn(const QString& text) { host_.services().messages->inform(this, text, ui::MsgIcon::Warning); }
 
 void DictionaryManager::reportFailure(const diclist::Failure& failure) {
-    host_.services().messages->inform(this, diclist::FailureText(host_, failure, QStringLiteral("frmDicMan")),
+    host_.services().messages->inform(this, diclist::failureText(host_, failure, QStringLiteral("frmDicMan")),
                                       ui::MsgIcon::Critical);
 }
 
-void DictionaryManager::Add() {
+void DictionaryManager::addDictionary() {
     {
         AddDictionaryDialog dialog(host_, this);
         dialog.exec();
     }
-    Load();
+    load();
 }
 
-void DictionaryManager::Edit() {
+void DictionaryManager::editDictionary() {
     const int index = selectedIndex();
     if (index < 0) {
         warn(host_.uiText("YouMustSelect", "frmDicMan").value_or(QString()));
         return;
     }
     const diclist::Entry chosen = entries_.value(index);
-    const int number = diclist::FindDic(host_.settings(), chosen, index + 1);
+    const int number = diclist::findDic(host_.settings(), chosen, index + 1);
     if (number == 0) {
-        reportFailure(diclist::EntryGone(chosen));
+        reportFailure(diclist::entryGone(chosen));
         fillList();
         return;
     }
     {
         DictionaryEditor editor(host_, this);
-        editor.calledFromLexiport = true;
+        editor.forListEntry = true;
         editor.dicID = qint16(number);
         editor.exec();
     }
@@ -231,21 +231,21 @@ void DictionaryManager::Edit() {
 
 // The chosen entry changes places with its neighbour above (-1) or below (+1) and stays
 // selected; at the top or the bottom nothing moves.
-void DictionaryManager::Move(int step) {
+void DictionaryManager::moveDictionary(int step) {
     const int index = selectedIndex();
     const int target = index + step;
     if (index < 0 || target < 0 || target >= lstDics->count()) return;
     const diclist::Entry chosen = entries_.value(index);
     const diclist::Outcome failed = [&] {
         const ui::BusyCursor busy;  // while another instance holds the list
-        return diclist::MoveDic(host_.settings(), chosen, index + 1, step);
+        return diclist::moveDic(host_.settings(), chosen, index + 1, step);
     }();
     if (failed) reportFailure(*failed);
     fillList();
     selectEntry(chosen, target);
 }
 
-void DictionaryManager::Delete() {
+void DictionaryManager::deleteDictionary() {
     const int index = selectedIndex();
     if (index < 0) {
         warn(host_.uiText("NothingToDel", "frmDicMan").value_or(QString()));
@@ -259,14 +259,14 @@ void DictionaryManager::Delete() {
     }
     const diclist::Outcome failed = [&] {
         const ui::BusyCursor busy;
-        return diclist::DeleteDic(host_.settings(), chosen, index + 1);
+        return diclist::deleteDic(host_.settings(), chosen, index + 1);
     }();
     if (failed) reportFailure(*failed);
     host_.dictionaryListChanged();
     fillList();
 }
 
-void DictionaryManager::Exit() {
+void DictionaryManager::exit() {
     // With no list stored the main window has shown its message and is closing; the manager
     // stays until it is closed itself.
     if (!host_.dictionaryListChanged()) return;
@@ -308,7 +308,7 @@ bool DictionaryManager::eventFilter(QObject* watched, QEvent* event) {
             }
         } else if (type == QEvent::MouseButtonDblClick) {
             if (static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton && selectedIndex() >= 0) {
-                Edit();
+                editDictionary();
                 return true;
             }
         }

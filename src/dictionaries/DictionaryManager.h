@@ -26,18 +26,18 @@ class DictionaryManager : public QDialog {
 public:
     explicit DictionaryManager(ui::WindowHost& host, QWidget* parent = nullptr);
 
-    // Load, then the modal loop, unless Load found no list and closed the window.
+    // load(), then the modal loop, unless load() found no list and closed the window.
     int exec() override;
 
     // Sets the texts and fills lstDics from the stored list. False when no list is stored:
     // the fixed message has been shown and the window closed.
-    bool Load();
-    void Add();
-    void Edit();
-    void Delete();
+    bool load();
+    void addDictionary();
+    void editDictionary();
+    void deleteDictionary();
     // Moves the selected entry one place up (-1) or down (+1).
-    void Move(int step);
-    void Exit();
+    void moveDictionary(int step);
+    void exit();
 
     // -1 when no entry is selected.
     int selectedIndex() const;

@@ -19,7 +19,7 @@ QString keyOf(Problem problem) {
 
 }  // namespace
 
-QString FailureText(ui::WindowHost& host, const Failure& failure, const QString& section) {
+QString failureText(ui::WindowHost& host, const Failure& failure, const QString& section) {
     const QString text = ui::textOrEmpty(host, keyOf(failure.problem), section);
     if (text.isEmpty()) return failure.description;
     return QString(text).replace(u'$', failure.detail);

@@ -12,6 +12,6 @@ namespace diclist {
 
 // What a dictionary window tells the user when a change of the list failed: the text the
 // language file has for it in the window's `section` ("$" filled in), else the list's own words.
-QString FailureText(ui::WindowHost& host, const Failure& failure, const QString& section);
+QString failureText(ui::WindowHost& host, const Failure& failure, const QString& section);
 
 }  // namespace diclist

@@ -98,7 +98,7 @@ DocumentForm formForSaving(const QString& path) {
     return path.endsWith(QLatin1String("mrc"), Qt::CaseInsensitive) ? DocumentForm::OnOff : DocumentForm::Plain;
 }
 
-OpenResult Document::open(const QString& path, const BusyHook& busy, morse::Layout layout) {
+OpenResult Document::open(const QString& path, const BusyHook& busy, engine::morse::Layout layout) {
     OpenResult result;
     if (path.isEmpty() || !QFileInfo::exists(path)) {
         result.problem = {text::FileFailure::NotFound, path, {}};
@@ -121,7 +121,7 @@ OpenResult Document::open(const QString& path, const BusyHook& busy, morse::Layo
     read.content.text.clear();  // a long document need not be held twice more
     if (formForOpening(path) == DocumentForm::OnOff && isOnOffNotation(result.text)) {
         result.form = DocumentForm::OnOff;
-        result.text = DecodeOnOff(result.text, layout);
+        result.text = decodeOnOff(result.text, layout);
     }
     return result;
 }
@@ -135,7 +135,7 @@ Document Document::recovered(const QString& path, text::Encoding encoding, LineE
     return document;
 }
 
-SaveResult Document::save(const QString& paneText, const BusyHook& busy, morse::Layout layout, EncodingChange change) {
+SaveResult Document::save(const QString& paneText, const BusyHook& busy, engine::morse::Layout layout, EncodingChange change) {
     if (isUntitled()) {
         SaveResult result;
         result.error = QStringLiteral("The document has no file name yet");
@@ -146,9 +146,9 @@ SaveResult Document::save(const QString& paneText, const BusyHook& busy, morse::
 }
 
 SaveResult Document::saveAs(const QString& path, const QString& paneText, const BusyHook& busy,
-                            morse::Layout layout, EncodingChange change) {
+                            engine::morse::Layout layout, EncodingChange change) {
     const BusyScope hourglass(busy);
-    QString stored = formForSaving(path) == DocumentForm::OnOff ? EncodeOnOff(paneText, layout) : paneText;
+    QString stored = formForSaving(path) == DocumentForm::OnOff ? encodeOnOff(paneText, layout) : paneText;
     stored = withLineEnds(stored, lineEnd_);
     SaveResult saved;
     text::Encoding written = encoding_;

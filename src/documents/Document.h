@@ -68,7 +68,7 @@ public:
     // on/off name whose text is not in the notation (isOnOffNotation) is read as plain text. The
     // busy hook is told only when there is a file to read.
     static OpenResult open(const QString& path, const BusyHook& busy = {},
-                           morse::Layout layout = morse::Layout::Spaced);
+                           engine::morse::Layout layout = engine::morse::Layout::Spaced);
     // A document brought back from a recovery copy: its file (none for an untitled one), the
     // encoding and line ends that file is kept in, and changed, as its text is not saved.
     static Document recovered(const QString& path, text::Encoding encoding, LineEnd lineEnd);
@@ -89,11 +89,11 @@ public:
     // document is unchanged and keeps the encoding written; on failure (and for an untitled
     // document, which has nowhere to go) nothing about it changes.
     // A pane shown in the compact form (`layout`) keeps the timing of the spaced form on/off.
-    SaveResult save(const QString& paneText, const BusyHook& busy = {}, morse::Layout layout = morse::Layout::Spaced,
+    SaveResult save(const QString& paneText, const BusyHook& busy = {}, engine::morse::Layout layout = engine::morse::Layout::Spaced,
                     EncodingChange change = EncodingChange::Refused);
     // The same to another file, which becomes the document's file on success.
     SaveResult saveAs(const QString& path, const QString& paneText, const BusyHook& busy = {},
-                      morse::Layout layout = morse::Layout::Spaced, EncodingChange change = EncodingChange::Refused);
+                      engine::morse::Layout layout = engine::morse::Layout::Spaced, EncodingChange change = EncodingChange::Refused);
 
 private:
     QString path_;

@@ -4,17 +4,17 @@
 #include <QRegularExpression>
 
 namespace documents {
-bool IsFile(const QString& filename) {
+bool isFile(const QString& filename) {
     if (filename.isEmpty()) return false;
     // QFileInfo looks the name up as it is: no pattern search.
     const QFileInfo info(filename);
     return info.isFile() && !info.isHidden();
 }
 
-bool REtest(const QString& ToTest, const QString& Mask) {
-    const QRegularExpression expression(Mask);
+bool matchesSomewhere(const QString& text, const QString& pattern) {
+    const QRegularExpression expression(pattern);
     if (!expression.isValid()) return false;
-    return expression.match(ToTest).hasMatch();
+    return expression.match(text).hasMatch();
 }
 
 }  // namespace documents

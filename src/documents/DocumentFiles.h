@@ -7,10 +7,10 @@ namespace documents {
 
 // True when a normal file of exactly this name exists: not a folder, not hidden. "*" and "?"
 // are ordinary characters of the name.
-bool IsFile(const QString& filename);
+bool isFile(const QString& filename);
 
-// True when the regular expression Mask matches somewhere in ToTest (case-sensitive). A pattern
-// that is not a valid regular expression matches nothing.
-bool REtest(const QString& ToTest, const QString& Mask);
+// True when the regular expression `pattern` matches somewhere in `text` (case-sensitive). A
+// pattern that is not a valid regular expression matches nothing.
+bool matchesSomewhere(const QString& text, const QString& pattern);
 
 }  // namespace documents

@@ -21,7 +21,7 @@ const QString kFourteenSpaces(14, u' ');
 
 }  // namespace
 
-QString EncodeOnOff(const QString& morse) {
+QString encodeOnOff(const QString& morse) {
     return replaceInOrder(morse,
                           {{"-", "111"}, {".", "1"}, {kSevenSpaces, "0000000"}, {kThreeSpaces, "000"}});
 }
@@ -36,10 +36,10 @@ bool isOnOffNotation(const QString& text) {
         if (i > 0 && isText(text[i - 1])) return false;
         anyText = true;
     }
-    return !anyText || EncodeOnOff(DecodeOnOff(text)) == text;
+    return !anyText || encodeOnOff(decodeOnOff(text)) == text;
 }
 
-QString DecodeOnOff(const QString& onOff) {
+QString decodeOnOff(const QString& onOff) {
     return replaceInOrder(onOff, {{"111", "-"},
                                   {"1", "."},
                                   {"0000000", kSevenSpaces},
@@ -48,13 +48,13 @@ QString DecodeOnOff(const QString& onOff) {
                                   {kFourteenSpaces, kSevenSpaces}});
 }
 
-QString EncodeOnOff(const QString& morse, morse::Layout layout) {
-    return EncodeOnOff(layout == morse::Layout::Compact ? morse::spacedForm(morse, morse::Layout::Compact) : morse);
+QString encodeOnOff(const QString& morse, engine::morse::Layout layout) {
+    return encodeOnOff(layout == engine::morse::Layout::Compact ? engine::morse::spacedForm(morse, engine::morse::Layout::Compact) : morse);
 }
 
-QString DecodeOnOff(const QString& onOff, morse::Layout layout) {
-    const QString spaced = DecodeOnOff(onOff);
-    return layout == morse::Layout::Compact ? morse::compactForm(spaced) : spaced;
+QString decodeOnOff(const QString& onOff, engine::morse::Layout layout) {
+    const QString spaced = decodeOnOff(onOff);
+    return layout == engine::morse::Layout::Compact ? engine::morse::compactForm(spaced) : spaced;
 }
 
 }  // namespace documents

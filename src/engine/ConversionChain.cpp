@@ -9,7 +9,8 @@
 #include <unordered_map>
 #include <utility>
 
-using conversion::CharBuffer;
+namespace engine {
+
 using Scan = ConversionPlan::Scan;
 
 namespace {
@@ -18,7 +19,6 @@ namespace {
 constexpr qsizetype kFeedLength = qsizetype(1) << 16;
 }  // namespace
 
-namespace conversion {
 
 // States where a scan waits deeper than this inside its trie are left to the scans: they are
 // many and each costs as much to work out as it is deep.
@@ -214,7 +214,6 @@ private:
     CharBuffer scratch_;
 };
 
-}  // namespace conversion
 
 namespace {
 
@@ -230,7 +229,7 @@ std::vector<const Scan*> scansOf(const std::vector<std::shared_ptr<const Convers
 
 ConversionChain::ConversionChain(std::vector<std::shared_ptr<const ConversionPlan>> plans, Automaton automaton)
     : plans_(std::move(plans)), scans_(scansOf(plans_)), automatonUse_(automaton) {
-    if (usesAutomaton()) automaton_ = std::make_unique<conversion::ChainAutomaton>(scans_);
+    if (usesAutomaton()) automaton_ = std::make_unique<ChainAutomaton>(scans_);
 }
 
 ConversionChain::~ConversionChain() = default;
@@ -271,7 +270,7 @@ ConversionChain::State ConversionChain::start() const { return State(scans_.size
 
 ConversionChain::Cursor::Cursor(const ConversionChain& chain, State state, qsizetype limit)
     : chain_(chain), limit_(limit), state_(std::move(state)),
-      scans_(std::make_unique<conversion::ScanRunner>(chain.scans_, limit)) {}
+      scans_(std::make_unique<ScanRunner>(chain.scans_, limit)) {}
 
 ConversionChain::Cursor::~Cursor() = default;
 
@@ -280,7 +279,7 @@ ConversionChain::State ConversionChain::Cursor::state() const { return scansHold
 void ConversionChain::Cursor::feed(QStringView piece, CharBuffer& out) {
     qsizetype done = 0;
     // The automaton takes over again unless a scan waits too deep for it.
-    if (chain_.automaton_ && !(scansHoldState_ && scans_->deepest() > conversion::kMaxDepth)) {
+    if (chain_.automaton_ && !(scansHoldState_ && scans_->deepest() > kMaxDepth)) {
         const std::unique_lock lock(chain_.automatonMutex_, std::try_to_lock);
         if (lock.owns_lock()) {
             if (scansHoldState_) state_ = scans_->state();
@@ -319,7 +318,7 @@ void ConversionChain::stream(const ConversionStream::Holds& holds, const Convers
                              const ConversionStream::Sink& sink, std::size_t threads, qsizetype limit) const {
     qsizetype handed = 0;
     const ConversionStream::Sink counted = [&](QStringView piece) {
-        if (piece.size() > limit - handed) conversion::throwTooLong();
+        if (piece.size() > limit - handed) throwTooLong();
         handed += piece.size();
         sink(piece);
     };
@@ -342,3 +341,5 @@ void ConversionChain::stream(const ConversionStream::Holds& holds, const Convers
         out.clear();
     }
 }
+
+}  // namespace engine

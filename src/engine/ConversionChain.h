@@ -11,11 +11,11 @@
 #include <mutex>
 #include <vector>
 
-namespace conversion {
+namespace engine {
+
 class CharBuffer;
 class ChainAutomaton;
 class ScanRunner;
-}  // namespace conversion
 
 // The scans of one or more plans in a row, run as one conversion: the output of each plan is the
 // input of the next, and the result is that of converting with each plan in turn.
@@ -68,9 +68,9 @@ public:
         Cursor& operator=(const Cursor&) = delete;
 
         // Converts `piece`, the next part of the input: appends to `out` what it decides.
-        void feed(QStringView piece, conversion::CharBuffer& out);
+        void feed(QStringView piece, CharBuffer& out);
         // Ends the input: appends what the waiting characters give; the state becomes start().
-        void finish(conversion::CharBuffer& out);
+        void finish(CharBuffer& out);
         // Where the scans wait now.
         State state() const;
 
@@ -78,7 +78,7 @@ public:
         const ConversionChain& chain_;
         qsizetype limit_;
         State state_;  // when the scans do not hold it themselves
-        std::unique_ptr<conversion::ScanRunner> scans_;
+        std::unique_ptr<ScanRunner> scans_;
         bool scansHoldState_ = false;
     };
 
@@ -98,6 +98,8 @@ private:
     std::vector<std::shared_ptr<const ConversionPlan>> plans_;
     std::vector<const ConversionPlan::Scan*> scans_;
     Automaton automatonUse_;
-    std::unique_ptr<conversion::ChainAutomaton> automaton_;
+    std::unique_ptr<ChainAutomaton> automaton_;
     mutable std::mutex automatonMutex_;
 };
+
+}  // namespace engine

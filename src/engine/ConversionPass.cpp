@@ -10,6 +10,8 @@
 #include <cstring>
 #include <stdexcept>
 
+namespace engine {
+
 namespace {
 
 using engine::outOfMemoryIsAnError;
@@ -78,18 +80,18 @@ constexpr qsizetype kWritingBlock = qsizetype(1) << 16;
 
 }  // namespace
 
-ConversionPass::ConversionPass(const DictionaryEngine& dictionary, const DictionaryEngine* prosigns, int16_t mode,
+ConversionPass::ConversionPass(const DictionaryEngine& dictionary, const DictionaryEngine* prosigns, PairDirection mode,
                                morse::Layout written) {
     outOfMemoryIsAnError([&] {
         dictionary_ = dictionary.plan(mode);
-        if (prosigns) prosigns_ = prosigns->plan(DictionaryEngine::ModeLeftToRight);
+        if (prosigns) prosigns_ = prosigns->plan(PairDirection::LeftToRight);
         std::vector<std::shared_ptr<const ConversionPlan>> plans{dictionary_};
         if (prosigns_) plans.push_back(prosigns_);
         chain_ = ConversionChain::of(std::move(plans));
         return 0;
     });
     if (std::shared_ptr<const morse::Alphabet> alphabet = morse::Alphabet::of(dictionary.rightSides, dictionary.pairCount)) {
-        if (mode == DictionaryEngine::ModeRightToLeft) {
+        if (mode == PairDirection::RightToLeft) {
             reading_ = std::make_shared<const morse::Reading>(alphabet, prosigns ? prosigns->leftSides : QStringList());
         } else {
             writing_ = std::make_shared<const morse::Writing>(written);
@@ -209,3 +211,5 @@ void ConversionPass::streamChecked(const QByteArray& bytes, const Sink& sink, st
         *unknown = reading ? reading->firstUnknown() : writing ? writing->firstUnknown() : std::nullopt;
     }
 }
+
+}  // namespace engine

@@ -3,6 +3,7 @@
 #include "engine/ConversionChain.h"
 #include "engine/ConversionPlan.h"
 #include "engine/MorseForms.h"
+#include "engine/PairDirection.h"
 
 #include <QByteArray>
 #include <QString>
@@ -12,6 +13,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+
+namespace engine {
 
 class DictionaryEngine;
 
@@ -27,10 +30,10 @@ class DictionaryEngine;
 class ConversionPass {
 public:
     // Takes the plans of the engines' tables as they are now (later changes of the engines do
-    // not reach the pass). `mode` is DictionaryEngine::ModeLeftToRight or ModeRightToLeft;
-    // any other throws RaisedError 10003 "Invalid translation mode". `written` is the form of
+    // not reach the pass). `mode` is PairDirection::LeftToRight or RightToLeft; any
+    // other value throws RaisedError 10003 "Invalid translation mode". `written` is the form of
     // the Morse that the pass writes.
-    ConversionPass(const DictionaryEngine& dictionary, const DictionaryEngine* prosigns, int16_t mode,
+    ConversionPass(const DictionaryEngine& dictionary, const DictionaryEngine* prosigns, PairDirection mode,
                    morse::Layout written = morse::Layout::Spaced);
 
     // The converted text. A result longer than ConversionPlan::longestResult of the text's
@@ -99,3 +102,5 @@ private:
     std::shared_ptr<const morse::Writing> writing_;
     std::shared_ptr<ConversionChain> chain_;
 };
+
+}  // namespace engine

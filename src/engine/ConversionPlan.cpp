@@ -17,10 +17,8 @@
 #include <unordered_map>
 #include <utility>
 
-using conversion::CharBuffer;
-using conversion::kNoNode;
-using conversion::kNoStep;
-using conversion::kPieceLength;
+namespace engine {
+
 
 namespace {
 
@@ -45,7 +43,7 @@ constexpr qsizetype kLongSide = 256;
 constexpr qsizetype kPlanBudget = qsizetype(1) << 26;
 
 int32_t checkedLength(qsizetype length) {
-    if (length > std::numeric_limits<int32_t>::max()) conversion::throwTooLong();
+    if (length > std::numeric_limits<int32_t>::max()) throwTooLong();
     return int32_t(length);
 }
 
@@ -307,7 +305,7 @@ private:
             child.bestLength = child.step < parent.bestOnPath ? child.depth : parent.bestLength;
             edge.firstPosition = uint32_t(next);
             next += uint64_t(edge.length - 1);
-            if (next > std::numeric_limits<uint32_t>::max()) conversion::throwTooLong();
+            if (next > std::numeric_limits<uint32_t>::max()) throwTooLong();
         }
         scan.positionCount = uint32_t(next);
         // Children come after their parents, so one backward sweep fills bestBelow.
@@ -699,7 +697,7 @@ QString ConversionPlan::convert(const QString& text) const {
     streamThrough(
         scans, source,
         [&](QStringView piece) {
-            if (piece.size() > longest - result.size()) conversion::throwTooLong();
+            if (piece.size() > longest - result.size()) throwTooLong();
             // After the first piece the output grows about as it did so far; never reserved
             // past the longest result allowed.
             if (!grown && fed < text.size()) {
@@ -739,3 +737,5 @@ void ConversionStream::runWithLimit(const std::vector<const ConversionPlan*>& pl
     };
     stream(scans, pieces, sink, threads, limit);
 }
+
+}  // namespace engine

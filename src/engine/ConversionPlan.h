@@ -9,6 +9,8 @@
 #include <memory>
 #include <vector>
 
+namespace engine {
+
 // A dictionary prepared for fast conversion in one direction. The result is always exactly
 // that of convertLiterally (one replace-all per pair, in table order), but consecutive pairs
 // that cannot disturb each other are applied together in one left-to-right scan.
@@ -106,3 +108,5 @@ public:
     static void runWithLimit(const std::vector<const ConversionPlan*>& plans, const Holds& holds,
                              const Source& source, const Sink& sink, std::size_t threads, qsizetype limit);
 };
+
+}  // namespace engine

@@ -16,7 +16,8 @@
 #include <utility>
 #include <vector>
 
-namespace conversion {
+namespace engine {
+
 
 inline constexpr int32_t kNoNode = -1;
 // "No step": larger than every step number, so the earliest step is the smallest number.
@@ -88,7 +89,6 @@ private:
     qsizetype limit_;
 };
 
-}  // namespace conversion
 
 // One scan: a trie of the search sides of its steps, with the earliest step ending at each node.
 //
@@ -106,12 +106,12 @@ struct ConversionPlan::Scan {
     struct Node {
         int32_t firstEdge = 0;
         int32_t edgeCount = 0;
-        int32_t step = conversion::kNoStep;       // the earliest step whose search side ends here
-        int32_t bestBelow = conversion::kNoStep;  // the earliest step ending at a node below this one
-        int32_t parentEdge = conversion::kNoNode;
+        int32_t step = kNoStep;       // the earliest step whose search side ends here
+        int32_t bestBelow = kNoStep;  // the earliest step ending at a node below this one
+        int32_t parentEdge = kNoNode;
         // For a walk that goes on from here: the earliest step ending on the way from the root
         // (this node included), the length of its side, and this node's depth.
-        int32_t bestOnPath = conversion::kNoStep;
+        int32_t bestOnPath = kNoStep;
         int32_t bestLength = 0;
         int32_t depth = 0;
     };
@@ -120,7 +120,7 @@ struct ConversionPlan::Scan {
         int32_t length = 0;               // at least 1
         int32_t node = 0;                 // the node the edge leads to
         int32_t parent = 0;
-        int32_t subtreeBest = conversion::kNoStep;  // the earliest step at or below `node`
+        int32_t subtreeBest = kNoStep;  // the earliest step at or below `node`
         uint32_t firstPosition = 0;  // the position after label[0]; the next length - 2 follow it
     };
     struct Step {
@@ -187,7 +187,7 @@ struct ConversionPlan::Scan {
     int32_t rootEdge(char16_t ch) const {
         if (!rootTable.empty()) {
             const uint32_t offset = uint32_t(ch) - uint32_t(lowChar);
-            return offset < rootTable.size() ? rootTable[offset] : conversion::kNoNode;
+            return offset < rootTable.size() ? rootTable[offset] : kNoNode;
         }
         return childEdge(0, ch);
     }
@@ -200,11 +200,11 @@ struct ConversionPlan::Scan {
             for (const Edge* e = first; e != last; ++e) {
                 if (e->label[0] == ch) return int32_t(e - edges.data());
             }
-            return conversion::kNoNode;
+            return kNoNode;
         }
         const Edge* e =
             std::lower_bound(first, last, ch, [](const Edge& edge, char16_t c) { return edge.label[0] < c; });
-        return (e != last && e->label[0] == ch) ? int32_t(e - edges.data()) : conversion::kNoNode;
+        return (e != last && e->label[0] == ch) ? int32_t(e - edges.data()) : kNoNode;
     }
 
     int32_t move(uint32_t position, char16_t ch) const { return moves[position * classCount + classAt(ch)]; }
@@ -235,7 +235,7 @@ struct ConversionPlan::Scan {
     // at instead of reading them again.
     Decision decideDense(const char16_t* text, qsizetype p, qsizetype n, bool atEnd, uint32_t from = 0) const {
         int32_t at = 0;
-        int32_t best = conversion::kNoStep;
+        int32_t best = kNoStep;
         qsizetype bestLength = 1;
         qsizetype q = p + 1;
         if (from != 0) {
@@ -246,7 +246,7 @@ struct ConversionPlan::Scan {
             q = p + r.depth;
         } else {
             at = move(0, text[p]);
-            if (at == conversion::kNoNode) return {Outcome::Copy, 0, 1, 0};
+            if (at == kNoNode) return {Outcome::Copy, 0, 1, 0};
             best = dense[std::size_t(at)].step;
         }
         while (dense[std::size_t(at)].bestBelow < best) {
@@ -255,7 +255,7 @@ struct ConversionPlan::Scan {
                 return {Outcome::Waiting, 0, 0, uint32_t(at)};
             }
             const int32_t next = move(uint32_t(at), text[q]);
-            if (next == conversion::kNoNode) break;
+            if (next == kNoNode) break;
             at = next;
             ++q;
             if (dense[std::size_t(at)].step < best) {
@@ -263,13 +263,13 @@ struct ConversionPlan::Scan {
                 bestLength = q - p;
             }
         }
-        if (best == conversion::kNoStep) return {Outcome::Copy, 0, 1, 0};
+        if (best == kNoStep) return {Outcome::Copy, 0, 1, 0};
         return {Outcome::Match, best, bestLength, 0};
     }
 
     Decision decideSparse(const char16_t* text, qsizetype p, qsizetype n, bool atEnd, uint32_t from = 0) const {
-        int32_t e = conversion::kNoNode;
-        int32_t best = conversion::kNoStep;
+        int32_t e = kNoNode;
+        int32_t best = kNoStep;
         qsizetype bestLength = 1;
         qsizetype q = p + 1;
         int32_t done = 1;  // characters of edge e read
@@ -282,7 +282,7 @@ struct ConversionPlan::Scan {
             q = p + r.depth;
         } else {
             e = rootEdge(text[p]);
-            if (e == conversion::kNoNode) return {Outcome::Copy, 0, 1, 0};
+            if (e == kNoNode) return {Outcome::Copy, 0, 1, 0};
         }
         for (;;) {
             const Edge& edge = edges[std::size_t(e)];
@@ -298,7 +298,7 @@ struct ConversionPlan::Scan {
                     return {Outcome::Waiting, 0, 0, uint32_t(edge.node)};
                 }
                 e = childEdge(edge.node, text[q]);
-                if (e == conversion::kNoNode) break;
+                if (e == kNoNode) break;
                 ++q;
                 done = 1;
                 continue;
@@ -312,7 +312,7 @@ struct ConversionPlan::Scan {
             ++q;
             ++done;
         }
-        if (best == conversion::kNoStep) return {Outcome::Copy, 0, 1, 0};
+        if (best == kNoStep) return {Outcome::Copy, 0, 1, 0};
         return {Outcome::Match, best, bestLength, 0};
     }
 
@@ -320,21 +320,21 @@ struct ConversionPlan::Scan {
     // `out` and keeps in `in` only the undecided characters; returns the position they lead to
     // (0 when none are left). `waiting` is that position from the call before, whose
     // undecided characters begin `in`. At the end of the text (`atEnd`) everything is decided.
-    uint32_t run(conversion::CharBuffer& in, uint32_t waiting, bool atEnd, conversion::CharBuffer& out) const {
+    uint32_t run(CharBuffer& in, uint32_t waiting, bool atEnd, CharBuffer& out) const {
         if (!prefixTable.empty()) return runOneSide(in, waiting, atEnd, out);
         if (!moves.empty()) {
             return runWith([this](const char16_t* t, qsizetype p, qsizetype n, bool end,
                                   uint32_t from) { return decideDense(t, p, n, end, from); },
-                           [this](char16_t ch) { return move(0, ch) != conversion::kNoNode; }, in, waiting, atEnd, out);
+                           [this](char16_t ch) { return move(0, ch) != kNoNode; }, in, waiting, atEnd, out);
         }
         return runWith([this](const char16_t* t, qsizetype p, qsizetype n, bool end,
                               uint32_t from) { return decideSparse(t, p, n, end, from); },
-                       [this](char16_t ch) { return rootEdge(ch) != conversion::kNoNode; }, in, waiting, atEnd, out);
+                       [this](char16_t ch) { return rootEdge(ch) != kNoNode; }, in, waiting, atEnd, out);
     }
 
     template <typename Decide, typename Starts>
-    uint32_t runWith(const Decide& decide, const Starts& starts, conversion::CharBuffer& in, uint32_t resume,
-                     bool atEnd, conversion::CharBuffer& out) const {
+    uint32_t runWith(const Decide& decide, const Starts& starts, CharBuffer& in, uint32_t resume,
+                     bool atEnd, CharBuffer& out) const {
         const char16_t* text = in.data();
         const qsizetype n = in.size();
         const char16_t firstChar = singleFirstChar ? edges.front().label[0] : u'\0';
@@ -401,7 +401,7 @@ struct ConversionPlan::Scan {
     // run() for a scan of one long search side: the earliest occurrence, then the next behind
     // it, as a replace-all finds them; the characters that wait are the longest start of the
     // side that ends what has arrived.
-    uint32_t runOneSide(conversion::CharBuffer& in, uint32_t waiting, bool atEnd, conversion::CharBuffer& out) const {
+    uint32_t runOneSide(CharBuffer& in, uint32_t waiting, bool atEnd, CharBuffer& out) const {
         const Edge& edge = edges.front();
         const char16_t* side = edge.label;
         const int32_t length = edge.length;
@@ -430,10 +430,10 @@ struct ConversionPlan::Scan {
     }
 
     // Appends the characters that lead from the root to `position`.
-    void appendPath(uint32_t position, conversion::CharBuffer& to) const {
+    void appendPath(uint32_t position, CharBuffer& to) const {
         if (position == 0) return;
         std::vector<std::pair<const char16_t*, int32_t>> pieces;
-        int32_t e = conversion::kNoNode;
+        int32_t e = kNoNode;
         int32_t done = 0;
         if (position < nodes.size()) {
             e = nodes[position].parentEdge;
@@ -442,17 +442,17 @@ struct ConversionPlan::Scan {
             e = edgeInside(position);
             done = int32_t(position - edges[std::size_t(e)].firstPosition) + 1;
         }
-        while (e != conversion::kNoNode) {
+        while (e != kNoNode) {
             pieces.emplace_back(edges[std::size_t(e)].label, done);
             e = nodes[std::size_t(edges[std::size_t(e)].parent)].parentEdge;
-            if (e != conversion::kNoNode) done = edges[std::size_t(e)].length;
+            if (e != kNoNode) done = edges[std::size_t(e)].length;
         }
         for (auto piece = pieces.rbegin(); piece != pieces.rend(); ++piece) to.append(piece->first, piece->second);
     }
 
     // How many characters lead to `position`.
     qsizetype depthOf(uint32_t position) const {
-        conversion::CharBuffer path(std::numeric_limits<qsizetype>::max());
+        CharBuffer path(std::numeric_limits<qsizetype>::max());
         appendPath(position, path);
         return path.size();
     }
@@ -464,3 +464,5 @@ struct ConversionPlan::Scan {
         return int32_t(after - edges.begin()) - 1;
     }
 };
+
+}  // namespace engine

@@ -12,6 +12,8 @@
 #include <stdexcept>
 #include <utility>
 
+namespace engine {
+
 namespace {
 
 const QString kSource = QStringLiteral("Lexiport");
@@ -21,14 +23,14 @@ const QString kSource = QStringLiteral("Lexiport");
 constexpr qsizetype kLineCounterLimit = std::numeric_limits<int16_t>::max();
 
 ErrorInfo notFoundError() {
-    return {10003, kSource, QStringLiteral("The dictionary file is not found.")};
+    return {errors::DictionaryNotFound, kSource, QStringLiteral("The dictionary file is not found.")};
 }
 
-ErrorInfo invalidError() { return {10002, kSource, QStringLiteral("The dictionary file is invalid")}; }
+ErrorInfo invalidError() { return {errors::DictionaryInvalid, kSource, QStringLiteral("The dictionary file is invalid")}; }
 
 // Still "invalid" (the number callers know), with the limit that was passed and where.
 ErrorInfo tooManyLinesError(qsizetype lines) {
-    return {10002, kSource,
+    return {errors::DictionaryInvalid, kSource,
             QStringLiteral("The dictionary file is invalid: it has %1 lines, more than the %2 a dictionary can hold "
                            "(the limit is passed at line %3)")
                 .arg(lines)
@@ -37,10 +39,10 @@ ErrorInfo tooManyLinesError(qsizetype lines) {
 }
 
 ErrorInfo unreadableError(const QString& reason) {
-    return {75, kSource, QStringLiteral("The dictionary file cannot be read: %1").arg(reason)};
+    return {errors::FileAccess, kSource, QStringLiteral("The dictionary file cannot be read: %1").arg(reason)};
 }
 
-ErrorInfo invalidModeError() { return {10003, kSource, QStringLiteral("Invalid translation mode")}; }
+ErrorInfo invalidModeError() { return {errors::InvalidTranslationMode, kSource, QStringLiteral("Invalid translation mode")}; }
 
 // An empty file counts -1 lines, like a split of an empty text that yields no pieces.
 int16_t countLines(const QStringList& lines) {
@@ -149,10 +151,10 @@ const DictionaryEngine::ReadFile& DictionaryEngine::readFile(const QString& path
     return addToFront(readFiles_, std::move(file), kKeptFiles);
 }
 
-std::shared_ptr<const ConversionPlan> DictionaryEngine::plan(int16_t mode) const {
-    if (mode != ModeLeftToRight && mode != ModeRightToLeft) throw RaisedError(invalidModeError());
-    const QStringList& from = mode == ModeLeftToRight ? leftSides : rightSides;
-    const QStringList& to = mode == ModeLeftToRight ? rightSides : leftSides;
+std::shared_ptr<const ConversionPlan> DictionaryEngine::plan(PairDirection mode) const {
+    if (mode != PairDirection::LeftToRight && mode != PairDirection::RightToLeft) throw RaisedError(invalidModeError());
+    const QStringList& from = mode == PairDirection::LeftToRight ? leftSides : rightSides;
+    const QStringList& to = mode == PairDirection::LeftToRight ? rightSides : leftSides;
     if (const Plan* known = moveToFront(plans_, [&](const Plan& p) {
             return p.count == pairCount && p.from.isSharedWith(from) && p.to.isSharedWith(to);
         })) {
@@ -163,9 +165,11 @@ std::shared_ptr<const ConversionPlan> DictionaryEngine::plan(int16_t mode) const
     return addToFront(plans_, Plan{from, to, pairCount, std::move(made)}, kKeptPlans).plan;
 }
 
-QString DictionaryEngine::convert(const QString& text, int16_t mode) const {
+QString DictionaryEngine::convert(const QString& text, PairDirection mode) const {
     return engine::outOfMemoryIsAnError([&] {
         const std::shared_ptr<ConversionChain> chain = ConversionChain::of({plan(mode)});
         return chain->convert(text, ConversionPlan::longestResult(text.size()));
     });
 }
+
+}  // namespace engine

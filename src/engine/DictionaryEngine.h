@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/PairDirection.h"
 #include "platform/ErrorInfo.h"
 #include "platform/text/FileAccess.h"
 
@@ -12,15 +13,14 @@
 #include <optional>
 #include <vector>
 
+namespace engine {
+
 class ConversionPlan;
 
 // The dictionary engine. It holds one dictionary at a time as two parallel tables of the line
-// pairs of a dictionary file, and converts a text with them in either direction. The main
-// window owns the program's one engine.
+// pairs of a dictionary file, and converts a text with them in either direction.
 class DictionaryEngine {
 public:
-    static constexpr int16_t ModeLeftToRight = 1;
-    static constexpr int16_t ModeRightToLeft = 2;
 
     // Called with true before a dictionary file is read and with false after it, on every way
     // out; the main window shows the hourglass with it (the engine has no user interface).
@@ -50,15 +50,15 @@ public:
     // True when `path` names an existing ordinary file that is not hidden. No wildcards.
     static bool fileExists(const QString& path);
 
-    // Mode 1 turns left sides into right sides, mode 2 right sides into left sides. Any other
-    // mode throws RaisedError 10003 "Invalid translation mode"; a result that would grow without
+    // LeftToRight turns left sides into right sides, RightToLeft right sides into left sides. Any
+    // other value throws RaisedError 10003 "Invalid translation mode"; a result that would grow without
     // end (see ConversionPlan::longestResult) or a conversion that finds no memory throws
     // RaisedError 14 "Out of string space". The result is that of one replace-all per pair in
     // table order (convertLiterally), computed by a ConversionPlan.
-    QString convert(const QString& text, int16_t mode) const;
+    QString convert(const QString& text, PairDirection mode) const;
 
     // The plan convert uses for `mode` with the tables as they are now. Throws like convert.
-    std::shared_ptr<const ConversionPlan> plan(int16_t mode) const;
+    std::shared_ptr<const ConversionPlan> plan(PairDirection mode) const;
 
 private:
     text::FileProblem readProblem_;
@@ -85,3 +85,5 @@ private:
     std::vector<ReadFile> readFiles_;  // the last few files, latest first
     mutable std::vector<Plan> plans_;  // the last few plans, latest first
 };
+
+}  // namespace engine

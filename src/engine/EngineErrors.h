@@ -9,12 +9,12 @@
 
 namespace engine {
 
-inline ErrorInfo outOfStringSpace() { return {14, QStringLiteral("Lexiport"), QStringLiteral("Out of string space")}; }
+inline ErrorInfo outOfStringSpace() { return {errors::OutOfStringSpace, QStringLiteral("Lexiport"), QStringLiteral("Out of string space")}; }
 
 [[noreturn]] inline void throwOutOfStringSpace() { throw RaisedError(outOfStringSpace()); }
 
 // Runs `work`: a result past its limit (std::length_error) or an allocation that fails
-// (std::bad_alloc) becomes RaisedError 14 "Out of string space".
+// (std::bad_alloc) becomes RaisedError OutOfStringSpace "Out of string space".
 template <typename Work>
 auto outOfMemoryIsAnError(const Work& work) {
     try {

@@ -9,9 +9,9 @@
 #include <stdexcept>
 #include <utility>
 
-using incremental::ChainStage;
-using incremental::LineStep;
-using Limit = incremental::ChainStage::Limit;
+namespace engine {
+
+using Limit = ChainStage::Limit;
 
 namespace {
 
@@ -156,3 +156,5 @@ TextEdit IncrementalConversion::apply(const TextEdit& edit) {
         }
     });
 }
+
+}  // namespace engine

@@ -10,10 +10,10 @@
 #include <memory>
 #include <vector>
 
+namespace engine {
+
 class ConversionPass;
-namespace incremental {
 class Stage;
-}
 
 // The live conversion of an editor pane: a ConversionPass (upper-casing, the written forms of
 // Morse, the dictionary, the pane's read-back, the prosigns) kept up to date edit by edit. It
@@ -76,7 +76,7 @@ public:
     static constexpr qsizetype kCheckpointSpacing = 4096;
 
 private:
-    using Stages = std::vector<std::unique_ptr<incremental::Stage>>;
+    using Stages = std::vector<std::unique_ptr<Stage>>;
 
     TextEdit convertWhole(QString input);
 
@@ -87,3 +87,5 @@ private:
     QString wholeOutput_;  // the output with wholePass_
     qsizetype lastConverted_ = 0;
 };
+
+}  // namespace engine

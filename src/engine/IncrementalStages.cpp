@@ -6,7 +6,8 @@
 #include <limits>
 #include <utility>
 
-namespace incremental {
+namespace engine {
+
 
 namespace {
 
@@ -40,7 +41,7 @@ void Stage::undoChange() {
 // --- ChainStage ------------------------------------------------------------------------------
 
 struct ChainStage::Rerun {
-    conversion::CharBuffer output;        // from the restart checkpoint on
+    CharBuffer output;        // from the restart checkpoint on
     std::vector<Checkpoint> checkpoints;  // those met after the restart checkpoint
     std::size_t metAt = kToTheEnd;        // the old checkpoint where the scans met their old state
     qsizetype converted = 0;
@@ -68,7 +69,7 @@ ConversionChain::State ChainStage::unpack(const std::vector<uint32_t>& waiting) 
     return state;
 }
 
-void ChainStage::feed(ConversionChain::Cursor& cursor, QStringView piece, conversion::CharBuffer& out) const {
+void ChainStage::feed(ConversionChain::Cursor& cursor, QStringView piece, CharBuffer& out) const {
     if (read_) {
         cursor.feed(read_(piece.toString()), out);
     } else {
@@ -111,7 +112,7 @@ qsizetype ChainStage::limitFor(qsizetype readLength, qsizetype textLength) const
 void ChainStage::reset(const QString& input, qsizetype textLength) {
     const qsizetype length = limit_ == Limit::OfText ? 0 : readLength(input);
     const qsizetype limit = limitFor(length, textLength);
-    conversion::CharBuffer out(limit);
+    CharBuffer out(limit);
     std::vector<Checkpoint> checkpoints{Checkpoint{}};
     ConversionChain::Cursor cursor(*chain_, chain_->start(), limit);
     for (qsizetype at = 0; at < input.size();) {
@@ -136,7 +137,7 @@ void ChainStage::reset(const QString& input, qsizetype textLength) {
 ChainStage::Rerun ChainStage::convertFrom(const QString& input, std::size_t restart, qsizetype editEnd,
                                           qsizetype shift, qsizetype limit) const {
     const Checkpoint& from = checkpoints_[restart];
-    Rerun rerun{conversion::CharBuffer(limit), {}, kToTheEnd, 0};
+    Rerun rerun{CharBuffer(limit), {}, kToTheEnd, 0};
     ConversionChain::Cursor cursor(*chain_, unpack(from.waiting), limit);
     const auto movedTo = [&](std::size_t old) { return checkpoints_[old].input + shift; };
     std::size_t next = restart + 1;
@@ -183,7 +184,7 @@ TextEdit ChainStage::apply(const QString& input, const TextEdit& edit, QStringVi
     const Checkpoint& from = checkpoints_[restart];
     const qsizetype oldEnd = rerun.metAt == kToTheEnd ? output_.size() : checkpoints_[rerun.metAt].output;
     const QStringView old = QStringView(output_).sliced(from.output, oldEnd - from.output);
-    if (output_.size() - old.size() > limit - rerun.output.size()) conversion::throwTooLong();
+    if (output_.size() - old.size() > limit - rerun.output.size()) throwTooLong();
     TextEdit out = TextEdit::between(old, rerun.output.view());
     out.position += from.output;
 
@@ -207,7 +208,7 @@ TextEdit ChainStage::apply(const QString& input, const TextEdit& edit, QStringVi
 }
 
 void ChainStage::check(qsizetype textLength) const {
-    if (output_.size() > limitFor(readLength_, textLength)) conversion::throwTooLong();
+    if (output_.size() > limitFor(readLength_, textLength)) throwTooLong();
 }
 
 void ChainStage::undo() {
@@ -315,4 +316,4 @@ void LineStep::undo() {
     replaced_.clear();
 }
 
-}  // namespace incremental
+}  // namespace engine

@@ -12,10 +12,11 @@
 #include <memory>
 #include <vector>
 
+namespace engine {
+
 // The steps of an IncrementalConversion, one after another: each keeps its output in step with
 // its input (the output of the step before, or the text), and turns an edit of its input into
 // the edit of its output.
-namespace incremental {
 
 class Stage {
 public:
@@ -89,7 +90,7 @@ private:
 
     std::vector<uint32_t> pack(const ConversionChain::State& state) const;
     ConversionChain::State unpack(const std::vector<uint32_t>& waiting) const;
-    void feed(ConversionChain::Cursor& cursor, QStringView piece, conversion::CharBuffer& out) const;
+    void feed(ConversionChain::Cursor& cursor, QStringView piece, CharBuffer& out) const;
     Rerun convertFrom(const QString& input, std::size_t restart, qsizetype editEnd, qsizetype shift,
                       qsizetype limit) const;
     qsizetype readLength(QStringView text) const;
@@ -145,4 +146,4 @@ private:
     std::vector<Piece> replaced_;
 };
 
-}  // namespace incremental
+}  // namespace engine

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace engine {
+
 namespace {
 
 // How many occurrences one replace-all finds: left to right, without overlapping.
@@ -49,3 +51,5 @@ QString convertLiterally(const QStringList& from, const QStringList& to, int16_t
         return working;
     });
 }
+
+}  // namespace engine

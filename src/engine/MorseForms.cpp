@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+namespace engine {
+
 namespace morse {
 
 namespace {
@@ -12,8 +14,16 @@ constexpr char16_t kDash = u'-';
 // The written form of a code: "<" and ">" around its elements as "·" and "–".
 constexpr char16_t kWrittenDot = u'\u00B7';
 constexpr char16_t kWrittenDash = u'\u2013';
-const QString kCharacterGap = QStringLiteral("   ");
-const QString kWordSpace = QStringLiteral("    ");
+const QString kCharacterGap(units::CharacterGap, u' ');
+const QString kWordSpace(units::TextSpace, u' ');
+
+// The spaces of the text that a run of `gap` spaces stands for in the spaced form: after a
+// character, its character gap and then a space for every further TextSpace spaces; at the start
+// of a line, a space for every TextSpace spaces. Both rounded to the nearest.
+qsizetype textSpacesAfterCharacter(qsizetype gap) {
+    return gap > 0 ? (gap - units::CharacterGap + units::TextSpace / 2) / units::TextSpace : 0;
+}
+qsizetype textSpacesAtLineStart(qsizetype gap) { return (gap + units::TextSpace / 2) / units::TextSpace; }
 
 bool isLineBreak(char16_t c) { return c == u'\n' || c == u'\r'; }
 
@@ -284,9 +294,9 @@ private:
     qsizetype spacesFor(Before before, qsizetype gap, bool separatorNext, bool atEnd) const {
         if (before == Before::Separator || separatorNext) return 0;
         if (compact_) return (before != Before::Nothing && !atEnd && gap >= 2) ? 1 : 0;
-        if (before == Before::Nothing) return (gap + 2) / 4;
+        if (before == Before::Nothing) return textSpacesAtLineStart(gap);
         if (before == Before::Literal && gap <= 2) return gap;
-        return gap > 0 ? (gap - 1) / 4 : 0;
+        return textSpacesAfterCharacter(gap);
     }
 
     QStringView line_;
@@ -453,7 +463,7 @@ namespace {
 // ". - . -   ": elements one space apart and the character gap.
 bool isSpacedCode(QStringView side) {
     if (side.size() < 4 || !side.endsWith(kCharacterGap)) return false;
-    const QStringView code = side.chopped(3);
+    const QStringView code = side.chopped(units::CharacterGap);
     for (qsizetype i = 0; i < code.size(); ++i) {
         const bool element = code[i] == kDot || code[i] == kDash;
         if (element != (i % 2 == 0)) return false;
@@ -558,8 +568,8 @@ public:
 
     void readSpaced() {
         qsizetype i = spacesFrom(0);
-        const qsizetype leading = (i + 2) / 4;
-        if (i != 4 * leading) replace(0, i, {}, leading, 0);
+        const qsizetype leading = textSpacesAtLineStart(i);
+        if (i != units::TextSpace * leading) replace(0, i, {}, leading, 0);
         while (i < n_) {
             const qsizetype start = i;
             std::size_t number = 1;
@@ -577,11 +587,11 @@ public:
             const qsizetype gapStart = i;
             i = spacesFrom(i);
             const qsizetype gap = i - gapStart;
-            const qsizetype spaces = gap >= 1 ? (gap - 1) / 4 : 0;
+            const qsizetype spaces = textSpacesAfterCharacter(gap);
             if (!knows(start, gapStart, length, number)) {
                 replace(start, i, writtenCode(start, gapStart), spaces, 0);
-            } else if (gap != 3 + 4 * spaces) {
-                replace(gapStart, i, {}, spaces, 3);
+            } else if (gap != units::CharacterGap + units::TextSpace * spaces) {
+                replace(gapStart, i, {}, spaces, units::CharacterGap);
             }
         }
         flush(n_);
@@ -638,7 +648,8 @@ private:
         if (to > copied_) out_.append(QStringView(p_ + copied_, to - copied_));
     }
 
-    // p_[from, to) reads as `text`, the character gap when `gap` is 3, and `spaces` spaces.
+    // p_[from, to) reads as `text`, `gap` spaces (the character gap, or none), and `spaces` spaces
+    // of the text.
     void replace(qsizetype from, qsizetype to, const QString& text, qsizetype spaces, int gap) {
         flush(from);
         out_ += text;
@@ -797,3 +808,5 @@ QString compactForm(QStringView morse, Layout ambiguousAs) { return convertLines
 QString spacedForm(QStringView morse, Layout ambiguousAs) { return convertLines(morse, spacedLines(ambiguousAs)); }
 
 }  // namespace morse
+
+}  // namespace engine

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/MorseUnits.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -9,6 +11,8 @@
 #include <memory>
 #include <optional>
 #include <vector>
+
+namespace engine {
 
 // Morse as people write it, around the dictionary pass of a dictionary whose Morse side is in
 // the program's notation.
@@ -182,3 +186,5 @@ QString breakAtWordGapsOnly(QStringView morse, Layout ambiguousAs = Layout::Spac
 QString plainSpaces(QStringView text);
 
 }  // namespace morse
+
+}  // namespace engine

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 
+namespace engine {
+
 // One change of a text: the `removed` characters from `position` on give way to `inserted`.
 // An editor reports it as QTextDocument::contentsChange(position, charsRemoved, charsAdded)
 // (with `inserted` the charsAdded characters of the new text from position on); the
@@ -36,3 +38,5 @@ struct TextEdit {
 
     friend bool operator==(const TextEdit&, const TextEdit&) = default;
 };
+
+}  // namespace engine

@@ -152,7 +152,7 @@ void FindReplaceDialog::translate() {
 
 QString FindReplaceDialog::text(const char* key) { return ui::textOrEmpty(host_, QString::fromLatin1(key), Section); }
 
-FindReplaceDialog* FindReplaceDialog::Open(ui::WindowHost& host) {
+FindReplaceDialog* FindReplaceDialog::showDialog(ui::WindowHost& host) {
     FindWindows& windows = FindWindows::of(host);
     const bool fresh = !windows.dialog;
     if (fresh) windows.dialog = new FindReplaceDialog(host);
@@ -206,7 +206,7 @@ void FindReplaceDialog::findClicked() {
     try {
         QPlainTextEdit* pane = host_.activePane();
         if (chkRE->isChecked()) {
-            ShowAllM(pane->toPlainText(), find::expandLetterShorthand(txtFind->text()));
+            listAllMatches(pane->toPlainText(), find::expandLetterShorthand(txtFind->text()));
             return;
         }
         const QString sought = txtFind->text().toUpper();
@@ -237,9 +237,9 @@ void FindReplaceDialog::findStep(find::Direction direction) {
         std::optional<find::Step> step;
         if (chkRE->isChecked()) {
             find::RegExp& re = regExp();
-            re.Pattern = find::expandLetterShorthand(txtFind->text());
-            re.Global = true;
-            step = find::stepAmong(re.Execute(paneText), from, to, direction);
+            re.pattern = find::expandLetterShorthand(txtFind->text());
+            re.global = true;
+            step = find::stepAmong(re.execute(paneText), from, to, direction);
         } else {
             step = find::stepLiteral(paneText, txtFind->text().toUpper(), chkE->isChecked(), from, to, direction);
         }
@@ -276,10 +276,10 @@ void FindReplaceDialog::replaceClicked() {
                 return;
             }
             find::RegExp& re = regExp();
-            re.Pattern = sought;
-            re.Global = true;
-            found = re.Test(before);
-            after = re.Replace(before, replacement);
+            re.pattern = sought;
+            re.global = true;
+            found = re.test(before);
+            after = re.replace(before, replacement);
         } else {
             found = find::findLiteral(before, sought.toUpper(), chkE->isChecked()) >= 0;
             after = find::replaceLiteral(before, sought.toUpper(), replacement.toUpper(), chkE->isChecked());
@@ -295,11 +295,11 @@ void FindReplaceDialog::replaceClicked() {
 }
 
 void FindReplaceDialog::reportFailure(const ErrorInfo& error) {
-    if (error.number == find::InvalidPatternNumber) {
+    if (error.number == errors::InvalidPattern) {
         host_.services().messages->inform(this, text("InvalRE"), ui::MsgIcon::Warning);
         return;
     }
-    if (error.number == find::PatternTooComplexNumber) {
+    if (error.number == errors::PatternTooComplex) {
         host_.services().messages->inform(this, text("TooComplex"), ui::MsgIcon::Warning);
         return;
     }
@@ -310,11 +310,11 @@ void FindReplaceDialog::reportFailure(const ErrorInfo& error) {
         ui::MsgIcon::Warning, ui::messageText(host_, QStringLiteral("IntErrTitle"), Section, QStringLiteral("Ошибка")));
 }
 
-void FindReplaceDialog::ShowAllM(QString nVal, const QString& nMask) {
+void FindReplaceDialog::listAllMatches(const QString& searched, const QString& pattern) {
     find::RegExp& re = regExp();
-    re.Pattern = nMask;
-    re.Global = true;
-    QList<find::Match> matches = re.Execute(nVal);
+    re.pattern = pattern;
+    re.global = true;
+    QList<find::Match> matches = re.execute(searched);
     // The count of the list is a 16-bit number: a longer list is cut there, and says so.
     const bool cut = matches.size() > find::MaxListedMatches;
     if (cut) matches.resize(find::MaxListedMatches);
@@ -324,14 +324,8 @@ void FindReplaceDialog::ShowAllM(QString nVal, const QString& nMask) {
     MatchList* list = windows.list;
     list->setMatches(host_.activePane(), matches);  // the pane whose text the caller searched
 
-    QString content = text("REF_Title") + u'\n';
-    const QString before = text("REF_Found1");
-    const QString between = text("REF_Found2");
-    for (const find::Match& match : matches) {
-        content += before + QString::number(match.position) + between + match.value + QStringLiteral(".\n");
-    }
-    if (matches.isEmpty()) content = text("NothingFound");
-    list->txtFound->setPlainText(content);
+    list->txtFound->setPlainText(find::matchListText(
+        matches, {text("REF_Title"), text("REF_Found1"), text("REF_Found2"), text("NothingFound")}));
     list->setWindowTitle(text("REF_Title2").replace(u'$', QString::number(matches.size())));
     list->showList();
     if (cut) {

@@ -28,16 +28,16 @@ public:
 
     // Shows the dialog of `main`, loading it when it is not loaded; a loaded one comes forward
     // with its fields as they were.
-    static FindReplaceDialog* Open(ui::WindowHost& host);
+    static FindReplaceDialog* showDialog(ui::WindowHost& host);
     // The loaded dialog and match list of `main`, or nullptr.
     static FindReplaceDialog* loaded(ui::WindowHost& host);
     static MatchList* matchList(ui::WindowHost& host);
 
-    // Lists every match of the pattern `nMask` in `nVal` in the match list and shows it.
-    // A refused pattern raises InvalidPatternNumber, one the engine gives up on
-    // PatternTooComplexNumber, before the list is touched. Beyond MaxListedMatches the list
+    // Lists every match of the pattern `pattern` in `searched` in the match list and shows it.
+    // A refused pattern raises errors::InvalidPattern, one the engine gives up on
+    // errors::PatternTooComplex, before the list is touched. Beyond MaxListedMatches the list
     // shows the first ones and a message names the limit.
-    void ShowAllM(QString nVal, const QString& nMask);
+    void listAllMatches(const QString& searched, const QString& pattern);
 
     QLabel* lblWhat = nullptr;
     QLineEdit* txtFind = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "find/RegExp.h"
+#include "find/MatchLines.h"
 
 #include <QList>
 #include <QPointer>
@@ -13,15 +13,6 @@ class WindowHost;
 }
 
 namespace find {
-// The most matches the list shows: its count is a 16-bit number.
-inline constexpr int MaxListedMatches = 32767;
-
-// The line of the list where each match's line starts, and last the line after them all: the
-// title is line 0, and a match whose text holds line breaks takes as many lines more.
-QList<int> firstLinesOf(const QList<Match>& matches);
-// The match shown on `line`, or -1 (the title, or past the end).
-int matchOnLine(const QList<int>& firstLines, int line);
-
 // Selects `length` characters from `position` in `pane` and scrolls them into view.
 void selectInPane(QPlainTextEdit* pane, qsizetype position, qsizetype length);
 }  // namespace find

@@ -128,7 +128,7 @@ qsizetype translateEscape(const QString& p, qsizetype i, bool inClass, int group
 
 QRegularExpression compile(const QString& pattern) {
     QRegularExpression re(toQtPattern(pattern));
-    if (!re.isValid()) throw RaisedError({InvalidPatternNumber, QStringLiteral("RegExp"), InvalidPatternDescription});
+    if (!re.isValid()) throw RaisedError({errors::InvalidPattern, QStringLiteral("RegExp"), InvalidPatternDescription});
     return re;
 }
 
@@ -147,7 +147,7 @@ void eachMatch(const QRegularExpression& re, const QString& text, bool global, O
     }
     const bool emptyAtTheEnd = last.hasMatch() && last.capturedLength(0) == 0 && last.capturedEnd(0) == text.size();
     if (!it.isValid() && !emptyAtTheEnd) {
-        throw RaisedError({PatternTooComplexNumber, QStringLiteral("RegExp"),
+        throw RaisedError({errors::PatternTooComplex, QStringLiteral("RegExp"),
                            QStringLiteral("The regular expression is too complex")});
     }
 }
@@ -251,24 +251,24 @@ QString expandReplacement(const QString& replacement, const QString& text, const
     return out;
 }
 
-QList<Match> RegExp::Execute(const QString& text) const {
+QList<Match> RegExp::execute(const QString& text) const {
     QList<Match> matches;
-    eachMatch(compile(Pattern), text, Global,
+    eachMatch(compile(pattern), text, global,
               [&](const QRegularExpressionMatch& m) { matches.append({m.captured(0), int(m.capturedStart(0))}); });
     return matches;
 }
 
-bool RegExp::Test(const QString& text) const {
+bool RegExp::test(const QString& text) const {
     bool found = false;
-    eachMatch(compile(Pattern), text, false, [&](const QRegularExpressionMatch&) { found = true; });
+    eachMatch(compile(pattern), text, false, [&](const QRegularExpressionMatch&) { found = true; });
     return found;
 }
 
-QString RegExp::Replace(const QString& text, const QString& replacement) const {
-    const QRegularExpression re = compile(Pattern);
+QString RegExp::replace(const QString& text, const QString& replacement) const {
+    const QRegularExpression re = compile(pattern);
     QString out;
     qsizetype done = 0;
-    eachMatch(re, text, Global, [&](const QRegularExpressionMatch& m) {
+    eachMatch(re, text, global, [&](const QRegularExpressionMatch& m) {
         QStringList groups;
         for (int g = 1; g <= re.captureCount(); ++g) groups.append(m.captured(g));
         out += text.mid(done, m.capturedStart(0) - done);

@@ -3,17 +3,14 @@
 #include <QList>
 #include <QString>
 
-// Regular expressions as the find dialog's users write them: the syntax of the classic
-// script regular-expression object (Pattern, Global, Execute, Replace), run by
-// QRegularExpression. Matching is case-sensitive and single-line.
+// Regular expressions as the find dialog's users write them (the syntax below, translated for
+// QRegularExpression, which runs them). Matching is case-sensitive and single-line.
 namespace find {
 
-// A pattern the regular-expression object refuses raises this error.
-inline constexpr int InvalidPatternNumber = 5017;
+// A pattern the regular-expression object refuses raises errors::InvalidPattern with this
+// description; one whose matching the engine gives up on (it would backtrack without end)
+// raises errors::PatternTooComplex, so that the search never passes for one that found nothing.
 inline const QString InvalidPatternDescription = QStringLiteral("Method 'Execute' of object 'IRegExp2' failed");
-// A pattern whose matching the engine gives up on (it would backtrack without end) raises this
-// error, so that the search never passes for one that found nothing.
-inline constexpr int PatternTooComplexNumber = 5020;
 
 struct Match {
     QString value;
@@ -42,16 +39,16 @@ QString expandReplacement(const QString& replacement, const QString& text, const
 
 class RegExp {
 public:
-    QString Pattern;
-    bool Global = false;
+    QString pattern;
+    bool global = false;
 
-    // The matches in order of position (only the first unless Global). Throws RaisedError
-    // InvalidPatternNumber when the pattern is refused, PatternTooComplexNumber when the engine
-    // gives up on it (Test and Replace likewise).
-    QList<Match> Execute(const QString& text) const;
-    bool Test(const QString& text) const;
-    // The text with each match (only the first unless Global) replaced once.
-    QString Replace(const QString& text, const QString& replacement) const;
+    // The matches in order of position (only the first unless global). Throws RaisedError
+    // errors::InvalidPattern when the pattern is refused, errors::PatternTooComplex when the engine
+    // gives up on it (test and replace likewise).
+    QList<Match> execute(const QString& text) const;
+    bool test(const QString& text) const;
+    // The text with each match (only the first unless global) replaced once.
+    QString replace(const QString& text, const QString& replacement) const;
 };
 
 }  // namespace find

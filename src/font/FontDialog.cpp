@@ -77,11 +77,11 @@ QStringList familiesOnce(const QStringList& fonts) {
 QString morseOf(const QString& sample, const QString& programFolder) {
     const QString word = sample.section(u' ', 0, 0, QString::SectionSkipEmpty).toUpper();
     if (word.isEmpty()) return {};
-    DictionaryEngine engine;
+    engine::DictionaryEngine engine;
     engine.clear();
     if (engine.load(QDir(programFolder).filePath(keys::FailSafeDicFile))) return {};
     try {
-        return engine.convert(word, DictionaryEngine::ModeLeftToRight).trimmed();
+        return engine.convert(word, engine::PairDirection::LeftToRight).trimmed();
     } catch (const RaisedError&) {
         return {};
     }

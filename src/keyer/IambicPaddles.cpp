@@ -1,5 +1,7 @@
 #include "keyer/IambicPaddles.h"
 
+#include "engine/MorseUnits.h"
+
 #include <algorithm>
 
 namespace keyer {
@@ -73,11 +75,11 @@ void IambicPaddles::startSlot(Element element, KeyTime at) {
         manualDown_ = true;
         return;
     }
-    const KeyTime mark = dot_ * (element == Element::Dot ? 1 : 3);
+    const KeyTime mark = dot_ * (element == Element::Dot ? engine::morse::units::Dot : engine::morse::units::Dash);
     // (weight - 50) % of a two-dot slot moves from the space to the mark.
     const KeyTime heavier = dot_ * (weight_ - 50) / 50;
     markUntil_ = at + mark + heavier;
-    slotUntil_ = at + mark + dot_;
+    slotUntil_ = at + mark + dot_ * engine::morse::units::ElementGap;
     // Mode B: the opposite paddle held as the slot starts (a squeeze) is wanted after it.
     if (mode_ == IambicMode::B && held_[index(opposite(element))]) remembered_[index(opposite(element))] = true;
 }

@@ -49,8 +49,8 @@ public:
     void setSpeed(double wpm);
     void setSpeedFollowing(bool on);
     bool speedFollowing() const { return following_; }
-    void setLayout(morse::Layout layout) { classifier_.setLayout(layout); }
-    morse::Layout layout() const { return classifier_.layout(); }
+    void setLayout(engine::morse::Layout layout) { classifier_.setLayout(layout); }
+    engine::morse::Layout layout() const { return classifier_.layout(); }
 
     // The straight key.
     void pressKey(KeyTime at);

@@ -7,6 +7,8 @@
 namespace keyer {
 namespace {
 
+namespace units = engine::morse::units;
+
 // How far one mark or gap moves a followed dot length towards what it says, as a tracking filter
 // would weigh it: a speed expected to change by about one per cent from element to element,
 // against the scatter of the hand. The weight is the square root of their ratio (about 0.17 for
@@ -83,7 +85,7 @@ void TimingClassifier::restartFromSetSpeed() {
     writtenSinceRestart_ = 0;
     keepingSinceRestart_ = !down_ && rest_ == Rest::WordEnded;
     const double dot = dotMicrosecondsAt(setWpm_);
-    startFrom({dot, dot, 3 * dot, 7 * dot});
+    startFrom({dot, dot, units::CharacterGap * dot, units::WordGap * dot});
 }
 
 TimingClassifier::Rhythm TimingClassifier::rhythm() const {
@@ -95,8 +97,8 @@ void TimingClassifier::startFrom(const Rhythm& rhythm) {
     const double dot = dotMicrosecondsAt(setWpm_);
     markDot_ = {std::clamp(usable(rhythm.markDot, dot), shortestDot_, longestDot_), FirstScatter};
     gapDot_ = {std::clamp(usable(rhythm.gapDot, markDot_.length), shortestDot_, longestDot_), FirstScatter};
-    letterGap_ = {usable(rhythm.letterGap, 3 * gapDot_.length) / gapDot_.length, FirstScatter};
-    wordGap_ = {usable(rhythm.wordGap, 7 * gapDot_.length) / gapDot_.length, FirstScatter};
+    letterGap_ = {usable(rhythm.letterGap, units::CharacterGap * gapDot_.length) / gapDot_.length, FirstScatter};
+    wordGap_ = {usable(rhythm.wordGap, units::WordGap * gapDot_.length) / gapDot_.length, FirstScatter};
     keepInOrder();
 }
 
@@ -112,9 +114,9 @@ KeyTime TimingClassifier::clamped(KeyTime at) {
 
 // Each threshold is rounded up to a whole microsecond, so that the time nextDecision() names is
 // the first at which the decision is made.
-KeyTime TimingClassifier::dashFrom() const { return KeyTime(std::llround(std::ceil(2 * markDot_.length))); }
+KeyTime TimingClassifier::dashFrom() const { return KeyTime(std::llround(std::ceil(units::DotOrDash * markDot_.length))); }
 KeyTime TimingClassifier::letterEndFrom() const {
-    return KeyTime(std::llround(std::ceil((1 + letterGap_.length) * gapDot_.length / 2)));
+    return KeyTime(std::llround(std::ceil((units::ElementGap + letterGap_.length) * gapDot_.length / 2)));
 }
 KeyTime TimingClassifier::wordEndFrom() const {
     return KeyTime(std::llround(std::ceil((letterGap_.length + wordGap_.length) * gapDot_.length / 2)));
@@ -217,7 +219,7 @@ void TimingClassifier::keyUp(KeyTime at) {
     const KeyTime mark = at - downAt_;
     const bool dash = mark >= dashFrom();
     write(dash ? QStringLiteral("-") : QStringLiteral("."));
-    learn(markDot_, double(mark.count()) / (dash ? 3 : 1), shortestDot_, longestDot_);
+    learn(markDot_, double(mark.count()) / (dash ? units::Dash : units::Dot), shortestDot_, longestDot_);
     recent_.addMark(double(mark.count()));
     ++marksSinceRestart_;
     if (keepingSinceRestart_) {
@@ -289,16 +291,16 @@ int TimingClassifier::shownSpeed() const {
 }
 
 QString TimingClassifier::elementGap() const {
-    return layout_ == morse::Layout::Spaced ? QStringLiteral(" ") : QString();
+    return layout_ == engine::morse::Layout::Spaced ? QString(units::ElementGap, u' ') : QString();
 }
 
 QString TimingClassifier::letterEnd() const {
-    return layout_ == morse::Layout::Spaced ? QStringLiteral("   ") : QStringLiteral(" ");
+    return layout_ == engine::morse::Layout::Spaced ? QString(units::CharacterGap, u' ') : QStringLiteral(" ");
 }
 
-// Written after the letter end, so that the whole word gap is seven spaces, or " / ".
+// Written after the letter end, so that the whole word gap is the word gap's spaces, or " / ".
 QString TimingClassifier::wordEnd() const {
-    return layout_ == morse::Layout::Spaced ? QStringLiteral("    ") : QStringLiteral("/ ");
+    return layout_ == engine::morse::Layout::Spaced ? QString(units::TextSpace, u' ') : QStringLiteral("/ ");
 }
 
 }  // namespace keyer

@@ -52,8 +52,8 @@ class TimingClassifier {
 public:
     explicit TimingClassifier(double wpm = 20);
 
-    void setLayout(morse::Layout layout) { layout_ = layout; }
-    morse::Layout layout() const { return layout_; }
+    void setLayout(engine::morse::Layout layout) { layout_ = layout; }
+    engine::morse::Layout layout() const { return layout_; }
 
     // The set speed. The followed dot lengths start again from it, except when following is on
     // and `wpm` is the followed speed as shown (rounded): then it is the speed box showing the
@@ -149,7 +149,7 @@ private:
     QString letterEnd() const;
     QString wordEnd() const;
 
-    morse::Layout layout_ = morse::Layout::Spaced;
+    engine::morse::Layout layout_ = engine::morse::Layout::Spaced;
     bool following_ = true;
     bool spacingFollowed_ = false;
     bool rereadFromMarks_ = false;

@@ -11,16 +11,16 @@
 
 namespace localization {
 
-bool IsSafeLanguageCode(const QString& code) {
+bool isSafeLanguageCode(const QString& code) {
     return !code.contains(u'/') && !code.contains(u'\\') && !code.contains(QStringLiteral(".."));
 }
 
-QStringList InstalledLanguages(const QString& programFolder) {
+QStringList installedLanguages(const QString& programFolder) {
     const QDir folder(programFolder);
     QStringList codes;
     for (const QFileInfo& file : folder.entryInfoList({QStringLiteral("*.ini")}, QDir::Files, QDir::Name | QDir::IgnoreCase)) {
         const QString code = file.fileName().chopped(4);
-        if (code.isEmpty() || !IsSafeLanguageCode(code)) continue;
+        if (code.isEmpty() || !isSafeLanguageCode(code)) continue;
         QString title;
         profile::getPrivateProfileString(QStringLiteral("frmMain"), QStringLiteral("Title"), {}, title, 255, file.filePath());
         if (!title.isEmpty()) codes.append(code);
@@ -28,7 +28,7 @@ QStringList InstalledLanguages(const QString& programFolder) {
     return codes;
 }
 
-bool IsPlainLanguageCode(const QString& code) {
+bool isPlainLanguageCode(const QString& code) {
     if (code.isEmpty() || code.size() > 16) return false;
     return std::all_of(code.begin(), code.end(), [](QChar c) {
         return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9') || c == u'-' || c == u'_';
@@ -38,17 +38,17 @@ bool IsPlainLanguageCode(const QString& code) {
 namespace {
 
 bool isInstalled(const QString& code, const QString& programFolder) {
-    return IsPlainLanguageCode(code) && QFileInfo(QDir(programFolder).filePath(code + QStringLiteral(".ini"))).isFile();
+    return isPlainLanguageCode(code) && QFileInfo(QDir(programFolder).filePath(code + QStringLiteral(".ini"))).isFile();
 }
 
 }  // namespace
 
-QString StoredLanguage(const SettingsStore& store, const QString& programFolder) {
+QString storedLanguage(const SettingsStore& store, const QString& programFolder) {
     const QString code = store.read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage);
     return isInstalled(code, programFolder) ? code : keys::DefaultLanguage;
 }
 
-std::optional<QString> UnusableStoredLanguage(const SettingsStore& store, const QString& programFolder) {
+std::optional<QString> unusableStoredLanguage(const SettingsStore& store, const QString& programFolder) {
     const QString code = store.read(keys::section::Settings, keys::UIlanguage, keys::LanguageNotStored);
     if (code == keys::LanguageNotStored || isInstalled(code, programFolder)) return std::nullopt;
     return code;

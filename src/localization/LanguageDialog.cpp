@@ -36,7 +36,7 @@ LanguageDialog::LanguageDialog(ui::WindowHost& host, Mode mode, QWidget* parent)
     txtLang->setObjectName(QStringLiteral("txtLang"));
     txtLang->setEditable(true);
     txtLang->setInsertPolicy(QComboBox::NoInsert);
-    txtLang->addItems(localization::InstalledLanguages(host.programFolder()));
+    txtLang->addItems(localization::installedLanguages(host.programFolder()));
     lblLang->setBuddy(txtLang);
     lblLangNote = new QLabel(QStringLiteral("Ask your language file provider for the language name"), this);
     lblLangNote->setObjectName(QStringLiteral("lblLangNote"));
@@ -64,16 +64,16 @@ LanguageDialog::LanguageDialog(ui::WindowHost& host, Mode mode, QWidget* parent)
     layout->addLayout(bottom);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    connect(cmdOk, &QPushButton::clicked, this, &LanguageDialog::Save);
+    connect(cmdOk, &QPushButton::clicked, this, &LanguageDialog::save);
     connect(cmdCancel, &QPushButton::clicked, this, &QDialog::reject);
 }
 
 int LanguageDialog::exec() {
-    Load();
+    load();
     return QDialog::exec();
 }
 
-void LanguageDialog::Load() {
+void LanguageDialog::load() {
     txtLang->setCurrentText(host_.settings().read(keys::section::Settings, keys::UIlanguage, keys::DefaultLanguage));
     if (selectionMode()) {
         cmdCancel->setEnabled(false);
@@ -83,11 +83,11 @@ void LanguageDialog::Load() {
     }
 }
 
-void LanguageDialog::Save() {
+void LanguageDialog::save() {
     const QString code = txtLang->currentText();
     ui::MessageService& messages = *host_.services().messages;
     const QString file = QDir(host_.programFolder()).filePath(code + QStringLiteral(".ini"));
-    if (!localization::IsSafeLanguageCode(code) || !documents::IsFile(file)) {
+    if (!localization::isSafeLanguageCode(code) || !documents::isFile(file)) {
         messages.inform(this, NotInstalledText, ui::MsgIcon::Critical, QStringLiteral("Error"));
         return;
     }
@@ -96,11 +96,11 @@ void LanguageDialog::Save() {
         return;
     }
     host_.languageChanged();
-    LangSaved = true;
+    languageSaved = true;
     accept();
 }
 
 void LanguageDialog::done(int result) {
-    if (!LangSaved && selectionMode()) return;
+    if (!languageSaved && selectionMode()) return;
     QDialog::done(result);
 }

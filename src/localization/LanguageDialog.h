@@ -20,12 +20,12 @@ public:
     enum class Mode { Options, Selection };
     explicit LanguageDialog(ui::WindowHost& host, Mode mode = Mode::Options, QWidget* parent = nullptr);
 
-    int exec() override;  // Load, then the modal loop
+    int exec() override;  // load(), then the modal loop
 
-    void Load();
-    void Save();  // the click of cmdOk
+    void load();
+    void save();  // the click of cmdOk
 
-    bool LangSaved = false;
+    bool languageSaved = false;
 
     QLabel* lblLang = nullptr;
     QComboBox* txtLang = nullptr;  // the installed languages, and any code typed

@@ -17,7 +17,7 @@ constexpr auto C = TextProperty::Caption;
 constexpr auto T = TextProperty::ToolTip;
 constexpr auto N = TextProperty::Name;
 
-constexpr std::array<MainWindowText, 88> kTexts = {{
+constexpr std::array<MainWindowText, 89> kTexts = {{
     {"lblDic", C, "lblDic"},
     {"", C, "Title"},
     {"cmdDic", T, "cmdDic"},
@@ -105,6 +105,7 @@ constexpr std::array<MainWindowText, 88> kTexts = {{
     {"mnuKeyInputSettings", C, "mnuKeyInputSettings"},
     {"mnuKeyOut", C, "mnuKeyOut"},
     {"mnuKeyOutSettings", C, "mnuKeyOutSettings"},
+    {"mnuKeyTiming", C, "mnuKeyTiming"},
     {"mnuFileOpenRecording", C, "mnuFileOpenRecording"},
 }};
 

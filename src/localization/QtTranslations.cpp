@@ -78,7 +78,7 @@ bool useQtTranslations(const QString& languageCode) {
         QCoreApplication::removeTranslator(installed);
         delete installed;
     }
-    if (languageCode.isEmpty() || !IsSafeLanguageCode(languageCode)) return false;
+    if (languageCode.isEmpty() || !isSafeLanguageCode(languageCode)) return false;
     auto* translator = new QTranslator(application);
     if (!translator->load(QStringLiteral("qtbase_") + languageCode, QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
@@ -91,7 +91,7 @@ bool useQtTranslations(const QString& languageCode) {
 
 void useLocaleOf(const QString& languageCode) {
     const QLocale language(languageCode);
-    const bool known = IsSafeLanguageCode(languageCode) && language.language() != QLocale::C &&
+    const bool known = isSafeLanguageCode(languageCode) && language.language() != QLocale::C &&
                        language.language() != QLocale::AnyLanguage;
     QLocale::setDefault(known ? language : QLocale::system());
 }

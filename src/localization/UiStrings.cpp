@@ -22,9 +22,6 @@ struct UiStrings::Ini {
 
 namespace {
 
-// The run time's "can't create object".
-constexpr int CannotCreateObject = 429;
-
 const QString IniLibraryFile = QStringLiteral("libIni.so");
 
 QString registrationHint(const QString& reason) {
@@ -79,9 +76,9 @@ QString UiStrings::languageFile(const QString& code) const {
 }
 
 QString UiStrings::text(const QString& key, const QString& section) {
-    const QString code = StoredLanguage(settings_, programFolder_);
+    const QString code = storedLanguage(settings_, programFolder_);
     if (const std::optional<QString> problem = createIni()) {
-        throw RaisedError({CannotCreateObject, QStringLiteral("Tappograph"), *problem});
+        throw RaisedError({errors::CannotCreateObject, QStringLiteral("Tappograph"), *problem});
     }
     com::Variant sectionName(section);
     com::Variant keyName(key);
@@ -89,7 +86,7 @@ QString UiStrings::text(const QString& key, const QString& section) {
     com::Bstr result;
     const com::HRESULT hr = UiIni->object->ReadINI(sectionName.get(), keyName.get(), fileName.ref(), result.out());
     if (hr != com::S_OK) {
-        throw RaisedError({13, QStringLiteral("Tappograph"), QStringLiteral("Type mismatch")});
+        throw RaisedError({errors::TypeMismatch, QStringLiteral("Tappograph"), QStringLiteral("Type mismatch")});
     }
     return result.toQString();
 }

@@ -27,7 +27,7 @@ public:
     // The file of language `code`: the program folder, the code and ".ini".
     QString languageFile(const QString& code) const;
 
-    // The text of `key` in `section` of the current language (see StoredLanguage: a stored code
+    // The text of `key` in `section` of the current language (see storedLanguage: a stored code
     // that is no installed language reads the default language's file), "" when the file, the
     // section or the key is missing. Throws RaisedError 429 when the object cannot be made.
     QString text(const QString& key, const QString& section);

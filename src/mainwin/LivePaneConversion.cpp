@@ -60,12 +60,12 @@ LivePaneConversion::FileStamp LivePaneConversion::FileStamp::of(const QString& p
     return {info.size(), info.lastModified(), info.metadataChangeTime()};
 }
 
-LivePaneConversion::LivePaneConversion(Source source, const ConversionPass& pass)
+LivePaneConversion::LivePaneConversion(Source source, const engine::ConversionPass& pass)
     : source_(std::move(source)), conversion_(pass) {}
 
 QString LivePaneConversion::display(QStringView output) const {
     return engine::outOfMemoryIsAnError([&] {
-        return source_.morsePassive ? morse::breakAtWordGapsOnly(output, source_.layout) : output.toString();
+        return source_.morsePassive ? engine::morse::breakAtWordGapsOnly(output, source_.layout) : output.toString();
     });
 }
 
@@ -110,23 +110,23 @@ bool LivePaneConversion::follow(QTextDocument* active, QTextDocument* passive, c
         if (lengthOf(active) != before - (to - from) + (end - from)) return false;
         to = end;
     }
-    const TextEdit change = conversion_.apply({from, replaced, pane::readBack(textBetween(active, from, to))});
+    const engine::TextEdit change = conversion_.apply({from, replaced, pane::readBack(textBetween(active, from, to))});
     return splice(passive, change);
 }
 
 // The change of the result goes into the passive pane. A Morse pane shows whole lines
 // otherwise than the result has them (see display()), so its change is worked out on the lines
 // the result's change touches and cut down to what differs from what the pane shows.
-bool LivePaneConversion::splice(QTextDocument* passive, const TextEdit& change) {
+bool LivePaneConversion::splice(QTextDocument* passive, const engine::TextEdit& change) {
     if (change.isEmpty()) return true;
     const QString& output = conversion_.output();
-    TextEdit shown = change;
+    engine::TextEdit shown = change;
     if (source_.morsePassive) {
         const qsizetype insertedEnd = change.position + change.inserted.size();
         const qsizetype from = lineStartBefore(output, change.position);
         const qsizetype to = lineEndFrom(output, insertedEnd);
         const qsizetype oldTo = to - insertedEnd + change.position + change.removed;
-        shown = TextEdit::between(textBetween(passive, from, oldTo), display(QStringView(output).sliced(from, to - from)));
+        shown = engine::TextEdit::between(textBetween(passive, from, oldTo), display(QStringView(output).sliced(from, to - from)));
         shown.position += from;
         if (shown.isEmpty()) return true;
     }

@@ -2,13 +2,16 @@
 
 #include "engine/IncrementalConversion.h"
 #include "engine/MorseForms.h"
+#include "engine/PairDirection.h"
 
 #include <QDateTime>
 #include <QString>
 
 #include <cstdint>
 
+namespace engine {
 class ConversionPass;
+}
 class QObject;
 class QTextDocument;
 
@@ -35,8 +38,8 @@ public:
         FileStamp dictionaryStamp;
         QString prosigns;  // empty while the prosign pass is off
         FileStamp prosignStamp;
-        int16_t mode = 0;
-        morse::Layout layout = morse::Layout::Spaced;
+        engine::PairDirection mode{};  // none until the pass is first prepared
+        engine::morse::Layout layout = engine::morse::Layout::Spaced;
         const QObject* activePane = nullptr;
         const QObject* activeDocument = nullptr;  // the documents the panes show
         const QObject* passiveDocument = nullptr;
@@ -51,7 +54,7 @@ public:
         int added = 0;
     };
 
-    LivePaneConversion(Source source, const ConversionPass& pass);
+    LivePaneConversion(Source source, const engine::ConversionPass& pass);
 
     const Source& source() const { return source_; }
 
@@ -76,11 +79,11 @@ public:
     // How the passive pane shows a result: a Morse pane wraps at word gaps only.
     QString display(QStringView output) const;
 
-    const IncrementalConversion& conversion() const { return conversion_; }
+    const engine::IncrementalConversion& conversion() const { return conversion_; }
 
 private:
-    bool splice(QTextDocument* passive, const TextEdit& change);
+    bool splice(QTextDocument* passive, const engine::TextEdit& change);
 
     Source source_;
-    IncrementalConversion conversion_;
+    engine::IncrementalConversion conversion_;
 };

@@ -19,6 +19,7 @@
 #include "practice/PracticeWindow.h"
 #include "sound/MorsePlayer.h"
 #include "sound/Sidetone.h"
+#include "sound/spectrum/view/SignalStrip.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -62,7 +63,7 @@ public:
 protected:
     QMimeData* createMimeDataFromSelection() const override {
         auto* mime = new QMimeData;
-        mime->setText(morse::plainSpaces(textCursor().selection().toPlainText()));
+        mime->setText(engine::morse::plainSpaces(textCursor().selection().toPlainText()));
         return mime;
     }
 };
@@ -185,7 +186,7 @@ void MainWindow::createPanes() {
 
     const ui::WrapPlaces wrapPlaces = [this](QStringView line) {
         std::vector<ui::WrapPlace> places;
-        for (const morse::LineStart& start : morse::lineStarts(line, morseLayout_)) {
+        for (const engine::morse::LineStart& start : engine::morse::lineStarts(line, morseLayout_)) {
             places.push_back({start.position, start.wordGap});
         }
         return places;
@@ -611,6 +612,7 @@ void MainWindow::layOutPanes() {
     topActiveMark_->move(W - bottomActiveMark_->width(), 0);
     const int stripHeight = stripHeight_;
     bottomPane_->setGeometry(0, stripHeight, lowerHalf_->width(), std::max(0, lowerHalf_->height() - stripHeight));
+    if (signalStrip_) signalStrip_->placeAbove(morsePane());
     for (QLabel* caption : {topCaption_, bottomCaption_}) {
         auto* pane = static_cast<QPlainTextEdit*>(caption->parentWidget());
         caption->adjustSize();

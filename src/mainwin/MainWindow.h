@@ -37,7 +37,9 @@ class QPlainTextEdit;
 class QScrollBar;
 class QTimer;
 class QToolButton;
+namespace engine {
 class ConversionPass;
+}
 class SplashScreen;
 class DictionarySelector;
 namespace sound {
@@ -48,6 +50,9 @@ struct SoundExportResult;
 namespace keyer {
 class KeyInputMenu;
 struct KeyerSettings;
+}
+namespace spectrum {
+class SignalStrip;
 }
 namespace recording {
 struct RecordingResult;
@@ -128,11 +133,11 @@ private:
 
     // The conversion pass helpers.
     // `complete` is false when a dictionary could not be read: such a pass is not kept.
-    ConversionPass preparePass(std::optional<ErrorInfo>& pending, bool& complete);
+    engine::ConversionPass preparePass(std::optional<ErrorInfo>& pending, bool& complete);
     LivePaneConversion::Source passSource() const;
     void reportPassProblem(const QString& description);
-    std::optional<ErrorInfo> inInterfaceLanguage(std::optional<ErrorInfo> error, const DictionaryEngine& engine);
-    int16_t conversionMode() const;
+    std::optional<ErrorInfo> inInterfaceLanguage(std::optional<ErrorInfo> error, const engine::DictionaryEngine& engine);
+    engine::PairDirection conversionMode() const;
     void paneContentsChange(QPlainTextEdit* pane, int position, int removed, int added);
     void paneChanged();
     // An edit of the active pane converted by the live conversion; the whole pass when that
@@ -160,12 +165,12 @@ private:
     bool refillDictionarySelector();
     // A first start: the default list is stored when the settings hold no list at all.
     diclist::Outcome storeDefaultDictionaryListWhenNone();
-    QString dictionaryFile(int dn) const { return dictionaries_.GetDic(dn); }
+    QString dictionaryFile(int dn) const { return dictionaries_.filePath(dn); }
     // The user's choice in the selector is kept for the next start; at start-up it is selected
     // again while the list holds its file.
     void dictionaryChosen();
     void selectStoredDictionary();
-    // Selects the entry of `file` and `name` (see DicTables::Find); false when there is none.
+    // Selects the entry of `file` and `name` (see DicTables::entryNumber); false when there is none.
     bool selectDictionary(const QString& file, const QString& name = {});
 
     void layOutPanes();
@@ -263,6 +268,11 @@ private:
     // File > Open recording (MainWindowRecording.cpp): the Morse of a sound file.
     void createRecordingCommand();
     void openRecordingWithDialog();
+    // The signal strip above the Morse pane while a recording is read; a tone clicked on it
+    // reads the recording again through the filter around that tone.
+    void createSignalStrip();
+    void translateSignalStrip();
+    void openRecording(const QString& path);
     recording::RecordingFileResult readRecordingWithProgress(const QString& path);
     void showRecordingProblem(const recording::RecordingResult& result);
     QString recordingFileFilter();
@@ -323,12 +333,13 @@ private:
     ui::Services services_;
     SettingsStore settings_;
     localization::UiStrings uiStrings_;
-    DictionaryEngine engine_;
-    DictionaryEngine prosignEngine_;
+    engine::DictionaryEngine engine_;
+    engine::DictionaryEngine prosignEngine_;
     diclist::DicTables dictionaries_;
     std::unique_ptr<SplashScreen> splash_;
     keyer::MorseKeyer keyer_;
     std::shared_ptr<keyer::KeyClock> keyClock_;  // the one clock of the key's events and of its wake-ups
+    class ManualKeyTiming* keyTiming_ = nullptr;  // the key's marks and gaps, for their timing picture
     bool keyerRunning_ = false;
     std::array<KeyHold, 3> keyHolds_{};             // by KeyPart
     std::optional<keyer::Element> shownElement_;    // on the key's button; nothing: its caption
@@ -354,12 +365,14 @@ private:
     int undoStepsSeen_ = 0;  // the active pane's undo steps after the last change the pass followed
     bool syncingProsignControls_ = false;
     QString dictionaryFolder_;
-    morse::Layout morseLayout_ = morse::Layout::Spaced;
+    engine::morse::Layout morseLayout_ = engine::morse::Layout::Spaced;
 
     // Controls.
     QPlainTextEdit* topPane_ = nullptr;
     QPlainTextEdit* bottomPane_ = nullptr;
     QFrame* lowerHalf_ = nullptr;
+    spectrum::SignalStrip* signalStrip_ = nullptr;
+    QString lastRecording_;
     int stripHeight_ = 0;  // the strip's rows, above the lower pane
     bool applyingPictures_ = false;
     QLabel* dictionaryLabel_ = nullptr;

@@ -26,7 +26,7 @@ void guarded(MainWindow& main, Command command) {
 }  // namespace
 
 void MainWindow::connectDialogCommands() {
-    connect(findAction_, &QAction::triggered, this, [this] { guarded(*this, [this] { FindReplaceDialog::Open(*this); }); });
+    connect(findAction_, &QAction::triggered, this, [this] { guarded(*this, [this] { FindReplaceDialog::showDialog(*this); }); });
     connect(printAction_, &QAction::triggered, this, [this] {
         guarded(*this, [this] {
             PrintDialog dialog(*this);
@@ -52,5 +52,5 @@ void MainWindow::connectDialogCommands() {
 }
 
 void MainWindow::showHelp(QWidget* from, const QString& page) {
-    guarded(*this, [&] { help::LaunchHelp(*this, page, from); });
+    guarded(*this, [&] { help::launchHelp(*this, page, from); });
 }

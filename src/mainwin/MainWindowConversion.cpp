@@ -31,7 +31,7 @@ namespace {
 
 // Error 62 is reading past the end of a file, which the pass never reports.
 bool worthReporting(const std::optional<ErrorInfo>& error) {
-    return error && error->number != 0 && error->number != 62;
+    return error && error->number != 0 && error->number != errors::InputPastEndOfFile;
 }
 
 void keepPending(std::optional<ErrorInfo>& pending, std::optional<ErrorInfo> error) {
@@ -49,10 +49,10 @@ void MainWindow::setCaption(const QString& cap) {
     setWindowModified(document_.isChanged());
 }
 
-int16_t MainWindow::conversionMode() const {
+engine::PairDirection MainWindow::conversionMode() const {
     const bool upperActive = activePane_ == topPane_;
     const bool reverted = reverseButton_->isChecked();
-    return (upperActive != reverted) ? DictionaryEngine::ModeLeftToRight : DictionaryEngine::ModeRightToLeft;
+    return (upperActive != reverted) ? engine::PairDirection::LeftToRight : engine::PairDirection::RightToLeft;
 }
 
 // The whole pass: the active pane converted into the passive one (read in capitals; the pane
@@ -69,7 +69,7 @@ void MainWindow::convertPanes() {
         const int caret = activePane_->textCursor().selectionStart();
         LivePaneConversion::Source source = passSource();
         bool complete = true;
-        const ConversionPass pass = preparePass(pending, complete);
+        const engine::ConversionPass pass = preparePass(pending, complete);
         auto live = std::make_unique<LivePaneConversion>(std::move(source), pass);
         pane::rewriteAsUndoStep(passivePane_, live->reset(pane::plainText(activePane_)));
         pane::placeCaret(activePane_, caret);
@@ -130,15 +130,15 @@ void MainWindow::reportPassProblem(const QString& description) {
 // Loads the selected dictionary and, when the prosign pass is on, pros.dic, each read afresh.
 // A dictionary that cannot be loaded leaves its tables empty (it then converts nothing) and is
 // reported when the pass has run.
-ConversionPass MainWindow::preparePass(std::optional<ErrorInfo>& pending, bool& complete) {
+engine::ConversionPass MainWindow::preparePass(std::optional<ErrorInfo>& pending, bool& complete) {
     engine_.clear();
     std::optional<ErrorInfo> problem = engine_.load(dictionaryFile(dictionarySelector_->currentIndex() + 1));
     complete = !problem;
     keepPending(pending, inInterfaceLanguage(std::move(problem), engine_));
-    const DictionaryEngine* prosigns = nullptr;
+    const engine::DictionaryEngine* prosigns = nullptr;
     if (prosignAction_->isChecked()) {
         const QString prosignFile = QDir(programFolder_).filePath(QStringLiteral("pros.dic"));
-        if (documents::IsFile(prosignFile)) {
+        if (documents::isFile(prosignFile)) {
             prosignEngine_.clear();
             problem = prosignEngine_.load(prosignFile);
             complete = complete && !problem;
@@ -149,23 +149,23 @@ ConversionPass MainWindow::preparePass(std::optional<ErrorInfo>& pending, bool& 
             services_.messages->inform(this, textOf("CantFindProsDic"), ui::MsgIcon::Warning);
         }
     }
-    ConversionPass pass(engine_, prosigns, conversionMode(), morseLayout_);
+    engine::ConversionPass pass(engine_, prosigns, conversionMode(), morseLayout_);
     pass.setReadBackBetweenPasses(pane::readBack);
     return pass;
 }
 
 // The dictionary engine tells a file that is missing, has an odd number of lines or cannot be
 // read in fixed English words; the user reads them in the interface language.
-std::optional<ErrorInfo> MainWindow::inInterfaceLanguage(std::optional<ErrorInfo> error, const DictionaryEngine& engine) {
+std::optional<ErrorInfo> MainWindow::inInterfaceLanguage(std::optional<ErrorInfo> error, const engine::DictionaryEngine& engine) {
     if (!error) return error;
-    if (error->number == 75 && engine.readProblem()) {
+    if (error->number == errors::FileAccess && engine.readProblem()) {
         if (const QString text = textOf("DicUnreadable"); !text.isEmpty())
             error->description = text + QStringLiteral(": ") + fileProblemText(engine.readProblem());
         return error;
     }
     const char* key = nullptr;
-    if (error->number == 10003 && error->description == QStringLiteral("The dictionary file is not found.")) key = "DicNotFound";
-    if (error->number == 10002 && error->description == QStringLiteral("The dictionary file is invalid")) key = "DicInvalid";
+    if (error->number == errors::DictionaryNotFound && error->description == QStringLiteral("The dictionary file is not found.")) key = "DicNotFound";
+    if (error->number == errors::DictionaryInvalid && error->description == QStringLiteral("The dictionary file is invalid")) key = "DicInvalid";
     if (!key) return error;
     if (const QString text = textOf(key); !text.isEmpty()) error->description = text;
     return error;
@@ -326,7 +326,7 @@ void MainWindow::updatePaneRoles() {
 void MainWindow::morseLayoutChosen(bool compact) {
     compactAction_->setChecked(compact);
     compactButton_->setChecked(compact);
-    morseLayout_ = compact ? morse::Layout::Compact : morse::Layout::Spaced;
+    morseLayout_ = compact ? engine::morse::Layout::Compact : engine::morse::Layout::Spaced;
     if (!settings_.write(keys::section::Options, keys::CompactMorse, compact ? QStringLiteral("1") : QStringLiteral("0"))) {
         services_.messages->inform(this, ui::settingsProblemText(*this, settings_.problem()), ui::MsgIcon::Critical);
     }
@@ -336,8 +336,8 @@ void MainWindow::morseLayoutChosen(bool compact) {
     }
     try {
         const QString morse = pane::plainText(morsePane());
-        const morse::Layout before = compact ? morse::Layout::Spaced : morse::Layout::Compact;
-        pane::rewriteAsUndoStep(morsePane(), compact ? morse::compactForm(morse, before) : morse::spacedForm(morse, before));
+        const engine::morse::Layout before = compact ? engine::morse::Layout::Spaced : engine::morse::Layout::Compact;
+        pane::rewriteAsUndoStep(morsePane(), compact ? engine::morse::compactForm(morse, before) : engine::morse::spacedForm(morse, before));
     } catch (const std::bad_alloc&) {
         reportPassProblem(engine::outOfStringSpace().description);  // the pane keeps its form
     }

@@ -22,7 +22,7 @@ namespace {
 
 // The selection with line breaks as "\n" and, as the pane would copy it, plain spaces.
 QString selectionForClipboard(const QTextCursor& cursor) {
-    return morse::plainSpaces(cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n'));
+    return engine::morse::plainSpaces(cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n'));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ namespace {
 // (they keep its lines from breaking inside a word): it is saved with plain spaces.
 QString MainWindow::paneTextForSaving(QPlainTextEdit* pane) const {
     const QString text = pane::rawText(pane);
-    return pane == morsePane() ? morse::plainSpaces(text) : text;
+    return pane == morsePane() ? engine::morse::plainSpaces(text) : text;
 }
 
 void MainWindow::showFileError(const QString& description) {

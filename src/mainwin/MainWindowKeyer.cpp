@@ -13,6 +13,7 @@
 #include "sound/MorsePlayer.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/PaneText.h"
+#include "practice/ManualKeyTiming.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -119,6 +120,7 @@ void MainWindow::createKeyerMenu() {
     keyPickAction_ = keyMenu_->addAction(QStringLiteral("Клави&ша ключа..."));
     keyPickAction_->setObjectName(QStringLiteral("mnuKeyPick"));
     connect(keyPickAction_, &QAction::triggered, this, &MainWindow::pickKeyingKey);
+    keyTiming_ = new ManualKeyTiming(*this, keyMenu_);  // View > Manual Key > Timing: the last words keyed
     // Keys outside the window (src/keyer/inputs) key while the key is on, whatever has the focus;
     // what the key keys may key a transmitter too, told in the menu bar's corner while it does.
     keyInputs_ = new keyer::KeyInputMenu(*this, keyMenu_, [this] { return keyNow(); });
@@ -354,7 +356,10 @@ void MainWindow::keyerDue() {
 // followed speed, and the Morse written. Writing runs the pass, which may show a message (and so
 // run events) before it returns: everything is taken from the keyer first.
 void MainWindow::takeKeyerOutput() {
-    for (const keyer::KeyTransition& transition : keyer_.takeTransitions()) keyToneChanged(transition.down);
+    for (const keyer::KeyTransition& transition : keyer_.takeTransitions()) {
+        keyToneChanged(transition.down);
+        if (keyTiming_) keyTiming_->keyed(transition, keyer_.speed());
+    }
     keyButton_->setChecked(keyer_.isKeyDown());
     nameKeyByState();
     showKeyElement(keyer_.currentElement(keyNow()));
@@ -435,7 +440,7 @@ void MainWindow::writeKeyedMorse(qsizetype retracted, const QString& notation) {
     if (text.isEmpty()) return;
     const bool endsInSpace = length > 0 && pane::readBack(QString(pane->document()->characterAt(int(length - 1)))).front().isSpace();
     if (!keyedBefore && length > 0 && !endsInSpace && !text.front().isSpace()) {
-        text.prepend(morseLayout_ == morse::Layout::Compact ? QStringLiteral(" / ") : QString(7, u' '));
+        text.prepend(morseLayout_ == engine::morse::Layout::Compact ? QStringLiteral(" / ") : QString(engine::morse::units::WordGap, u' '));
     }
     const bool caretAtEnd = pane->textCursor().atEnd();
     QPlainTextEdit* letters = textPane();

@@ -7,6 +7,7 @@
 #include "platform/ui/PaneText.h"
 #include "sound/SoundFileReader.h"
 #include "sound/recording/RecordingFile.h"
+#include "sound/spectrum/view/SignalStrip.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -24,6 +25,22 @@ void MainWindow::createRecordingCommand() {
     openRecordingAction_->setObjectName(QStringLiteral("mnuFileOpenRecording"));
     fileMenu_->insertAction(saveAction_, openRecordingAction_);
     connect(openRecordingAction_, &QAction::triggered, this, &MainWindow::openRecordingWithDialog);
+    createSignalStrip();
+}
+
+void MainWindow::createSignalStrip() {
+    signalStrip_ = new spectrum::SignalStrip(morsePane()->parentWidget());
+    connect(signalStrip_, &spectrum::SignalStrip::shownChanged, this, [this](bool shown) {
+        layOutPanes();
+        if (!shown) morsePane()->setFocus();
+    });
+    connect(signalStrip_, &spectrum::SignalStrip::toneLocked, this, [this] {
+        if (!lastRecording_.isEmpty() && !askToSave()) openRecording(lastRecording_);
+    });
+}
+
+void MainWindow::translateSignalStrip() {
+    signalStrip_->translate([this](const QString& key) { return textOrEmpty(*this, key, QStringLiteral("frmSignal")); });
 }
 
 // The progress dialog is gone when this returns, so that its own timer cannot show it over a
@@ -37,14 +54,37 @@ recording::RecordingFileResult MainWindow::readRecordingWithProgress(const QStri
     progress.setWindowModality(Qt::WindowModal);
     progress.setMinimumDuration(500);
     ui::addHelpKey(&progress, *this, QStringLiteral("sound.html#recording"));
+    // The signal in view as it is read, through the filter around a tone locked on it.
+    recording::RecordingWatch watch;
+    watch.filterCentreHz = signalStrip_->lockedTone();
+    watch.filterWidthHz = signalStrip_->filterWidth();
+    bool started = false, squelchOpen = false;
+    watch.block = [&](std::span<const float> samples, const recording::RecordingDecoder& decoder) {
+        if (!started) {
+            // The recording in view is the one a tone clicked on it reads again.
+            signalStrip_->start(decoder.sampleRate());
+            lastRecording_ = path;
+        }
+        started = true;
+        squelchOpen = decoder.squelchOpen();
+        signalStrip_->feed(samples);
+        signalStrip_->showReading({decoder.toneHz(), decoder.speedWpm(), squelchOpen,
+                                   recording::RecordingDecoder::squelchDecibels()});
+    };
     try {
-        return recording::readMorseFromFile(path, morseLayout_, [&progress](double done) {
+        recording::RecordingFileResult read = recording::readMorseFromFile(path, morseLayout_, [&progress](double done) {
             progress.setValue(int(std::lround(done * 1000)));
             // Until the dialog shows (and blocks the window), the window takes no input.
             QCoreApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents
                                                                  : QEventLoop::ExcludeUserInputEvents);
             return !progress.wasCanceled();
-        });
+        }, {}, watch);
+        // The speed is known at the end of a short recording.
+        if (read.recording.decoded()) {
+            signalStrip_->showReading({read.recording.toneHz, read.recording.lastWpm, squelchOpen,
+                                       recording::RecordingDecoder::squelchDecibels()});
+        }
+        return read;
     } catch (const std::bad_alloc&) {
         recording::RecordingFileResult failed;
         failed.error = text::FileProblem{text::FileFailure::CannotRead, path, text::systemReason(ENOMEM)}.message();
@@ -60,8 +100,11 @@ void MainWindow::openRecordingWithDialog() {
     const std::optional<QString> chosen =
         services_.fileDialogs->openFile(this, {textOf("RecordingTitle"), recordingFileFilter(), lastDialogFolder_});
     if (!chosen) return;
+    openRecording(*chosen);
+}
 
-    const recording::RecordingFileResult read = readRecordingWithProgress(*chosen);
+void MainWindow::openRecording(const QString& path) {
+    const recording::RecordingFileResult read = readRecordingWithProgress(path);
     if (read.cancelled) return;
     if (!read.error.isEmpty()) {
         showRecordingFileProblem(read);
@@ -74,10 +117,10 @@ void MainWindow::openRecordingWithDialog() {
     try {
         pane::ensureRoomToLayOut(read.recording.morse);
     } catch (const std::bad_alloc&) {
-        showFileError(text::FileProblem{text::FileFailure::CannotRead, *chosen, text::systemReason(ENOMEM)});
+        showFileError(text::FileProblem{text::FileFailure::CannotRead, path, text::systemReason(ENOMEM)});
         return;
     }
-    lastDialogFolder_ = *chosen;
+    lastDialogFolder_ = path;
 
     emptyPanes();
     document_ = documents::Document();

@@ -57,8 +57,8 @@ documents::RecoveryCopy MainWindow::recoveryCopy() const {
             activePane_ == bottomPane_,
             pane::rawText(topPane_),
             pane::rawText(bottomPane_),
-            chosen >= 1 ? dictionaries_.GetDic(chosen) : QString(),
-            chosen >= 1 ? dictionaries_.GetDn(chosen) : QString(),
+            chosen >= 1 ? dictionaries_.filePath(chosen) : QString(),
+            chosen >= 1 ? dictionaries_.displayName(chosen) : QString(),
             reverseButton_->isChecked()};
 }
 

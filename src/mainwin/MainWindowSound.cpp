@@ -146,7 +146,7 @@ QString MainWindow::textOr(const char* key, const char* fallback) {
 sound::MorseForm MainWindow::formOfMorse(const QString& morse, qsizetype from, qsizetype to) const {
     // The pass writes the chosen form; Morse the user wrote is read as written, and where the
     // spaced and the compact form read alike, as the chosen form, as the pass reads it.
-    if (morseLayout_ == morse::Layout::Compact) return sound::MorseForm::Compact;
+    if (morseLayout_ == engine::morse::Layout::Compact) return sound::MorseForm::Compact;
     return sound::MorseFormDetector::detect(QStringView(morse).sliced(from, to - from));
 }
 
@@ -161,15 +161,15 @@ std::optional<MainWindow::PlayedMorse> MainWindow::morseToPlay() {
         played.paneTo = cursor.selectionEnd();
         std::optional<ErrorInfo> problem;
         bool complete = true;
-        const ConversionPass pass = preparePass(problem, complete);
+        const engine::ConversionPass pass = preparePass(problem, complete);
         played.morse =
-            morse::plainSpaces(pass.run(pane::plainText(activePane_).mid(played.paneFrom, played.paneTo - played.paneFrom)));
+            engine::morse::plainSpaces(pass.run(pane::plainText(activePane_).mid(played.paneFrom, played.paneTo - played.paneFrom)));
         played.from = 0;
         played.to = played.morse.size();
     } else {
         played.pane = morsePane();
         played.paneHoldsMorse = true;
-        played.morse = morse::plainSpaces(pane::rawText(played.pane));
+        played.morse = engine::morse::plainSpaces(pane::rawText(played.pane));
         const bool selected = cursor.hasSelection() && activePane_ == morsePane();
         played.paneFrom = played.from = selected ? cursor.selectionStart() : 0;
         played.paneTo = played.to = selected ? cursor.selectionEnd() : played.morse.size();
@@ -177,7 +177,7 @@ std::optional<MainWindow::PlayedMorse> MainWindow::morseToPlay() {
     }
     if (!holdsElements(QStringView(played.morse).sliced(played.from, played.to - played.from))) return std::nullopt;
     played.form = formOfMorse(played.morse, played.from, played.to);
-    played.paneText = morse::plainSpaces(pane::rawText(played.pane).left(played.paneTo));
+    played.paneText = engine::morse::plainSpaces(pane::rawText(played.pane).left(played.paneTo));
     return played;
 }
 
@@ -289,7 +289,7 @@ void MainWindow::checkPlayedText() {
     played_->checkPending = false;
     // The Morse pane writes the spaces inside a word as no-break spaces, so a word that grows
     // at the end rewrites the spaces before: they read the same.
-    if (morse::plainSpaces(pane::rawText(played_->pane).left(played_->paneTo)) != played_->paneText) endPlaying(false);
+    if (engine::morse::plainSpaces(pane::rawText(played_->pane).left(played_->paneTo)) != played_->paneText) endPlaying(false);
 }
 
 void MainWindow::playerFailed(sound::AudioError error, const QString& detail) {
@@ -421,7 +421,7 @@ sound::SoundExportResult MainWindow::runExportJob(const QString& morse, const QS
 }
 
 void MainWindow::exportSound() {
-    const QString morse = morse::plainSpaces(pane::rawText(morsePane()));
+    const QString morse = engine::morse::plainSpaces(pane::rawText(morsePane()));
     if (!holdsElements(morse)) {
         services_.messages->inform(this, textOf("NothingToExport"), ui::MsgIcon::Information);
         return;

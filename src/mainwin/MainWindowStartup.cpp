@@ -58,7 +58,7 @@ QString MainWindow::stepText(const char* key, const char* builtIn) {
 
 void MainWindow::writeSetting(const QString& section, const QString& key, const QString& value) {
     if (!settings_.write(section, key, value)) {
-        throw RaisedError({75, QStringLiteral("Tappograph"), ui::settingsProblemText(*this, settings_.problem())});
+        throw RaisedError({errors::FileAccess, QStringLiteral("Tappograph"), ui::settingsProblemText(*this, settings_.problem())});
     }
 }
 
@@ -117,7 +117,7 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
         }
         if (commandLine == switches::FixDic) {
             step(stepText("ResetDics", "Сброс настроек словарей..."));
-            if (const diclist::Outcome failed = diclist::WriteFailSafeList(settings_, programFolder_)) {
+            if (const diclist::Outcome failed = diclist::writeFailSafeList(settings_, programFolder_)) {
                 throw RaisedError(*failed);
             }
             closeSplash();
@@ -170,8 +170,8 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
 // A stored code that is no installed language counts as none stored: the default language's
 // file must be there then.
 bool MainWindow::checkLanguageFile() {
-    const QString code = localization::StoredLanguage(settings_, programFolder_);
-    if (documents::IsFile(uiStrings_.languageFile(code))) return true;
+    const QString code = localization::storedLanguage(settings_, programFolder_);
+    if (documents::isFile(uiStrings_.languageFile(code))) return true;
     services_.messages->inform(splash_.get(), missingLanguageMessage(), ui::MsgIcon::Critical);
     if (settings_.read(keys::section::Settings, keys::UIlanguage, keys::LanguageNotStored) == keys::LanguageNotStored) {
         settings_.write(keys::section::Settings, keys::UIlanguage, keys::FallbackLanguage);
@@ -180,7 +180,7 @@ bool MainWindow::checkLanguageFile() {
 }
 
 void MainWindow::tellUnusableLanguage() {
-    const std::optional<QString> stored = localization::UnusableStoredLanguage(settings_, programFolder_);
+    const std::optional<QString> stored = localization::unusableStoredLanguage(settings_, programFolder_);
     if (!stored) return;
     services_.messages->inform(splash_.get(), textOf("LanguageNotInstalled").replace(u'$', *stored), ui::MsgIcon::Warning);
 }
@@ -191,7 +191,7 @@ void MainWindow::readStoredOptions() {
 
     const bool compact = settings_.read(keys::section::Options, keys::CompactMorse, keys::DefaultCompactMorse) ==
                          QStringLiteral("1");
-    morseLayout_ = compact ? morse::Layout::Compact : morse::Layout::Spaced;
+    morseLayout_ = compact ? engine::morse::Layout::Compact : engine::morse::Layout::Spaced;
     compactAction_->setChecked(compact);
     announceAction_->setChecked(settings_.read(keys::section::Options, keys::AnnounceText, keys::DefaultAnnounceText) !=
                                 QStringLiteral("0"));
@@ -214,7 +214,7 @@ bool MainWindow::refillDictionarySelector() {
     reportedWhileKeying_.clear();
     const int chosen = dictionarySelector_->currentIndex() + 1;
     dictionarySelector_->clear();
-    const diclist::SelectorFill fill = dictionaries_.Refill(settings_, chosen);
+    const diclist::SelectorFill fill = dictionaries_.refill(settings_, chosen);
     if (fill.listMissing) {
         showCantLoadDicList();
         return false;
@@ -240,7 +240,7 @@ void MainWindow::selectStoredDictionary() {
 }
 
 bool MainWindow::selectDictionary(const QString& file, const QString& name) {
-    const int n = dictionaries_.Find(dictionarySelector_->count(), file, name);
+    const int n = dictionaries_.entryNumber(dictionarySelector_->count(), file, name);
     if (n == 0) return false;
     dictionarySelector_->setCurrentIndex(n - 1);
     return true;
@@ -248,11 +248,11 @@ bool MainWindow::selectDictionary(const QString& file, const QString& name) {
 
 diclist::Outcome MainWindow::storeDefaultDictionaryListWhenNone() {
     const QString notStored = QStringLiteral("<not stored>");
-    for (const QString& key : {keys::DCount, keys::DicFileKey(1), keys::DicNameKey(1)}) {
+    for (const QString& key : {keys::DCount, keys::dicFileKey(1), keys::dicNameKey(1)}) {
         // Part of a list without its count is a broken list, which the user is told of.
         if (settings_.read(keys::section::Dics, key, notStored) != notStored) return std::nullopt;
     }
-    return diclist::WriteFailSafeList(settings_, programFolder_);
+    return diclist::writeFailSafeList(settings_, programFolder_);
 }
 
 void MainWindow::showCantLoadDicList(const QString& detail) {
@@ -311,7 +311,7 @@ void MainWindow::applyLanguage() {
         } catch (const RaisedError&) {
         }
     }
-    const QString language = localization::StoredLanguage(settings_, programFolder_);
+    const QString language = localization::storedLanguage(settings_, programFolder_);
     localization::useQtTranslations(language);
     localization::useOwnQtTexts([this](const QString& key, const QString& section) { return uiStrings_.text(key, section); });
     localization::useLocaleOf(language);
@@ -321,4 +321,5 @@ void MainWindow::applyLanguage() {
     updatePaneRoles();
     nameKeyByState();
     layOutStrip();
+    translateSignalStrip();
 }

@@ -63,7 +63,7 @@ TerminalResult runInTerminal(const QString& commandLine, const QString& programF
     }
     if (commandLine == ResetClose) return resetFont(settings);
     if (commandLine == FixDic) {
-        if (const diclist::Outcome failed = diclist::WriteFailSafeList(settings, programFolder)) {
+        if (const diclist::Outcome failed = diclist::writeFailSafeList(settings, programFolder)) {
             return failure(failed->description);
         }
         return {};

@@ -1,13 +1,14 @@
 #pragma once
 
+#include "platform/ErrorNumbers.h"
+
 #include <QString>
 
 #include <exception>
 #include <string>
 
-// The program's error object: a number, the source that raised it and a description. Numbers
-// keep their meaning across the program (10002 and 10003 for the dictionary engine, 32755 for a
-// cancelled file dialog, 482 for a printer failure, and the run time's numbers such as 6, 9, 13).
+// The program's error object: a number (one of errors::), the source that raised it and a
+// description.
 struct ErrorInfo {
     int number = 0;
     QString source;

@@ -78,6 +78,36 @@ CopyScore scoreCopy(const QString& sent, const QString& typed) {
     return score;
 }
 
+QList<ResponseTime> responseTimes(const CopyScore& score, const QList<double>& sentEnds, const QList<double>& typedAt) {
+    QList<ResponseTime> times;
+    qsizetype sent = 0;
+    qsizetype typed = 0;
+    for (const AlignedPair& step : score.alignment) {
+        const bool hasSent = isCharacter(step.sent);
+        const bool hasTyped = isCharacter(step.typed);
+        if (hasSent && hasTyped && sent < sentEnds.size() && typed < typedAt.size())
+            times.append({step.sent, typedAt[typed] - sentEnds[sent]});
+        sent += hasSent ? 1 : 0;
+        typed += hasTyped ? 1 : 0;
+    }
+    return times;
+}
+
+QList<CharacterResponse> slowestFirst(const QList<ResponseTime>& times) {
+    QList<CharacterResponse> each;
+    for (const ResponseTime& t : times) {
+        auto found = std::find_if(each.begin(), each.end(), [&](const CharacterResponse& r) { return r.character == t.sent; });
+        if (found == each.end()) {
+            each.append({t.sent, 1, t.ms});
+            continue;
+        }
+        found->meanMs = (found->meanMs * found->count + t.ms) / (found->count + 1);
+        ++found->count;
+    }
+    std::stable_sort(each.begin(), each.end(), [](const CharacterResponse& a, const CharacterResponse& b) { return a.meanMs > b.meanMs; });
+    return each;
+}
+
 double paperCopyFraction(int sentCharacters, int errors) {
     if (sentCharacters <= 0) return 1.0;
     const int right = std::clamp(sentCharacters - std::max(errors, 0), 0, sentCharacters);

@@ -41,6 +41,26 @@ struct CopyScore {
 // line ends counts as one blank; blanks are aligned (so that groups stay apart) but not scored.
 CopyScore scoreCopy(const QString& sent, const QString& typed);
 
+// How long after a sent character ended its key was typed (for the characters typed for one,
+// right or wrong), in milliseconds.
+struct ResponseTime {
+    QChar sent;
+    double ms = 0;
+    friend bool operator==(const ResponseTime&, const ResponseTime&) = default;
+};
+// `sentEndsMs` holds when each character of the sent text ended, `typedAtMs` when each character
+// of the answer was typed (blanks left out of both, in their order), on one clock. Lists too
+// short for the score leave the characters they lack out.
+QList<ResponseTime> responseTimes(const CopyScore& score, const QList<double>& sentEndsMs, const QList<double>& typedAtMs);
+
+// Each character's mean response time, the slowest first.
+struct CharacterResponse {
+    QChar character;
+    int count = 0;
+    double meanMs = 0;
+};
+QList<CharacterResponse> slowestFirst(const QList<ResponseTime>& times);
+
 // Copy on paper: the user counts their own errors. The share right, from 0 to 1; more errors
 // than characters gives 0, a negative count is taken as none.
 double paperCopyFraction(int sentCharacters, int errors);

@@ -102,6 +102,20 @@ QList<CharacterErrorRate> errorRates(const QList<PracticeRun>& runs) {
     return rates;
 }
 
+QList<PracticeRun> runsOf(const QList<PracticeRun>& runs, Alphabet alphabet) {
+    QList<PracticeRun> of;
+    for (const PracticeRun& run : runs)
+        if (run.alphabet == alphabet) of.append(run);
+    return of;
+}
+
+QMap<int, QList<LessonScore>> scoresPerLesson(const QList<PracticeRun>& runs, const QString& mode) {
+    QMap<int, QList<LessonScore>> scores;
+    for (const PracticeRun& run : runs)
+        if (mode.isEmpty() || run.mode == mode) scores[run.lesson].append({run.when, run.fraction});
+    return scores;
+}
+
 QHash<QChar, double> weightsTowardsMisses(const QList<CharacterErrorRate>& rates) {
     QHash<QChar, double> weights;
     for (const CharacterErrorRate& r : rates) weights.insert(r.character, 1 + MissedWeight * r.rate());

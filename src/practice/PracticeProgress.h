@@ -23,7 +23,7 @@ struct CharacterTally {
 
 struct PracticeRun {
     QDateTime when;               // in UTC
-    QString mode;                 // "copy", "paper" (copy on paper), "send"
+    QString mode;                 // "copy", "paper" (copy on paper), "head" (head copy), "send"
     Alphabet alphabet = Alphabet::Latin;
     int lesson = 1;
     double fraction = 0;          // the share right, 0 .. 1
@@ -42,6 +42,17 @@ struct CharacterErrorRate {
 };
 // Every character sent in `runs`, the worst first (then the more often sent, then in Unicode order).
 QList<CharacterErrorRate> errorRates(const QList<PracticeRun>& runs);
+// The runs of one alphabet, in their order.
+QList<PracticeRun> runsOf(const QList<PracticeRun>& runs, Alphabet alphabet);
+// The score of each run of a lesson over time: lesson by lesson, each run's time and share right,
+// in the order of the runs; `mode` "" for every mode, else only runs of that mode.
+struct LessonScore {
+    QDateTime when;
+    double fraction = 0;
+    friend bool operator==(const LessonScore&, const LessonScore&) = default;
+};
+QMap<int, QList<LessonScore>> scoresPerLesson(const QList<PracticeRun>& runs, const QString& mode = {});
+
 // How often to draw each character of a next practice text: 1 for one never missed, up to
 // 1 + MissedWeight for one always missed, so that the misses come round more often.
 inline constexpr double MissedWeight = 4;

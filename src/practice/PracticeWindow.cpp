@@ -3,6 +3,7 @@
 #include "engine/ConversionPass.h"
 #include "engine/DictionaryEngine.h"
 #include "engine/MorseForms.h"
+#include "keyer/KeyerSettings.h"
 #include "platform/ErrorInfo.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/Announcement.h"
@@ -11,7 +12,12 @@
 #include "platform/ui/WindowHost.h"
 #include "practice/CopyScore.h"
 #include "practice/KochCourse.h"
+#include "practice/PracticeAnnouncement.h"
+#include "practice/PracticeKey.h"
+#include "practice/PracticeSound.h"
 #include "practice/PracticeText.h"
+#include "practice/ProgressDialog.h"
+#include "practice/TimingDialog.h"
 #include "sound/SoundSettings.h"
 
 #include <QCheckBox>
@@ -28,6 +34,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QTextCursor>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -71,23 +78,34 @@ PracticeWindow* PracticeWindow::showFor(ui::WindowHost& host, sound::AudioOutput
 PracticeWindow::PracticeWindow(ui::WindowHost& host, sound::AudioOutputFactory outputs, QString progressPath,
                                QWidget* parent)
     : QWidget(parent, Qt::Window), host_(host), progress_(std::move(progressPath)),
-      player_(std::make_unique<sound::MorsePlayer>(std::move(outputs))) {
+      player_(std::make_unique<sound::MorsePlayer>(outputs)), sidetone_(std::make_unique<sound::Sidetone>(outputs)) {
     setObjectName(QStringLiteral("frmPractice"));
     ui::addHelpKey(this, host_, QStringLiteral("practice.html"));
     build();
     translate();
     showProgressProblem(progress_.load());
     alphabetChanged();
+    modeChanged();
     setRunning(false);
     awaitPaperCount(false);
-    connect(player_.get(), &sound::MorsePlayer::finished, this, [this] { scoreTimer_->start(); });
+    connect(player_.get(), &sound::MorsePlayer::finished, this, [this] {
+        soundEnded();
+        scoreTimer_->start();
+    });
     connect(player_.get(), &sound::MorsePlayer::errorOccurred, this,
             [this](sound::AudioError, const QString& detail) { playerFailed(detail); });
 }
 
-PracticeWindow::~PracticeWindow() = default;
+// The key outlives the members its signals reach.
+PracticeWindow::~PracticeWindow() {
+    key_->disconnect(this);
+    key_->end();
+}
 
 void PracticeWindow::build() {
+    cboMode = new QComboBox(this);
+    cboMode->setObjectName(QStringLiteral("cboMode"));
+    cboMode->addItems({QStringLiteral("Copy"), QStringLiteral("Send")});
     cboAlphabet = new QComboBox(this);
     cboAlphabet->setObjectName(QStringLiteral("cboAlphabet"));
     cboAlphabet->addItems({QStringLiteral("Latin"), QStringLiteral("Russian")});
@@ -108,6 +126,8 @@ void PracticeWindow::build() {
                             DefaultFarnsworthWpm);
     chkPaper = new QCheckBox(this);
     chkPaper->setObjectName(QStringLiteral("chkPaper"));
+    chkHead = new QCheckBox(this);
+    chkHead->setObjectName(QStringLiteral("chkHead"));
     spnErrors = spinBox(this, "spnErrors", 0, 0, 0);
     cmdScorePaper = new QPushButton(this);
     cmdScorePaper->setObjectName(QStringLiteral("cmdScorePaper"));
@@ -126,10 +146,22 @@ void PracticeWindow::build() {
     lblResult->setObjectName(QStringLiteral("lblResult"));
     lblResult->setWordWrap(true);
     lblResult->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    cmdKey = new QPushButton(this);
+    cmdKey->setObjectName(QStringLiteral("cmdKey"));
+    clock_ = keyer::machineKeyClock();
+    key_ = new PracticeKey(cmdKey, clock_, this);
+    cmdTiming = new QPushButton(this);
+    cmdTiming->setObjectName(QStringLiteral("cmdTiming"));
+    cmdTiming->setEnabled(false);
+    cmdProgress = new QPushButton(this);
+    cmdProgress->setObjectName(QStringLiteral("cmdProgress"));
     scoreTimer_ = new QTimer(this);
     scoreTimer_->setObjectName(QStringLiteral("tmrScore"));
     scoreTimer_->setSingleShot(true);
     scoreTimer_->setInterval(ScoreAfterEndMs);
+    heardTimer_ = new QTimer(this);
+    heardTimer_->setObjectName(QStringLiteral("tmrHeard"));
+    heardTimer_->setInterval(HeardIntervalMs);
 
     auto* form = new QFormLayout;
     auto row = [&](const char* name, QWidget* field, QLayout* fields = nullptr) {
@@ -139,7 +171,16 @@ void PracticeWindow::build() {
         if (fields) form->addRow(caption, fields);
         else form->addRow(caption, field);
     };
-    row("lblAlphabet", cboAlphabet);
+    // The mode and the alphabet on one line, so that the window fits a small screen.
+    auto* modeAndAlphabet = new QHBoxLayout;
+    modeAndAlphabet->addWidget(cboMode);
+    auto* alphabetCaption = new QLabel(this);
+    alphabetCaption->setObjectName(QStringLiteral("lblAlphabet"));
+    alphabetCaption->setBuddy(cboAlphabet);
+    modeAndAlphabet->addWidget(alphabetCaption);
+    modeAndAlphabet->addWidget(cboAlphabet);
+    modeAndAlphabet->addStretch(1);
+    row("lblMode", cboMode, modeAndAlphabet);
     row("lblOrder", txtOrder);
     auto* lesson = new QHBoxLayout;
     lesson->addWidget(spnLesson);
@@ -164,12 +205,18 @@ void PracticeWindow::build() {
     speeds->addWidget(spnFarnsworth);
     speeds->addStretch(1);
     row("lblWPM", spnWPM, speeds);
-    form->addRow(QString(), chkPaper);
+    auto* copyWays = new QHBoxLayout;
+    copyWays->addWidget(chkPaper);
+    copyWays->addWidget(chkHead);
+    copyWays->addStretch(1);
+    form->addRow(QString(), copyWays);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(cmdPlay);
     buttons->addWidget(cmdStop);
+    buttons->addWidget(cmdTiming);
     buttons->addStretch(1);
+    buttons->addWidget(cmdProgress);
 
     auto* answerCaption = new QLabel(this);
     answerCaption->setObjectName(QStringLiteral("lblAnswer"));
@@ -190,6 +237,7 @@ void PracticeWindow::build() {
     copies->addWidget(txtSent, 1, 1);
     copies->setRowStretch(1, 1);
     layout->addLayout(copies, 1);
+    layout->addWidget(cmdKey);
     auto* paper = new QHBoxLayout;
     auto* errorsCaption = new QLabel(this);
     errorsCaption->setObjectName(QStringLiteral("lblErrors"));
@@ -207,14 +255,36 @@ void PracticeWindow::build() {
     }
     resize(QSize(600, 520).boundedTo(ui::roomForDialogs(this)).expandedTo(minimumSizeHint()));
 
+    // Tab goes as the window shows its controls, top to bottom and left to right.
+    QWidget* const order[] = {cboMode, cboAlphabet, txtOrder, spnLesson, spnGroup, spnLength, cboUnit, spnWPM,
+                              spnFarnsworth, chkPaper, chkHead, cmdPlay, cmdStop, cmdTiming, cmdProgress,
+                              txtAnswer, txtSent, cmdKey, spnErrors, cmdScorePaper, lblResult};
+    for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
+
+    connect(cboMode, &QComboBox::currentIndexChanged, this, &PracticeWindow::modeChanged);
     connect(cboAlphabet, &QComboBox::currentIndexChanged, this, &PracticeWindow::alphabetChanged);
     connect(txtOrder, &QLineEdit::editingFinished, this, &PracticeWindow::orderEdited);
     connect(spnLesson, &QSpinBox::valueChanged, this, &PracticeWindow::lessonChanged);
     connect(cmdPlay, &QPushButton::clicked, this, &PracticeWindow::play);
     connect(cmdStop, &QPushButton::clicked, this, &PracticeWindow::stopAndScore);
     connect(cmdScorePaper, &QPushButton::clicked, this, &PracticeWindow::scorePaperCopy);
-    connect(chkPaper, &QCheckBox::toggled, txtAnswer, &QWidget::setDisabled);
+    connect(chkPaper, &QCheckBox::toggled, this, [this] { copyWayChosen(chkPaper); });
+    connect(chkHead, &QCheckBox::toggled, this, [this] { copyWayChosen(chkHead); });
+    connect(heardTimer_, &QTimer::timeout, this, &PracticeWindow::showHeardGroups);
+    connect(txtAnswer->document(), &QTextDocument::contentsChange, this, &PracticeWindow::answerChanged);
     connect(scoreTimer_, &QTimer::timeout, this, &PracticeWindow::score);
+    connect(cmdTiming, &QPushButton::clicked, this, &PracticeWindow::showTiming);
+    connect(cmdProgress, &QPushButton::clicked, this, &PracticeWindow::showProgress);
+    connect(key_, &PracticeKey::keyed, this, &PracticeWindow::showKeyedLetters);
+    connect(key_, &PracticeKey::keyMoved, this, [this](bool down) {
+        if (down) sidetone_->keyDown();
+        else sidetone_->keyUp();
+    });
+    // The key keys on without its tone; said once a run.
+    connect(sidetone_.get(), &sound::Sidetone::errorOccurred, this, [this](sound::AudioError, const QString& detail) {
+        const QString told = text("NoSidetone", QStringLiteral("The key's tone cannot be heard: no sound device works."));
+        addToResult(detail.isEmpty() ? told : told + u'\n' + detail);
+    });
 }
 
 QString PracticeWindow::text(const char* key, const QString& builtIn) const {
@@ -225,19 +295,40 @@ QString PracticeWindow::text(const char* key, const QString& builtIn) const {
 void PracticeWindow::translate() {
     setWindowTitle(text("Title", QStringLiteral("Practice")));
     const std::pair<const char*, const char*> captions[] = {
-        {"lblAlphabet", "&Alphabet:"}, {"lblOrder", "Course or&der:"}, {"lblLesson", "&Lesson:"},        {"lblGroup", "&Group length:"},
+        {"lblMode", "&Mode:"}, {"lblAlphabet", "&Alphabet:"}, {"lblOrder", "Course or&der:"}, {"lblLesson", "&Lesson:"},        {"lblGroup", "&Group length:"},
         {"lblLength", "&Run length:"}, {"lblWPM", "Character &speed:"}, {"lblFarnsworth", "&Overall speed:"},
-        {"lblAnswer", "&What you hear:"}, {"lblSent", "What was sent:"},
-        {"lblErrors", "&Errors on paper:"},
+        {"lblErrors", "&Errors you counted:"},
     };
     for (const auto& [name, builtIn] : captions) {
         if (auto* caption = findChild<QLabel*>(QString::fromLatin1(name)))
             caption->setText(text(name, QString::fromLatin1(builtIn)));
     }
-    cmdPlay->setText(text("cmdPlay", QStringLiteral("&Play")));
+    const bool sending = mode() == Mode::Send;
+    auto caption = [this](const char* name, const QString& text) {
+        if (auto* label = findChild<QLabel*>(QString::fromLatin1(name))) label->setText(text);
+    };
+    caption("lblAnswer", sending ? text("lblKeyed", QStringLiteral("What you keyed:"))
+                                 : text("lblAnswer", QStringLiteral("&What you hear:")));
+    caption("lblSent", sending ? text("lblToSend", QStringLiteral("Key this:"))
+                               : text("lblSent", QStringLiteral("What was sent:")));
+    cmdPlay->setText(sending ? text("cmdBegin", QStringLiteral("&Begin")) : text("cmdPlay", QStringLiteral("&Play")));
+    cmdKey->setText(text("cmdKey", QStringLiteral("&Key: Space or a mouse button, or the Ctrl keys as paddles")));
+    // A checkable button: screen readers tell whether it is down.
+    cmdKey->setAccessibleName(text("cmdKeyName", QStringLiteral("Practice key")));
+    cmdKey->setAccessibleDescription(text("cmdKeyDescription",
+        QStringLiteral("Hold Space or a mouse button to key; the left Ctrl key keys dots, the right one dashes")));
+    cmdTiming->setText(text("cmdTiming", QStringLiteral("T&iming...")));
+    cmdProgress->setText(text("cmdProgress", QStringLiteral("Yo&ur Progress...")));
+    cboMode->setItemText(0, text("Copy", QStringLiteral("Copy")));
+    cboMode->setItemText(1, text("Send", QStringLiteral("Send")));
     cmdStop->setText(text("cmdStop", QStringLiteral("S&top and score")));
     cmdScorePaper->setText(text("cmdScorePaper", QStringLiteral("S&core")));
-    chkPaper->setText(text("chkPaper", QStringLiteral("Cop&y on paper (count your own errors)")));
+    chkPaper->setText(text("chkPaper", QStringLiteral("Cop&y on paper")));
+    chkPaper->setToolTip(text("chkPaperTip", QStringLiteral("Write what you hear on paper and count your own errors after the run")));
+    chkHead->setText(text("chkHead", QStringLiteral("&Head copy")));
+    chkHead->setToolTip(text("chkHeadTip",
+        QStringLiteral("Write nothing: each group is shown once it has played; count your own errors after the run")));
+    for (QCheckBox* box : {chkPaper, chkHead}) box->setAccessibleDescription(box->toolTip());
     cboAlphabet->setItemText(0, text("Latin", QStringLiteral("Latin")));
     cboAlphabet->setItemText(1, text("Russian", QStringLiteral("Russian")));
     cboUnit->setItemText(0, text("Characters", QStringLiteral("characters")));
@@ -245,8 +336,10 @@ void PracticeWindow::translate() {
     // The language files drop a leading blank, so the suffix gets its own here.
     spnWPM->setSuffix(u' ' + text("WpmSuffix", QStringLiteral("WPM")));
     spnFarnsworth->setSuffix(spnWPM->suffix());
-    for (QWidget* field : {static_cast<QWidget*>(cboUnit), static_cast<QWidget*>(txtSent), static_cast<QWidget*>(lblResult)})
+    for (QWidget* field : {static_cast<QWidget*>(cboUnit), static_cast<QWidget*>(lblResult)})
         field->setAccessibleName(text(field->objectName().toLatin1().constData(), field->objectName()));
+    txtSent->setAccessibleName(sending ? text("txtToSend", QStringLiteral("Text to key")) : text("txtSent", QStringLiteral("What was sent")));
+    txtAnswer->setAccessibleName(sending ? text("txtKeyed", QStringLiteral("What you keyed")) : QString());
     lessonChanged();
 }
 
@@ -256,6 +349,8 @@ void PracticeWindow::changeEvent(QEvent* event) {
 }
 
 void PracticeWindow::closeEvent(QCloseEvent* event) {
+    endSending();
+    heardTimer_->stop();
     player_->stop();
     scoreTimer_->stop();
     running_ = false;
@@ -293,7 +388,7 @@ void PracticeWindow::orderEdited() {
     }
     const practice::OrderCheck check = practice::checkOrder(order);
     if (check) {
-        lblResult->setText(check.problem == practice::OrderProblem::TooShort
+        showResult(check.problem == practice::OrderProblem::TooShort
                                ? text("OrderTooShort", QStringLiteral("A course needs two characters at least."))
                                : text("OrderRepeats", QStringLiteral("The order holds %1 twice.")).arg(check.character));
         txtOrder->setText(progress_.order(alphabet()));
@@ -306,28 +401,131 @@ void PracticeWindow::orderEdited() {
 }
 
 std::optional<QString> PracticeWindow::morseOf(const QString& plain, QString& problem) const {
-    DictionaryEngine dictionary;
+    engine::DictionaryEngine dictionary;
     const QString file = QDir(host_.programFolder()).filePath(practice::dictionaryFileFor(alphabet()));
     if (const auto failed = dictionary.load(file)) {
         problem = failed->description;
         return std::nullopt;
     }
     try {
-        const ConversionPass pass(dictionary, nullptr, DictionaryEngine::ModeLeftToRight, morse::Layout::Spaced);
+        const engine::ConversionPass pass(dictionary, nullptr, engine::PairDirection::LeftToRight, engine::morse::Layout::Spaced);
         if (pass.firstUnknown(plain)) {
             problem = text("NoCode", QStringLiteral("The dictionary has no code for a character of the lesson."));
             return std::nullopt;
         }
-        return morse::plainSpaces(pass.run(plain));
+        return engine::morse::plainSpaces(pass.run(plain));
     } catch (const RaisedError& error) {
         problem = error.info().description;
         return std::nullopt;
     }
 }
 
-void PracticeWindow::play() {
-    player_->stop();
-    scoreTimer_->stop();
+PracticeWindow::Mode PracticeWindow::mode() const { return cboMode->currentIndex() == 1 ? Mode::Send : Mode::Copy; }
+
+void PracticeWindow::setKeyClock(std::shared_ptr<keyer::KeyClock> clock) {
+    clock_ = clock;
+    key_->setClock(std::move(clock));
+}
+
+double PracticeWindow::heardMs() const {
+    if (player_->state() != sound::MorsePlayer::State::Stopped) return player_->playedMs();
+    if (!soundEndedAt_) return running_ ? 0 : soundMs_;
+    return soundMs_ + double((clock_->now() - *soundEndedAt_).count()) / 1000;
+}
+
+void PracticeWindow::soundEnded() {
+    soundEndedAt_ = clock_->now();
+    heardTimer_->stop();
+    showHeardGroups();
+    practice::announceLines(host_, lblResult, text("RunEnded", QStringLiteral("The sound has ended.")));
+}
+
+// Copied on paper or in the head, nothing is typed: the user counts their own errors.
+bool PracticeWindow::countingOwnErrors() const { return chkPaper->isChecked() || chkHead->isChecked(); }
+
+void PracticeWindow::copyWayChosen(QCheckBox* chosen) {
+    if (chosen->isChecked()) {
+        QCheckBox* other = chosen == chkPaper ? chkHead : chkPaper;
+        const QSignalBlocker quiet(other);
+        other->setChecked(false);
+    }
+    txtAnswer->setEnabled(mode() == Mode::Send || !countingOwnErrors());
+}
+
+// Head copy: each group of the text is shown once its last character has been heard.
+void PracticeWindow::showHeardGroups() {
+    if (!running_ || !chkHead->isChecked() || mode() != Mode::Copy) return;
+    const double heard = heardMs();
+    QStringList shown;
+    qsizetype character = 0;
+    for (const QString& group : sent_.split(u' ', Qt::SkipEmptyParts)) {
+        character += group.size();
+        if (character > sentEndsMs_.size() || sentEndsMs_[character - 1] > heard) break;
+        shown << group;
+    }
+    const QString text = shown.join(u' ');
+    if (txtSent->toPlainText() != text) txtSent->setPlainText(text);
+}
+
+// Each character typed into the answer is timed as it comes, on the sound's time.
+void PracticeWindow::answerChanged(int position, int removed, int added) {
+    if (mode() != Mode::Copy) return;
+    const qsizetype at = std::clamp<qsizetype>(position, 0, typedAtMs_.size());
+    typedAtMs_.remove(at, std::min<qsizetype>(removed, typedAtMs_.size() - at));
+    const double now = heardMs();
+    for (int i = 0; i < added; ++i) typedAtMs_.insert(at, now);
+    // The document's count may differ by its closing paragraph mark; its text decides.
+    typedAtMs_.resize(txtAnswer->document()->characterCount() - 1, now);
+}
+
+QStringList PracticeWindow::responseLines(const practice::CopyScore& result) const {
+    const QString answer = txtAnswer->toPlainText();
+    QList<double> typed;
+    for (qsizetype i = 0; i < answer.size() && i < typedAtMs_.size(); ++i)
+        if (!answer[i].isSpace()) typed << typedAtMs_[i];
+    const QList<practice::ResponseTime> times = practice::responseTimes(result, sentEndsMs_, typed);
+    if (times.isEmpty()) return {};
+    double total = 0;
+    for (const practice::ResponseTime& t : times) total += t.ms;
+    QStringList slowest;
+    for (const practice::CharacterResponse& c : practice::slowestFirst(times)) {
+        if (slowest.size() == 3) break;
+        slowest << QStringLiteral("%1 %2 ms").arg(c.character).arg(std::lround(c.meanMs));
+    }
+    return {text("Response", QStringLiteral("Typed %1 ms after each character on average; slowest: %2"))
+                .arg(std::lround(total / double(times.size())))
+                .arg(slowest.join(QStringLiteral(", ")))};
+}
+
+TimingDialog* PracticeWindow::timingWindow() const {
+    return findChild<TimingDialog*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+ProgressDialog* PracticeWindow::progressWindow() const {
+    return findChild<ProgressDialog*>(QString(), Qt::FindDirectChildrenOnly);
+}
+
+void PracticeWindow::showProgress() { ProgressDialog::showFor(host_, this, progress_, alphabet()); }
+
+// Copying plays the text, with the speeds and the paper copy; sending shows it and keys it.
+void PracticeWindow::modeChanged() {
+    const bool sending = mode() == Mode::Send;
+    chkPaper->setVisible(!sending);
+    chkHead->setVisible(!sending);
+    spnFarnsworth->setEnabled(!sending && !running_);
+    cmdKey->setVisible(sending);
+    cmdKey->setEnabled(false);
+    cmdTiming->setVisible(sending);
+    for (QWidget* paper : std::initializer_list<QWidget*>{spnErrors, cmdScorePaper, findChild<QLabel*>(QStringLiteral("lblErrors"))})
+        paper->setVisible(!sending);
+    txtAnswer->setReadOnly(sending);
+    txtAnswer->setEnabled(sending || !countingOwnErrors());
+    translate();
+}
+
+// The practice text of the next run: groups of the lesson's characters, its new ones first,
+// weighted towards the characters missed so far.
+QString PracticeWindow::nextPracticeText() {
     const practice::KochCourse koch = course();
     const int lesson = spnLesson->value();
     practice::GroupOptions options;
@@ -340,12 +538,22 @@ void PracticeWindow::play() {
     options.characterCount = practice::charactersIn({unit, double(spnLength->value())}, overallWpm);
     options.seed = static_cast<quint32>(QDateTime::currentMSecsSinceEpoch());
     options.weights = practice::weightsTowardsMisses(practice::errorRates(progress_.runs()));
-    const QString groups = practice::randomGroups(options);
+    return practice::randomGroups(options);
+}
 
+void PracticeWindow::play() {
+    player_->stop();
+    scoreTimer_->stop();
+    endSending();
+    const QString groups = nextPracticeText();
+    if (mode() == Mode::Send) {
+        beginSending(groups);
+        return;
+    }
     QString problem;
     const std::optional<QString> morse = morseOf(groups, problem);
     if (!morse) {
-        lblResult->setText(problem);
+        showResult(problem);
         return;
     }
     sound::ToneSettings tone = sound::SoundSettings::read(host_.settings()).tone();
@@ -354,20 +562,98 @@ void PracticeWindow::play() {
     player_->setSettings(tone);
     player_->setForm(sound::MorseForm::Spaced);
     sent_ = groups;
+    sentEndsMs_ = practice::characterEndsMs(*morse, tone);
+    soundMs_ = double(sound::MorseLength::of(*morse, tone.clamped(), sound::MorseForm::Spaced)) * 1000 /
+               tone.clamped().sampleRate;
+    soundEndedAt_.reset();
     awaitPaperCount(false);
     txtAnswer->clear();
+    typedAtMs_.clear();
     txtSent->clear();
     lblResult->clear();
     running_ = true;
     setRunning(true);
-    if (!chkPaper->isChecked()) txtAnswer->setFocus();
+    if (!countingOwnErrors()) txtAnswer->setFocus();
     // A device that is missing or refuses is told by errorOccurred.
-    player_->play(*morse);
+    if (player_->play(*morse) && chkHead->isChecked()) heardTimer_->start();
+}
+
+// The text is shown and keyed on the window's key; the letters read from it appear as keyed.
+void PracticeWindow::beginSending(const QString& toKey) {
+    QString problem;
+    practice::Reading reading = morseReading(problem);
+    if (!reading) {
+        showResult(problem);
+        return;
+    }
+    reading_ = std::move(reading);
+    sent_ = toKey;
+    txtSent->setPlainText(toKey);
+    txtAnswer->clear();
+    lblResult->clear();
+    running_ = true;
+    setRunning(true);
+    const keyer::KeyerSettings stored = keyer::KeyerSettings::read(host_.settings());
+    const sound::SoundSettings sound = sound::SoundSettings::read(host_.settings());
+    sidetone_->setTone(sound.sidetoneTone());
+    if (sound.sidetone) sidetone_->setEnabled(true);
+    key_->begin(spnWPM->value(), [&stored](keyer::MorseKeyer& keyer, keyer::KeyTime now) { stored.applyTo(keyer, now); });
+    cmdKey->setFocus(Qt::OtherFocusReason);
+    practice::announceLines(host_, txtSent, text("SendThis", QStringLiteral("Key this: %1")).arg(toKey));
+}
+
+void PracticeWindow::showKeyedLetters() {
+    txtAnswer->setPlainText(practice::lettersOf(key_->notation(), reading_));
+    txtAnswer->moveCursor(QTextCursor::End);
+}
+
+// What each character's code reads as in the alphabet's dictionary: "" for a code it has not.
+practice::Reading PracticeWindow::morseReading(QString& problem) const {
+    auto dictionary = std::make_shared<engine::DictionaryEngine>();
+    const QString file = QDir(host_.programFolder()).filePath(practice::dictionaryFileFor(alphabet()));
+    if (const auto failed = dictionary->load(file)) {
+        problem = failed->description;
+        return {};
+    }
+    try {
+        auto pass = std::make_shared<engine::ConversionPass>(*dictionary, nullptr, engine::PairDirection::RightToLeft,
+                                                             engine::morse::Layout::Spaced);
+        return [dictionary, pass](const QString& code) -> QString {
+            QStringList elements;
+            for (QChar element : code) elements << QString(element);
+            const QString spaced = elements.join(u' ');
+            if (pass->firstUnknown(spaced)) return {};
+            const QString letter = pass->run(spaced).trimmed();
+            return letter.contains(u' ') ? QString() : letter;
+        };
+    } catch (const RaisedError& error) {
+        problem = error.info().description;
+        return {};
+    }
+}
+
+void PracticeWindow::endSending() {
+    key_->end();
+    sidetone_->setEnabled(false);
+}
+
+void PracticeWindow::scoreSending() {
+    endSending();
+    showKeyedLetters();
+    const practice::CopyScore result = practice::scoreCopy(sent_, txtAnswer->toPlainText());
+    finishRun(QStringLiteral("send"), result.fraction(), practice::talliesOf(result), scoreLines(result));
+    cmdTiming->setEnabled(true);
+    showTiming();
+}
+
+void PracticeWindow::showTiming() {
+    TimingDialog::showFor(host_, this, key_->transitions(), key_->heardDotMicroseconds(), reading_);
 }
 
 void PracticeWindow::stopAndScore() {
     player_->stop();
     scoreTimer_->stop();
+    heardTimer_->stop();
     score();
 }
 
@@ -375,14 +661,24 @@ void PracticeWindow::score() {
     if (!running_) return;
     running_ = false;
     setRunning(false);
+    if (mode() == Mode::Send) {
+        scoreSending();
+        return;
+    }
+    heardTimer_->stop();
     txtSent->setPlainText(sent_);
-    if (chkPaper->isChecked()) {
+    if (countingOwnErrors()) {
         awaitPaperCount(true);
         showResult(text("PaperCount", QStringLiteral("Count your errors against what was sent, then press Score.")));
         spnErrors->setFocus();
         return;
     }
     const practice::CopyScore result = practice::scoreCopy(sent_, txtAnswer->toPlainText());
+    finishRun(QStringLiteral("copy"), result.fraction(), practice::talliesOf(result),
+              scoreLines(result) + responseLines(result));
+}
+
+QStringList PracticeWindow::scoreLines(const practice::CopyScore& result) const {
     QStringList lines;
     lines << text("Result", QStringLiteral("%1 of %2 right (%3 %): %4 missed, %5 wrong, %6 added."))
                  .arg(result.right).arg(result.sent).arg(percentOf(result.fraction()))
@@ -392,20 +688,22 @@ void PracticeWindow::score() {
         for (const auto& c : result.confusions) taken << QStringLiteral("%1 → %2").arg(c.sent).arg(c.typed);
         lines << text("Confusions", QStringLiteral("Taken for another: %1")).arg(taken.join(QStringLiteral(", ")));
     }
-    finishRun(QStringLiteral("copy"), result.fraction(), practice::talliesOf(result), lines);
+    return lines;
 }
 
-// Copy on paper: the user's own count of errors. Which characters they were is not known, so
-// the run counts for the lesson and not for the characters' error rates.
+// Copy on paper or in the head: the user's own count of errors. Which characters they were is
+// not known, so the run counts for the lesson and not for the characters' error rates.
 void PracticeWindow::scorePaperCopy() {
     if (!awaitingPaper_) return;
     const int sent = practice::countCharacters(sent_);
     const double fraction = practice::paperCopyFraction(sent, spnErrors->value());
     awaitPaperCount(false);
     const int right = static_cast<int>(std::lround(fraction * sent));
-    QStringList lines{text("PaperResult", QStringLiteral("%1 of %2 right (%3 %) on paper."))
+    const bool head = chkHead->isChecked();
+    QStringList lines{(head ? text("HeadResult", QStringLiteral("%1 of %2 right (%3 %) in the head."))
+                            : text("PaperResult", QStringLiteral("%1 of %2 right (%3 %) on paper.")))
                           .arg(right).arg(sent).arg(percentOf(fraction))};
-    finishRun(QStringLiteral("paper"), fraction, {}, lines);
+    finishRun(head ? QStringLiteral("head") : QStringLiteral("paper"), fraction, {}, lines);
 }
 
 int PracticeWindow::percentOf(double fraction) {
@@ -416,10 +714,11 @@ int PracticeWindow::percentOf(double fraction) {
 void PracticeWindow::finishRun(const QString& mode, double fraction, const QMap<QChar, practice::CharacterTally>& tallies,
                                QStringList lines) {
     const int lesson = spnLesson->value();
-    const int next = course().lessonAfter(lesson, fraction);
+    // The course moves on by what is copied; a sending run is scored and kept only.
+    const int next = mode == QStringLiteral("send") ? lesson : course().lessonAfter(lesson, fraction);
     progress_.setLesson(alphabet(), next);
     if (next > lesson) lines << text("NextLesson", QStringLiteral("90 % or more: lesson %1 is next.")).arg(next);
-    else if (!practice::KochCourse::passes(fraction))
+    else if (!practice::KochCourse::passes(fraction) && mode != QStringLiteral("send"))
         lines << text("SameLesson", QStringLiteral("Below 90 %: practise lesson %1 again.")).arg(lesson);
     const auto problem =
         progress_.addRun({QDateTime::currentDateTimeUtc(), mode, alphabet(), lesson, fraction, tallies});
@@ -431,16 +730,21 @@ void PracticeWindow::finishRun(const QString& mode, double fraction, const QMap<
     if (!worst.isEmpty()) lines << text("Worst", QStringLiteral("Most missed so far: %1")).arg(worst.join(QStringLiteral(", ")));
     showResult(lines.join(u'\n'));
     showProgressProblem(problem);
+    // Charts that are open take the run in.
+    if (ProgressDialog* charts = progressWindow(); charts && charts->isVisible()) charts->setRuns(progress_.runs(), alphabet());
     if (next != lesson) spnLesson->setValue(next);
 }
 
-// The score is text the window writes by itself: screen readers are told it line by line,
-// unless View > Announce New Text is off.
+// What the window tells (a score, a problem) is text it writes by itself: screen readers are told
+// it too.
 void PracticeWindow::showResult(const QString& result) {
     lblResult->setText(result);
-    if (host_.settings().read(keys::section::Options, keys::AnnounceText, keys::DefaultAnnounceText) == QStringLiteral("0"))
-        return;
-    for (const QString& line : ui::spokenLines(result)) ui::announce(lblResult, 0, line);
+    practice::announceLines(host_, lblResult, result);
+}
+
+void PracticeWindow::addToResult(const QString& told) {
+    lblResult->setText(lblResult->text().isEmpty() ? told : lblResult->text() + u'\n' + told);
+    practice::announceLines(host_, lblResult, told);
 }
 
 void PracticeWindow::awaitPaperCount(bool waiting) {
@@ -456,7 +760,7 @@ void PracticeWindow::playerFailed(const QString& detail) {
     running_ = false;
     setRunning(false);
     const QString told = text("NoSound", QStringLiteral("The practice cannot be heard: no sound device works."));
-    lblResult->setText(detail.isEmpty() ? told : told + u'\n' + detail);
+    showResult(detail.isEmpty() ? told : told + u'\n' + detail);
 }
 
 void PracticeWindow::showProgressProblem(practice::PracticeProgress::Problem problem) {
@@ -481,12 +785,13 @@ void PracticeWindow::showProgressProblem(practice::PracticeProgress::Problem pro
         break;
     }
     if (told.isEmpty()) return;
-    lblResult->setText(lblResult->text().isEmpty() ? told : lblResult->text() + u'\n' + told);
+    addToResult(told);
 }
 
 void PracticeWindow::setRunning(bool running) {
     cmdStop->setEnabled(running);
     cmdPlay->setDefault(!running);
-    for (QWidget* w : std::initializer_list<QWidget*>{cboAlphabet, txtOrder, chkPaper, spnLesson, spnGroup, spnLength, cboUnit, spnWPM, spnFarnsworth})
+    for (QWidget* w : std::initializer_list<QWidget*>{cboMode, cboAlphabet, txtOrder, chkPaper, chkHead, spnLesson, spnGroup, spnLength, cboUnit, spnWPM})
         w->setEnabled(!running);
+    spnFarnsworth->setEnabled(!running && mode() == Mode::Copy);
 }

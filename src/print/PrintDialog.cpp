@@ -185,7 +185,7 @@ void PrintDialog::printDocument() {
     print::PrintService& printing = *host_.services().printing;
     const QString heading = host_.documentName() + QStringLiteral("\r\n");
     const double number = text::userNumber(txtCopys->text()).value_or(0);
-    if (number > 32767 || number < -32768) throw RaisedError({6, QStringLiteral("Tappograph"), QStringLiteral("Overflow")});
+    if (number > 32767 || number < -32768) throw RaisedError({errors::Overflow, QStringLiteral("Tappograph"), QStringLiteral("Overflow")});
     const int copies = int(std::lround(number));
 
     QString fileName;
@@ -199,7 +199,7 @@ void PrintDialog::printDocument() {
         }
         const std::optional<QString> chosen =
             host_.services().fileDialogs->saveFile(this, {text("Title"), QStringLiteral("PDF|*.pdf"), suggested});
-        if (!chosen) throw RaisedError({ui::CancelErrorNumber, QStringLiteral("Tappograph"), QStringLiteral("Cancel")});
+        if (!chosen) throw RaisedError({errors::Cancelled, QStringLiteral("Tappograph"), QStringLiteral("Cancel")});
         fileName = *chosen;
         if (QFileInfo(fileName).suffix().isEmpty()) fileName += QStringLiteral(".pdf");
     }
@@ -211,15 +211,15 @@ void PrintDialog::printDocument() {
     QPlainTextEdit* pane = host_.activePane();
     // The face the pane really shows: a stored face that is not installed falls back there to a
     // face of the same kind (fixed pitch), which the printer would not know to look for.
-    surface.FontName = QFontInfo(pane->font()).family();
-    surface.FontSize = pane->font().pointSizeF();
-    surface.Orientation = optBook->isChecked() ? print::Portrait : print::Landscape;
+    surface.fontName = QFontInfo(pane->font()).family();
+    surface.fontSize = pane->font().pointSizeF();
+    surface.orientation = optBook->isChecked() ? print::Portrait : print::Landscape;
     const QString document = heading + pane->toPlainText() + QStringLiteral("\r\n") + text("Endmark");
     for (int copy = 0; copy < copies; ++copy) {
-        surface.Print(document);
-        surface.NewPage();
+        surface.print(document);
+        surface.newPage();
     }
-    surface.EndDoc();
+    surface.endDocument();
 }
 
 void PrintDialog::printClicked() {
@@ -228,8 +228,8 @@ void PrintDialog::printClicked() {
         printDocument();
     } catch (const RaisedError& raised) {
         const ErrorInfo& error = raised.info();
-        if (error.number == ui::CancelErrorNumber) return;  // no file name for the PDF output: nothing printed
-        if (error.number == print::PrinterErrorNumber) {
+        if (error.number == errors::Cancelled) return;  // no file name for the PDF output: nothing printed
+        if (error.number == errors::Printer) {
             host_.services().messages->inform(this, text("PrErr") + QStringLiteral("\r\n") + error.description,
                                               ui::MsgIcon::Warning);
             return;

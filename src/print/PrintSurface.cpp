@@ -17,7 +17,7 @@ namespace {
 // Lines of Morse are wrapped at its gaps, never inside a character; other text at its spaces.
 std::vector<ui::WrapPlace> wrapPlaces(QStringView line) {
     std::vector<ui::WrapPlace> places;
-    for (const morse::LineStart& start : morse::lineStarts(line)) places.push_back({start.position, start.wordGap});
+    for (const engine::morse::LineStart& start : engine::morse::lineStarts(line)) places.push_back({start.position, start.wordGap});
     return places;
 }
 
@@ -30,14 +30,14 @@ PrintSurface::~PrintSurface() {
 }
 
 void PrintSurface::fail() {
-    throw RaisedError({PrinterErrorNumber, QStringLiteral("Printer"), QStringLiteral("Printer error")});
+    throw RaisedError({errors::Printer, QStringLiteral("Printer"), QStringLiteral("Printer error")});
 }
 
 void PrintSurface::begin() {
-    printer_.setPageOrientation(Orientation == Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
+    printer_.setPageOrientation(orientation == Landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
     if (!painter_.begin(&printer_)) fail();
-    font_ = QFont(FontName);
-    if (FontSize > 0) font_.setPointSizeF(FontSize);
+    font_ = QFont(fontName);
+    if (fontSize > 0) font_.setPointSizeF(fontSize);
     painter_.setFont(font_);
     const QRectF page = printer_.pageLayout().paintRectPixels(printer_.resolution());
     pageWidth_ = page.width();
@@ -77,18 +77,18 @@ void PrintSurface::printLine(const QString& line) {
     }
 }
 
-void PrintSurface::Print(const QString& text) {
+void PrintSurface::print(const QString& text) {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     QStringList lines = text.split(lineBreak);
     for (const QString& line : lines) printLine(line);
 }
 
-void PrintSurface::NewPage() {
+void PrintSurface::newPage() {
     if (!painter_.isActive()) begin();
     pageWanted_ = true;
 }
 
-void PrintSurface::EndDoc() {
+void PrintSurface::endDocument() {
     if (painter_.isActive() && !painter_.end()) fail();
 }
 

@@ -23,16 +23,16 @@ public:
     PrintSurface(const PrintSurface&) = delete;
     PrintSurface& operator=(const PrintSurface&) = delete;
 
-    QString FontName;
-    double FontSize = 10;
-    int Orientation = Portrait;
+    QString fontName;
+    double fontSize = 10;
+    Orientation orientation = Portrait;
 
     // Prints `text` from the current line on; each line break (CR LF, CR or LF) starts a new
     // line, and the text ends with one. Throws RaisedError 482 when the printer fails.
-    void Print(const QString& text);
-    void NewPage();
+    void print(const QString& text);
+    void newPage();
     // Hands the job to the printer. Throws RaisedError 482 when the printer fails.
-    void EndDoc();
+    void endDocument();
 
 private:
     void begin();

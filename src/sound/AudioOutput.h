@@ -21,7 +21,7 @@ enum class AudioError {
 
 // The audio-output seam: the one place where samples leave the program for a sound device.
 // The program uses the Qt Multimedia implementation (QtAudioOutput); tests use
-// test::FakeAudioOutput, which simulates a device that is missing, refuses or fails.
+// test::FakeAudioOutput (tests/support), which simulates a device that is missing, refuses or fails.
 class AudioOutput : public QObject {
     Q_OBJECT
 public:

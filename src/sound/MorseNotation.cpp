@@ -8,8 +8,13 @@ namespace {
 bool isLineBreak(QChar c) { return c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029); }
 bool isWordSeparator(QChar c) { return isLineBreak(c) || c == u'/' || c == u'|'; }
 
-constexpr std::int64_t kCharacterGap = 3;
-constexpr std::int64_t kWordGap = 7;
+constexpr std::int64_t kCharacterGap = engine::morse::units::CharacterGap;
+constexpr std::int64_t kWordGap = engine::morse::units::WordGap;
+
+MorseSymbol element(bool dot, qsizetype position) {
+    return dot ? MorseSymbol{MorseSymbol::Kind::Dot, engine::morse::units::Dot, position}
+               : MorseSymbol{MorseSymbol::Kind::Dash, engine::morse::units::Dash, position};
+}
 
 }  // namespace
 
@@ -112,7 +117,7 @@ void MorseReader::read(QStringView piece, const Emit& deliver) {
         const bool dot = isDot(c);
         if (dot || isDash(c)) {
             gapBefore(at, deliver);
-            deliver({dot ? MorseSymbol::Kind::Dot : MorseSymbol::Kind::Dash, dot ? 1 : 3, at});
+            deliver(element(dot, at));
             afterElement_ = true;
             continue;
         }
@@ -137,7 +142,7 @@ void MorseReader::finish(const Emit& deliver) {
 void MorseReader::endBlock(const Emit& deliver) {
     if (blockRun_ == 0) return;
     const bool dot = blockRun_ == 1;
-    deliver({dot ? MorseSymbol::Kind::Dot : MorseSymbol::Kind::Dash, dot ? 1 : 3, blockStart_});
+    deliver(element(dot, blockStart_));
     afterElement_ = true;
     blockRun_ = 0;
 }
@@ -146,7 +151,7 @@ void MorseReader::endBlock(const Emit& deliver) {
 // `elementPosition`.
 void MorseReader::gapBefore(qsizetype elementPosition, const Emit& deliver) {
     if (breakStart_ < 0) {
-        if (afterElement_) deliver({MorseSymbol::Kind::ElementGap, 1, elementPosition});
+        if (afterElement_) deliver({MorseSymbol::Kind::ElementGap, engine::morse::units::ElementGap, elementPosition});
         return;
     }
     const std::int64_t spaces = breakSpaces_;
@@ -158,7 +163,7 @@ void MorseReader::gapBefore(qsizetype elementPosition, const Emit& deliver) {
         } else if (breakHasOther_) {
             gap.units = std::max(spaces, kCharacterGap);
         } else if (spaces == 1) {
-            gap = {MorseSymbol::Kind::ElementGap, 1, breakStart_};
+            gap = {MorseSymbol::Kind::ElementGap, engine::morse::units::ElementGap, breakStart_};
         } else {
             gap.units = spaces;
         }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/MorseUnits.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -21,8 +23,8 @@ struct MorseSymbol {
     qsizetype position = 0;  // index in the text: the dot or dash, or the first character of the gap
 
     bool isMark() const { return kind == Kind::Dot || kind == Kind::Dash; }
-    // Five units of key-up or more end a word.
-    bool isWordGap() const { return kind == Kind::Spacing && units >= 5; }
+    // Key-up nearer the word gap than the character gap ends a word.
+    bool isWordGap() const { return kind == Kind::Spacing && units >= engine::morse::units::CharacterOrWordGap; }
 };
 
 // The two ways Morse is written.

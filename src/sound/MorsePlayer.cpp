@@ -81,6 +81,12 @@ void MorsePlayer::stop() {
     setState(State::Stopped);
 }
 
+double MorsePlayer::playedMs() const {
+    if (!output_) return 0;
+    const int rate = output_->format().sampleRate();
+    return rate > 0 ? double(output_->processedFrames()) * 1000 / rate : 0;
+}
+
 void MorsePlayer::setState(State state) {
     if (state_ == state) return;
     state_ = state;

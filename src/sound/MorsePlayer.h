@@ -50,6 +50,10 @@ public:
     // nothing has sounded yet.
     qsizetype position() const { return position_; }
 
+    // How much of the sound the device has played, in milliseconds: the time of the sound as
+    // it is heard. 0 while nothing plays.
+    double playedMs() const;
+
     AudioError error() const { return error_; }
     QString errorString() const { return errorString_; }
 

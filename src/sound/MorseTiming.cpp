@@ -39,10 +39,11 @@ MorseTiming::MorseTiming(const ToneSettings& settings) {
 std::int64_t MorseTiming::ticksOf(const MorseSymbol& symbol) const {
     switch (symbol.kind) {
     case MorseSymbol::Kind::Dot:
-    case MorseSymbol::Kind::ElementGap:
-        return unitTicks_;
+        return engine::morse::units::Dot * unitTicks_;
     case MorseSymbol::Kind::Dash:
-        return 3 * unitTicks_;
+        return engine::morse::units::Dash * unitTicks_;
+    case MorseSymbol::Kind::ElementGap:
+        return engine::morse::units::ElementGap * unitTicks_;
     case MorseSymbol::Kind::Spacing:
         return symbol.units * spacingUnitTicks_ + (symbol.isWordGap() ? extraWordTicks_ : 0);
     }

@@ -135,7 +135,7 @@ TEST_F(AboutAndHelpTest, F1InEveryWindowOpensTheHelpAtThatWindowsPage) {
         scripted.shell->programs.clear();
         std::unique_ptr<QWidget> opened = c.open ? c.open() : nullptr;
         QWidget* target = opened ? opened.get() : &win();
-        if (c.open && !opened) target = FindReplaceDialog::Open(win());
+        if (c.open && !opened) target = FindReplaceDialog::showDialog(win());
         target->show();
         target->activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(target));  // F1 is the active window's
@@ -212,7 +212,7 @@ TEST_F(AboutAndHelpTest, TheWebLinkOpensOnlyOnALeftClickReleasedOnIt) {
 TEST_F(AboutAndHelpTest, ACreditWithoutItsSectionKeepsItsSeparators) {
     folder.write(QStringLiteral("xx.ini"), "[frmMain]\r\nTitle=Tappograph\r\n");
     setLanguage(QStringLiteral("xx"));  // a language file without the credit's texts
-    EXPECT_EQ(about::TranslatorCredit(win()), QStringLiteral("\r\n\r\n ()"));
+    EXPECT_EQ(about::translatorCredit(win()), QStringLiteral("\r\n\r\n ()"));
 }
 
 TEST_F(AboutAndHelpTest, BothForumItemsOpenTheSupportTopic) {

@@ -50,7 +50,7 @@ TEST(HelpExamples, MorseExamplesReadAsThePagesSay) {
                 const ShippedPass pass(dictionary, prosigns);
                 EXPECT_EQ(pass.toText(morse), text);
                 if (m.captured(1) == "pre" || sent) {
-                    const morse::Layout layout = morse.endsWith("   ") ? morse::Layout::Spaced : morse::Layout::Compact;
+                    const engine::morse::Layout layout = morse.endsWith("   ") ? engine::morse::Layout::Spaced : engine::morse::Layout::Compact;
                     EXPECT_EQ(pass.toMorse(sent.value_or(text), layout), morse);
                 }
                 ++examples;

@@ -44,21 +44,21 @@ Outcome convert(const QStringList& arguments, const QByteArray& input = {}, cons
 QString delivered(const QString& name) { return QDir(testing_support::binDir()).filePath(name); }
 
 // What the program's conversion pass gives: the dictionary in `mode`, then pros.dic.
-QString likeThePass(const QString& text, const QString& dictionary, int16_t mode, bool prosigns) {
-    DictionaryEngine engine;
+QString likeThePass(const QString& text, const QString& dictionary, engine::PairDirection mode, bool prosigns) {
+    engine::DictionaryEngine engine;
     engine.clear();
     EXPECT_EQ(engine.load(dictionary), std::nullopt) << dictionary.toStdString();
-    DictionaryEngine prosignEngine;
+    engine::DictionaryEngine prosignEngine;
     prosignEngine.clear();
     EXPECT_EQ(prosignEngine.load(delivered("pros.dic")), std::nullopt);
-    return ConversionPass(engine, prosigns ? &prosignEngine : nullptr, mode).run(text);
+    return engine::ConversionPass(engine, prosigns ? &prosignEngine : nullptr, mode).run(text);
 }
 
 void storeFirstDictionary(const QString& file) {
     SettingsStore store;
     store.write(keys::section::Dics, keys::DCount, "1");
-    store.write(keys::section::Dics, keys::DicFileKey(1), file);
-    store.write(keys::section::Dics, keys::DicNameKey(1), "First");
+    store.write(keys::section::Dics, keys::dicFileKey(1), file);
+    store.write(keys::section::Dics, keys::dicNameKey(1), "First");
 }
 
 }  // namespace
@@ -69,8 +69,8 @@ TEST(ConvertTool, GivesWhatThePassGivesFromAFileOrStandardInput) {
     // Over a million characters: the converter spreads a long text over threads.
     for (int i = 0; i < 26000; ++i) text += QStringLiteral("sos, the quick brown fox %1. щука <ar>\n").arg(i);
     const QString file = dir.write("in.txt", text.toUtf8());
-    const QString morse = likeThePass(text, delivered("RuEnT.dic"), 1, true);
-    const QString compact = morse::compactForm(morse);
+    const QString morse = likeThePass(text, delivered("RuEnT.dic"), engine::PairDirection::LeftToRight, true);
+    const QString compact = engine::morse::compactForm(morse);
 
     struct Case {
         const char* name;
@@ -82,15 +82,15 @@ TEST(ConvertTool, GivesWhatThePassGivesFromAFileOrStandardInput) {
         {"file", {file}, {}, morse},
         {"standard input", {}, text.toUtf8(), morse},
         {"\"-\" is standard input", {"-"}, text.toUtf8(), morse},
-        {"Windows-1251 file", {dir.write("cp.txt", "\xF9\xF3\xEA\xE0")}, {}, likeThePass("щука", delivered("RuEnT.dic"), 1, true)},
-        {"no prosigns", {"--no-prosigns", file}, {}, likeThePass(text, delivered("RuEnT.dic"), 1, false)},
-        {"reverse", {"-r"}, morse.toUtf8(), likeThePass(morse, delivered("RuEnT.dic"), 2, true)},
-        {"reverse, compact", {"-r"}, compact.toUtf8(), likeThePass(compact, delivered("RuEnT.dic"), 2, true)},
+        {"Windows-1251 file", {dir.write("cp.txt", "\xF9\xF3\xEA\xE0")}, {}, likeThePass("щука", delivered("RuEnT.dic"), engine::PairDirection::LeftToRight, true)},
+        {"no prosigns", {"--no-prosigns", file}, {}, likeThePass(text, delivered("RuEnT.dic"), engine::PairDirection::LeftToRight, false)},
+        {"reverse", {"-r"}, morse.toUtf8(), likeThePass(morse, delivered("RuEnT.dic"), engine::PairDirection::RightToLeft, true)},
+        {"reverse, compact", {"-r"}, compact.toUtf8(), likeThePass(compact, delivered("RuEnT.dic"), engine::PairDirection::RightToLeft, true)},
         {"compact", {"--compact", file}, {}, compact},
         {"another dictionary", {"--dictionary", delivered("International.dic"), file}, {},
-         likeThePass(text, delivered("International.dic"), 1, true)},
+         likeThePass(text, delivered("International.dic"), engine::PairDirection::LeftToRight, true)},
     };
-    ASSERT_EQ(likeThePass(compact, delivered("RuEnT.dic"), 2, true), likeThePass(morse, delivered("RuEnT.dic"), 2, true));
+    ASSERT_EQ(likeThePass(compact, delivered("RuEnT.dic"), engine::PairDirection::RightToLeft, true), likeThePass(morse, delivered("RuEnT.dic"), engine::PairDirection::RightToLeft, true));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const bool dictionaryGiven = c.arguments.contains("--dictionary");
@@ -106,7 +106,7 @@ TEST(ConvertTool, DictionaryIsTheOptionElseTheFirstListedElseTheDefault) {
     const QString listed = dir.write("listed.dic", "a\r\nL\r\n");
     const QString chosen = dir.write("chosen.dic", "a\r\nC\r\n");
     // The first of the default list: International.dic, reading Latin letters back.
-    const QString defaultResult = likeThePass(".-", delivered("International.dic"), 2, false);
+    const QString defaultResult = likeThePass(".-", delivered("International.dic"), engine::PairDirection::RightToLeft, false);
     ASSERT_EQ(defaultResult, "A");
 
     EXPECT_EQ(convert({"-r", "--no-prosigns"}, ".-").out, defaultResult.toUtf8()) << "no list stored";
@@ -230,7 +230,7 @@ TEST(ConvertTool, ALongResultWaitsInATemporaryFile) {
     ASSERT_TRUE(QDir().mkpath(temporary));
     QByteArray text;
     while (text.size() < 10'000'000) text += "the quick brown fox jumps over the lazy dog, 1234567890.\n";
-    const QString morse = likeThePass(QString::fromUtf8(text), delivered("RuEnT.dic"), 1, true);
+    const QString morse = likeThePass(QString::fromUtf8(text), delivered("RuEnT.dic"), engine::PairDirection::LeftToRight, true);
     ASSERT_GT(morse.size(), 64 << 20) << "more than the converter holds in memory";
 
     const Outcome done = convert({}, text, {}, temporary);

@@ -173,7 +173,7 @@ TEST(ShippedDictionaries, EveryFileLoadsWithinTheLineLimits) {
         EXPECT_EQ(text::decode(bytes).encoding, text::Encoding::Utf8) << name;
         EXPECT_EQ(bytes.count("\n"), bytes.count("\r\n")) << name << ": CR LF line ends only";
 
-        DictionaryEngine engine;
+        engine::DictionaryEngine engine;
         engine.clear();
         const std::optional<ErrorInfo> error = engine.load(dataFile(name));
         EXPECT_FALSE(error.has_value()) << name << ": " << error->description.toStdString();

@@ -28,8 +28,8 @@ const Shipped kShipped[] = {
     {"RuEnT.dic", &WrittenFormCase::russianLatin},
 };
 
-int16_t modeOf(const WrittenFormCase& c) {
-    return c.toMorse ? DictionaryEngine::ModeLeftToRight : DictionaryEngine::ModeRightToLeft;
+engine::PairDirection modeOf(const WrittenFormCase& c) {
+    return c.toMorse ? engine::PairDirection::LeftToRight : engine::PairDirection::RightToLeft;
 }
 
 }  // namespace
@@ -40,10 +40,10 @@ TEST(WrittenForms, EachFormReadsWithEachShippedDictionary) {
         for (const WrittenFormCase& c : testing_support::writtenFormCases()) {
             SCOPED_TRACE(std::string(dictionary.file) + ", " + c.name);
             const WrittenFormResult& expected = c.*dictionary.result;
-            const ConversionPass pass = shipped.pass(modeOf(c));
+            const engine::ConversionPass pass = shipped.pass(modeOf(c));
             EXPECT_TRUE(pass.takesWrittenForms());
             EXPECT_EQ(pass.run(c.input), expected.text);
-            const std::optional<morse::Unknown> unknown = pass.firstUnknown(c.input);
+            const std::optional<engine::morse::Unknown> unknown = pass.firstUnknown(c.input);
             EXPECT_EQ(unknown ? unknown->message() : QString(), expected.unknown);
         }
     }
@@ -65,14 +65,14 @@ TEST(WrittenForms, ACharacterBeingKeyedIsReadAsItGrows) {
 TEST(WrittenForms, TheCompactFormWritesAndReadsTheSameMorse) {
     const ShippedPass international("International.dic");
     const QString spaced = international.toMorse("hi there");
-    EXPECT_EQ(morse::compactForm(spaced), ".... .. / - .... . .-. .");
-    EXPECT_EQ(international.toMorse("hi there", morse::Layout::Compact), ".... .. / - .... . .-. .");
-    EXPECT_EQ(morse::spacedForm(u".... .. / - .... . .-. ."), spaced);
-    EXPECT_EQ(morse::spacedForm(u"\u2584 \u2584 \u2584 \u2584   \u2584 \u2584       \u2584\u2584\u2584"),
+    EXPECT_EQ(engine::morse::compactForm(spaced), ".... .. / - .... . .-. .");
+    EXPECT_EQ(international.toMorse("hi there", engine::morse::Layout::Compact), ".... .. / - .... . .-. .");
+    EXPECT_EQ(engine::morse::spacedForm(u".... .. / - .... . .-. ."), spaced);
+    EXPECT_EQ(engine::morse::spacedForm(u"\u2584 \u2584 \u2584 \u2584   \u2584 \u2584       \u2584\u2584\u2584"),
               ". . . .   . .       -   ")
         << "the block form";
-    EXPECT_EQ(morse::compactForm(u"\u2584 \u2584\u2584\u2584   \u2584\u2584\u2584"), ".- -");
-    EXPECT_EQ(international.toMorse(" a  b#\r\n\r\nsos ", morse::Layout::Compact), "/ .- / / -... #\r\n\r\n... --- ... /");
+    EXPECT_EQ(engine::morse::compactForm(u"\u2584 \u2584\u2584\u2584   \u2584\u2584\u2584"), ".- -");
+    EXPECT_EQ(international.toMorse(" a  b#\r\n\r\nsos ", engine::morse::Layout::Compact), "/ .- / / -... #\r\n\r\n... --- ... /");
 
     // Every text of the shipped dictionaries comes back from the compact form as from the spaced one.
     const std::pair<const char*, QString> texts[] = {
@@ -83,17 +83,17 @@ TEST(WrittenForms, TheCompactFormWritesAndReadsTheSameMorse) {
     for (const auto& [file, text] : texts) {
         SCOPED_TRACE(file);
         const ShippedPass pass(file);
-        const QString compact = pass.toMorse(text, morse::Layout::Compact);
+        const QString compact = pass.toMorse(text, engine::morse::Layout::Compact);
         EXPECT_EQ(pass.toText(compact), pass.toText(pass.toMorse(text)));
-        EXPECT_EQ(morse::spacedForm(compact), pass.toMorse(text));
-        EXPECT_EQ(morse::compactForm(pass.toMorse(text)), compact);
+        EXPECT_EQ(engine::morse::spacedForm(compact), pass.toMorse(text));
+        EXPECT_EQ(engine::morse::compactForm(pass.toMorse(text)), compact);
     }
 
     // A line of one-element characters only is read spaced unless it is known to be compact.
     EXPECT_EQ(international.toText(". -"), "A");
-    EXPECT_EQ(morse::spacedForm(u". -", morse::Layout::Compact), ".   -   ");
-    EXPECT_EQ(morse::spacedForm(u". - / -"), ".   -       -   ") << "a slash makes it compact";
-    EXPECT_EQ(morse::spacedForm(u". -   -", morse::Layout::Compact), ". -   -   ") << "the gap makes it spaced";
+    EXPECT_EQ(engine::morse::spacedForm(u". -", engine::morse::Layout::Compact), ".   -   ");
+    EXPECT_EQ(engine::morse::spacedForm(u". - / -"), ".   -       -   ") << "a slash makes it compact";
+    EXPECT_EQ(engine::morse::spacedForm(u". -   -", engine::morse::Layout::Compact), ". -   -   ") << "the gap makes it spaced";
 }
 
 namespace {
@@ -122,7 +122,7 @@ TEST(WrittenForms, OtherDictionariesConvertByTheirPairsAlone) {
     int others = 0;
     for (unsigned seed = 1; seed <= 1500; ++seed) {
         Generator g(seed);
-        DictionaryEngine engine;
+        engine::DictionaryEngine engine;
         engine.leftSides = engine.rightSides = QStringList{QString()};
         const int pairs = g.number(1, 8);
         for (int i = 0; i < pairs; ++i) {
@@ -133,25 +133,25 @@ TEST(WrittenForms, OtherDictionariesConvertByTheirPairsAlone) {
         }
         engine.pairCount = int16_t(pairs);
         const QString text = g.word(alphabet + "   ", 0, 60);
-        for (const int16_t mode : {DictionaryEngine::ModeLeftToRight, DictionaryEngine::ModeRightToLeft}) {
-            const ConversionPass pass(engine, nullptr, mode);
-            const bool inNotation = morse::Alphabet::of(engine.rightSides, engine.pairCount) != nullptr;
+        for (const engine::PairDirection mode : {engine::PairDirection::LeftToRight, engine::PairDirection::RightToLeft}) {
+            const engine::ConversionPass pass(engine, nullptr, mode);
+            const bool inNotation = engine::morse::Alphabet::of(engine.rightSides, engine.pairCount) != nullptr;
             ASSERT_EQ(pass.takesWrittenForms(), inNotation);
             if (inNotation) continue;
             ++others;
-            const QStringList& from = mode == 1 ? engine.leftSides : engine.rightSides;
-            const QStringList& to = mode == 1 ? engine.rightSides : engine.leftSides;
-            ASSERT_EQ(pass.run(text), convertLiterally(from, to, engine.pairCount, text)) << "seed " << seed;
+            const QStringList& from = mode == engine::PairDirection::LeftToRight ? engine.leftSides : engine.rightSides;
+            const QStringList& to = mode == engine::PairDirection::LeftToRight ? engine.rightSides : engine.leftSides;
+            ASSERT_EQ(pass.run(text), engine::convertLiterally(from, to, engine.pairCount, text)) << "seed " << seed;
             ASSERT_EQ(pass.firstUnknown(text), std::nullopt);
         }
     }
     EXPECT_GT(others, 1500);
 
-    DictionaryEngine compactPairs;
+    engine::DictionaryEngine compactPairs;
     compactPairs.leftSides = QStringList{QString(), "A"};
     compactPairs.rightSides = QStringList{QString(), ".-"};
     compactPairs.pairCount = 1;
-    EXPECT_EQ(ConversionPass(compactPairs, nullptr, DictionaryEngine::ModeRightToLeft).run(".- .- . -"), "A A . -");
+    EXPECT_EQ(engine::ConversionPass(compactPairs, nullptr, engine::PairDirection::RightToLeft).run(".- .- . -"), "A A . -");
 }
 
 namespace {
@@ -159,19 +159,19 @@ namespace {
 // The steps of the pass as whole-text functions and as line conversions that follow edits.
 struct Step {
     const char* name;
-    morse::LineConversion lines;
+    engine::morse::LineConversion lines;
     bool splitsAtSpaces = false;  // the line may be converted in pieces cut at spaces
 };
 
 std::vector<Step> steps() {
     const ShippedPass international("International.dic");
     return {
-        {"reading", international.pass(DictionaryEngine::ModeRightToLeft).before()},
-        {"writing", international.pass(DictionaryEngine::ModeLeftToRight).after(),
-         international.pass(DictionaryEngine::ModeLeftToRight).afterSplitsAtSpaces()},
-        {"writing compact", international.pass(DictionaryEngine::ModeLeftToRight, morse::Layout::Compact).after()},
-        {"compact form", morse::compactLines()},
-        {"spaced form", morse::spacedLines(morse::Layout::Compact)},
+        {"reading", international.pass(engine::PairDirection::RightToLeft).before()},
+        {"writing", international.pass(engine::PairDirection::LeftToRight).after(),
+         international.pass(engine::PairDirection::LeftToRight).afterSplitsAtSpaces()},
+        {"writing compact", international.pass(engine::PairDirection::LeftToRight, engine::morse::Layout::Compact).after()},
+        {"compact form", engine::morse::compactLines()},
+        {"spaced form", engine::morse::spacedLines(engine::morse::Layout::Compact)},
     };
 }
 
@@ -182,7 +182,7 @@ TEST(WrittenForms, EditsAndPiecesGiveWhatTheWholeTextGives) {
     for (const Step& step : steps()) {
         SCOPED_TRACE(step.name);
         ASSERT_TRUE(step.lines);
-        incremental::LineStep stage(step.lines, step.splitsAtSpaces);
+        engine::LineStep stage(step.lines, step.splitsAtSpaces);
         Generator g(7);
         QString input = g.word(alphabet, 0, 40);
         stage.reset(input, input.size());
@@ -190,17 +190,17 @@ TEST(WrittenForms, EditsAndPiecesGiveWhatTheWholeTextGives) {
         for (int i = 0; i < 400; ++i) {
             const qsizetype at = g.number(0, int(input.size()));
             const qsizetype removed = std::min<qsizetype>(g.number(0, 4), input.size() - at);
-            const TextEdit edit{at, removed, g.word(alphabet, 0, 5)};
+            const engine::TextEdit edit{at, removed, g.word(alphabet, 0, 5)};
             const QString removedText = input.sliced(at, removed);
             edit.applyTo(input);
             stage.apply(input, edit, removedText, input.size()).applyTo(output);
-            ASSERT_EQ(stage.output(), morse::convertLines(input, step.lines)) << i;
+            ASSERT_EQ(stage.output(), engine::morse::convertLines(input, step.lines)) << i;
             ASSERT_EQ(output, stage.output()) << i;
         }
 
         // The same text in pieces cut anywhere.
         const QString text = input.repeated(20);
-        morse::LineStream stream(step.lines);
+        engine::morse::LineStream stream(step.lines);
         QString pieced;
         for (qsizetype at = 0; at < text.size();) {
             const qsizetype length = g.number(0, 30);
@@ -210,38 +210,38 @@ TEST(WrittenForms, EditsAndPiecesGiveWhatTheWholeTextGives) {
         }
         stream.finish();
         pieced += stream.take();
-        EXPECT_EQ(pieced, morse::convertLines(text, step.lines));
+        EXPECT_EQ(pieced, engine::morse::convertLines(text, step.lines));
     }
 }
 
 TEST(WrittenForms, TheFirstUnknownIsFoundOnItsLine) {
     const ShippedPass international("International.dic");
-    const ConversionPass reading = international.pass(DictionaryEngine::ModeRightToLeft);
+    const engine::ConversionPass reading = international.pass(engine::PairDirection::RightToLeft);
     const QString text = "... ---\r\n\r\n<SK> .-\n..-.- #\n";
-    const std::optional<morse::Unknown> unknown = reading.firstUnknown(text);
+    const std::optional<engine::morse::Unknown> unknown = reading.firstUnknown(text);
     ASSERT_TRUE(unknown);
-    EXPECT_EQ(unknown->kind, morse::Unknown::Kind::Code);
+    EXPECT_EQ(unknown->kind, engine::morse::Unknown::Kind::Code);
     EXPECT_EQ(unknown->message(), "line 4: unknown code ..-.-") << "a written prosign is read";
     EXPECT_EQ(reading.firstUnknown("<SK><XY>")->message(), "line 1: unknown character \"<\" (U+003C)");
-    EXPECT_EQ(international.pass(DictionaryEngine::ModeLeftToRight).firstUnknown("sos\r\nok😀")->message(),
+    EXPECT_EQ(international.pass(engine::PairDirection::LeftToRight).firstUnknown("sos\r\nok😀")->message(),
               "line 2: unknown character \"😀\" (U+1F600)");
-    EXPECT_EQ(international.pass(DictionaryEngine::ModeLeftToRight).firstUnknown("<sk> <ar>"), std::nullopt);
+    EXPECT_EQ(international.pass(engine::PairDirection::LeftToRight).firstUnknown("<sk> <ar>"), std::nullopt);
 }
 
 // Lines of plain dots, dashes and spaces take a shortcut; it reads as the general reader does.
 TEST(WrittenForms, PlainLinesReadAsTheGeneralReaderReadsThem) {
-    DictionaryEngine engine;
+    engine::DictionaryEngine engine;
     engine.clear();
     ASSERT_EQ(engine.load(shippedDataFile("International.dic")), std::nullopt);
-    const morse::Reading reading(morse::Alphabet::of(engine.rightSides, engine.pairCount), {});
-    const morse::LineConversion shortcut = reading.lines();
-    const morse::LineConversion general = reading.generalLines();
+    const engine::morse::Reading reading(engine::morse::Alphabet::of(engine.rightSides, engine.pairCount), {});
+    const engine::morse::LineConversion shortcut = reading.lines();
+    const engine::morse::LineConversion general = reading.generalLines();
     Generator g(11);
     for (int i = 0; i < 3000; ++i) {
         // Mostly single spaces and elements, so that both forms and long codes come up.
         const QString text = g.word(i % 2 ? QStringLiteral(".-.- .-  \n") : QStringLiteral(". - . -  \n"), 0, 40) +
                              (i % 7 == 0 ? QString(14, u'.') : QString());
-        ASSERT_EQ(morse::convertLines(text, shortcut), morse::convertLines(text, general)) << '"' << text.toStdString() << '"';
+        ASSERT_EQ(engine::morse::convertLines(text, shortcut), engine::morse::convertLines(text, general)) << '"' << text.toStdString() << '"';
     }
 }
 
@@ -259,8 +259,8 @@ TEST(WrittenForms, OnlyWordGapsStayBreakableSpaces) {
         {"-.-. --.-   -.. .", "-.-." + nb + "--.-   -.." + nb + "."},
     };
     for (const auto& [morse, wrappable] : cases) {
-        EXPECT_EQ(morse::breakAtWordGapsOnly(morse), wrappable);
+        EXPECT_EQ(engine::morse::breakAtWordGapsOnly(morse), wrappable);
         EXPECT_EQ(pass.toText(wrappable), pass.toText(morse));
-        EXPECT_EQ(morse::plainSpaces(wrappable), morse);
+        EXPECT_EQ(engine::morse::plainSpaces(wrappable), morse);
     }
 }

@@ -19,7 +19,7 @@ protected:
     // The dialog as the manager opens it: loaded afresh, then shown.
     std::unique_ptr<AddDictionaryDialog> open() {
         auto dialog = std::make_unique<AddDictionaryDialog>(win());
-        dialog->Load();
+        dialog->load();
         dialog->show();
         dialog->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(dialog.get()));

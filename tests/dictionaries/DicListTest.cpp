@@ -40,8 +40,8 @@ class DicListTest : public ::testing::Test {
 protected:
     void storeEntries(int count) {
         for (int n = 1; n <= count; ++n) {
-            ASSERT_TRUE(store.write(keys::section::Dics, keys::DicFileKey(n), fileOf(n)));
-            ASSERT_TRUE(store.write(keys::section::Dics, keys::DicNameKey(n), nameOf(n)));
+            ASSERT_TRUE(store.write(keys::section::Dics, keys::dicFileKey(n), fileOf(n)));
+            ASSERT_TRUE(store.write(keys::section::Dics, keys::dicNameKey(n), nameOf(n)));
         }
     }
     void storeCount(const std::optional<QString>& count) {
@@ -59,8 +59,8 @@ protected:
         }
     }
     QString stored(const QString& key) const { return store.read("dics", key, Absent); }
-    QString storedFile(int n) const { return stored(keys::DicFileKey(n)); }
-    QString storedName(int n) const { return stored(keys::DicNameKey(n)); }
+    QString storedFile(int n) const { return stored(keys::dicFileKey(n)); }
+    QString storedName(int n) const { return stored(keys::dicNameKey(n)); }
 
     SettingsStore store;
 };
@@ -103,7 +103,7 @@ TEST_P(DicListRefill, ListsEntriesAndSelectsTheFirst) {
     apply(c.changes);
 
     DicTables tables;
-    const SelectorFill fill = tables.Refill(store);
+    const SelectorFill fill = tables.refill(store);
 
     EXPECT_EQ(fill.listMissing, c.listMissing);
     EXPECT_EQ(fill.items, c.items);
@@ -121,9 +121,9 @@ INSTANTIATE_TEST_SUITE_P(
         RefillCase{"CountBeyond16BitsCountsTheEntriesStored", "99999", 1, {}, false, namesUpTo(1), 0},
         RefillCase{"CountBelow16BitsIsNotANumber", "-65538", 2, {}, false, {}, -1},
         RefillCase{"CountWithSpacesIsRead", " 2 ", 2, {}, false, namesUpTo(2), 0},
-        RefillCase{"MissingNameShowsNoData", "2", 2, {{keys::DicNameKey(2), std::nullopt}}, false,
+        RefillCase{"MissingNameShowsNoData", "2", 2, {{keys::dicNameKey(2), std::nullopt}}, false,
                    {nameOf(1), keys::NoData}, 0},
-        RefillCase{"DuplicateNamesSelectEntryOne", "3", 3, {{keys::DicNameKey(2), nameOf(3)}}, false,
+        RefillCase{"DuplicateNamesSelectEntryOne", "3", 3, {{keys::dicNameKey(2), nameOf(3)}}, false,
                    {nameOf(1), nameOf(3), nameOf(3)}, 0},
         RefillCase{"MoreThan50ListsTheFirst50", "51", 51, {}, false, namesUpTo(50), 0}),
     ByLabel());
@@ -143,10 +143,10 @@ TEST_P(DicListKeepChoice, SelectsTheChosenEntryAgainWhileItExists) {
     storeEntries(3);
     storeCount("3");
     DicTables tables;
-    tables.Refill(store);
+    tables.refill(store);
     apply(c.changes);
 
-    const SelectorFill fill = tables.Refill(store, c.chosen);
+    const SelectorFill fill = tables.refill(store, c.chosen);
 
     EXPECT_EQ(fill.selectedIndex, c.selectedIndex);
     EXPECT_EQ(fill.choiceKept, c.kept);
@@ -156,9 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, DicListKeepChoice,
     ::testing::Values(
         KeepChoiceCase{"Unchanged", 2, {}, 1, true},
-        KeepChoiceCase{"MovedUp", 3, {{keys::DCount, "2"}, {keys::DicFileKey(2), fileOf(3)}, {keys::DicNameKey(2), nameOf(3)}}, 1, true},
-        KeepChoiceCase{"Renamed", 2, {{keys::DicNameKey(2), "Renamed"}}, 1, true},
-        KeepChoiceCase{"SameNameOfAnotherFileIsNotIt", 2, {{keys::DicFileKey(2), "/other.dic"}}, 0, false},
+        KeepChoiceCase{"MovedUp", 3, {{keys::DCount, "2"}, {keys::dicFileKey(2), fileOf(3)}, {keys::dicNameKey(2), nameOf(3)}}, 1, true},
+        KeepChoiceCase{"Renamed", 2, {{keys::dicNameKey(2), "Renamed"}}, 1, true},
+        KeepChoiceCase{"SameNameOfAnotherFileIsNotIt", 2, {{keys::dicFileKey(2), "/other.dic"}}, 0, false},
         KeepChoiceCase{"GoneTakesEntryOne", 3, {{keys::DCount, "2"}}, 0, false},
         KeepChoiceCase{"NothingChosenTakesEntryOne", 0, {}, 0, false}),
     ByLabel());
@@ -168,23 +168,23 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DicListTest, TablesGiveWhatTheLastRefillRead) {
     storeEntries(2);
     storeCount("2");
-    apply({{keys::DicFileKey(2), std::nullopt}});
+    apply({{keys::dicFileKey(2), std::nullopt}});
     DicTables tables;
-    tables.Refill(store);
-    ASSERT_FALSE(RewriteDic(store, entryOf(1), 1, {"/elsewhere.dic", "Elsewhere"}));
+    tables.refill(store);
+    ASSERT_FALSE(rewriteDic(store, entryOf(1), 1, {"/elsewhere.dic", "Elsewhere"}));
 
-    EXPECT_EQ(tables.GetDic(1), fileOf(1));
-    EXPECT_EQ(tables.GetDn(1), nameOf(1));
-    EXPECT_EQ(tables.GetDic(2), keys::NoData);
-    EXPECT_EQ(tables.GetDn(2), nameOf(2));
-    EXPECT_EQ(tables.GetDic(0), QString());
+    EXPECT_EQ(tables.filePath(1), fileOf(1));
+    EXPECT_EQ(tables.displayName(1), nameOf(1));
+    EXPECT_EQ(tables.filePath(2), keys::NoData);
+    EXPECT_EQ(tables.displayName(2), nameOf(2));
+    EXPECT_EQ(tables.filePath(0), QString());
 }
 
 TEST(DicListTables, NumbersOutside0To50RaiseSubscriptOutOfRange) {
     const DicTables tables;
     for (int dn : {-1, 51}) {
         SCOPED_TRACE(dn);
-        for (auto get : {&DicTables::GetDic, &DicTables::GetDn}) {
+        for (auto get : {&DicTables::filePath, &DicTables::displayName}) {
             try {
                 (tables.*get)(dn);
                 ADD_FAILURE() << "no error raised";
@@ -194,8 +194,8 @@ TEST(DicListTables, NumbersOutside0To50RaiseSubscriptOutOfRange) {
             }
         }
     }
-    EXPECT_NO_THROW(tables.GetDic(50));
-    EXPECT_NO_THROW(tables.GetDn(0));
+    EXPECT_NO_THROW(tables.filePath(50));
+    EXPECT_NO_THROW(tables.displayName(0));
 }
 
 // --- Default and fail-safe list ----------------------------------------------------------------
@@ -219,16 +219,16 @@ TEST_F(DicListTest, DefaultListHasTheShippedDictionariesInternationalFirstUnless
             ASSERT_TRUE(store.write(keys::section::Settings, keys::UIlanguage, *language));
         }
         ASSERT_TRUE(store.remove(keys::section::Dics, keys::DCount));
-        ASSERT_FALSE(WriteDefaultListIfMissing(store, ProgramFolder));
+        ASSERT_FALSE(writeDefaultListIfMissing(store, ProgramFolder));
 
         DicTables tables;
-        const SelectorFill fill = tables.Refill(store);
+        const SelectorFill fill = tables.refill(store);
         EXPECT_EQ(fill.items, names);
         EXPECT_EQ(fill.selectedIndex, 0);
         EXPECT_EQ(stored(keys::DCount), QStringLiteral("3"));
-        const QList<ShippedDic> list = DefaultList(store, ProgramFolder);
+        const QList<ShippedDic> list = defaultList(store, ProgramFolder);
         ASSERT_EQ(list.size(), 3);
-        for (int n = 1; n <= 3; ++n) EXPECT_EQ(tables.GetDic(n), list[n - 1].file);
+        for (int n = 1; n <= 3; ++n) EXPECT_EQ(tables.filePath(n), list[n - 1].file);
         EXPECT_EQ(list.front().file, shipped(names.front() == InternationalFirst.front() ? "International.dic" : "RuEnT.dic"));
     }
 }
@@ -236,20 +236,20 @@ TEST_F(DicListTest, DefaultListHasTheShippedDictionariesInternationalFirstUnless
 TEST_F(DicListTest, AStoredListIsNotReplacedAtStartUp) {
     storeEntries(2);
     storeCount("2");
-    ASSERT_FALSE(WriteDefaultListIfMissing(store, ProgramFolder));
+    ASSERT_FALSE(writeDefaultListIfMissing(store, ProgramFolder));
     EXPECT_EQ(stored(keys::DCount), QStringLiteral("2"));
     EXPECT_EQ(storedName(1), nameOf(1));
 }
 
 TEST_F(DicListTest, FailSafeListsTheShippedDictionariesAndKeepsTheOthers) {
     storeEntries(4);
-    apply({{keys::DicFileKey(2), shipped("RuEnT.dic")}, {keys::DicFileKey(3), std::nullopt}});
+    apply({{keys::dicFileKey(2), shipped("RuEnT.dic")}, {keys::dicFileKey(3), std::nullopt}});
     storeCount("4");
 
-    ASSERT_FALSE(WriteFailSafeList(store, ProgramFolder));
+    ASSERT_FALSE(writeFailSafeList(store, ProgramFolder));
 
     DicTables tables;
-    EXPECT_EQ(tables.Refill(store).items, (InternationalFirst + QStringList{nameOf(1), nameOf(4)}))
+    EXPECT_EQ(tables.refill(store).items, (InternationalFirst + QStringList{nameOf(1), nameOf(4)}))
         << "the shipped RuEnT.dic and the entry without a file are not listed again";
     EXPECT_EQ(storedFile(1), shipped("International.dic"));
     EXPECT_EQ(storedFile(4), fileOf(1));
@@ -260,7 +260,7 @@ TEST_F(DicListTest, FailSafeListsTheShippedDictionariesAndKeepsTheOthers) {
 TEST_F(DicListTest, FailSafeOnAFullListKeepsTheCapacity) {
     storeEntries(Capacity);
     storeCount(QString::number(Capacity));
-    ASSERT_FALSE(WriteFailSafeList(store, ProgramFolder));
+    ASSERT_FALSE(writeFailSafeList(store, ProgramFolder));
     EXPECT_EQ(stored(keys::DCount), QString::number(Capacity));
     EXPECT_EQ(storedFile(Capacity), fileOf(Capacity - 3));
 }
@@ -276,8 +276,8 @@ TEST_F(DicListTest, FailSafeOnAnEmptyOrBrokenCountGivesTheDefaultList) {
             ASSERT_TRUE(store.remove(keys::section::Dics, keys::DCount));
         }
 
-        ASSERT_FALSE(WriteFailSafeList(store, ProgramFolder));
-        EXPECT_EQ(DicTables().Refill(store).items, InternationalFirst);
+        ASSERT_FALSE(writeFailSafeList(store, ProgramFolder));
+        EXPECT_EQ(DicTables().refill(store).items, InternationalFirst);
         EXPECT_EQ(stored(keys::DCount), QStringLiteral("3"));
     }
 }
@@ -300,7 +300,7 @@ TEST_P(DicListDelete, MovesLaterEntriesDownAndLowersTheCount) {
     storeEntries(c.count);
     storeCount(QString::number(c.count));
 
-    ASSERT_FALSE(DeleteDic(store, entryOf(c.k), c.shownAs));
+    ASSERT_FALSE(deleteDic(store, entryOf(c.k), c.shownAs));
 
     for (int n = 1; n <= c.count; ++n) {
         SCOPED_TRACE(n);
@@ -311,7 +311,7 @@ TEST_P(DicListDelete, MovesLaterEntriesDownAndLowersTheCount) {
     EXPECT_EQ(stored(keys::DCount), QString::number(c.count - 1));
 
     DicTables tables;
-    const SelectorFill fill = tables.Refill(store);
+    const SelectorFill fill = tables.refill(store);
     EXPECT_EQ(fill.items.size(), c.count - 1);
     EXPECT_EQ(fill.selectedIndex, c.count > 1 ? 0 : -1);
 }
@@ -338,7 +338,7 @@ TEST_P(DicListRefusedDelete, ChangesNothing) {
     storeEntries(2);
     storeCount(c.count);
 
-    const Outcome outcome = DeleteDic(store, entryOf(c.k), c.k);
+    const Outcome outcome = deleteDic(store, entryOf(c.k), c.k);
 
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->number, c.error);
@@ -360,20 +360,20 @@ TEST_F(DicListTest, MoveExchangesTheEntryWithItsNeighbourWhereItIsNow) {
     storeEntries(3);
     storeCount("3");
     const auto storedNames = [&] { return QStringList{storedName(1), storedName(2), storedName(3)}; };
-    ASSERT_FALSE(MoveDic(store, entryOf(1), 1, +1));
+    ASSERT_FALSE(moveDic(store, entryOf(1), 1, +1));
     EXPECT_EQ(storedNames(), (QStringList{nameOf(2), nameOf(1), nameOf(3)}));
     EXPECT_EQ(storedFile(2), fileOf(1));
     EXPECT_EQ(storedFile(1), fileOf(2));
-    ASSERT_FALSE(MoveDic(store, entryOf(1), 1, +1)) << "shown as 1, found as 2";
+    ASSERT_FALSE(moveDic(store, entryOf(1), 1, +1)) << "shown as 1, found as 2";
     EXPECT_EQ(storedNames(), (QStringList{nameOf(2), nameOf(3), nameOf(1)}));
-    ASSERT_FALSE(MoveDic(store, entryOf(1), 2, +1));
-    ASSERT_FALSE(MoveDic(store, entryOf(2), 2, -1));
+    ASSERT_FALSE(moveDic(store, entryOf(1), 2, +1));
+    ASSERT_FALSE(moveDic(store, entryOf(2), 2, -1));
     EXPECT_EQ(storedNames(), (QStringList{nameOf(2), nameOf(3), nameOf(1)})) << "nothing moves past the ends";
     EXPECT_EQ(stored(keys::DCount), QStringLiteral("3"));
 
     for (const auto& [count, entry, error] : {std::tuple{"3", 4, 9}, std::tuple{"x", 1, 13}}) {
         storeCount(QString::fromLatin1(count));
-        const Outcome refused = MoveDic(store, entryOf(entry), entry, -1);
+        const Outcome refused = moveDic(store, entryOf(entry), entry, -1);
         ASSERT_TRUE(refused) << count << entry;
         EXPECT_EQ(refused->number, error);
         EXPECT_EQ(storedNames(), (QStringList{nameOf(2), nameOf(3), nameOf(1)})) << "nothing written";
@@ -383,7 +383,7 @@ TEST_F(DicListTest, MoveExchangesTheEntryWithItsNeighbourWhereItIsNow) {
 // --- Append and rewrite ----------------------------------------------------------------------
 
 TEST_F(DicListTest, AppendToAnEmptyStoreWritesEntryOne) {
-    ASSERT_FALSE(AppendDic(store, "/new.dic", "New"));
+    ASSERT_FALSE(appendDic(store, "/new.dic", "New"));
 
     EXPECT_EQ(storedFile(1), QStringLiteral("/new.dic"));
     EXPECT_EQ(storedName(1), QStringLiteral("New"));
@@ -395,7 +395,7 @@ TEST_F(DicListTest, AppendToThreeOverwritesEntryFourAndRaisesTheCount) {
     storeEntries(4);
     storeCount("3");
 
-    ASSERT_FALSE(AppendDic(store, "/new.dic", "New"));
+    ASSERT_FALSE(appendDic(store, "/new.dic", "New"));
 
     EXPECT_EQ(storedFile(4), QStringLiteral("/new.dic"));
     EXPECT_EQ(storedName(4), QStringLiteral("New"));
@@ -417,7 +417,7 @@ TEST_P(DicListRefusedAppend, WritesNothing) {
     storeEntries(c.entriesStored);
     storeCount(c.count);
 
-    const Outcome outcome = AppendDic(store, "/new.dic", "New");
+    const Outcome outcome = appendDic(store, "/new.dic", "New");
 
     ASSERT_TRUE(outcome);
     EXPECT_EQ(outcome->number, c.error);
@@ -436,8 +436,8 @@ TEST_F(DicListTest, RewriteChangesOnlyThatEntry) {
     storeEntries(3);
     storeCount("3");
 
-    ASSERT_FALSE(RewriteDic(store, entryOf(2), 2, {"/edited.dic", "Edited"}));
-    ASSERT_FALSE(RewriteDic(store, entryOf(3), 1, {fileOf(3), "Renamed"})) << "found where it is";
+    ASSERT_FALSE(rewriteDic(store, entryOf(2), 2, {"/edited.dic", "Edited"}));
+    ASSERT_FALSE(rewriteDic(store, entryOf(3), 1, {fileOf(3), "Renamed"})) << "found where it is";
 
     EXPECT_EQ(storedFile(2), QStringLiteral("/edited.dic"));
     EXPECT_EQ(storedName(2), QStringLiteral("Edited"));
@@ -445,7 +445,7 @@ TEST_F(DicListTest, RewriteChangesOnlyThatEntry) {
     EXPECT_EQ(storedName(3), QStringLiteral("Renamed"));
     EXPECT_EQ(stored(keys::DCount), QStringLiteral("3"));
 
-    const Outcome gone = RewriteDic(store, entryOf(2), 2, {"/x.dic", "X"});
+    const Outcome gone = rewriteDic(store, entryOf(2), 2, {"/x.dic", "X"});
     ASSERT_TRUE(gone);
     EXPECT_EQ(gone->problem, Problem::EntryGone);
     EXPECT_EQ(gone->detail, nameOf(2));
@@ -460,10 +460,10 @@ TEST_F(DicListTest, AFailedWriteIsReportedWithTheStoresError) {
     ASSERT_TRUE(QFile::remove(store.fileName()));
     ASSERT_TRUE(QDir().mkpath(store.fileName()));
 
-    const Outcome outcome = AppendDic(store, "/new.dic", "New");
+    const Outcome outcome = appendDic(store, "/new.dic", "New");
 
     ASSERT_TRUE(outcome);
-    EXPECT_EQ(outcome->number, FileAccessError);
+    EXPECT_EQ(outcome->number, errors::FileAccess);
     EXPECT_EQ(outcome->description, store.error());
     EXPECT_FALSE(outcome->description.isEmpty());
     QDir(store.fileName()).removeRecursively();

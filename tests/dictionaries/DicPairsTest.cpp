@@ -18,7 +18,7 @@ class DicPairsRead : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(DicPairsRead, GivesRowsAsStored) {
     testing_support::TempDir folder;
-    const dicedit::PairsRead read = dicedit::ReadPairs(folder.write("d.dic", GetParam().bytes));
+    const dicedit::PairsRead read = dicedit::readPairs(folder.write("d.dic", GetParam().bytes));
     ASSERT_TRUE(read.ok) << read.error.toStdString();
     EXPECT_EQ(read.pairs.left, GetParam().left);
     EXPECT_EQ(read.pairs.right, GetParam().right);
@@ -51,13 +51,13 @@ TEST(DicPairsWrite, KeepsTheLineEndsTheFileHad) {
                           Case{"", "b\r\n-...\r\n"}}) {
         SCOPED_TRACE(c.bytes.toStdString());
         const QString file = folder.write("d.dic", c.bytes);
-        dicedit::PairsRead read = dicedit::ReadPairs(file);
+        dicedit::PairsRead read = dicedit::readPairs(file);
         ASSERT_TRUE(read.ok);
         read.pairs.left.append("b");
         read.pairs.right.append("-...");
-        ASSERT_TRUE(dicedit::WritePairs(file, read.pairs, read.encoding, read.lineEnd).ok);
+        ASSERT_TRUE(dicedit::writePairs(file, read.pairs, read.encoding, read.lineEnd).ok);
         EXPECT_EQ(testing_support::readAll(file), c.written);
-        DictionaryEngine engine;
+        engine::DictionaryEngine engine;
         engine.clear();
         EXPECT_EQ(engine.load(file), std::nullopt);
         EXPECT_EQ(engine.rightSides.last(), "-...");
@@ -67,24 +67,24 @@ TEST(DicPairsWrite, KeepsTheLineEndsTheFileHad) {
 TEST(DicPairsWrite, KeepsTheCodePageWhileEveryCharacterFitsAndTheEngineLoadsIt) {
     testing_support::TempDir folder;
     const QString file = folder.write("cyr.dic", "\xe0\r\n.-\r\n");  // "а" in Windows-1251
-    dicedit::PairsRead read = dicedit::ReadPairs(file);
+    dicedit::PairsRead read = dicedit::readPairs(file);
     ASSERT_TRUE(read.ok);
     EXPECT_EQ(read.pairs.left, QStringList{"а"});
 
     read.pairs.left.append("б");
     read.pairs.right.append("-...");
-    ASSERT_TRUE(dicedit::WritePairs(file, read.pairs, read.encoding).ok);
+    ASSERT_TRUE(dicedit::writePairs(file, read.pairs, read.encoding).ok);
     EXPECT_EQ(testing_support::readAll(file), QByteArray("\xe0\r\n.-\r\n\xe1\r\n-...\r\n"));
 
     // A character the code page lacks: the whole file goes to UTF-8 rather than lose it.
     read.pairs.left.append("✓");
     read.pairs.right.append("...-.-");
-    const text::WriteResult written = dicedit::WritePairs(file, read.pairs, read.encoding);
+    const text::WriteResult written = dicedit::writePairs(file, read.pairs, read.encoding);
     ASSERT_TRUE(written.ok);
     EXPECT_EQ(written.encoding, text::Encoding::Utf8);
-    EXPECT_EQ(dicedit::ReadPairs(file).pairs.left, (QStringList{"а", "б", "✓"}));
+    EXPECT_EQ(dicedit::readPairs(file).pairs.left, (QStringList{"а", "б", "✓"}));
 
-    DictionaryEngine engine;
+    engine::DictionaryEngine engine;
     engine.clear();
     EXPECT_EQ(engine.load(file), std::nullopt);
     EXPECT_EQ(engine.pairCount, 3);

@@ -32,9 +32,9 @@ protected:
     // The editor as the manager opens it for entry `n`; nothing when its Load closed it.
     std::unique_ptr<DictionaryEditor> open(qint16 n) {
         auto editor = std::make_unique<DictionaryEditor>(win());
-        editor->calledFromLexiport = true;
+        editor->forListEntry = true;
         editor->dicID = n;
-        if (!editor->Load()) return nullptr;
+        if (!editor->load()) return nullptr;
         editor->show();
         editor->activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(editor.get()));
@@ -52,7 +52,7 @@ protected:
 };
 
 TEST_F(EditDicTest, ShowsAnOddLineFileAsStoredAndSavesTwoLinesARowInItsEncoding) {
-    // Windows-1251, as the Windows program writes it: "я" is the single byte 0xFF.
+    // Windows-1251, as older dictionaries are written: "я" is the single byte 0xFF.
     const QString file = writeDictionary("cyr.dic", "a\r\n.-\r\n\xff");
     listAsEntryOne(file);
     const auto editor = open(1);
@@ -71,7 +71,7 @@ TEST_F(EditDicTest, ShowsAnOddLineFileAsStoredAndSavesTwoLinesARowInItsEncoding)
     EXPECT_EQ(storedName(1), "Renamed");
     EXPECT_EQ(storedCount(), "1");
 
-    DictionaryEngine engine;
+    engine::DictionaryEngine engine;
     engine.clear();
     EXPECT_EQ(engine.load(file), std::nullopt);
     EXPECT_EQ(engine.pairCount, 2);
@@ -254,7 +254,7 @@ TEST_F(EditDicTest, AFileThatCannotBeReadIsReportedWithTheReasonAndLeftAlone) {
         QTest::mouseClick(child<QPushButton>(editor.get(), "cmdSave"), Qt::LeftButton);
         QTest::mouseClick(box(*editor, 0), Qt::LeftButton);
         QTest::keyClick(box(*editor, 0), Qt::Key_Return);
-        editor->Save();
+        editor->save();
         EXPECT_TRUE(editor->isVisible());
         EXPECT_TRUE(c.intact());
         EXPECT_EQ(storedName(1), "Mine");

@@ -17,13 +17,13 @@ TEST(DocumentsIsFile, ExactNameOfANormalFileOnly) {
     dir.write(".hidden.txt", "x");
     QDir(dir.path()).mkdir("folder");
 
-    EXPECT_TRUE(IsFile(dir.file("ab.txt")));
-    EXPECT_TRUE(IsFile(dir.file("a?.txt")));
-    EXPECT_FALSE(IsFile(dir.file("a*.txt"))) << "no wildcard search";
-    EXPECT_FALSE(IsFile(dir.file("missing.txt")));
-    EXPECT_FALSE(IsFile(dir.file(".hidden.txt")));
-    EXPECT_FALSE(IsFile(dir.file("folder")));
-    EXPECT_FALSE(IsFile(""));
+    EXPECT_TRUE(isFile(dir.file("ab.txt")));
+    EXPECT_TRUE(isFile(dir.file("a?.txt")));
+    EXPECT_FALSE(isFile(dir.file("a*.txt"))) << "no wildcard search";
+    EXPECT_FALSE(isFile(dir.file("missing.txt")));
+    EXPECT_FALSE(isFile(dir.file(".hidden.txt")));
+    EXPECT_FALSE(isFile(dir.file("folder")));
+    EXPECT_FALSE(isFile(""));
 }
 
 TEST(DocumentsREtest, MatchesSomewhereCaseSensitiveAndInvalidPatternsMatchNothing) {
@@ -36,7 +36,7 @@ TEST(DocumentsREtest, MatchesSomewhereCaseSensitiveAndInvalidPatternsMatchNothin
         {"a.mrc", "\\.mrc$", true}, {"a.mrcx", "\\.mrc$", false}, {"A.MRC", "\\.mrc$", false},
         {"xaby", "ab", true},       {"abc", "a(", false},         {"abc", "*", false},
     };
-    for (const Case& c : cases) EXPECT_EQ(REtest(c.text, c.mask), c.matches) << c.text << " " << c.mask;
+    for (const Case& c : cases) EXPECT_EQ(matchesSomewhere(c.text, c.mask), c.matches) << c.text << " " << c.mask;
 }
 
 TEST(DocumentsForm, ChosenByTheEndOfTheName) {

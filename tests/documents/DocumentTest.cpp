@@ -109,7 +109,7 @@ TEST(DocumentSaving, ATextThatDoesNotFitTheCodePageGoesOutInUtf8OnlyWhenAllowed)
     EXPECT_EQ(document.encoding(), text::Encoding::Windows1251);
     EXPECT_TRUE(document.isChanged());
 
-    ASSERT_TRUE(document.save(QStringLiteral("Привет 中\n"), {}, morse::Layout::Spaced, EncodingChange::ToUtf8).ok);
+    ASSERT_TRUE(document.save(QStringLiteral("Привет 中\n"), {}, engine::morse::Layout::Spaced, EncodingChange::ToUtf8).ok);
     EXPECT_EQ(readAll(path), utf8(QStringLiteral("Привет 中\r\n")));
     EXPECT_EQ(document.encoding(), text::Encoding::Utf8);
 

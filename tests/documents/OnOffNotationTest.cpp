@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-using documents::DecodeOnOff;
-using documents::EncodeOnOff;
+using documents::decodeOnOff;
+using documents::encodeOnOff;
 
 namespace {
 
@@ -26,7 +26,7 @@ TEST(OnOffNotation, Encodes) {
         {spaces(8), "0000000 "},  // seven spaces go first
         {"A\r\n.", "A\r\n1"},     // letters and line breaks stay
     };
-    for (const Case& c : cases) EXPECT_EQ(EncodeOnOff(c.from), c.to) << c.from.toStdString();
+    for (const Case& c : cases) EXPECT_EQ(encodeOnOff(c.from), c.to) << c.from.toStdString();
 }
 
 TEST(OnOffNotation, Decodes) {
@@ -37,7 +37,7 @@ TEST(OnOffNotation, Decodes) {
         {QString(14, u'0'), spaces(7)},
         {"0000000000 ", spaces(11)},
     };
-    for (const Case& c : cases) EXPECT_EQ(DecodeOnOff(c.from), c.to) << c.from.toStdString();
+    for (const Case& c : cases) EXPECT_EQ(decodeOnOff(c.from), c.to) << c.from.toStdString();
 }
 
 // A plain text under an on/off name is told apart from the notation: letters and digits other
@@ -51,7 +51,7 @@ TEST(OnOffNotation, TellsTheNotationFromPlainText) {
         {"1 111000111\r\n1", true},
         {"10111", true},  // written elsewhere, with one-unit gaps
         {"", true},
-        {EncodeOnOff("- . .   . -       E   N   D  \n"), true},
+        {encodeOnOff("- . .   . -       E   N   D  \n"), true},
         {"ROOM 101 IN 2010", false},
         {"ROOM 101", false},
         {"101 2010", false},
@@ -64,16 +64,16 @@ TEST(OnOffNotation, TellsTheNotationFromPlainText) {
 TEST(OnOffNotation, CompactMorseKeepsItsTiming) {
     const QString spaced = ". . . .   . .       -   . . . .   .   . - .   .   \r\n.   -   ";
     const QString compact = ".... .. / - .... . .-. .\r\n. -";
-    EXPECT_EQ(EncodeOnOff(compact, morse::Layout::Compact), EncodeOnOff(spaced));
-    EXPECT_EQ(EncodeOnOff(spaced, morse::Layout::Spaced), EncodeOnOff(spaced));
-    EXPECT_EQ(DecodeOnOff(EncodeOnOff(compact, morse::Layout::Compact), morse::Layout::Compact), compact)
+    EXPECT_EQ(encodeOnOff(compact, engine::morse::Layout::Compact), encodeOnOff(spaced));
+    EXPECT_EQ(encodeOnOff(spaced, engine::morse::Layout::Spaced), encodeOnOff(spaced));
+    EXPECT_EQ(decodeOnOff(encodeOnOff(compact, engine::morse::Layout::Compact), engine::morse::Layout::Compact), compact)
         << "the line \". -\" of the compact pane is two characters, E and T";
-    EXPECT_EQ(DecodeOnOff(EncodeOnOff(spaced), morse::Layout::Spaced), spaced);
+    EXPECT_EQ(decodeOnOff(encodeOnOff(spaced), engine::morse::Layout::Spaced), spaced);
 
     testing_support::TempDir dir;
     const QString path = dir.file("hi.mrc");
     documents::Document document;
-    ASSERT_TRUE(document.saveAs(path, compact, {}, morse::Layout::Compact).ok);
+    ASSERT_TRUE(document.saveAs(path, compact, {}, engine::morse::Layout::Compact).ok);
     EXPECT_EQ(documents::Document::open(path).text, QString(spaced).replace("\r\n", "\n"));
-    EXPECT_EQ(documents::Document::open(path, {}, morse::Layout::Compact).text, QString(compact).replace("\r\n", "\n"));
+    EXPECT_EQ(documents::Document::open(path, {}, engine::morse::Layout::Compact).text, QString(compact).replace("\r\n", "\n"));
 }

@@ -17,17 +17,17 @@ using namespace testing_dictionaries;
 
 namespace {
 
-using PlanList = std::vector<std::shared_ptr<const ConversionPlan>>;
+using PlanList = std::vector<std::shared_ptr<const engine::ConversionPlan>>;
 
 struct Chained {
     Dictionary first, second;
-    int16_t firstMode = 1;
-    const QStringList& from(const Dictionary& d, int16_t mode) const { return mode == 1 ? d.left : d.right; }
-    const QStringList& to(const Dictionary& d, int16_t mode) const { return mode == 1 ? d.right : d.left; }
+    engine::PairDirection firstMode = engine::PairDirection::LeftToRight;
+    const QStringList& from(const Dictionary& d, engine::PairDirection mode) const { return mode == engine::PairDirection::LeftToRight ? d.left : d.right; }
+    const QStringList& to(const Dictionary& d, engine::PairDirection mode) const { return mode == engine::PairDirection::LeftToRight ? d.right : d.left; }
 
     PlanList plans() const {
-        return {std::make_shared<const ConversionPlan>(from(first, firstMode), to(first, firstMode), first.count()),
-                std::make_shared<const ConversionPlan>(second.left, second.right, second.count())};
+        return {std::make_shared<const engine::ConversionPlan>(from(first, firstMode), to(first, firstMode), first.count()),
+                std::make_shared<const engine::ConversionPlan>(second.left, second.right, second.count())};
     }
     bool staysSmall(const QString& text) const {
         if (!testing_dictionaries::staysSmall(from(first, firstMode), to(first, firstMode), first.count(), text)) {
@@ -36,11 +36,11 @@ struct Chained {
         return testing_dictionaries::staysSmall(second.left, second.right, second.count(), literal(text, true));
     }
     QString literal(const QString& text, bool firstOnly = false) const {
-        const QString once = convertLiterally(from(first, firstMode), to(first, firstMode), first.count(), text);
-        return firstOnly ? once : convertLiterally(second.left, second.right, second.count(), once);
+        const QString once = engine::convertLiterally(from(first, firstMode), to(first, firstMode), first.count(), text);
+        return firstOnly ? once : engine::convertLiterally(second.left, second.right, second.count(), once);
     }
     std::string describe() const {
-        return (testing_dictionaries::describe(first) + " mode " + QString::number(firstMode) + " then " +
+        return (testing_dictionaries::describe(first) + " mode " + QString::number(int(firstMode)) + " then " +
                 testing_dictionaries::describe(second))
             .toStdString();
     }
@@ -48,10 +48,10 @@ struct Chained {
 
 constexpr qsizetype kLimit = qsizetype(1) << 26;
 
-QString fedInPieces(const ConversionChain& chain, const QString& text, std::vector<qsizetype> cuts,
-                    std::vector<ConversionChain::State>& states) {
-    conversion::CharBuffer out(kLimit);
-    ConversionChain::Cursor cursor(chain, chain.start(), kLimit);
+QString fedInPieces(const engine::ConversionChain& chain, const QString& text, std::vector<qsizetype> cuts,
+                    std::vector<engine::ConversionChain::State>& states) {
+    engine::CharBuffer out(kLimit);
+    engine::ConversionChain::Cursor cursor(chain, chain.start(), kLimit);
     qsizetype at = 0;
     cuts.push_back(text.size());
     for (qsizetype cut : cuts) {
@@ -70,10 +70,10 @@ TEST(ConversionChain, AutomatonAndScansGiveOneReplaceAllPerPairWholeAndPieceByPi
     for (unsigned seed = 1; seed <= 1500; ++seed) {
         Generator g(seed);
         const QString& alphabet = kAlphabets[seed % std::size(kAlphabets)];
-        Chained c{g.dictionary(alphabet), g.dictionary(alphabet), int16_t(g.number(1, 2))};
+        Chained c{g.dictionary(alphabet), g.dictionary(alphabet), engine::PairDirection(g.number(1, 2))};
         const PlanList plans = c.plans();
-        const ConversionChain automaton(plans);
-        const ConversionChain scans(plans, ConversionChain::Automaton::Never);
+        const engine::ConversionChain automaton(plans);
+        const engine::ConversionChain scans(plans, engine::ConversionChain::Automaton::Never);
         SCOPED_TRACE("seed " + std::to_string(seed) + ": " + c.describe());
         for (int length : {0, 3, 40, 700, seed % 50 == 0 ? 70000 : 200}) {
             const QString text = g.text(c.first, alphabet, length);
@@ -88,7 +88,7 @@ TEST(ConversionChain, AutomatonAndScansGiveOneReplaceAllPerPairWholeAndPieceByPi
             for (qsizetype at = g.number(0, 5); at < text.size(); at += g.number(1, length > 1000 ? 5000 : 9)) {
                 cuts.push_back(at);
             }
-            std::vector<ConversionChain::State> automatonStates, scanStates;
+            std::vector<engine::ConversionChain::State> automatonStates, scanStates;
             EXPECT_EQ(fedInPieces(automaton, text, cuts, automatonStates), expected);
             EXPECT_EQ(fedInPieces(scans, text, cuts, scanStates), expected);
             ASSERT_EQ(automatonStates, scanStates);
@@ -101,13 +101,13 @@ TEST(ConversionChain, AutomatonAndScansGiveOneReplaceAllPerPairWholeAndPieceByPi
 // pieces of every size.
 TEST(ConversionChain, DeliveredDictionariesAsOneAutomatonEqualTheirScans) {
     const QDir data(QDir(testing_support::sourceDir()).filePath("data"));
-    DictionaryEngine prosigns;
+    engine::DictionaryEngine prosigns;
     prosigns.clear();
     ASSERT_EQ(prosigns.load(data.filePath("pros.dic")), std::nullopt);
     for (const QString& name : data.entryList({"*.dic"}, QDir::Files, QDir::Name)) {
         if (name == "pros.dic") continue;
         SCOPED_TRACE(name.toStdString());
-        DictionaryEngine engine;
+        engine::DictionaryEngine engine;
         engine.clear();
         ASSERT_EQ(engine.load(data.filePath(name)), std::nullopt);
         Generator g(11);
@@ -119,25 +119,25 @@ TEST(ConversionChain, DeliveredDictionariesAsOneAutomatonEqualTheirScans) {
             else if (kind == 1) text += QStringLiteral("ab щ~ <sk> <AR>");
             else text += side + (kind == 2 ? QStringLiteral(" ") : QString());
         }
-        const QString morse = ConversionPass(engine, &prosigns, 1).run(text);
-        for (int16_t mode : {int16_t(1), int16_t(2)}) {
-            const QString& input = mode == 1 ? text : morse;
-            const PlanList plans{engine.plan(mode), prosigns.plan(1)};
-            const ConversionChain automaton(plans);
-            const ConversionChain scans(plans, ConversionChain::Automaton::Never);
+        const QString morse = engine::ConversionPass(engine, &prosigns, engine::PairDirection::LeftToRight).run(text);
+        for (engine::PairDirection mode : {engine::PairDirection::LeftToRight, engine::PairDirection::RightToLeft}) {
+            const QString& input = mode == engine::PairDirection::LeftToRight ? text : morse;
+            const PlanList plans{engine.plan(mode), prosigns.plan(engine::PairDirection::LeftToRight)};
+            const engine::ConversionChain automaton(plans);
+            const engine::ConversionChain scans(plans, engine::ConversionChain::Automaton::Never);
             const QString upper = text::upperCased(input);
-            const QString expected = convertLiterally(
+            const QString expected = engine::convertLiterally(
                 prosigns.leftSides, prosigns.rightSides, prosigns.pairCount,
-                convertLiterally(mode == 1 ? engine.leftSides : engine.rightSides,
-                                 mode == 1 ? engine.rightSides : engine.leftSides, engine.pairCount, upper));
-            EXPECT_EQ(automaton.convert(upper, kLimit), expected) << "mode " << mode;
-            EXPECT_EQ(scans.convert(upper, kLimit), expected) << "mode " << mode;
+                engine::convertLiterally(mode == engine::PairDirection::LeftToRight ? engine.leftSides : engine.rightSides,
+                                 mode == engine::PairDirection::LeftToRight ? engine.rightSides : engine.leftSides, engine.pairCount, upper));
+            EXPECT_EQ(automaton.convert(upper, kLimit), expected) << "mode " << int(mode);
+            EXPECT_EQ(scans.convert(upper, kLimit), expected) << "mode " << int(mode);
             std::vector<qsizetype> cuts;
             for (qsizetype at = 0; at < upper.size(); at += g.number(1, 40)) cuts.push_back(at);
-            std::vector<ConversionChain::State> automatonStates, scanStates;
-            EXPECT_EQ(fedInPieces(automaton, upper, cuts, automatonStates), expected) << "mode " << mode;
-            EXPECT_EQ(fedInPieces(scans, upper, cuts, scanStates), expected) << "mode " << mode;
-            EXPECT_EQ(automatonStates, scanStates) << "mode " << mode;
+            std::vector<engine::ConversionChain::State> automatonStates, scanStates;
+            EXPECT_EQ(fedInPieces(automaton, upper, cuts, automatonStates), expected) << "mode " << int(mode);
+            EXPECT_EQ(fedInPieces(scans, upper, cuts, scanStates), expected) << "mode " << int(mode);
+            EXPECT_EQ(automatonStates, scanStates) << "mode " << int(mode);
         }
     }
 }
@@ -154,10 +154,10 @@ TEST(ConversionChain, LongSidesAcrossPieces) {
         d.add(longSide + "D", "2");
         d.add(unit, "3");
         d.add(longSide.left(g.number(1, 40000)), "4");
-        Chained c{d, Dictionary{}, 1};
+        Chained c{d, Dictionary{}, engine::PairDirection::LeftToRight};
         const PlanList plans = c.plans();
-        const ConversionChain automaton(plans);
-        const ConversionChain scans(plans, ConversionChain::Automaton::Never);
+        const engine::ConversionChain automaton(plans);
+        const engine::ConversionChain scans(plans, engine::ConversionChain::Automaton::Never);
         QString text;
         for (int part = 0; part < 4; ++part) {
             text += g.number(0, 1) ? d.left[g.number(1, 2)] : unit.repeated(g.number(1, 30000));
@@ -169,7 +169,7 @@ TEST(ConversionChain, LongSidesAcrossPieces) {
         EXPECT_EQ(scans.convert(text, kLimit), expected);
         std::vector<qsizetype> cuts;
         for (qsizetype at = 0; at < text.size(); at += g.number(1, 70000)) cuts.push_back(at);
-        std::vector<ConversionChain::State> automatonStates, scanStates;
+        std::vector<engine::ConversionChain::State> automatonStates, scanStates;
         EXPECT_EQ(fedInPieces(automaton, text, cuts, automatonStates), expected);
         EXPECT_EQ(fedInPieces(scans, text, cuts, scanStates), expected);
         EXPECT_EQ(automatonStates, scanStates);

@@ -10,8 +10,8 @@ struct Pair {
 };
 
 // An engine holding `pairs` behind the empty entry 0, as a load leaves it.
-DictionaryEngine engineWith(const std::vector<Pair>& pairs) {
-    DictionaryEngine engine;
+engine::DictionaryEngine engineWith(const std::vector<Pair>& pairs) {
+    engine::DictionaryEngine engine;
     engine.clear();
     engine.leftSides = {QString()};
     engine.rightSides = {QString()};
@@ -29,31 +29,32 @@ TEST(DictionaryConvert, PairsApplyOneAfterAnotherInFileOrder) {
     struct Case {
         const char* name;
         std::vector<Pair> pairs;
-        int16_t mode;
+        engine::PairDirection mode;
         QString text, expected;
     };
     const std::vector<Pair> shFirst{{"SH", "X"}, {"S", "Y"}, {"H", "Z"}};
     const std::vector<Pair> sFirst{{"S", "Y"}, {"SH", "X"}, {"H", "Z"}};
     const std::vector<Pair> chain{{"A", "B"}, {"B", "D"}};
+    using enum engine::PairDirection;
     const Case cases[] = {
-        {"earlier pair wins", shFirst, 1, "SHS", "XY"},
-        {"a shorter pair listed first hides the longer", sFirst, 1, "SHS", "YZY"},
-        {"mode 2 searches the right sides", shFirst, 2, "XY", "SHS"},
-        {"replacements chain: A", chain, 1, "A", "D"},
-        {"replacements chain: B", chain, 1, "B", "D"},
-        {"replacements chain: AB", chain, 1, "AB", "DD"},
-        {"whole match", {{"ABA", "X"}}, 1, "ABA", "X"},
-        {"no overlapping matches", {{"ABA", "X"}}, 1, "ABABA", "XBA"},
-        {"inserted text is not searched again", {{"A", "AA"}}, 1, "ABA", "AABAA"},
-        {"mode 2 takes the first listed code", {{"E", "X"}, {"I", "XX"}}, 2, "XX", "EE"},
-        {"empty search side does nothing", {{"", "Q"}}, 1, "AB", "AB"},
-        {"empty left side deletes its right side in mode 2", {{"", "Q"}}, 2, "QAQBQ", "AB"},
-        {"empty replacement deletes", {{"A", ""}}, 1, "BANANA", "BNN"},
-        {"duplicate search side: only the first counts", {{"A", "B"}, {"A", "C"}}, 1, "AA", "BB"},
-        {"lower-case text is not matched", {{"A", ".-"}}, 1, "a", "a"},
-        {"empty text, mode 1", shFirst, 1, "", ""},
-        {"empty text, mode 2", shFirst, 2, "", ""},
-        {"no pairs", {}, 1, "SOS", "SOS"},
+        {"earlier pair wins", shFirst, LeftToRight, "SHS", "XY"},
+        {"a shorter pair listed first hides the longer", sFirst, LeftToRight, "SHS", "YZY"},
+        {"mode 2 searches the right sides", shFirst, RightToLeft, "XY", "SHS"},
+        {"replacements chain: A", chain, LeftToRight, "A", "D"},
+        {"replacements chain: B", chain, LeftToRight, "B", "D"},
+        {"replacements chain: AB", chain, LeftToRight, "AB", "DD"},
+        {"whole match", {{"ABA", "X"}}, LeftToRight, "ABA", "X"},
+        {"no overlapping matches", {{"ABA", "X"}}, LeftToRight, "ABABA", "XBA"},
+        {"inserted text is not searched again", {{"A", "AA"}}, LeftToRight, "ABA", "AABAA"},
+        {"mode 2 takes the first listed code", {{"E", "X"}, {"I", "XX"}}, RightToLeft, "XX", "EE"},
+        {"empty search side does nothing", {{"", "Q"}}, LeftToRight, "AB", "AB"},
+        {"empty left side deletes its right side in mode 2", {{"", "Q"}}, RightToLeft, "QAQBQ", "AB"},
+        {"empty replacement deletes", {{"A", ""}}, LeftToRight, "BANANA", "BNN"},
+        {"duplicate search side: only the first counts", {{"A", "B"}, {"A", "C"}}, LeftToRight, "AA", "BB"},
+        {"lower-case text is not matched", {{"A", ".-"}}, LeftToRight, "a", "a"},
+        {"empty text, mode 1", shFirst, LeftToRight, "", ""},
+        {"empty text, mode 2", shFirst, RightToLeft, "", ""},
+        {"no pairs", {}, LeftToRight, "SOS", "SOS"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -62,15 +63,15 @@ TEST(DictionaryConvert, PairsApplyOneAfterAnotherInFileOrder) {
 }
 
 TEST(DictionaryConvert, OnlyPairsUpToThePairCountApply) {
-    DictionaryEngine engine = engineWith({{"A", "B"}, {"C", "D"}});
+    engine::DictionaryEngine engine = engineWith({{"A", "B"}, {"C", "D"}});
     engine.pairCount = 1;
-    EXPECT_EQ(engine.convert("AC", 1), "BC");
+    EXPECT_EQ(engine.convert("AC", engine::PairDirection::LeftToRight), "BC");
 }
 
 TEST(DictionaryConvert, ModeOutsideOneAndTwoRaises10003) {
-    const DictionaryEngine engine = engineWith({{"A", ".-"}});
-    for (int16_t mode : {int16_t(0), int16_t(3)}) {
-        SCOPED_TRACE(mode);
+    const engine::DictionaryEngine engine = engineWith({{"A", ".-"}});
+    for (engine::PairDirection mode : {engine::PairDirection(0), engine::PairDirection(3)}) {
+        SCOPED_TRACE(int(mode));
         try {
             (void)engine.convert("A", mode);
             ADD_FAILURE() << "no error raised";
@@ -82,18 +83,18 @@ TEST(DictionaryConvert, ModeOutsideOneAndTwoRaises10003) {
 
 TEST(DictionaryConvert, ATextThatGrowsWithoutEndRaisesOutOfStringSpace) {
     // Each pair doubles the text: thirty of them would make a billion characters of one.
-    const DictionaryEngine engine = engineWith(std::vector<Pair>(30, Pair{"A", "AA"}));
+    const engine::DictionaryEngine engine = engineWith(std::vector<Pair>(30, Pair{"A", "AA"}));
     try {
-        (void)engine.convert("A", 1);
+        (void)engine.convert("A", engine::PairDirection::LeftToRight);
         ADD_FAILURE() << "no error raised";
     } catch (const RaisedError& e) {
         EXPECT_EQ(e.info(), (ErrorInfo{14, "Lexiport", "Out of string space"}));
     }
-    EXPECT_EQ(engine.convert(QString(), 1), QString()) << "the engine goes on working";
+    EXPECT_EQ(engine.convert(QString(), engine::PairDirection::LeftToRight), QString()) << "the engine goes on working";
     // One replace-all that would make 33 characters of each of four million: refused before
     // anything is reserved.
     try {
-        (void)convertLiterally({"", "A"}, {"", QString(33, u'A')}, 1, QString(1 << 22, u'A'));
+        (void)engine::convertLiterally({"", "A"}, {"", QString(33, u'A')}, 1, QString(1 << 22, u'A'));
         ADD_FAILURE() << "no error raised by one replace-all per pair";
     } catch (const RaisedError& e) {
         EXPECT_EQ(e.info(), (ErrorInfo{14, "Lexiport", "Out of string space"}));

@@ -28,7 +28,7 @@ struct EngineState {
     friend bool operator==(const EngineState&, const EngineState&) = default;
 };
 
-EngineState stateOf(const DictionaryEngine& engine) {
+EngineState stateOf(const engine::DictionaryEngine& engine) {
     return {engine.leftSides, engine.rightSides, engine.fileLines, engine.pairCount};
 }
 
@@ -39,7 +39,7 @@ QByteArray linesOf(const char* line, int count) {
 }
 
 // An engine that holds the one pair SOS / "... --- ..." loaded from a file.
-void loadSos(DictionaryEngine& engine, const TempDir& dir) {
+void loadSos(engine::DictionaryEngine& engine, const TempDir& dir) {
     engine.clear();
     ASSERT_EQ(engine.load(dir.write("sos.dic", "sos\r\n... --- ...\r\n")), std::nullopt);
 }
@@ -47,7 +47,7 @@ void loadSos(DictionaryEngine& engine, const TempDir& dir) {
 }  // namespace
 
 TEST(DictionaryTables, EmptyAtStartAndTwoEmptyEntriesAfterClear) {
-    DictionaryEngine engine;
+    engine::DictionaryEngine engine;
     EXPECT_EQ(stateOf(engine), (EngineState{{}, {}, {}, 0}));
 
     TempDir dir;
@@ -58,7 +58,7 @@ TEST(DictionaryTables, EmptyAtStartAndTwoEmptyEntriesAfterClear) {
 
 TEST(DictionaryLoad, TwoLinesGiveOnePairBehindTheEmptyEntryUpperCased) {
     TempDir dir;
-    DictionaryEngine engine;
+    engine::DictionaryEngine engine;
     engine.clear();
     EXPECT_EQ(engine.load(dir.write("a.dic", "a\r\n.-\r\n")), std::nullopt);
     EXPECT_EQ(engine.leftSides, (QStringList{"", "A"}));
@@ -66,8 +66,8 @@ TEST(DictionaryLoad, TwoLinesGiveOnePairBehindTheEmptyEntryUpperCased) {
     EXPECT_EQ(engine.fileLines, (QStringList{"a", ".-"})) << "raw lines are kept as read";
     EXPECT_EQ(engine.pairCount, 1);
 
-    EXPECT_EQ(engine.convert("A", 1), ".-");
-    EXPECT_EQ(engine.convert("a", 1), "a") << "the text is not upper-cased by the engine";
+    EXPECT_EQ(engine.convert("A", engine::PairDirection::LeftToRight), ".-");
+    EXPECT_EQ(engine.convert("a", engine::PairDirection::LeftToRight), "a") << "the text is not upper-cased by the engine";
 }
 
 TEST(DictionaryLoad, LineCountDecidesValidity) {
@@ -95,7 +95,7 @@ TEST(DictionaryLoad, LineCountDecidesValidity) {
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DictionaryEngine engine;
+        engine::DictionaryEngine engine;
         engine.clear();
         const std::optional<ErrorInfo> error = engine.load(dir.write("d.dic", c.bytes));
         if (c.pairs < 0) {
@@ -116,7 +116,7 @@ TEST(DictionaryLoad, LineCountDecidesValidity) {
 TEST(DictionaryLoad, TooManyLinesTellTheLimitAndTheLineThatPassedIt) {
     TempDir dir;
     for (const int lines : {32767, 40000}) {
-        DictionaryEngine engine;
+        engine::DictionaryEngine engine;
         engine.clear();
         const std::optional<ErrorInfo> error = engine.load(dir.write("big.dic", linesOf("E", lines)));
         ASSERT_TRUE(error);
@@ -129,7 +129,7 @@ TEST(DictionaryLoad, TooManyLinesTellTheLimitAndTheLineThatPassedIt) {
 
 TEST(DictionaryLoad, SpacesBelongToTheEntryAndALoneLfEndsALine) {
     TempDir dir;
-    DictionaryEngine engine;
+    engine::DictionaryEngine engine;
     engine.clear();
     ASSERT_EQ(engine.load(dir.write("d.dic", " e \r\n. \nx\n-..-\r\n")), std::nullopt);
     EXPECT_EQ(engine.leftSides, (QStringList{"", " E ", "X"}));
@@ -148,7 +148,7 @@ TEST(DictionaryLoad, ReadsWindows1251AndUtf8WithCyrillicUpperCased) {
     TempDir dir;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DictionaryEngine engine;
+        engine::DictionaryEngine engine;
         engine.clear();
         ASSERT_EQ(engine.load(dir.write("ru.dic", c.bytes)), std::nullopt);
         EXPECT_EQ(engine.leftSides, (QStringList{"", QStringLiteral("АБ"), QStringLiteral("Ё")}));
@@ -164,13 +164,13 @@ TEST(DictionaryLoad, NotFoundChangesNothingAndShowsNoHourglass) {
 
     for (const QString& path : cases) {
         SCOPED_TRACE(path.toStdString());
-        DictionaryEngine engine;
+        engine::DictionaryEngine engine;
         loadSos(engine, dir);
         const EngineState before = stateOf(engine);
         std::vector<bool> busyCalls;
         engine.setBusyHook([&](bool busy) { busyCalls.push_back(busy); });
 
-        EXPECT_FALSE(DictionaryEngine::fileExists(path));
+        EXPECT_FALSE(engine::DictionaryEngine::fileExists(path));
         EXPECT_EQ(engine.load(path), kNotFound);
         EXPECT_EQ(stateOf(engine), before);
         EXPECT_TRUE(busyCalls.empty());
@@ -179,7 +179,7 @@ TEST(DictionaryLoad, NotFoundChangesNothingAndShowsNoHourglass) {
 
 TEST(DictionaryLoad, InvalidFileKeepsThePairsButReplacesTheLines) {
     TempDir dir;
-    DictionaryEngine engine;
+    engine::DictionaryEngine engine;
     loadSos(engine, dir);
     EXPECT_EQ(engine.load(dir.write("odd.dic", "a\r\n.-\r\nb\r\n")), kInvalid);
     EXPECT_EQ(engine.leftSides, (QStringList{"", "SOS"}));
@@ -193,13 +193,13 @@ TEST(DictionaryLoad, AfterAFailedLoadBehindClearTheTextStaysUnchanged) {
     const QString failing[] = {dir.file("missing.dic"), dir.write("empty.dic", "")};
     for (const QString& path : failing) {
         SCOPED_TRACE(path.toStdString());
-        DictionaryEngine engine;
+        engine::DictionaryEngine engine;
         loadSos(engine, dir);
         engine.clear();
         EXPECT_NE(engine.load(path), std::nullopt);
         EXPECT_EQ(engine.pairCount, 0);
-        EXPECT_EQ(engine.convert("SOS", 1), "SOS");
-        EXPECT_EQ(engine.convert("... --- ...", 2), "... --- ...");
+        EXPECT_EQ(engine.convert("SOS", engine::PairDirection::LeftToRight), "SOS");
+        EXPECT_EQ(engine.convert("... --- ...", engine::PairDirection::RightToLeft), "... --- ...");
     }
 }
 
@@ -207,10 +207,10 @@ TEST(DictionaryLoad, AfterAFailedLoadBehindClearTheTextStaysUnchanged) {
 TEST(DictionaryLoad, UnreadableFileIsReportedAndKeepsThePairs) {
     // An ordinary file that opens but whose first read fails (EIO), also for root.
     const QString unreadable = QStringLiteral("/proc/self/mem");
-    ASSERT_TRUE(DictionaryEngine::fileExists(unreadable));
+    ASSERT_TRUE(engine::DictionaryEngine::fileExists(unreadable));
 
     TempDir dir;
-    DictionaryEngine engine;
+    engine::DictionaryEngine engine;
     loadSos(engine, dir);
     const EngineState before = stateOf(engine);
     std::vector<bool> busyCalls;
@@ -228,7 +228,7 @@ TEST(DictionaryLoad, UnreadableFileIsReportedAndKeepsThePairs) {
 
 TEST(DictionaryLoad, HourglassIsShownWhileTheFileIsRead) {
     TempDir dir;
-    DictionaryEngine engine;
+    engine::DictionaryEngine engine;
     std::vector<bool> busyCalls;
     int pairsWhileBusy = -1;
     engine.setBusyHook([&](bool busy) {
@@ -254,10 +254,10 @@ TEST(DictionaryLoad, EveryLoadSeesTheFileAsItIsNow) {
     const QDateTime modified = file.fileTime(QFileDevice::FileModificationTime);
     file.close();
 
-    DictionaryEngine engine;
+    engine::DictionaryEngine engine;
     engine.clear();
     ASSERT_EQ(engine.load(path), std::nullopt);
-    EXPECT_EQ(engine.convert("A", 1), "X");
+    EXPECT_EQ(engine.convert("A", engine::PairDirection::LeftToRight), "X");
 
     // Same size, same modification time, other pairs; then an odd number of lines.
     dir.write("d.dic", "b\r\ny\r\n");
@@ -269,10 +269,10 @@ TEST(DictionaryLoad, EveryLoadSeesTheFileAsItIsNow) {
     engine.clear();
     ASSERT_EQ(engine.load(path), std::nullopt);
     EXPECT_EQ(engine.leftSides, (QStringList{"", "B"}));
-    EXPECT_EQ(engine.convert("AB", 1), "AY");
+    EXPECT_EQ(engine.convert("AB", engine::PairDirection::LeftToRight), "AY");
 
     dir.write("d.dic", "b\r\ny\r\nz\r\n");
     EXPECT_EQ(engine.load(path), kInvalid);
     EXPECT_EQ(engine.fileLines, (QStringList{"b", "y", "z"}));
-    EXPECT_EQ(engine.convert("AB", 1), "AY");
+    EXPECT_EQ(engine.convert("AB", engine::PairDirection::LeftToRight), "AY");
 }

@@ -20,8 +20,8 @@ using namespace testing_dictionaries;
 
 namespace {
 
-DictionaryEngine engineOf(const Dictionary& d) {
-    DictionaryEngine engine;
+engine::DictionaryEngine engineOf(const Dictionary& d) {
+    engine::DictionaryEngine engine;
     engine.clear();
     engine.leftSides = d.left;
     engine.rightSides = d.right;
@@ -44,7 +44,7 @@ public:
 
     // An insertion, a deletion or a replacement: at a random place, inside an occurrence of a
     // side, or across a line end; now and then a long one.
-    TextEdit edit(const QString& input) {
+    engine::TextEdit edit(const QString& input) {
         const qsizetype n = input.size();
         qsizetype at = g_.number(0, int(n));
         const int where = g_.number(0, 9);
@@ -93,7 +93,7 @@ private:
                                          << "\nexpected " << around(expected);
 }
 
-std::optional<QString> wholePass(const ConversionPass& pass, const QString& text) {
+std::optional<QString> wholePass(const engine::ConversionPass& pass, const QString& text) {
     try {
         return pass.run(text);
     } catch (const RaisedError& e) {
@@ -112,25 +112,25 @@ TEST(IncrementalConversion, EveryEditGivesWhatConvertingTheWholeTextGives) {
         // Now and then a side long enough to have a scan of its own.
         if (seed % 5 == 0) d.add(g.word(alphabet, 300, 900), g.word(alphabet, 0, 3));
         const Dictionary p = g.dictionary(alphabet);
-        const auto mode = int16_t(g.number(1, 2));
-        const DictionaryEngine dictionary = engineOf(d);
-        const DictionaryEngine prosigns = engineOf(p);
+        const auto mode = engine::PairDirection(g.number(1, 2));
+        const engine::DictionaryEngine dictionary = engineOf(d);
+        const engine::DictionaryEngine prosigns = engineOf(p);
         const bool withProsigns = seed % 3 != 0;
-        const ConversionPass pass(dictionary, withProsigns ? &prosigns : nullptr, mode);
+        const engine::ConversionPass pass(dictionary, withProsigns ? &prosigns : nullptr, mode);
         // Small texts also against one replace-all per pair; long ones cross many checkpoints.
         const bool small = seed % 4 == 0;
         EditMaker maker(g, d, alphabet);
-        QString text = maker.text(small ? 60 : 3 * int(IncrementalConversion::kCheckpointSpacing));
-        const QStringList& from = mode == 1 ? d.left : d.right;
-        const QStringList& to = mode == 1 ? d.right : d.left;
+        QString text = maker.text(small ? 60 : 3 * int(engine::IncrementalConversion::kCheckpointSpacing));
+        const QStringList& from = mode == engine::PairDirection::LeftToRight ? d.left : d.right;
+        const QStringList& to = mode == engine::PairDirection::LeftToRight ? d.right : d.left;
         if (!staysSmall(from, to, d.count(), text::upperCased(text), 200000)) continue;
         // Every other seed without the automaton: the scans alone.
-        std::vector<std::shared_ptr<const ConversionPlan>> plans{dictionary.plan(mode)};
-        if (withProsigns) plans.push_back(prosigns.plan(1));
-        IncrementalConversion live = seed % 2 ? IncrementalConversion(pass)
-                                              : IncrementalConversion(std::make_shared<ConversionChain>(
-                                                    plans, ConversionChain::Automaton::Never));
-        SCOPED_TRACE("seed " + std::to_string(seed) + ", mode " + std::to_string(mode) + ": " +
+        std::vector<std::shared_ptr<const engine::ConversionPlan>> plans{dictionary.plan(mode)};
+        if (withProsigns) plans.push_back(prosigns.plan(engine::PairDirection::LeftToRight));
+        engine::IncrementalConversion live = seed % 2 ? engine::IncrementalConversion(pass)
+                                              : engine::IncrementalConversion(std::make_shared<engine::ConversionChain>(
+                                                    plans, engine::ConversionChain::Automaton::Never));
+        SCOPED_TRACE("seed " + std::to_string(seed) + ", mode " + std::to_string(int(mode)) + ": " +
                      describe(d).toStdString() + (withProsigns ? " then " + describe(p).toStdString() : std::string()));
         const std::optional<QString> first = wholePass(pass, text);
         if (!first) continue;
@@ -138,7 +138,7 @@ TEST(IncrementalConversion, EveryEditGivesWhatConvertingTheWholeTextGives) {
         ASSERT_TRUE(sameText(live.output(), *first));
 
         for (int step = 0; step < 40; ++step) {
-            const TextEdit edit = maker.edit(live.input());
+            const engine::TextEdit edit = maker.edit(live.input());
             SCOPED_TRACE("edit " + std::to_string(step) + " at " + std::to_string(edit.position) + ", " +
                          std::to_string(edit.removed) + " removed, \"" + edit.inserted.left(20).toStdString() + "\"");
             QString edited = live.input();
@@ -151,16 +151,16 @@ TEST(IncrementalConversion, EveryEditGivesWhatConvertingTheWholeTextGives) {
                 ASSERT_EQ(live.output(), before) << "a failed edit keeps the output";
                 continue;
             }
-            const TextEdit change = live.apply(edit);
+            const engine::TextEdit change = live.apply(edit);
             ASSERT_EQ(live.input(), edited);
             ASSERT_TRUE(sameText(live.output(), *expected));
             QString patched = before;
             change.applyTo(patched);
             ASSERT_TRUE(sameText(patched, *expected)) << "the reported edit of the output";
             if (small && edited.size() < 400) {
-                const QString once = convertLiterally(from, to, d.count(), text::upperCased(edited));
+                const QString once = engine::convertLiterally(from, to, d.count(), text::upperCased(edited));
                 ASSERT_TRUE(
-                    sameText(live.output(), withProsigns ? convertLiterally(p.left, p.right, p.count(), once) : once));
+                    sameText(live.output(), withProsigns ? engine::convertLiterally(p.left, p.right, p.count(), once) : once));
             }
         }
     }
@@ -173,21 +173,21 @@ TEST(IncrementalConversion, EditsWithTheDeliveredDictionaries) {
     const ShippedPass shipped(QStringLiteral("RuEnT.dic"));
     struct Case {
         const char* name;
-        int16_t mode;
-        morse::Layout layout;
+        engine::PairDirection mode;
+        engine::morse::Layout layout;
         bool readBack;
         bool oneLine;
         bool local;  // an edit converts only near itself
     };
     const Case cases[] = {
-        {"text to Morse", 1, morse::Layout::Spaced, false, false, true},
-        {"Morse to text", 2, morse::Layout::Spaced, false, false, true},
-        {"text to Morse, read back", 1, morse::Layout::Spaced, true, false, true},
-        {"text to compact Morse, read back", 1, morse::Layout::Compact, true, false, true},
-        {"Morse to text, read back", 2, morse::Layout::Spaced, true, false, true},
-        {"one line of text to Morse, read back", 1, morse::Layout::Spaced, true, true, true},
+        {"text to Morse", engine::PairDirection::LeftToRight, engine::morse::Layout::Spaced, false, false, true},
+        {"Morse to text", engine::PairDirection::RightToLeft, engine::morse::Layout::Spaced, false, false, true},
+        {"text to Morse, read back", engine::PairDirection::LeftToRight, engine::morse::Layout::Spaced, true, false, true},
+        {"text to compact Morse, read back", engine::PairDirection::LeftToRight, engine::morse::Layout::Compact, true, false, true},
+        {"Morse to text, read back", engine::PairDirection::RightToLeft, engine::morse::Layout::Spaced, true, false, true},
+        {"one line of text to Morse, read back", engine::PairDirection::LeftToRight, engine::morse::Layout::Spaced, true, true, true},
         // The form of a line of Morse depends on all of it: its edits convert the whole line.
-        {"one line of Morse to text, read back", 2, morse::Layout::Spaced, true, true, false},
+        {"one line of Morse to text, read back", engine::PairDirection::RightToLeft, engine::morse::Layout::Spaced, true, true, false},
     };
     // What a pane may hold besides letters and spaces: line ends of all kinds, no-break spaces
     // and line separators (which the read-back turns into spaces and line ends), a character
@@ -195,7 +195,7 @@ TEST(IncrementalConversion, EditsWithTheDeliveredDictionaries) {
     const QString extras[] = {QStringLiteral("\n"), QStringLiteral("\r\n"), QStringLiteral("\u00A0"),
                               QStringLiteral("\u2028"), QStringLiteral("#"), QStringLiteral("<SK>"),
                               QStringLiteral("<\u00B7\u2013\u00B7\u2013>")};
-    const DictionaryEngine& engine = shipped.dictionary();
+    const engine::DictionaryEngine& engine = shipped.dictionary();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Generator g(5);
@@ -206,33 +206,33 @@ TEST(IncrementalConversion, EditsWithTheDeliveredDictionaries) {
             if (g.number(0, 3) == 0) text += u' ';
         }
         if (c.oneLine) text.remove(u'\n').remove(u'\r').remove(QChar(0x2028));
-        ConversionPass pass = shipped.pass(c.mode, c.layout);
+        engine::ConversionPass pass = shipped.pass(c.mode, c.layout);
         if (c.readBack) pass.setReadBackBetweenPasses(pane::readBack);
         ASSERT_TRUE(pass.takesWrittenForms());
-        IncrementalConversion live(pass);
+        engine::IncrementalConversion live(pass);
         ASSERT_TRUE(live.followsEdits());
-        live.reset(c.mode == 1 ? text : shipped.pass(1, c.layout).run(text));
+        live.reset(c.mode == engine::PairDirection::LeftToRight ? text : shipped.pass(engine::PairDirection::LeftToRight, c.layout).run(text));
         ASSERT_TRUE(sameText(live.output(), pass.run(live.input())));
-        const QString typed = c.mode == 1 ? QStringLiteral("e") : QStringLiteral(".");
+        const QString typed = c.mode == engine::PairDirection::LeftToRight ? QStringLiteral("e") : QStringLiteral(".");
         for (int step = 0; step < 150; ++step) {
             const qsizetype size = live.input().size();
             const qsizetype at = g.number(0, int(size));
             const QString pasted = live.input().mid(g.number(0, int(size)), 1000);
             const qsizetype lineEnd = live.input().indexOf(u'\n', at);
             const qsizetype join = lineEnd > 0 ? lineEnd - 1 : at;
-            const TextEdit edits[] = {{at, 0, typed},
+            const engine::TextEdit edits[] = {{at, 0, typed},
                                       {at, std::min<qsizetype>(1, size - at), {}},
                                       {at, std::min<qsizetype>(3, size - at), pasted},
                                       {join, std::min<qsizetype>(2, size - join), typed}};
-            const TextEdit& edit = edits[step % std::size(edits)];
+            const engine::TextEdit& edit = edits[step % std::size(edits)];
             const QString before = live.output();
-            const TextEdit change = live.apply(edit);
+            const engine::TextEdit change = live.apply(edit);
             ASSERT_TRUE(sameText(live.output(), pass.run(live.input()))) << "step " << step;
             QString patched = before;
             change.applyTo(patched);
             ASSERT_TRUE(sameText(patched, live.output()));
             if (c.local) {
-                EXPECT_LT(live.lastConverted(), 5 * IncrementalConversion::kCheckpointSpacing + 1000)
+                EXPECT_LT(live.lastConverted(), 5 * engine::IncrementalConversion::kCheckpointSpacing + 1000)
                     << "an edit converts only near itself, step " << step;
             }
         }
@@ -243,9 +243,9 @@ TEST(IncrementalConversion, EditsWithTheDeliveredDictionaries) {
 // piece: the whole pass runs on every edit, with the same result.
 TEST(IncrementalConversion, AReadBackThatChangesTheLengthRunsTheWholePass) {
     const ShippedPass shipped(QStringLiteral("International.dic"));
-    ConversionPass pass = shipped.pass(1);
+    engine::ConversionPass pass = shipped.pass(engine::PairDirection::LeftToRight);
     pass.setReadBackBetweenPasses([](const QString& text) { return QString(text).replace(u'\u00A0', QString()); });
-    IncrementalConversion live(pass);
+    engine::IncrementalConversion live(pass);
     EXPECT_FALSE(live.followsEdits());
     live.reset(QStringLiteral("sos\u00A0sos"));
     live.apply({3, 0, QStringLiteral("\u00A0e")});
@@ -259,20 +259,20 @@ TEST(IncrementalConversion, AnEditWhoseOutputWouldGrowWithoutEndKeepsTheOldTexts
     for (int i = 0; i < 30; ++i) doubling.add("A", "AA");
     Dictionary cToA;
     cToA.add("C", "A");
-    const DictionaryEngine growing = engineOf(doubling);
-    const DictionaryEngine first = engineOf(cToA);
+    const engine::DictionaryEngine growing = engineOf(doubling);
+    const engine::DictionaryEngine first = engineOf(cToA);
     struct Case {
         const char* name;
-        const DictionaryEngine& dictionary;
-        const DictionaryEngine* prosigns;
+        const engine::DictionaryEngine& dictionary;
+        const engine::DictionaryEngine* prosigns;
         const char* grows;
     };
     const Case cases[] = {{"in the dictionary", growing, nullptr, "a"}, {"in the prosigns", first, &growing, "c"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ConversionPass pass(c.dictionary, c.prosigns, 1);
+        engine::ConversionPass pass(c.dictionary, c.prosigns, engine::PairDirection::LeftToRight);
         if (c.prosigns) pass.setReadBackBetweenPasses(pane::readBack);
-        IncrementalConversion live{pass};
+        engine::IncrementalConversion live{pass};
         live.reset("bbb");
         try {
             live.apply({1, 1, c.grows});
@@ -282,8 +282,8 @@ TEST(IncrementalConversion, AnEditWhoseOutputWouldGrowWithoutEndKeepsTheOldTexts
         }
         EXPECT_EQ(live.input(), "bbb");
         EXPECT_EQ(live.output(), "BBB");
-        EXPECT_EQ(live.apply({3, 0, "d"}), (TextEdit{3, 0, "D"})) << "it goes on working";
-        EXPECT_EQ(live.apply({0, 1, "d"}), (TextEdit{0, 1, "D"}));
+        EXPECT_EQ(live.apply({3, 0, "d"}), (engine::TextEdit{3, 0, "D"})) << "it goes on working";
+        EXPECT_EQ(live.apply({0, 1, "d"}), (engine::TextEdit{0, 1, "D"}));
         EXPECT_THROW(live.apply({5, 0, "d"}), std::out_of_range);
     }
 }

@@ -45,7 +45,7 @@ TEST(BadFiles, DocumentsAndDictionariesOfAnyBytesKeepEveryByte) {
         ASSERT_TRUE(document.save(read.text).ok);
         EXPECT_EQ(readAll(path), c.bytes) << "opened and saved again";
 
-        DictionaryEngine engine;
+        engine::DictionaryEngine engine;
         engine.clear();
         ASSERT_EQ(engine.load(path), std::nullopt);
         EXPECT_EQ(engine.fileLines.join("\n") + "\n", read.text);
@@ -63,7 +63,7 @@ TEST(BadFiles, AHundredMegabyteFileIsReadWhole) {
     EXPECT_EQ(read.text.size(), qsizetype(line.size() - 1) * lines) << "each CR LF is one line break";
 
     // Far more lines than a dictionary may have.
-    DictionaryEngine engine;
+    engine::DictionaryEngine engine;
     engine.clear();
     const std::optional<ErrorInfo> error = engine.load(path);
     ASSERT_NE(error, std::nullopt);

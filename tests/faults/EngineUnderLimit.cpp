@@ -51,8 +51,8 @@ long virtualMegabytes() {
     return pages * (sysconf(_SC_PAGESIZE) / 1024) / 1024;
 }
 
-DictionaryEngine loaded(const QString& path) {
-    DictionaryEngine engine;
+engine::DictionaryEngine loaded(const QString& path) {
+    engine::DictionaryEngine engine;
     engine.clear();
     if (engine.load(path)) {
         std::fprintf(stderr, "cannot load %s\n", qPrintable(path));
@@ -73,17 +73,17 @@ QString writeDictionary(const QTemporaryDir& dir, const QString& name, const QSt
 void growthWithoutEnd(const QString& programFolder, const QTemporaryDir& dir) {
     QString text;
     while (text.size() < 8'000'000) text += QStringLiteral("a quick brown fox jumps over the lazy dog. ");
-    const DictionaryEngine international = loaded(QDir(programFolder).filePath(QStringLiteral("International.dic")));
-    expect(!ConversionPass(international, nullptr, 1).run(text).isEmpty(), "International");
+    const engine::DictionaryEngine international = loaded(QDir(programFolder).filePath(QStringLiteral("International.dic")));
+    expect(!engine::ConversionPass(international, nullptr, engine::PairDirection::LeftToRight).run(text).isEmpty(), "International");
 
     QStringList doubling;
     for (int i = 0; i < 12; ++i) doubling << QStringLiteral("A") << QStringLiteral("AA");
-    const DictionaryEngine engine = loaded(writeDictionary(dir, QStringLiteral("doubling.dic"), doubling));
-    expectOutOfStringSpace("engine", [&] { (void)engine.convert(text.toUpper(), 1); });
-    const ConversionPass pass(engine, nullptr, 1);
+    const engine::DictionaryEngine engine = loaded(writeDictionary(dir, QStringLiteral("doubling.dic"), doubling));
+    expectOutOfStringSpace("engine", [&] { (void)engine.convert(text.toUpper(), engine::PairDirection::LeftToRight); });
+    const engine::ConversionPass pass(engine, nullptr, engine::PairDirection::LeftToRight);
     expectOutOfStringSpace("pass", [&] { (void)pass.run(text); });
     expectOutOfStringSpace("stream", [&] { pass.stream(text.toUtf8(), [](QStringView) {}, 4); });
-    IncrementalConversion live(pass);
+    engine::IncrementalConversion live(pass);
     live.reset(QStringLiteral("bbb"));
     expectOutOfStringSpace("incremental", [&] { live.apply({1, 0, text}); });
     expect(live.input() == QStringLiteral("bbb") && live.output() == QStringLiteral("BBB"),
@@ -93,11 +93,11 @@ void growthWithoutEnd(const QString& programFolder, const QTemporaryDir& dir) {
 // Left sides of a million A followed by B, and by C: the plan is made at once.
 void longCommonStart(const QTemporaryDir& dir) {
     const QString a(1'000'000, u'A');
-    const DictionaryEngine engine = loaded(writeDictionary(
+    const engine::DictionaryEngine engine = loaded(writeDictionary(
         dir, QStringLiteral("long.dic"), {a + u'B', QStringLiteral("1"), a + u'C', QStringLiteral("2")}));
-    const ConversionPass forth(engine, nullptr, 1);
+    const engine::ConversionPass forth(engine, nullptr, engine::PairDirection::LeftToRight);
     expect(forth.run(QStringLiteral("x") + a + u'C' + a + u'B') == QStringLiteral("X21"), "both sides found");
-    expect(ConversionPass(engine, nullptr, 2).run(QStringLiteral("12")).size() == 2 * a.size() + 2, "back");
+    expect(engine::ConversionPass(engine, nullptr, engine::PairDirection::RightToLeft).run(QStringLiteral("12")).size() == 2 * a.size() + 2, "back");
 }
 
 // A dictionary of one ten-million-character line: loaded, planned both ways and used in both
@@ -105,12 +105,12 @@ void longCommonStart(const QTemporaryDir& dir) {
 void oneLongLine(const QTemporaryDir& dir) {
     QString line(10'000'000, u'A');
     for (qsizetype i = 0; i < line.size(); i += 7) line[i] = QChar(u'B' + char16_t(i % 20));
-    const DictionaryEngine engine =
+    const engine::DictionaryEngine engine =
         loaded(writeDictionary(dir, QStringLiteral("line.dic"), {line, QStringLiteral("#")}));
     const QString text = QStringLiteral("ab") + line + QStringLiteral("cd");
-    expect(ConversionPass(engine, nullptr, 1).run(text) == QStringLiteral("AB#CD"), "forth");
-    expect(ConversionPass(engine, nullptr, 2).run(QStringLiteral("x#")) == QStringLiteral("X") + line, "back");
-    IncrementalConversion live{ConversionPass(engine, nullptr, 1)};
+    expect(engine::ConversionPass(engine, nullptr, engine::PairDirection::LeftToRight).run(text) == QStringLiteral("AB#CD"), "forth");
+    expect(engine::ConversionPass(engine, nullptr, engine::PairDirection::RightToLeft).run(QStringLiteral("x#")) == QStringLiteral("X") + line, "back");
+    engine::IncrementalConversion live{engine::ConversionPass(engine, nullptr, engine::PairDirection::LeftToRight)};
     live.reset(text);
     live.apply({5, 1, QStringLiteral("q")});
     expect(live.output().size() == text.size(), "an edit inside the side");

@@ -161,7 +161,7 @@ int main(int argc, char** argv) {
                  pairs.left << QStringLiteral("letter%1").arg(i);
                  pairs.right << QStringLiteral(".-.-.-");
              }
-             return failed(dicedit::WritePairs(path, pairs, text::Encoding::Utf8));
+             return failed(dicedit::writePairs(path, pairs, text::Encoding::Utf8));
          }},
         {QStringLiteral("settings"), QStringLiteral("config/Tappograph/Tappograph.conf"), {},
          [&](const QString& path) -> std::optional<QString> {

@@ -25,7 +25,7 @@ int refused(const diclist::Failure& failure) {
 
 diclist::Outcome remove(SettingsStore& store, const QString& file, const QString& name) {
     const diclist::Entry entry{file, name};
-    return diclist::DeleteDic(store, entry, int(diclist::ReadEntries(store).indexOf(entry)) + 1);
+    return diclist::deleteDic(store, entry, int(diclist::readEntries(store).indexOf(entry)) + 1);
 }
 
 }  // namespace
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     const QString command = arguments.value(0);
     SettingsStore store;
     if (arguments.size() == 3 && (command == "append" || command == "delete")) {
-        const diclist::Outcome failed = command == "append" ? diclist::AppendDic(store, arguments[1], arguments[2])
+        const diclist::Outcome failed = command == "append" ? diclist::appendDic(store, arguments[1], arguments[2])
                                                             : remove(store, arguments[1], arguments[2]);
         return failed ? refused(*failed) : 0;
     }
@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
         const int count = arguments[2].toInt();
         for (int n = 1; n <= count; ++n) {
             const QString name = arguments[1] + QString::number(n);
-            if (const diclist::Outcome failed = diclist::AppendDic(store, "/" + name + ".dic", name)) return refused(*failed);
+            if (const diclist::Outcome failed = diclist::appendDic(store, "/" + name + ".dic", name)) return refused(*failed);
         }
         return 0;
     }

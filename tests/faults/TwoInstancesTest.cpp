@@ -68,7 +68,7 @@ protected:
 
 TEST_F(TwoInstancesTest, AnInstallKeepsTheEntryTheOtherInstanceInstalledMeanwhile) {
     AddDictionaryDialog dialog(win());
-    dialog.Load();
+    dialog.load();
     showAndWait(dialog);
     otherInstance({"append", folder.file("other.dic"), "Other's"});
 
@@ -106,7 +106,7 @@ TEST_F(TwoInstancesTest, TheManagerActsOnTheChosenEntryAsTheListIsStoredNow) {
         storeFour();
         scripted.messages->shown.clear();
         DictionaryManager manager(win());
-        ASSERT_TRUE(manager.Load());
+        ASSERT_TRUE(manager.load());
         showAndWait(manager);
         auto* list = child<QListWidget>(&manager, "lstDics");
         clickRow(list, c.row);
@@ -145,7 +145,7 @@ TEST_F(TwoInstancesTest, TheEditorRenamesItsEntryWhereverTheOtherInstanceMovedIt
         storeFour();
         scripted.messages->shown.clear();
         DictionaryManager manager(win());
-        ASSERT_TRUE(manager.Load());
+        ASSERT_TRUE(manager.load());
         showAndWait(manager);
         clickRow(child<QListWidget>(&manager, "lstDics"), 1);
         modal.when<DictionaryEditor>([&](DictionaryEditor& editor) {
@@ -196,7 +196,7 @@ TEST_F(TwoInstancesTest, AListLockedTooLongIsReportedAndAKilledHolderBlocksNothi
     ASSERT_TRUE(holder->waitForReadyRead(30000));
     ASSERT_EQ(holder->readAllStandardOutput(), "held\n");
     AddDictionaryDialog dialog(win());
-    dialog.Load();
+    dialog.load();
     showAndWait(dialog);
     child<QLineEdit>(&dialog, "txtFiNa")->setText(folder.file("mine.dic"));
     child<QLineEdit>(&dialog, "txtTitle")->setText("Mine");

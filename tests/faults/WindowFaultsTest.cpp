@@ -118,9 +118,9 @@ TEST_F(MainWindowTest, DictionaryEditorOnAFullDiskKeepsTheOldFileAndSaysWhichFil
     storeList({{file, "Mine"}});
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     DictionaryEditor editor(win());
-    editor.calledFromLexiport = true;
+    editor.forListEntry = true;
     editor.dicID = 1;
-    ASSERT_TRUE(editor.Load());
+    ASSERT_TRUE(editor.load());
     editor.show();
     {
         DiskFull full(16);

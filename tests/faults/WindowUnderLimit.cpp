@@ -6,7 +6,7 @@
 // whole file or said why not, with the typed text kept; a failed allocation that escapes ends
 // the process instead.
 #include "mainwin/MainWindow.h"
-#include "platform/ui/test/ScriptedServices.h"
+#include "support/ScriptedServices.h"
 
 #include <QAction>
 #include <QApplication>

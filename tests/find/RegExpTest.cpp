@@ -24,9 +24,9 @@ class PatternSyntax : public ::testing::TestWithParam<PatternCase> {};
 TEST_P(PatternSyntax, MatchesAsTheFindDialogsUsersWriteIt) {
     const PatternCase& c = GetParam();
     find::RegExp re;
-    re.Pattern = QString::fromUtf8(c.pattern);
-    re.Global = true;
-    EXPECT_EQ(listed(re.Execute(QString::fromUtf8(c.text))), QString::fromUtf8(c.matches)) << c.pattern;
+    re.pattern = QString::fromUtf8(c.pattern);
+    re.global = true;
+    EXPECT_EQ(listed(re.execute(QString::fromUtf8(c.text))), QString::fromUtf8(c.matches)) << c.pattern;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -64,9 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LetterShorthand, StandsForAnyLatinOrCyrillicLetterInBothCases) {
     for (const char* shorthand : {"\\л\\б+", "\\Л\\Б+"}) {
         find::RegExp re;
-        re.Pattern = find::expandLetterShorthand(QString::fromUtf8(shorthand));
-        re.Global = true;
-        EXPECT_EQ(listed(re.Execute(QStringLiteral("12 ЁЛКА-tree 7"))), QStringLiteral("3:ЁЛКА 8:tree")) << shorthand;
+        re.pattern = find::expandLetterShorthand(QString::fromUtf8(shorthand));
+        re.global = true;
+        EXPECT_EQ(listed(re.execute(QStringLiteral("12 ЁЛКА-tree 7"))), QStringLiteral("3:ЁЛКА 8:tree")) << shorthand;
     }
 }
 
@@ -82,9 +82,9 @@ class Replacement : public ::testing::TestWithParam<ReplaceCase> {};
 TEST_P(Replacement, ExpandsDollarReferencesAndRunsOnce) {
     const ReplaceCase& c = GetParam();
     find::RegExp re;
-    re.Pattern = QString::fromUtf8(c.pattern);
-    re.Global = true;
-    EXPECT_EQ(re.Replace(QString::fromUtf8(c.text), QString::fromUtf8(c.replacement)), QString::fromUtf8(c.result))
+    re.pattern = QString::fromUtf8(c.pattern);
+    re.global = true;
+    EXPECT_EQ(re.replace(QString::fromUtf8(c.text), QString::fromUtf8(c.replacement)), QString::fromUtf8(c.result))
         << c.pattern << " / " << c.replacement;
 }
 
@@ -100,15 +100,15 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(RegExpObject, RefusesABrokenPatternWithTheComponentsError) {
     for (const char* pattern : {"(A", "A**", "[A", "\\"}) {
         find::RegExp re;
-        re.Pattern = QString::fromLatin1(pattern);
+        re.pattern = QString::fromLatin1(pattern);
         try {
-            re.Execute(QStringLiteral("A"));
+            re.execute(QStringLiteral("A"));
             ADD_FAILURE() << pattern << " was taken";
         } catch (const RaisedError& error) {
-            EXPECT_EQ(error.info().number, find::InvalidPatternNumber);
+            EXPECT_EQ(error.info().number, errors::InvalidPattern);
             EXPECT_EQ(error.info().description, find::InvalidPatternDescription);
         }
-        EXPECT_THROW(re.Replace(QStringLiteral("A"), QStringLiteral("B")), RaisedError) << pattern;
+        EXPECT_THROW(re.replace(QStringLiteral("A"), QStringLiteral("B")), RaisedError) << pattern;
     }
 }
 
@@ -116,23 +116,23 @@ TEST(RegExpObject, RefusesABrokenPatternWithTheComponentsError) {
 // that ends in an empty match at the end of the text is no such case.
 TEST(RegExpObject, SaysWhenThePatternIsTooComplexForTheEngine) {
     find::RegExp re;
-    re.Pattern = QStringLiteral("(A+)+B");
+    re.pattern = QStringLiteral("(A+)+B");
     const QString text = QString(40, u'A') + QStringLiteral("\nAB");
     for (const bool global : {true, false}) {
-        re.Global = global;
+        re.global = global;
         try {
-            re.Execute(text);
+            re.execute(text);
             ADD_FAILURE() << "no error";
         } catch (const RaisedError& error) {
-            EXPECT_EQ(error.info().number, find::PatternTooComplexNumber);
+            EXPECT_EQ(error.info().number, errors::PatternTooComplex);
         }
     }
-    EXPECT_THROW(re.Test(text), RaisedError);
-    EXPECT_THROW(re.Replace(text, QStringLiteral("X")), RaisedError);
-    re.Global = true;
-    EXPECT_EQ(re.Replace(QStringLiteral("AAB AB"), QStringLiteral("X")), QStringLiteral("X X"));
-    re.Pattern = QStringLiteral("A*");
-    EXPECT_EQ(listed(re.Execute(QStringLiteral("BA"))), QStringLiteral("0: 1:A 2:"));
+    EXPECT_THROW(re.test(text), RaisedError);
+    EXPECT_THROW(re.replace(text, QStringLiteral("X")), RaisedError);
+    re.global = true;
+    EXPECT_EQ(re.replace(QStringLiteral("AAB AB"), QStringLiteral("X")), QStringLiteral("X X"));
+    re.pattern = QStringLiteral("A*");
+    EXPECT_EQ(listed(re.execute(QStringLiteral("BA"))), QStringLiteral("0: 1:A 2:"));
 }
 
 TEST(LiteralFind, FoldsYoOnlyWhenAskedAndKeepsTheTextsOwnLetters) {

@@ -19,9 +19,9 @@ struct StepCase {
 std::optional<Step> run(const StepCase& c) {
     if (!c.regularExpression) return stepLiteral(c.text, c.sought, true, c.from, c.to, c.direction);
     RegExp re;
-    re.Pattern = c.sought;
-    re.Global = true;
-    return stepAmong(re.Execute(c.text), c.from, c.to, c.direction);
+    re.pattern = c.sought;
+    re.global = true;
+    return stepAmong(re.execute(c.text), c.from, c.to, c.direction);
 }
 
 }  // namespace

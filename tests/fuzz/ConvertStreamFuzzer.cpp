@@ -21,7 +21,7 @@ constexpr qsizetype kThreadedFrom = qsizetype(1) << 20;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzing::Recipe recipe(fuzzing::bytesOf(data, size));
     const unsigned flags = recipe.byte();
-    const int16_t mode = flags & 1 ? DictionaryEngine::ModeRightToLeft : DictionaryEngine::ModeLeftToRight;
+    const engine::PairDirection mode = flags & 1 ? engine::PairDirection::RightToLeft : engine::PairDirection::LeftToRight;
     const qsizetype dictionaryLength = qsizetype(recipe.byte()) << 8 | recipe.byte();
     const QByteArray dictionaries = recipe.take(dictionaryLength);
     QByteArray text = recipe.rest();
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const fuzzing::FuzzedPass fuzzed(dictionaries, flags & 2, mode, QStringLiteral("stream"));
     if (!fuzzed.pass) return 0;
-    const ConversionPass& pass = *fuzzed.pass;
+    const engine::ConversionPass& pass = *fuzzed.pass;
     // Without the automaton every scan reads the whole text: a dictionary of hundreds of scans
     // is exact but too slow for a fuzzing run on a megabyte.
     if (pass.chain()->scanCount() > 128) return 0;
@@ -59,11 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // The written forms' steps stand around the plans only in the pass: the scans alone, in
     // threads, are compared where the pass has no such steps.
     if (pass.takesWrittenForms()) return 0;
-    std::vector<const ConversionPlan*> plans{fuzzed.dictionary.plan(mode).get()};
-    if (fuzzed.withProsigns) plans.push_back(fuzzed.prosigns.plan(DictionaryEngine::ModeLeftToRight).get());
+    std::vector<const engine::ConversionPlan*> plans{fuzzed.dictionary.plan(mode).get()};
+    if (fuzzed.withProsigns) plans.push_back(fuzzed.prosigns.plan(engine::PairDirection::LeftToRight).get());
     const QString upper = text::upperCased(whole);
     QString threaded;
-    ConversionStream::run(plans, upper, [&](QStringView out) { threaded += out; }, 4);
+    engine::ConversionStream::run(plans, upper, [&](QStringView out) { threaded += out; }, 4);
     FUZZ_REQUIRE(threaded == expected);
     return 0;
 }

@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const QString path = fuzzing::scratchFile(QStringLiteral("fuzz.dic"));
     fuzzing::writeFile(path, made.file);
 
-    DictionaryEngine engine;
+    engine::DictionaryEngine engine;
     engine.clear();
     const std::optional<ErrorInfo> error = engine.load(path);
     const QStringList lines = text::splitLinesAnyEnd(text::decode(made.file).text);
@@ -102,16 +102,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const qsizetype length = made.padded ? std::min<qsizetype>(made.sampleLength, 512) : made.sampleLength;
         sample = sample.repeated((length + sample.size() - 1) / sample.size()).left(length);
     }
-    for (const int16_t mode : {DictionaryEngine::ModeLeftToRight, DictionaryEngine::ModeRightToLeft}) {
-        const QStringList& from = mode == DictionaryEngine::ModeLeftToRight ? engine.leftSides : engine.rightSides;
-        const QStringList& to = mode == DictionaryEngine::ModeLeftToRight ? engine.rightSides : engine.leftSides;
+    for (const engine::PairDirection mode : {engine::PairDirection::LeftToRight, engine::PairDirection::RightToLeft}) {
+        const QStringList& from = mode == engine::PairDirection::LeftToRight ? engine.leftSides : engine.rightSides;
+        const QStringList& to = mode == engine::PairDirection::LeftToRight ? engine.rightSides : engine.leftSides;
         // Each scan reads the whole text, and so does each replace-all: thousands of pairs make a
         // long sample slow (exact, but too slow for a fuzzing run: sixteen thousand pairs on a
         // sample of 512 characters took minutes under the fuzzer's instrumentation).
         const qsizetype passes = std::max<qsizetype>(qsizetype(engine.plan(mode)->scanCount()), engine.pairCount);
         if (passes * sample.size() > (qsizetype(1) << 20)) continue;
         if (!staysSmall(from, to, engine.pairCount, sample)) continue;
-        FUZZ_REQUIRE(engine.convert(sample, mode) == convertLiterally(from, to, engine.pairCount, sample));
+        FUZZ_REQUIRE(engine.convert(sample, mode) == engine::convertLiterally(from, to, engine.pairCount, sample));
     }
     return 0;
 }

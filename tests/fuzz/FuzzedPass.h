@@ -10,7 +10,7 @@
 
 namespace fuzzing {
 
-inline bool loads(DictionaryEngine& engine, const QString& name, const QByteArray& bytes) {
+inline bool loads(engine::DictionaryEngine& engine, const QString& name, const QByteArray& bytes) {
     const QString path = scratchFile(name);
     writeFile(path, bytes);
     engine.clear();
@@ -20,12 +20,12 @@ inline bool loads(DictionaryEngine& engine, const QString& name, const QByteArra
 // The dictionaries of `dictionaries` and their pass in `mode`, with the prosign dictionary when
 // `prosignsWanted` and there is one. The files are named after `stem`.
 struct FuzzedPass {
-    DictionaryEngine dictionary;
-    DictionaryEngine prosigns;
+    engine::DictionaryEngine dictionary;
+    engine::DictionaryEngine prosigns;
     bool withProsigns = false;
-    std::optional<ConversionPass> pass;  // nothing when a dictionary does not load
+    std::optional<engine::ConversionPass> pass;  // nothing when a dictionary does not load
 
-    FuzzedPass(const QByteArray& dictionaries, bool prosignsWanted, int16_t mode, const QString& stem) {
+    FuzzedPass(const QByteArray& dictionaries, bool prosignsWanted, engine::PairDirection mode, const QString& stem) {
         const qsizetype nul = dictionaries.indexOf('\0');
         if (!loads(dictionary, stem + QStringLiteral(".dic"), dictionaries.left(nul < 0 ? dictionaries.size() : nul))) {
             return;

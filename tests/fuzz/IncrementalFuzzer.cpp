@@ -18,7 +18,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzzing::Recipe recipe(fuzzing::bytesOf(data, size));
     const unsigned flags = recipe.byte();
-    const int16_t mode = flags & 1 ? DictionaryEngine::ModeRightToLeft : DictionaryEngine::ModeLeftToRight;
+    const engine::PairDirection mode = flags & 1 ? engine::PairDirection::RightToLeft : engine::PairDirection::LeftToRight;
     const qsizetype dictionaryLength = qsizetype(recipe.byte()) << 8 | recipe.byte();
     const QByteArray dictionaries = recipe.take(dictionaryLength);
     const qsizetype textLength = qsizetype(recipe.byte()) << 8 | recipe.byte();
@@ -27,11 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const fuzzing::FuzzedPass fuzzed(dictionaries, flags & 2, mode, QStringLiteral("live"));
     if (!fuzzed.pass) return 0;
-    const ConversionPass& pass = *fuzzed.pass;
+    const engine::ConversionPass& pass = *fuzzed.pass;
 
     // Every scan reads the whole text at every check: thousands of scans are exact but slow.
     if (qsizetype(pass.chain()->scanCount()) * text.size() > (qsizetype(1) << 25)) return 0;
-    IncrementalConversion live(pass);
+    engine::IncrementalConversion live(pass);
     try {
         // A dictionary that makes the text many times longer would make every check slow.
         if (pass.run(text).size() > 16 * text.size() + 4096) return 0;
@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const QByteArray units = recipe.take(2 * qsizetype(recipe.byte()));
         const QString inserted =
             QString::fromUtf16(reinterpret_cast<const char16_t*>(units.constData()), units.size() / 2);
-        const TextEdit edit{at, removed, inserted};
+        const engine::TextEdit edit{at, removed, inserted};
 
         QString edited = live.input();
         edit.applyTo(edited);
@@ -75,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_REQUIRE(live.input() == input && live.output() == before);
             continue;
         }
-        const TextEdit change = live.apply(edit);
+        const engine::TextEdit change = live.apply(edit);
         FUZZ_REQUIRE(live.input() == edited);
         FUZZ_REQUIRE(live.output() == *expected);
         QString patched = before;

@@ -31,7 +31,7 @@ void requireNoGrowth(const QString& path) {
     FUZZ_REQUIRE(first.status == documents::ReadStatus::Read);
     if (first.form != documents::formForOpening(path)) return;
     documents::Document document = first.document;
-    FUZZ_REQUIRE(document.save(first.text, {}, morse::Layout::Spaced, documents::EncodingChange::ToUtf8).ok);
+    FUZZ_REQUIRE(document.save(first.text, {}, engine::morse::Layout::Spaced, documents::EncodingChange::ToUtf8).ok);
     const QByteArray once = contents(path);
 
     const documents::OpenResult second = documents::Document::open(path);
@@ -57,7 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_REQUIRE(plain.status == documents::ReadStatus::Read && opened.status == documents::ReadStatus::Read);
     FUZZ_REQUIRE((opened.form == documents::DocumentForm::OnOff) == documents::isOnOffNotation(plain.text));
     if (opened.form == documents::DocumentForm::OnOff) {
-        FUZZ_REQUIRE(opened.text == documents::DecodeOnOff(plain.text));
+        FUZZ_REQUIRE(opened.text == documents::decodeOnOff(plain.text));
         FUZZ_REQUIRE(!opened.text.contains(u'0') && !opened.text.contains(u'1'));
     } else {
         FUZZ_REQUIRE(opened.text == plain.text);
@@ -67,7 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Saved back in the notation, the decoded text opens as itself again.
     if (opened.form == documents::DocumentForm::OnOff && survivesTheNotation(opened.text)) {
-        FUZZ_REQUIRE(documents::DecodeOnOff(documents::EncodeOnOff(opened.text)) == opened.text);
+        FUZZ_REQUIRE(documents::decodeOnOff(documents::encodeOnOff(opened.text)) == opened.text);
     }
 
     requireNoGrowth(plainPath);

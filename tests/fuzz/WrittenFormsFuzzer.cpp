@@ -19,8 +19,8 @@
 
 namespace {
 
-DictionaryEngine loaded(const char* file) {
-    DictionaryEngine engine;
+engine::DictionaryEngine loaded(const char* file) {
+    engine::DictionaryEngine engine;
     engine.clear();
     if (engine.load(QDir(QStringLiteral(TAPPOGRAPH_DATA_DIR)).filePath(QString::fromUtf8(file)))) {
         std::fprintf(stderr, "cannot load %s\n", file);
@@ -29,13 +29,13 @@ DictionaryEngine loaded(const char* file) {
     return engine;
 }
 
-const DictionaryEngine& international() {
-    static const DictionaryEngine engine = loaded("International.dic");
+const engine::DictionaryEngine& international() {
+    static const engine::DictionaryEngine engine = loaded("International.dic");
     return engine;
 }
 
-const DictionaryEngine& prosigns() {
-    static const DictionaryEngine engine = loaded("pros.dic");
+const engine::DictionaryEngine& prosigns() {
+    static const engine::DictionaryEngine engine = loaded("pros.dic");
     return engine;
 }
 
@@ -45,8 +45,8 @@ bool isMorseOnly(QStringView text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) { return morse.contains(c); });
 }
 
-QString readInPieces(const ConversionPass& pass, const QString& text, qsizetype cut) {
-    morse::LineStream stream(pass.before());
+QString readInPieces(const engine::ConversionPass& pass, const QString& text, qsizetype cut) {
+    engine::morse::LineStream stream(pass.before());
     stream.add(QStringView(text).left(cut));
     QString read = stream.take();
     stream.add(QStringView(text).mid(cut));
@@ -59,33 +59,33 @@ QString readInPieces(const ConversionPass& pass, const QString& text, qsizetype 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size > 4096) return 0;
     const QString text = text::upperCased(text::decode(fuzzing::bytesOf(data, size)).text);
-    const ConversionPass reading(international(), &prosigns(), DictionaryEngine::ModeRightToLeft);
-    const ConversionPass writing(international(), &prosigns(), DictionaryEngine::ModeLeftToRight);
+    const engine::ConversionPass reading(international(), &prosigns(), engine::PairDirection::RightToLeft);
+    const engine::ConversionPass writing(international(), &prosigns(), engine::PairDirection::LeftToRight);
     FUZZ_REQUIRE(reading.takesWrittenForms() && writing.takesWrittenForms());
 
     const QString read = reading.run(text);
-    const morse::LineConversion before = reading.before();
+    const engine::morse::LineConversion before = reading.before();
     FUZZ_REQUIRE(readInPieces(reading, text, size ? qsizetype(data[0]) % (text.size() + 1) : 0) ==
-                 morse::convertLines(text, before));
+                 engine::morse::convertLines(text, before));
 
     // Plain lines take a shortcut that reads as the general reader.
-    static const morse::Reading general(morse::Alphabet::of(international().rightSides, international().pairCount), {});
-    FUZZ_REQUIRE(morse::convertLines(text, general.lines()) == morse::convertLines(text, general.generalLines()));
+    static const engine::morse::Reading general(engine::morse::Alphabet::of(international().rightSides, international().pairCount), {});
+    FUZZ_REQUIRE(engine::morse::convertLines(text, general.lines()) == engine::morse::convertLines(text, general.generalLines()));
 
     // An edit of part of the text gives what the whole text gives.
     if (size >= 3) {
         const qsizetype keep = qsizetype(data[1]) % (text.size() + 1);
-        incremental::LineStep stage(before, false);
+        engine::LineStep stage(before, false);
         QString input = text.left(keep);
         stage.reset(input, input.size());
         QString output = stage.output();
         const qsizetype at = qsizetype(data[2]) % (keep + 1);
         const qsizetype removed = std::min<qsizetype>(qsizetype(data[0]) % 8, input.size() - at);
-        const TextEdit edit{at, removed, text.mid(keep)};
+        const engine::TextEdit edit{at, removed, text.mid(keep)};
         const QString removedText = input.sliced(at, removed);
         edit.applyTo(input);
         stage.apply(input, edit, removedText, input.size()).applyTo(output);
-        FUZZ_REQUIRE(output == stage.output() && output == morse::convertLines(input, before));
+        FUZZ_REQUIRE(output == stage.output() && output == engine::morse::convertLines(input, before));
     }
 
     // Line by line: the reading of each line alone, put together.
@@ -100,14 +100,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_REQUIRE(byLines == read);
 
     // Wrappable at word gaps only, the text reads the same.
-    const QString wrappable = morse::breakAtWordGapsOnly(text);
+    const QString wrappable = engine::morse::breakAtWordGapsOnly(text);
     FUZZ_REQUIRE(reading.run(wrappable) == read);
-    FUZZ_REQUIRE(morse::plainSpaces(wrappable) == morse::plainSpaces(text));
+    FUZZ_REQUIRE(engine::morse::plainSpaces(wrappable) == engine::morse::plainSpaces(text));
 
-    const QString spaced = morse::spacedForm(text);
+    const QString spaced = engine::morse::spacedForm(text);
     FUZZ_REQUIRE(reading.run(spaced) == read);
-    FUZZ_REQUIRE(morse::spacedForm(spaced) == spaced);
-    FUZZ_REQUIRE(morse::spacedForm(morse::compactForm(text), morse::Layout::Compact) == spaced);
+    FUZZ_REQUIRE(engine::morse::spacedForm(spaced) == spaced);
+    FUZZ_REQUIRE(engine::morse::spacedForm(engine::morse::compactForm(text), engine::morse::Layout::Compact) == spaced);
 
     // Morse alone comes back as the same Morse, in the spaced form.
     if (isMorseOnly(text)) {

@@ -35,6 +35,13 @@ if ! diff <(expected_program_files | LC_ALL=C sort) <(cd "$program_dir" && find 
   cat "$work/diff"
 fi
 
+# The test doubles of the seams (namespaces ui::test, print::test, sound::test, keyer::test)
+# live in the tests alone: no installed program holds one of their symbols.
+for program in tappograph tappograph-convert tappograph-regsvr; do
+  doubles=$(nm -C "$program_dir/$program" 2>/dev/null | grep -cE '[a-z]+::test::')
+  [ "$doubles" = 0 ] || fault "$program holds $doubles symbols of the test doubles"
+done
+
 # The commands: relative links into the program folder.
 for command in tappograph tappograph-convert tappograph-regsvr; do
   link=$prefix/bin/$command

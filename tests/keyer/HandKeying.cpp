@@ -56,7 +56,7 @@ std::vector<TimedStretch> keyedBy(const std::vector<Stretch>& rhythm, const Hand
 
 namespace {
 
-void load(DictionaryEngine& engine, const QString& file) {
+void load(engine::DictionaryEngine& engine, const QString& file) {
     engine.clear();
     const QString path = QDir(testing_support::sourceDir()).filePath("data/" + file);
     if (const std::optional<ErrorInfo> error = engine.load(path)) {
@@ -72,11 +72,11 @@ ShippedMorse::ShippedMorse(const QString& dictionaryFile) {
 }
 
 QString ShippedMorse::toMorse(const QString& text) const {
-    return ConversionPass(dictionary_, &prosigns_, DictionaryEngine::ModeLeftToRight).run(text);
+    return engine::ConversionPass(dictionary_, &prosigns_, engine::PairDirection::LeftToRight).run(text);
 }
 
 QString ShippedMorse::toText(const QString& morse) const {
-    return ConversionPass(dictionary_, &prosigns_, DictionaryEngine::ModeRightToLeft).run(morse);
+    return engine::ConversionPass(dictionary_, &prosigns_, engine::PairDirection::RightToLeft).run(morse);
 }
 
 QString latinSentence() { return QStringLiteral("PARIS PARIS"); }

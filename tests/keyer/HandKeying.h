@@ -57,8 +57,8 @@ public:
     QString toText(const QString& morse) const;
 
 private:
-    DictionaryEngine dictionary_;
-    DictionaryEngine prosigns_;
+    engine::DictionaryEngine dictionary_;
+    engine::DictionaryEngine prosigns_;
 };
 
 // The sentences the tests key.

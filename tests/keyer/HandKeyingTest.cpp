@@ -110,7 +110,7 @@ TEST(HandKeyingTest, CompactFormDecodesLikeTheSpacedOne) {
         for (std::uint32_t seed = 1; seed <= 50; ++seed) {
             SCOPED_TRACE(testing::Message() << sentence.name << ", seed " << seed);
             MorseKeyer keyer(20);
-            keyer.setLayout(morse::Layout::Compact);
+            keyer.setLayout(engine::morse::Layout::Compact);
             const QString keyed = keyStraight(keyer, keyedBy(rhythm, Hand{20, 20, 0.2, seed}));
             EXPECT_FALSE(keyed.contains("  "));
             EXPECT_EQ(trimmedEnd(morse.toText(keyed)), sentence.text) << keyed.toStdString();

@@ -91,7 +91,7 @@ TEST(StraightKeyTest, AnIdleKeyWritesOneWordEndOnly) {
 
 TEST(StraightKeyTest, CompactLayoutWritesLettersTogetherAndWordsWithASlash) {
     MorseKeyer keyer(20);
-    keyer.setLayout(morse::Layout::Compact);
+    keyer.setLayout(engine::morse::Layout::Compact);
     KeyTime now = 1s;
     QString written;
     // "AN E", with letter and word rests decided by the timer.

@@ -122,7 +122,7 @@ TEST_F(LanguageDialogTest, OnlyTheExactSwitchIsTheSelectionMode) {
         window->hide();
     }
     LanguageDialog dialog(win());
-    dialog.Load();
+    dialog.load();
     dialog.show();
     EXPECT_TRUE(child<QPushButton>(&dialog, "cmdCancel")->isEnabled());
     dialog.close();

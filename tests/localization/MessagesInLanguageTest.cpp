@@ -94,7 +94,7 @@ TEST_F(MessagesInLanguageTest, FailuresBelowTheWindowsAreToldInRussianWithTheFil
          true},
         {"a dictionary that cannot be read",
          [&] {
-             ASSERT_FALSE(diclist::AppendDic(win().settings(), unreadableDic, "Mem"));
+             ASSERT_FALSE(diclist::appendDic(win().settings(), unreadableDic, "Mem"));
              ASSERT_TRUE(win().dictionaryListChanged());
              auto* selector = widget<QComboBox>("cmbDic");
              selector->setFocus();

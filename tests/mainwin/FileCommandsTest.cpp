@@ -371,7 +371,7 @@ TEST_F(FileCommandsTest, OnOffNamesSaveAndOpenTheMorsePaneFromEitherPane) {
     const struct {
         const char* name;
         QByteArray stored;
-    } names[] = {{"msg.mrc", documents::EncodeOnOff(morse).toUtf8()}, {"msg.mrb", morse.toUtf8()}};
+    } names[] = {{"msg.mrc", documents::encodeOnOff(morse).toUtf8()}, {"msg.mrb", morse.toUtf8()}};
     for (const auto& n : names) {
         saveAs(folder.file(n.name));
         EXPECT_EQ(readAll(folder.file(n.name)), n.stored) << n.name;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "keyer/HandKeying.h"
-#include "keyer/test/ScriptedKeyClock.h"
+#include "support/ScriptedKeyClock.h"
 
 #include <vector>
 

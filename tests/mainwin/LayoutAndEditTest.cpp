@@ -30,7 +30,7 @@ TEST_F(MainWindowTest, ResizeKeepsTwoEqualHalvesAndTheStripAtTheRight) {
         EXPECT_EQ(widget<QFrame>("fraMorz")->geometry(), QRect(0, H / 2, W, H - H / 2));
         int strip = 0;  // below the strip's lowest control, however many rows it needs
         for (QWidget* control : widget<QFrame>("fraMorz")->findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
-            if (control != bottom()) strip = std::max(strip, control->geometry().bottom() + 1);
+            if (control != bottom() && !control->isHidden()) strip = std::max(strip, control->geometry().bottom() + 1);
         }
         EXPECT_EQ(bottom()->geometry(), QRect(0, strip, W, std::max(0, H - H / 2 - strip)))
             << "the lower pane ends at the bottom edge";

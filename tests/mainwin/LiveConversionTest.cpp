@@ -27,19 +27,19 @@ QString rawText(const QPlainTextEdit* pane) {
 }
 
 // The program's pass run on the whole text, shown as the passive pane shows it.
-QString wholeConversion(const QString& dictionary, const QString& prosigns, int16_t mode, bool morsePassive,
+QString wholeConversion(const QString& dictionary, const QString& prosigns, engine::PairDirection mode, bool morsePassive,
                         const QString& text) {
-    DictionaryEngine words, signs;
+    engine::DictionaryEngine words, signs;
     words.clear();
     EXPECT_FALSE(words.load(dictionary).has_value()) << dictionary.toStdString();
     if (!prosigns.isEmpty()) {
         signs.clear();
         EXPECT_FALSE(signs.load(prosigns).has_value());
     }
-    ConversionPass pass(words, prosigns.isEmpty() ? nullptr : &signs, mode);
+    engine::ConversionPass pass(words, prosigns.isEmpty() ? nullptr : &signs, mode);
     pass.setReadBackBetweenPasses(pane::readBack);
     const QString converted = pass.run(text);
-    return morsePassive ? morse::breakAtWordGapsOnly(converted) : converted;
+    return morsePassive ? engine::morse::breakAtWordGapsOnly(converted) : converted;
 }
 
 // One edit of the active pane: `removed` characters at `at` (counted from the end of the text,
@@ -99,7 +99,7 @@ TEST_F(MainWindowTest, EditsOfTheActivePaneGiveWhatTheWholePassGives) {
         if (!c.prosigns) QTest::mouseClick(widget<QToolButton>("chkPros"), Qt::LeftButton);
         QPlainTextEdit* active = c.morseActive ? bottom() : top();
         QPlainTextEdit* passive = c.morseActive ? top() : bottom();
-        const int16_t mode = c.morseActive ? DictionaryEngine::ModeRightToLeft : DictionaryEngine::ModeLeftToRight;
+        const engine::PairDirection mode = c.morseActive ? engine::PairDirection::RightToLeft : engine::PairDirection::LeftToRight;
         const QString prosigns = c.prosigns ? folder.file("pros.dic") : QString();
         active->setFocus();
         QApplication::processEvents();

@@ -9,12 +9,18 @@
 #include "sound/SoundFileReader.h"
 #include "sound/SoundFileWriter.h"
 #include "sound/ToneGenerator.h"
+#include "sound/spectrum/view/SignalStrip.h"
+#include "sound/spectrum/view/WaterfallView.h"
 
 #include <QSignalSpy>
 #include <QProgressDialog>
 #include <QRegularExpression>
 
+#include <QDir>
+#include <QLabel>
 #include <QStatusBar>
+#include <QTest>
+#include <QToolButton>
 
 #include <cmath>
 #include <numbers>
@@ -73,7 +79,72 @@ std::vector<float> steadyTone(double hz, double seconds) {
     return samples;
 }
 
+// The tone generator's Morse of `text` at 20 WPM, `pitch` and `volume`, at 8000 Hz.
+std::vector<float> morseAt(const QString& text, int pitch, double volume) {
+    sound::ToneSettings settings;
+    settings.sampleRate = 8000;
+    settings.pitch = pitch;
+    settings.volume = volume;
+    sound::MorseSound generated(keying_test::ShippedMorse("International.dic").toMorse(text), settings);
+    std::vector<float> samples(std::size_t(generated.totalSamples()));
+    samples.resize(std::size_t(generated.read(samples.data(), qsizetype(samples.size()))));
+    return samples;
+}
+
 }  // namespace
+
+// The signal strip shows above the Morse pane with the tone read; a click on another tone reads
+// the recording again through the filter around it; Hide gives the pane its room back.
+TEST_F(RecordingTest, TheSignalIsShownAboveTheMorsePaneAndAClickedToneIsReadInstead) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    std::vector<float> samples = morseAt("CQ DE PARIS", 700, 0.5);
+    const std::vector<float> faint = morseAt("TEST TEST", 1100, 0.1);
+    samples.resize(std::max(samples.size(), faint.size()), 0.0f);
+    for (std::size_t i = 0; i < faint.size(); ++i) samples[i] += faint[i];
+    std::mt19937 random(3);
+    std::normal_distribution<double> noise(0.0, 0.02);
+    for (float& x : samples) x += float(noise(random));
+    const int fullHeight = bottom()->height();
+    openRecording(soundFile("two.wav", samples));
+    ASSERT_EQ(top()->toPlainText().trimmed(), "CQ DE PARIS");
+
+    auto* strip = win().findChild<spectrum::SignalStrip*>();
+    ASSERT_NE(strip, nullptr);
+    ASSERT_TRUE(strip->isVisible());
+    EXPECT_EQ(strip->parentWidget(), bottom()->parentWidget());
+    EXPECT_EQ(strip->geometry().bottom() + 1, bottom()->geometry().top());
+    EXPECT_EQ(strip->height() + bottom()->height(), fullHeight);
+    ASSERT_TRUE(strip->trackedTone());
+    EXPECT_NEAR(*strip->trackedTone(), 700, 10);
+    EXPECT_GT(strip->waterfall()->rows(), 25u);
+    auto* heard = strip->findChild<QLabel*>(QStringLiteral("lblHeard"));
+    EXPECT_TRUE(heard->text().startsWith(QStringLiteral("Tone 70"))) << heard->text().toStdString();
+    EXPECT_TRUE(heard->text().contains(QStringLiteral(" WPM"))) << heard->text().toStdString();
+
+    if (const QString shots = qEnvironmentVariable("TAPPOGRAPH_SCREENSHOTS"); !shots.isEmpty()) {
+        win().grab().save(QDir(shots).filePath(QStringLiteral("signal-in-window.png")));
+    }
+
+    scripted.messages->setNextAnswer(ui::MsgAnswer::No);  // the recording's text not saved
+    spectrum::WaterfallView* view = strip->waterfall();
+    QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(int(view->xOf(1090)), view->height() / 2));
+    EXPECT_EQ(messages(), QStringList{"The document has been changed. Do you want to save the changes?"});
+    EXPECT_EQ(top()->toPlainText().trimmed(), "TEST TEST");
+    EXPECT_NEAR(*strip->trackedTone(), 1090, 5);
+
+    // The Morse pane on top: the strip goes with it.
+    widget<QToolButton>("chkRevert")->click();
+    EXPECT_EQ(strip->parentWidget(), top()->parentWidget());
+    EXPECT_EQ(strip->geometry().bottom() + 1, top()->geometry().top());
+    EXPECT_EQ(bottom()->height(), fullHeight);
+    widget<QToolButton>("chkRevert")->click();
+    EXPECT_EQ(strip->geometry().bottom() + 1, bottom()->geometry().top());
+
+    strip->findChild<QToolButton*>(QStringLiteral("cmdHideSignal"))->click();
+    EXPECT_FALSE(strip->isVisible());
+    EXPECT_EQ(bottom()->height(), fullHeight);
+    EXPECT_TRUE(bottom()->hasFocus() || !win().isActiveWindow());
+}
 
 TEST_F(RecordingTest, RecordingOpensAsANewDocumentWithItsMorseAndText) {
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);

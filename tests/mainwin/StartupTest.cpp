@@ -179,7 +179,7 @@ TEST_F(MainWindowTest, OnOffDocumentOnTheCommandLineOpensIntoTheMorsePane) {
         bool toldPlain;
     } cases[] = {
         {"KEYED.MRB", "1 111000111", ". -   -", "AT", false},  // whatever the letter case
-        {"keyed.mrc", documents::EncodeOnOff(morse).toUtf8(), morse, message, false},
+        {"keyed.mrc", documents::encodeOnOff(morse).toUtf8(), morse, message, false},
         {"old.mrc", "room 101 in 2010", morse, "room 101 in 2010", true},
     };
     for (const auto& c : cases) {

@@ -86,7 +86,9 @@ QSize smallScreenRoom(QDialog* dialog) { return ui::roomForDialogs(dialog); }
 
 // The dialogs with lists, which the user may make larger.
 bool hasLists(const QString& dialog) {
-    return QStringList{"font", "dictionary manager", "dictionary editor", "print"}.contains(dialog);
+    // The keying timing's picture scrolls like a list, and the progress charts grow with the window.
+    return QStringList{"font", "dictionary manager", "dictionary editor", "print", "keying timing", "practice progress"}
+        .contains(dialog);
 }
 
 class WindowLayoutTest : public DialogTest {

@@ -68,3 +68,32 @@ TEST(CopyScoreTest, PaperCopyScoresTheErrorsTheUserCounted) {
     EXPECT_DOUBLE_EQ(practice::paperCopyFraction(50, -3), 1.0) << "a negative count is none";
     EXPECT_DOUBLE_EQ(practice::paperCopyFraction(0, 2), 1.0);
 }
+
+// The time from each sent character's end to the key typed for it: for the characters typed for
+// one, right or wrong, blanks and added or missed characters aside.
+TEST(CopyScoreTest, ResponseTimesPairTheTypedKeysWithTheEndsOfWhatTheyCopy) {
+    const struct {
+        const char* sent;
+        const char* typed;
+        QList<double> typedAt;
+        QList<practice::ResponseTime> times;
+    } cases[] = {
+        {"KM MK", "km mk", {150, 300, 500, 800}, {{'K', 50}, {'M', 100}, {'M', 100}, {'K', 300}}},
+        {"KM MK", "KMK", {150, 300, 900}, {{'K', 50}, {'M', 100}, {'K', 400}}},  // a missed M
+        {"KM", "KXM", {150, 200, 260}, {{'K', 50}, {'M', 60}}},                   // an added X
+        {"KM", "KN", {150, 290}, {{'K', 50}, {'M', 90}}},                          // wrong, still timed
+        {"KM", "", {}, {}},
+        {"KM", "KM", {150}, {{'K', 50}}},  // a time missing
+    };
+    const QList<double> ends{100, 200, 400, 500};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.sent) + " / " + c.typed);
+        EXPECT_EQ(practice::responseTimes(practice::scoreCopy(c.sent, c.typed), ends, c.typedAt), c.times);
+    }
+    const auto slowest = practice::slowestFirst({{'K', 50}, {'M', 100}, {'M', 200}, {'K', 70}});
+    ASSERT_EQ(slowest.size(), 2);
+    EXPECT_EQ(slowest[0].character, u'M');
+    EXPECT_DOUBLE_EQ(slowest[0].meanMs, 150);
+    EXPECT_EQ(slowest[1].count, 2);
+    EXPECT_DOUBLE_EQ(slowest[1].meanMs, 60);
+}

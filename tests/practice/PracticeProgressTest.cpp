@@ -107,3 +107,25 @@ TEST(PracticeProgressTest, AFileThatCannotBeReadOrWrittenIsToldAndNothingIsLost)
     EXPECT_TRUE(blocked.fileProblem());
     EXPECT_EQ(blocked.runs().size(), 1);
 }
+
+TEST(PracticeProgressTest, ScoresPerLessonOverTimeAndTheRunsOfOneAlphabet) {
+    const QDateTime start(QDate(2027, 1, 3), QTime(15, 0), Qt::UTC);
+    QList<PracticeRun> runs;
+    auto add = [&](int minutes, const char* mode, Alphabet alphabet, int lesson, double fraction) {
+        runs.append({start.addSecs(60 * minutes), QString::fromLatin1(mode), alphabet, lesson, fraction, {}});
+    };
+    add(0, "copy", Alphabet::Latin, 1, 0.5);
+    add(5, "send", Alphabet::Latin, 1, 0.8);
+    add(9, "copy", Alphabet::Russian, 1, 0.7);
+    add(12, "paper", Alphabet::Latin, 2, 0.95);
+    const auto latin = practice::runsOf(runs, Alphabet::Latin);
+    ASSERT_EQ(latin.size(), 3);
+    EXPECT_EQ(latin[2].lesson, 2);
+    const auto all = practice::scoresPerLesson(latin);
+    EXPECT_EQ(all.keys(), (QList<int>{1, 2}));
+    EXPECT_EQ(all[1], (QList<practice::LessonScore>{{start, 0.5}, {start.addSecs(300), 0.8}}));
+    const auto sent = practice::scoresPerLesson(latin, QStringLiteral("send"));
+    EXPECT_EQ(sent.keys(), QList<int>{1});
+    EXPECT_EQ(sent[1].size(), 1);
+    EXPECT_TRUE(practice::scoresPerLesson({}).isEmpty());
+}

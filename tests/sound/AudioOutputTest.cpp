@@ -4,7 +4,7 @@
 #include "sound/MorsePlayer.h"
 #include "sound/QtAudioOutput.h"
 #include "sound/Sidetone.h"
-#include "sound/test/FakeAudioOutput.h"
+#include "support/FakeAudioOutput.h"
 
 #include <gtest/gtest.h>
 

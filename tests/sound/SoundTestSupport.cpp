@@ -11,20 +11,20 @@
 namespace sound_testing {
 
 QString morseOf(const QString& text) {
-    DictionaryEngine engine;
+    engine::DictionaryEngine engine;
     engine.clear();
     const QDir bin(testing_support::binDir());
     if (engine.load(bin.filePath("International.dic"))) {
         ADD_FAILURE() << "International.dic cannot be read in " << bin.path().toStdString();
         return {};
     }
-    const QString morse = engine.convert(text.toUpper(), DictionaryEngine::ModeLeftToRight);
+    const QString morse = engine.convert(text.toUpper(), engine::PairDirection::LeftToRight);
     engine.clear();
     if (engine.load(bin.filePath("pros.dic"))) {
         ADD_FAILURE() << "pros.dic cannot be read";
         return {};
     }
-    return engine.convert(morse, DictionaryEngine::ModeLeftToRight);
+    return engine.convert(morse, engine::PairDirection::LeftToRight);
 }
 
 std::vector<Mark> marksIn(const std::vector<float>& samples) {

@@ -43,8 +43,8 @@ void MainWindowTest::storeList(const QList<std::pair<QString, QString>>& entries
     SettingsStore store;
     store.write(keys::section::Dics, keys::DCount, QString::number(entries.size()));
     for (int n = 1; n <= entries.size(); ++n) {
-        store.write(keys::section::Dics, keys::DicFileKey(n), entries[n - 1].first);
-        store.write(keys::section::Dics, keys::DicNameKey(n), entries[n - 1].second);
+        store.write(keys::section::Dics, keys::dicFileKey(n), entries[n - 1].first);
+        store.write(keys::section::Dics, keys::dicNameKey(n), entries[n - 1].second);
     }
 }
 

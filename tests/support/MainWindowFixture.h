@@ -1,9 +1,9 @@
 #pragma once
 
-#include "keyer/test/ScriptedKeyClock.h"
+#include "support/ScriptedKeyClock.h"
 #include "mainwin/MainWindow.h"
-#include "platform/ui/test/ScriptedServices.h"
-#include "sound/test/FakeAudioOutput.h"
+#include "support/ScriptedServices.h"
+#include "support/FakeAudioOutput.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>

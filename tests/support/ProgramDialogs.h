@@ -13,12 +13,15 @@
 #include "localization/LanguageDialog.h"
 #include "mainwin/MainWindow.h"
 #include "practice/PracticeWindow.h"
+#include "practice/ProgressDialog.h"
+#include "practice/TimingDialog.h"
 #include "print/PrintDialog.h"
 #include "soundsettings/SoundSettingsDialog.h"
 
 #include <QAction>
 #include <QDialog>
 #include <QLabel>
+#include <QPushButton>
 
 #include <functional>
 
@@ -42,15 +45,15 @@ inline const DialogCase kDialogs[] = {
     {"dictionary manager",
      [](MainWindow& w) -> QDialog* {
          auto* manager = new DictionaryManager(w);
-         return manager->Load() ? shown(manager) : nullptr;
+         return manager->load() ? shown(manager) : nullptr;
      }},
     {"add dictionary", [](MainWindow& w) { return shown(new AddDictionaryDialog(w)); }},
     {"dictionary editor",
      [](MainWindow& w) -> QDialog* {
          auto* editor = new DictionaryEditor(w);
-         editor->calledFromLexiport = true;
+         editor->forListEntry = true;
          editor->dicID = 1;
-         return editor->Load() ? shown(editor) : nullptr;
+         return editor->load() ? shown(editor) : nullptr;
      }},
     {"language options", [](MainWindow& w) { return shown(new LanguageDialog(w, LanguageDialog::Mode::Options)); }},
     {"language selection", [](MainWindow& w) { return shown(new LanguageDialog(w, LanguageDialog::Mode::Selection)); },
@@ -62,7 +65,20 @@ inline const DialogCase kDialogs[] = {
     {"transmitter keying", [](MainWindow& w) { return shown(new keyer::KeyingOutDialog(w)); }},
     {"about", [](MainWindow& w) { return shown(new AboutBox(w)); }},
     {"print", [](MainWindow& w) { return shown(new PrintDialog(w)); }},
-    {"find and replace", [](MainWindow& w) -> QDialog* { return FindReplaceDialog::Open(w); }},
+    {"find and replace", [](MainWindow& w) -> QDialog* { return FindReplaceDialog::showDialog(w); }},
+    {"keying timing",
+     [](MainWindow& w) -> QDialog* {
+         if (auto* action = w.findChild<QAction*>(QStringLiteral("mnuKeyTiming"))) action->trigger();
+         return w.findChild<TimingDialog*>();
+     }},
+    {"practice progress",
+     [](MainWindow& w) -> QDialog* {
+         if (auto* action = w.findChild<QAction*>(QStringLiteral("mnuViewPractice"))) action->trigger();
+         auto* practice = w.findChild<PracticeWindow*>();
+         if (!practice) return nullptr;
+         practice->cmdProgress->click();
+         return practice->progressWindow();
+     }},
 };
 
 // The program's windows that are not dialogs, opened by their commands.
@@ -83,6 +99,14 @@ inline const WindowCase kWindows[] = {
      [](MainWindow& w) -> QWidget* {
          if (auto* action = w.findChild<QAction*>(QStringLiteral("mnuViewPractice"))) action->trigger();
          return w.findChild<PracticeWindow*>();
+     },
+     showLongestScore},
+    {"practice, sending",
+     [](MainWindow& w) -> QWidget* {
+         if (auto* action = w.findChild<QAction*>(QStringLiteral("mnuViewPractice"))) action->trigger();
+         auto* practice = w.findChild<PracticeWindow*>();
+         if (practice) practice->cboMode->setCurrentIndex(1);
+         return practice;
      },
      showLongestScore},
 };

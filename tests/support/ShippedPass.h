@@ -21,25 +21,25 @@ public:
         withProsigns_ = prosigns;
     }
 
-    QString toMorse(const QString& text, morse::Layout layout = morse::Layout::Spaced) const {
-        return pass(DictionaryEngine::ModeLeftToRight, layout).run(text);
+    QString toMorse(const QString& text, engine::morse::Layout layout = engine::morse::Layout::Spaced) const {
+        return pass(engine::PairDirection::LeftToRight, layout).run(text);
     }
-    QString toText(const QString& morse) const { return pass(DictionaryEngine::ModeRightToLeft).run(morse); }
+    QString toText(const QString& morse) const { return pass(engine::PairDirection::RightToLeft).run(morse); }
 
-    const DictionaryEngine& dictionary() const { return dictionary_; }
+    const engine::DictionaryEngine& dictionary() const { return dictionary_; }
 
-    ConversionPass pass(int16_t mode, morse::Layout layout = morse::Layout::Spaced) const {
-        return ConversionPass(dictionary_, withProsigns_ ? &prosigns_ : nullptr, mode, layout);
+    engine::ConversionPass pass(engine::PairDirection mode, engine::morse::Layout layout = engine::morse::Layout::Spaced) const {
+        return engine::ConversionPass(dictionary_, withProsigns_ ? &prosigns_ : nullptr, mode, layout);
     }
 
 private:
-    static void load(DictionaryEngine& engine, const QString& path) {
+    static void load(engine::DictionaryEngine& engine, const QString& path) {
         engine.clear();
         const std::optional<ErrorInfo> error = engine.load(path);
         EXPECT_FALSE(error.has_value()) << path.toStdString() << ": " << error->description.toStdString();
     }
 
-    DictionaryEngine dictionary_;
-    DictionaryEngine prosigns_;
+    engine::DictionaryEngine dictionary_;
+    engine::DictionaryEngine prosigns_;
     bool withProsigns_ = true;
 };

@@ -269,12 +269,16 @@ public:
     ConversionPass(const Dictionary& main, const Dictionary& prosigns)
         : main_(engineWith(main)), prosigns_(engineWith(prosigns)) {}
 
-    QString toMorse(const QString& text) const { return prosigns_.convert(main_.convert(text, 1), 1); }
-    QString toText(const QString& morse) const { return prosigns_.convert(main_.convert(morse, 2), 1); }
+    QString toMorse(const QString& text) const {
+        return prosigns_.convert(main_.convert(text, engine::PairDirection::LeftToRight), engine::PairDirection::LeftToRight);
+    }
+    QString toText(const QString& morse) const {
+        return prosigns_.convert(main_.convert(morse, engine::PairDirection::RightToLeft), engine::PairDirection::LeftToRight);
+    }
 
 private:
-    static DictionaryEngine engineWith(const Dictionary& dictionary) {
-        DictionaryEngine engine;
+    static engine::DictionaryEngine engineWith(const Dictionary& dictionary) {
+        engine::DictionaryEngine engine;
         engine.clear();
         engine.leftSides = QStringList{QString()};
         engine.rightSides = QStringList{QString()};
@@ -286,8 +290,8 @@ private:
         return engine;
     }
 
-    DictionaryEngine main_;
-    DictionaryEngine prosigns_;
+    engine::DictionaryEngine main_;
+    engine::DictionaryEngine prosigns_;
 };
 
 void checkSentAndReadBack(const MainDictionary& main, const Dictionary& prosigns) {

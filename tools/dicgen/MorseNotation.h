@@ -1,17 +1,20 @@
 #pragma once
 
+#include "engine/MorseUnits.h"
+
 #include <QString>
 
-// The one Morse notation of Tappograph: the elements of a character are one space apart,
-// characters three spaces, words seven. It is what the manual key types at an even rhythm and
-// what the on/off documents store as "000" and "0000000".
+// The spaced form the shipped dictionaries write: a space for every unit of a gap, from the
+// program's table of Morse units (the elements of a character one space apart, characters
+// three spaces, words seven). It is what the manual key types at an even rhythm and what the
+// on/off documents store as "000" and "0000000".
 namespace dicgen::notation {
 
-inline const QString kElementGap = QStringLiteral(" ");
-inline const QString kCharacterGap = QStringLiteral("   ");
+inline const QString kElementGap(engine::morse::units::ElementGap, u' ');
+inline const QString kCharacterGap(engine::morse::units::CharacterGap, u' ');
 // What a space of the text becomes. Each character is sent with its character gap behind it,
-// so one space between two words makes the seven-space word gap.
-inline const QString kTextSpace = QStringLiteral("    ");
+// so one space between two words makes the word gap.
+inline const QString kTextSpace(engine::morse::units::TextSpace, u' ');
 
 // Stands, while a dictionary reads Morse back, for the character gap behind a code, so that
 // the reading of spaces cannot take it.

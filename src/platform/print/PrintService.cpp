@@ -51,7 +51,7 @@ std::unique_ptr<QPrinter> QtPrintService::openJob(const QString& fileName) {
         printer = std::make_unique<QPrinter>(QPrinterInfo::printerInfo(entry.deviceName), QPrinter::HighResolution);
     }
     if (!printer->isValid()) {
-        throw RaisedError({PrinterErrorNumber, QStringLiteral("Printer"), QStringLiteral("Printer error")});
+        throw RaisedError({errors::Printer, QStringLiteral("Printer"), QStringLiteral("Printer error")});
     }
     return printer;
 }

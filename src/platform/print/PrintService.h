@@ -13,9 +13,6 @@ class QPrinter;
 // list and print to PDF files.
 namespace print {
 
-// Error number of every printer failure.
-inline constexpr int PrinterErrorNumber = 482;
-
 struct PrinterEntry {
     QString deviceName;
     bool toFile = false;  // writes a PDF file whose name the job is given
@@ -33,7 +30,7 @@ public:
     // The font names the current printer offers.
     virtual QStringList fonts() = 0;
     // A printer for one job on the current printer (for the PDF output writing `fileName`).
-    // Throws RaisedError PrinterErrorNumber when the printer cannot be had.
+    // Throws RaisedError errors::Printer when the printer cannot be had.
     virtual std::unique_ptr<QPrinter> openJob(const QString& fileName) = 0;
 };
 

@@ -61,7 +61,7 @@ inline const QString FailSafeDicFile = QStringLiteral("RuEnT.dic");  // in the p
 inline const QString FailSafeDicName = QStringLiteral("Русско-латинский словарь");
 
 // "D" + n + "file" and "D" + n + "name", n from 1, in decimal without leading zeros.
-inline QString DicFileKey(int n) { return QStringLiteral("D%1file").arg(n); }
-inline QString DicNameKey(int n) { return QStringLiteral("D%1name").arg(n); }
+inline QString dicFileKey(int n) { return QStringLiteral("D%1file").arg(n); }
+inline QString dicNameKey(int n) { return QStringLiteral("D%1name").arg(n); }
 
 }  // namespace keys

@@ -8,8 +8,8 @@
 
 namespace text {
 
-// The encodings a text file can be in. Files made for the Windows program are in the
-// Cyrillic 8-bit code page; files made here are UTF-8.
+// The encodings a text file can be in. Older documents and dictionaries are in the Cyrillic
+// 8-bit code page; files this program makes are UTF-8.
 enum class Encoding {
     Utf8,         // valid UTF-8 without a byte-order mark (plain ASCII counts as this)
     Utf8WithBom,  // UTF-8 that started with a byte-order mark

@@ -7,10 +7,8 @@
 class QWidget;
 
 // Open and save dialogs go through this seam so tests can answer them. An empty optional is
-// the user's Cancel (the program's error 32755).
+// the user's Cancel (the program's error errors::Cancelled).
 namespace ui {
-
-inline constexpr int CancelErrorNumber = 32755;
 
 struct FileDialogRequest {
     QString title;

@@ -100,6 +100,27 @@ std::pair<double, double> shortAndLong(std::vector<double> values) {
             median({values.begin() + std::ptrdiff_t(split), values.end()})};
 }
 
+// The sum of the squares, summed apart so that no sample waits on the one before; samples that
+// are not numbers count as silence.
+double energyOf(std::span<const float> samples) {
+    // In floats: a piece is a few thousand samples, each lane sums a few hundred of them.
+    constexpr std::size_t Width = 8;
+    std::array<float, Width> lanes{};
+    std::size_t i = 0;
+    for (; i + Width <= samples.size(); i += Width) {
+        for (std::size_t k = 0; k < Width; ++k) lanes[k] += samples[i + k] * samples[i + k];
+    }
+    for (; i < samples.size(); ++i) lanes[0] += samples[i] * samples[i];
+    double energy = 0;
+    for (const float lane : lanes) energy += double(lane);
+    if (std::isfinite(energy)) return energy;
+    energy = 0;
+    for (const float x : samples) {
+        if (std::isfinite(x)) energy += double(x) * double(x);
+    }
+    return energy;
+}
+
 }  // namespace
 
 QString RecordingResult::reason() const {
@@ -122,7 +143,7 @@ QString RecordingResult::reason() const {
     return {};
 }
 
-RecordingDecoder::RecordingDecoder(double sampleRate, morse::Layout layout, const DecoderLocks& locks)
+RecordingDecoder::RecordingDecoder(double sampleRate, engine::morse::Layout layout, const DecoderLocks& locks)
     : rate_(std::isfinite(sampleRate) && sampleRate > 0 ? sampleRate : 1), layout_(layout), locks_(locks), search_(rate_) {
     if (locks_.wpm) {
         // The speed told: the marks are read from the first one on, their lengths kept at it;
@@ -138,6 +159,16 @@ RecordingDecoder::RecordingDecoder(double sampleRate, morse::Layout layout, cons
 
 RecordingDecoder::~RecordingDecoder() = default;
 
+void RecordingDecoder::setFilter(double centreHz, double widthHz) {
+    if (!std::isfinite(centreHz) || !std::isfinite(widthHz) || widthHz <= 0) return;
+    search_.setBand(centreHz - widthHz / 2, centreHz + widthHz / 2);
+    filterWidth_ = widthHz;
+}
+
+double RecordingDecoder::speedWpm() const { return classifier_ ? classifier_->speed() : 0; }
+
+double RecordingDecoder::squelchDecibels() { return 20 * std::log10(ClearStrength); }
+
 // In pieces, so that what was seen when the first marks are in is the same however the
 // samples come.
 void RecordingDecoder::feed(std::span<const float> samples) {
@@ -150,12 +181,7 @@ void RecordingDecoder::feed(std::span<const float> samples) {
 
 void RecordingDecoder::feedPiece(std::span<const float> samples) {
     samples_ += std::int64_t(samples.size());
-    std::array<double, 4> energy{};  // summed apart, so that no sample waits on the one before
-    for (std::size_t i = 0; i < samples.size(); ++i) {
-        const double x = samples[i];
-        if (std::isfinite(x)) energy[i % 4] += x * x;
-    }
-    energy_ += energy[0] + energy[1] + energy[2] + energy[3];
+    energy_ += energyOf(samples);
     if (follower_) {
         follower_->feed(samples);
     } else {
@@ -176,6 +202,7 @@ void RecordingDecoder::feedPiece(std::span<const float> samples) {
 void RecordingDecoder::lockOnto(double toneHz) {
     toneHz_ = toneHz;
     follower_ = std::make_unique<ToneFollower>(rate_, toneHz, searchedFrom_);
+    if (filterWidth_ > 0) follower_->setBandWidth(filterWidth_);
     follower_->setWindowSeconds(locks_.wpm ? WindowPart * 1.2 / *locks_.wpm : FirstWindowSeconds);
     const auto searchedMs = std::int64_t(double(searched_.size()) * 1000 / rate_);
     follower_->setWarmupMilliseconds(std::max(WarmupMilliseconds, searchedMs));
@@ -236,7 +263,8 @@ void RecordingDecoder::judgeMarks(bool toTheEnd) {
             strengths.push_back(around_[i].strength);
         }
         const Mark& mark = around_[judged_];
-        if (median(strengths) >= ClearStrength) {
+        squelchOpen_ = median(strengths) >= ClearStrength;
+        if (squelchOpen_) {
             ++clearMarks_;
             queued_.push_back(mark);
             // The gap before it spans marks that were not read: it says nothing of the spacing.
@@ -583,7 +611,7 @@ bool RecordingDecoder::mostlyUnclear() const {
     return marks_ < std::int64_t(FirstMarks) && unclearMarks_ > ManyMoreUnclear * marks_;
 }
 
-RecordingResult decodeSamples(std::span<const float> samples, double sampleRate, morse::Layout layout,
+RecordingResult decodeSamples(std::span<const float> samples, double sampleRate, engine::morse::Layout layout,
                               const DecoderLocks& locks) {
     RecordingDecoder decoder(sampleRate, layout, locks);
     decoder.feed(samples);

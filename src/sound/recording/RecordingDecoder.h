@@ -75,13 +75,28 @@ struct DecoderLocks {
 // the notation.
 class RecordingDecoder {
 public:
-    explicit RecordingDecoder(double sampleRate, morse::Layout layout = morse::Layout::Spaced,
+    explicit RecordingDecoder(double sampleRate, engine::morse::Layout layout = engine::morse::Layout::Spaced,
                               const DecoderLocks& locks = {});
     ~RecordingDecoder();
     RecordingDecoder(const RecordingDecoder&) = delete;
     RecordingDecoder& operator=(const RecordingDecoder&) = delete;
 
+    // Before the first samples: the tone is looked for only within `widthHz` around `centreHz`
+    // (a tone the user points at, roughly: the strongest one of that part of the passband is
+    // read), and is followed through a band-pass filter that wide around it, which keeps a
+    // strong station nearby out. The search is no use once the pitch is told.
+    void setFilter(double centreHz, double widthHz);
+
     void feed(std::span<const float> samples);
+    // While reading: the tone followed (0 until one is found), the speed the marks are read at
+    // (0 until it is known), and the squelch: open while the marks stand clear of the noise
+    // (the marks around one at least squelchDecibels() above the noise floor) and are read,
+    // closed where they do not and nothing is read.
+    double sampleRate() const { return rate_; }
+    double toneHz() const { return toneHz_; }
+    double speedWpm() const;
+    bool squelchOpen() const { return squelchOpen_; }
+    static double squelchDecibels();
     // The notation read so far since the last call (the end of a recording may still change
     // what its last letter is, so only what is certain is handed out).
     QString takeMorse();
@@ -133,7 +148,7 @@ private:
     keyer::KeyTime timeOf(double sample) const;
 
     double rate_;
-    morse::Layout layout_;
+    engine::morse::Layout layout_;
     DecoderLocks locks_;
     std::int64_t samples_ = 0;
     double energy_ = 0;
@@ -145,6 +160,7 @@ private:
     bool readAgain_ = false;            // read again once, or not at all
     std::optional<Rhythm> readAgainWith_;
     double toneHz_ = 0;
+    double filterWidth_ = 0;            // 0: no filter before the follower
 
     std::optional<double> markFrom_;    // an on edge waiting for its off edge
     std::deque<Mark> queued_;           // marks not yet given to the classifier
@@ -157,6 +173,7 @@ private:
     std::int64_t clearMarks_ = 0;
     std::int64_t unclearMarks_ = 0;
     std::optional<double> unclearFrom_;  // an unclear stretch under way, in samples
+    bool squelchOpen_ = false;
     double unclearTo_ = 0;
     std::size_t unclearInStretch_ = 0;
     std::optional<keyer::TimingClassifier::Rhythm> rhythmBeforeUnclear_;
@@ -169,6 +186,6 @@ private:
 
 // The whole of a recording in one call.
 RecordingResult decodeSamples(std::span<const float> samples, double sampleRate,
-                              morse::Layout layout = morse::Layout::Spaced, const DecoderLocks& locks = {});
+                              engine::morse::Layout layout = engine::morse::Layout::Spaced, const DecoderLocks& locks = {});
 
 }  // namespace recording

@@ -7,8 +7,9 @@
 
 namespace recording {
 
-RecordingFileResult readMorseFromFile(const QString& path, morse::Layout layout,
-                                      const std::function<bool(double done)>& progress, const DecoderLocks& locks) {
+RecordingFileResult readMorseFromFile(const QString& path, engine::morse::Layout layout,
+                                      const std::function<bool(double done)>& progress, const DecoderLocks& locks,
+                                      const RecordingWatch& watch) {
     RecordingFileResult result;
     sound::SoundFileReader reader;
     if (!reader.open(path)) {
@@ -20,12 +21,14 @@ RecordingFileResult readMorseFromFile(const QString& path, morse::Layout layout,
     result.opened = true;
     result.sampleRate = reader.sampleRate();
     RecordingDecoder decoder(reader.sampleRate(), layout, locks);
+    if (watch.filterCentreHz) decoder.setFilter(*watch.filterCentreHz, watch.filterWidthHz);
     QString morse;
     std::vector<float> block(std::size_t(std::max(1024, reader.sampleRate() / 4)));
     std::int64_t read = 0;
     while (const qsizetype n = reader.read(block.data(), qsizetype(block.size()))) {
         decoder.feed(std::span(block).first(std::size_t(n)));
         morse += decoder.takeMorse();
+        if (watch.block) watch.block(std::span(block).first(std::size_t(n)), decoder);
         read += n;
         if (progress && !progress(reader.frames() > 0 ? std::min(1.0, double(read) / double(reader.frames())) : 0)) {
             result.cancelled = true;

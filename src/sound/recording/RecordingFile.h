@@ -7,6 +7,8 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
+#include <span>
 
 namespace recording {
 
@@ -22,12 +24,21 @@ struct RecordingFileResult {
     RecordingResult recording;
 };
 
+// What a reading shows as it goes, and the filter it reads through.
+struct RecordingWatch {
+    // Called after each block with its samples and the decoder that has read them.
+    std::function<void(std::span<const float> samples, const RecordingDecoder& decoder)> block;
+    // A tone pointed at, roughly, and the filter's width around it (see RecordingDecoder::setFilter).
+    std::optional<double> filterCentreHz;
+    double filterWidthHz = 0;
+};
+
 // Reads the Morse of a sound file (WAV, FLAC, Ogg Vorbis, … as the sound file reader reads them;
 // several channels are mixed down), block by block, in a quarter of a second at a time. `progress`, when given, is called after each block
 // with the part of the file read so far (0 .. 1, by the length its header gives) and stops the
 // reading when it returns false.
-RecordingFileResult readMorseFromFile(const QString& path, morse::Layout layout = morse::Layout::Spaced,
+RecordingFileResult readMorseFromFile(const QString& path, engine::morse::Layout layout = engine::morse::Layout::Spaced,
                                       const std::function<bool(double done)>& progress = {},
-                                      const DecoderLocks& locks = {});
+                                      const DecoderLocks& locks = {}, const RecordingWatch& watch = {});
 
 }  // namespace recording

@@ -1,6 +1,7 @@
 #include "sound/recording/ToneFollower.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -48,12 +49,20 @@ ToneFollower::ToneFollower(double sampleRate, double toneHz, std::int64_t firstS
       window_(std::size_t(std::lround(WindowSeconds / ReadingSeconds))),
       shortestWindow_(window_),
       step_(std::max<std::size_t>(1, std::size_t(std::lround(ReadingSeconds * sampleRate)))),
-      turnByLanes_(std::polar(1.0, -2 * std::numbers::pi * toneHz * Lanes / sampleRate)),
+      turnByBlock_(std::polar(1.0, -2 * std::numbers::pi * toneHz * double(step_) / sampleRate)),
       ring_(std::size_t(std::lround(LongestWindowSeconds / ReadingSeconds))),
       leaveAt_(ring_.size() - window_),
       warmupReadings_(3000),
-      secondsPerSample_(1 / sampleRate) {
-    for (std::size_t i = 0; i < Lanes; ++i) lanes_[i].phasor = std::polar(1.0, -2 * std::numbers::pi * toneHz * double(i) / sampleRate);
+      secondsPerSample_(1 / sampleRate),
+      toneHz_(toneHz),
+      sampleRate_(sampleRate) {
+    cosines_.resize(step_);
+    sines_.resize(step_);
+    for (std::size_t i = 0; i < step_; ++i) {
+        const double angle = 2 * std::numbers::pi * toneHz * double(i) / sampleRate;
+        cosines_[i] = float(std::cos(angle));
+        sines_[i] = float(std::sin(angle));
+    }
 }
 
 void ToneFollower::setWarmupMilliseconds(std::int64_t ms) {
@@ -74,28 +83,93 @@ void ToneFollower::setWindowSeconds(double seconds) {
     filled_ = std::min(filled_, window_);
 }
 
+void ToneFollower::setBandWidth(double widthHz) {
+    if (!(widthHz > 0) || nextSample_ != firstSample_ || sinceReading_ != 0) return;
+    // A resonator of unit gain at the tone (the usual band-pass biquad), Q = tone / width.
+    const double w = 2 * std::numbers::pi * toneHz_ / sampleRate_;
+    if (!(w > 0 && w < std::numbers::pi)) return;
+    const double alpha = std::sin(w) / (2 * toneHz_ / widthHz);
+    const double a0 = 1 + alpha;
+    const Section section{alpha / a0, -2 * std::cos(w) / a0, (1 - alpha) / a0};
+    band_.assign(2, section);
+}
+
+void ToneFollower::filterBand(std::span<const float> samples) {
+    filtered_.resize(samples.size());
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        double x = std::isfinite(samples[i]) ? double(samples[i]) : 0.0;
+        for (Section& s : band_) {
+            const double y = s.b0 * (x - s.x2) - s.a1 * s.y1 - s.a2 * s.y2;
+            s.x2 = s.x1;
+            s.x1 = x;
+            s.y2 = s.y1;
+            s.y1 = y;
+            x = y;
+        }
+        filtered_[i] = float(x);
+    }
+}
+
 // Each sample is mixed down and summed into its reading's block; the window slides a block at a
 // time.
 void ToneFollower::feed(std::span<const float> samples) {
-    for (const float x : samples) {
-        const double value = std::isfinite(x) ? double(x) : 0.0;
-        lanes_[lane_].sum += value * lanes_[lane_].phasor;
-        lanes_[lane_].phasor *= turnByLanes_;
-        lane_ = (lane_ + 1) % Lanes;
-        if (++sinceReading_ < step_) continue;
+    if (!band_.empty()) {
+        filterBand(samples);
+        samples = filtered_;
+    }
+    while (!samples.empty()) {
+        const std::size_t take = std::min(samples.size(), step_ - sinceReading_);
+        mixDown(samples.first(take), sinceReading_);
+        samples = samples.subspan(take);
+        if ((sinceReading_ += take) < step_) continue;
         sinceReading_ = 0;
-        std::complex<double> block = 0;
-        for (Lane& lane : lanes_) {
-            block += lane.sum;
-            lane.sum = 0;
-        }
+        // e^(-i w n) = cos(w n) - i sin(w n), n counted from the block's start
+        const std::complex<double> block = blockPhase_ * std::complex<double>(blockCosine_, -blockSine_);
+        blockCosine_ = blockSine_ = 0;
+        blockPhase_ *= turnByBlock_;
         if ((sinceRenormalised_ += step_) >= 4096) {
-            for (Lane& lane : lanes_) lane.phasor /= std::abs(lane.phasor);
+            blockPhase_ /= std::abs(blockPhase_);
             sinceRenormalised_ = 0;
         }
         if (keeping_) keep(block);
         addBlock(block);
     }
+}
+
+// Eight sums side by side, so that no product waits on the one before it.
+void ToneFollower::mixDown(std::span<const float> samples, std::size_t at) {
+    const float* c = cosines_.data() + at;
+    const float* s = sines_.data() + at;
+    const std::size_t n = samples.size();
+    constexpr std::size_t Width = 8;
+    std::array<float, Width> cosine{}, sine{};
+    std::size_t i = 0;
+    for (; i + Width <= n; i += Width) {
+        for (std::size_t k = 0; k < Width; ++k) {
+            cosine[k] += samples[i + k] * c[i + k];
+            sine[k] += samples[i + k] * s[i + k];
+        }
+    }
+    for (; i < n; ++i) {
+        cosine[0] += samples[i] * c[i];
+        sine[0] += samples[i] * s[i];
+    }
+    double sumCosine = 0, sumSine = 0;
+    for (std::size_t k = 0; k < Width; ++k) {
+        sumCosine += cosine[k];
+        sumSine += sine[k];
+    }
+    if (!std::isfinite(sumCosine) || !std::isfinite(sumSine)) {
+        // A sample that is not a number counts as silence.
+        sumCosine = sumSine = 0;
+        for (std::size_t j = 0; j < n; ++j) {
+            if (!std::isfinite(samples[j])) continue;
+            sumCosine += double(samples[j]) * c[j];
+            sumSine += double(samples[j]) * s[j];
+        }
+    }
+    blockCosine_ += sumCosine;
+    blockSine_ += sumSine;
 }
 
 void ToneFollower::keep(const std::complex<double>& block) {
@@ -116,7 +190,7 @@ void ToneFollower::addBlock(const std::complex<double>& block) {
     if (++leaveAt_ == ring_.size()) leaveAt_ = 0;
     if (filled_ < window_ && ++filled_ < window_) return;
     const double length = double(window_ * step_);
-    read({double(nextSample_) - length / 2, 2 * std::abs(sum_) / length});
+    read({double(nextSample_) - length / 2, 2 * std::sqrt(std::norm(sum_)) / length});
 }
 
 void ToneFollower::keepForReadingAgain(double seconds) {

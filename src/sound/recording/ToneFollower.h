@@ -51,6 +51,10 @@ public:
     // nothing changed, when nothing was kept (or more than was asked for came).
     bool readAgain(double windowSeconds);
     bool canReadAgain() const { return keeping_; }
+    // Only before the first sample: the samples pass a band-pass filter `widthHz` wide around the
+    // tone first (two resonators in turn), which keeps a strong tone nearby from leaking into
+    // the window's reading.
+    void setBandWidth(double widthHz);
     void feed(std::span<const float> samples);
     // End of the stream: a warm-up not yet complete is measured on what there is.
     void finish();
@@ -80,16 +84,24 @@ private:
     std::size_t window_;          // in readings' blocks of samples
     std::size_t shortestWindow_;
     std::size_t step_;
-    // The samples are mixed down in turn by a few phasors, each a few samples ahead of the one
-    // before, so that no sample waits on the one before it.
-    static constexpr std::size_t Lanes = 4;
-    struct Lane {
-        std::complex<double> phasor{1, 0};
-        std::complex<double> sum{0, 0};  // of the present block
+    // Each block of a millisecond is mixed down by one table of the tone's cosine and sine
+    // over a block (two dot products the compiler can vectorise) and turned by the phase the
+    // block starts at, which advances once a block.
+    void mixDown(std::span<const float> samples, std::size_t at);
+    void filterBand(std::span<const float> samples);
+    // The band-pass filter's sections (b0, b2 = -b0, a1, a2; b1 = 0) and their state.
+    struct Section {
+        double b0 = 0, a1 = 0, a2 = 0;
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
     };
-    std::array<Lane, Lanes> lanes_;
-    std::size_t lane_ = 0;
-    std::complex<double> turnByLanes_;
+    std::vector<Section> band_;
+    std::vector<float> filtered_;
+    std::vector<float> cosines_;
+    std::vector<float> sines_;
+    std::complex<double> blockPhase_{1, 0};
+    std::complex<double> turnByBlock_;
+    double blockCosine_ = 0;  // the present block's dot products so far
+    double blockSine_ = 0;
     std::vector<std::complex<double>> ring_;  // the last blocks' sums
     bool keeping_ = false;
     std::size_t keptAtMost_ = 0;
@@ -103,6 +115,8 @@ private:
 
     std::size_t warmupReadings_;
     double secondsPerSample_;
+    double toneHz_;
+    double sampleRate_;
     bool measured_ = false;
     std::vector<Reading> warmup_;
 

@@ -1,5 +1,7 @@
 #include "sound/recording/ToneSearch.h"
 
+#include "sound/spectrum/RealFft.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -15,49 +17,36 @@ constexpr std::size_t SecondsLookedAt = 4;
 constexpr std::size_t SecondsNeeded = 2;
 constexpr double ClearPeakRatio = 4;
 
-// In-place radix-2 FFT; the size is a power of two.
-void fft(std::vector<std::complex<double>>& a) {
-    const std::size_t n = a.size();
-    for (std::size_t i = 1, j = 0; i < n; ++i) {
-        std::size_t bit = n >> 1;
-        for (; j & bit; bit >>= 1) j ^= bit;
-        j ^= bit;
-        if (i < j) std::swap(a[i], a[j]);
-    }
-    for (std::size_t length = 2; length <= n; length <<= 1) {
-        const double angle = -2 * std::numbers::pi / double(length);
-        const std::complex<double> step(std::cos(angle), std::sin(angle));
-        for (std::size_t start = 0; start < n; start += length) {
-            std::complex<double> w(1);
-            for (std::size_t k = 0; k < length / 2; ++k) {
-                const std::complex<double> even = a[start + k];
-                const std::complex<double> odd = a[start + k + length / 2] * w;
-                a[start + k] = even + odd;
-                a[start + k + length / 2] = even - odd;
-                w *= step;
-            }
-        }
-    }
-}
-
 }  // namespace
 
 ToneSearch::ToneSearch(double sampleRate) : rate_(sampleRate) {
     frameLength_ = 64;
     while (double(frameLength_) < 0.1 * rate_ && frameLength_ < (std::size_t(1) << 16)) frameLength_ <<= 1;
-    const double binHz = rate_ / double(frameLength_);
-    const double highest = std::min(HighestHz, 0.45 * rate_);
-    firstBin_ = std::size_t(std::ceil(LowestHz / binHz));
-    lastBin_ = highest > LowestHz ? std::size_t(std::floor(highest / binHz)) + 1 : firstBin_;
+    setBand(LowestHz, HighestHz);
     framesPerSecond_ = std::max<std::size_t>(1, std::size_t(std::lround(rate_ / double(frameLength_))));
     window_.resize(frameLength_);
     for (std::size_t i = 0; i < frameLength_; ++i) {
         window_[i] = float(0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(frameLength_)));
     }
     frame_.reserve(frameLength_);
-    spectrum_.resize(frameLength_);
-    second_.assign(lastBin_ - firstBin_, 0.0);
+    fft_ = std::make_unique<spectrum::RealFft>(frameLength_);
 }
+
+void ToneSearch::setBand(double lowHz, double highHz) {
+    const double binHz = rate_ / double(frameLength_);
+    const double lowest = std::max(LowestHz, lowHz);
+    const double highest = std::min({HighestHz, highHz, 0.45 * rate_});
+    firstBin_ = std::size_t(std::ceil(lowest / binHz));
+    lastBin_ = highest > lowest ? std::max(firstBin_, std::size_t(std::floor(highest / binHz)) + 1) : firstBin_;
+    // What was summed over the old band starts again.
+    second_.assign(lastBin_ - firstBin_, 0.0);
+    framesThisSecond_ = 0;
+    seconds_.clear();
+}
+
+ToneSearch::~ToneSearch() = default;
+ToneSearch::ToneSearch(ToneSearch&&) noexcept = default;
+ToneSearch& ToneSearch::operator=(ToneSearch&&) noexcept = default;
 
 void ToneSearch::feed(std::span<const float> samples) {
     if (tone_ || !canSearch()) return;
@@ -70,10 +59,14 @@ void ToneSearch::feed(std::span<const float> samples) {
 }
 
 void ToneSearch::analyseFrame() {
-    for (std::size_t i = 0; i < frameLength_; ++i) spectrum_[i] = double(frame_[i] * window_[i]);
+    const std::span<double> input = fft_->input();
+    for (std::size_t i = 0; i < frameLength_; ++i) {
+        // A sample that is not a number counts as silence.
+        input[i] = std::isfinite(frame_[i]) ? double(frame_[i] * window_[i]) : 0.0;
+    }
     frame_.clear();
-    fft(spectrum_);
-    for (std::size_t bin = firstBin_; bin < lastBin_; ++bin) second_[bin - firstBin_] += std::norm(spectrum_[bin]);
+    const std::span<const std::complex<double>> spectrum = fft_->transform();
+    for (std::size_t bin = firstBin_; bin < lastBin_; ++bin) second_[bin - firstBin_] += std::norm(spectrum[bin]);
     if (++framesThisSecond_ == framesPerSecond_) endSecond();
 }
 

@@ -3,9 +3,14 @@
 #include <complex>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <optional>
 #include <span>
 #include <vector>
+
+namespace spectrum {
+class RealFft;
+}
 
 namespace recording {
 
@@ -19,6 +24,9 @@ public:
     static constexpr double HighestHz = 1500;
 
     explicit ToneSearch(double sampleRate);
+    ~ToneSearch();
+    ToneSearch(ToneSearch&&) noexcept;
+    ToneSearch& operator=(ToneSearch&&) noexcept;
 
     void feed(std::span<const float> samples);
     // The tone, once found; found tones stay found.
@@ -26,6 +34,9 @@ public:
     // At the end of the stream: the part of a second still summing counts too (for recordings
     // of a few seconds). Returns the tone, if there is one.
     std::optional<double> finish();
+    // The tone is looked for between `lowHz` and `highHz` only (within the band above); the
+    // search starts again.
+    void setBand(double lowHz, double highHz);
     // False when the sample rate leaves no part of the band below its Nyquist frequency.
     bool canSearch() const { return firstBin_ < lastBin_; }
 
@@ -41,7 +52,7 @@ private:
     std::size_t framesPerSecond_;
     std::vector<float> window_;
     std::vector<float> frame_;
-    std::vector<std::complex<double>> spectrum_;
+    std::unique_ptr<spectrum::RealFft> fft_;
     std::vector<double> second_;   // band power summed over this second's frames
     std::size_t framesThisSecond_ = 0;
     std::deque<std::vector<double>> seconds_;  // the last few seconds

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 TEST(SettingsKeys, DictionaryKeysHaveNoPaddingAndMeetTheirReadForms) {
-    EXPECT_EQ(keys::DicFileKey(1), QStringLiteral("D1file"));
-    EXPECT_EQ(keys::DicNameKey(50), QStringLiteral("D50name"));
+    EXPECT_EQ(keys::dicFileKey(1), QStringLiteral("D1file"));
+    EXPECT_EQ(keys::dicNameKey(50), QStringLiteral("D50name"));
 
     SettingsStore store;
     ASSERT_TRUE(store.write(keys::section::Dics, keys::DCount, "3"));

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 using keying_test::Hand;
 using keying_test::ShippedMorse;
@@ -114,6 +115,22 @@ TEST(RecordingDecoderTest, BlocksOfAnySizeGiveTheSameMorse) {
     }
 }
 
+// A sound card or a damaged file can hand out samples that are not numbers: each counts as
+// silence, in the search for the tone as much as in following it, and the rest reads as it would.
+TEST(RecordingDecoderTest, SamplesThatAreNotNumbersCountAsSilence) {
+    const ShippedMorse morse("International.dic");
+    KeyedTone::Sound sound;
+    sound.rate = 22050;
+    sound.snrDb = 10;
+    std::vector<float> samples = recordingOf(morse, "PARIS PARIS HELLO WORLD", Hand{20, 20, 0.1, 3}, sound).all();
+    for (std::size_t at = 1000; at < samples.size(); at += 12347) {
+        samples[at] = at % 2 ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
+    }
+    const RecordingResult result = recording::decodeSamples(samples, sound.rate);
+    ASSERT_TRUE(result.decoded()) << result.reason().toStdString();
+    EXPECT_EQ(trimmedEnd(morse.toText(result.morse)), "PARIS PARIS HELLO WORLD");
+}
+
 // A minute of noise before the Morse starts: more than the search keeps while it looks.
 TEST(RecordingDecoderTest, MorseAfterALongStretchOfNoiseIsFound) {
     const ShippedMorse morse("International.dic");
@@ -141,6 +158,41 @@ TEST(RecordingDecoderTest, StrongestOfTwoTonesIsRead) {
     ASSERT_TRUE(result.decoded()) << result.reason().toStdString();
     EXPECT_NEAR(result.toneHz, 600, 10);
     EXPECT_EQ(trimmedEnd(morse.toText(result.morse)), "LOUD SIGNAL");
+}
+
+// A tone pointed at roughly (a click on the spectrum), with a filter around it: the strongest tone
+// within the filter is read.
+TEST(RecordingDecoderTest, AFilterAroundAToneReadsThatTone) {
+    const ShippedMorse morse("International.dic");
+    KeyedTone::Sound loud, faint;
+    loud.hz = 600;
+    loud.amplitude = 0.4;
+    faint.hz = 1100;
+    faint.amplitude = 0.1;
+    const std::vector<float> first = recordingOf(morse, "LOUD SIGNAL", Hand{22, 22, 0.1, 1}, loud).all();
+    const std::vector<float> second = recordingOf(morse, "QRM QRM", Hand{18, 18, 0.1, 2}, faint).all();
+    std::vector<float> mixed(std::max(first.size(), second.size()), 0.0f);
+    for (std::size_t i = 0; i < first.size(); ++i) mixed[i] += first[i];
+    for (std::size_t i = 0; i < second.size(); ++i) mixed[i] += second[i];
+    struct Case {
+        double centreHz, widthHz;
+        const char* text;
+        double toneHz, wpm;
+    };
+    for (const Case c : {Case{1080, 200, "QRM QRM", 1100, 18}, Case{620, 100, "LOUD SIGNAL", 600, 22},
+                         Case{850, 1000, "LOUD SIGNAL", 600, 22}}) {
+        SCOPED_TRACE(testing::Message() << c.centreHz << " Hz, " << c.widthHz << " Hz wide");
+        recording::RecordingDecoder decoder(loud.rate);
+        decoder.setFilter(c.centreHz, c.widthHz);
+        decoder.feed(mixed);
+        EXPECT_NEAR(decoder.toneHz(), c.toneHz, 10);
+        EXPECT_EQ(decoder.speedWpm(), 0);  // fewer marks than the first speed is measured from
+        const RecordingResult result = decoder.finish();
+        ASSERT_TRUE(result.decoded()) << result.reason().toStdString();
+        EXPECT_EQ(trimmedEnd(morse.toText(result.morse)), c.text);
+        EXPECT_NEAR(decoder.speedWpm(), c.wpm, 2);
+        EXPECT_TRUE(decoder.squelchOpen());
+    }
 }
 
 TEST(RecordingDecoderTest, RecordingsWithoutMorseGiveNothingAndSayWhy) {
@@ -194,7 +246,7 @@ TEST(RecordingDecoderTest, SoundFileIsReadWithProgressAndCanBeStopped) {
         << writer.errorString().toStdString();
 
     std::vector<double> progress;
-    const recording::RecordingFileResult read = recording::readMorseFromFile(path, morse::Layout::Compact, [&](double done) {
+    const recording::RecordingFileResult read = recording::readMorseFromFile(path, engine::morse::Layout::Compact, [&](double done) {
         progress.push_back(done);
         return true;
     });
@@ -210,7 +262,7 @@ TEST(RecordingDecoderTest, SoundFileIsReadWithProgressAndCanBeStopped) {
 
     int calls = 0;
     const recording::RecordingFileResult stopped =
-        recording::readMorseFromFile(path, morse::Layout::Spaced, [&](double) { return ++calls < 2; });
+        recording::readMorseFromFile(path, engine::morse::Layout::Spaced, [&](double) { return ++calls < 2; });
     EXPECT_TRUE(stopped.cancelled);
     EXPECT_EQ(calls, 2);
     EXPECT_FALSE(stopped.recording.decoded());
@@ -365,7 +417,7 @@ TEST(RecordingDecoderTest, SpeedAndPitchLocksReadWhatTheFreeReadingGetsWrong) {
     EXPECT_NE(morse.toText(recording::decodeSamples(dashes, 11025).morse).simplified(), "T T T T T T T T");
     for (const double wpm : {18.0, 20.0, 23.0}) {
         SCOPED_TRACE(wpm);
-        const RecordingResult locked = recording::decodeSamples(dashes, 11025, morse::Layout::Spaced, {wpm, {}});
+        const RecordingResult locked = recording::decodeSamples(dashes, 11025, engine::morse::Layout::Spaced, {wpm, {}});
         EXPECT_EQ(morse.toText(locked.morse).simplified(), "T T T T T T T T");
         EXPECT_DOUBLE_EQ(locked.lastWpm, wpm);
     }
@@ -374,7 +426,7 @@ TEST(RecordingDecoderTest, SpeedAndPitchLocksReadWhatTheFreeReadingGetsWrong) {
     const std::vector<float> faint = recording_test::generatedSound(morse.toMorse("QRZ DE DL1ABC K"), toneAt(16, 950));
     for (std::size_t i = 0; i < std::min(two.size(), faint.size()); ++i) two[i] += 0.2f * faint[i];
     EXPECT_EQ(morse.toText(recording::decodeSamples(two, 11025).morse).simplified(), "LOUD SIGNAL LOUD SIGNAL");
-    const RecordingResult atPitch = recording::decodeSamples(two, 11025, morse::Layout::Spaced, {{}, 950.0});
+    const RecordingResult atPitch = recording::decodeSamples(two, 11025, engine::morse::Layout::Spaced, {{}, 950.0});
     EXPECT_DOUBLE_EQ(atPitch.toneHz, 950);
     EXPECT_EQ(morse.toText(atPitch.morse).simplified(), "QRZ DE DL1ABC K");
 }

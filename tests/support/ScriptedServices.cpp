@@ -1,4 +1,4 @@
-#include "platform/ui/test/ScriptedServices.h"
+#include "support/ScriptedServices.h"
 
 namespace ui::test {
 

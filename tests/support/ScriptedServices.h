@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/Services.h"
-#include "platform/print/test/ScriptedPrinting.h"
+#include "support/ScriptedPrinting.h"
 
 #include <QList>
 #include <QStringList>

@@ -1,4 +1,4 @@
-#include "platform/print/test/ScriptedPrinting.h"
+#include "support/ScriptedPrinting.h"
 
 #include <QFontDatabase>
 #include <QPrinter>

@@ -1,4 +1,4 @@
-#include "sound/test/FakeAudioOutput.h"
+#include "support/FakeAudioOutput.h"
 
 #include <algorithm>
 

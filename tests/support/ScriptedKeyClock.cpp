@@ -1,4 +1,4 @@
-#include "keyer/test/ScriptedKeyClock.h"
+#include "support/ScriptedKeyClock.h"
 
 namespace keyer::test {
 

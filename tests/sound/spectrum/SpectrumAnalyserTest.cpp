@@ -1,0 +1,129 @@
+// The passband's spectrum on generated tones: where a tone's power lies and how strong it reads,
+// and which keyed tone is the strongest.
+#include "sound/spectrum/SpectrumAnalyser.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <random>
+#include <vector>
+
+using spectrum::SpectrumAnalyser;
+using spectrum::SpectrumRow;
+
+namespace {
+
+struct Tone {
+    double hz;
+    double amplitude;
+    bool keyed;  // on for 60 ms, off for 60 ms, on for 180 ms, off for 180 ms, ...
+};
+
+std::vector<float> sound(double rate, double seconds, const std::vector<Tone>& tones, double noise = 0,
+                         std::uint32_t seed = 1) {
+    std::mt19937 random(seed);
+    std::normal_distribution<double> gauss(0.0, noise > 0 ? noise : 1);
+    std::vector<float> samples(std::size_t(seconds * rate));
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double t = double(i) / rate;
+        double x = noise > 0 ? gauss(random) : 0;
+        for (const Tone& tone : tones) {
+            const double cycle = std::fmod(t, 0.48);
+            const bool on = !tone.keyed || cycle < 0.06 || (cycle >= 0.12 && cycle < 0.30);
+            if (on) x += tone.amplitude * std::sin(2 * std::numbers::pi * tone.hz * t);
+        }
+        samples[i] = float(x);
+    }
+    return samples;
+}
+
+std::vector<SpectrumRow> rowsOf(SpectrumAnalyser& analyser, const std::vector<float>& samples, std::size_t block) {
+    std::vector<SpectrumRow> rows;
+    for (std::size_t at = 0; at < samples.size(); at += block) {
+        analyser.feed(std::span(samples).subspan(at, std::min(block, samples.size() - at)));
+        for (SpectrumRow& row : analyser.takeRows()) rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+}  // namespace
+
+// A sine of amplitude 0.5 reads -6 dB in its own band (less by at most the Hann window's 1.4 dB
+// between two bands), whatever the sample rate; the rows come 25 times a second.
+TEST(SpectrumAnalyser, ASteadyToneIsTheLoudestBandOfEveryRowAtItsLevel) {
+    struct Case {
+        double rate, hz;
+    };
+    for (const Case c : {Case{8000, 300}, Case{22050, 700}, Case{44100, 1234}, Case{48000, 1900}}) {
+        SCOPED_TRACE(testing::Message() << c.rate << " Hz, tone " << c.hz);
+        SpectrumAnalyser analyser(c.rate);
+        EXPECT_LE(analyser.firstHz(), SpectrumAnalyser::LowestHz + analyser.binHz());
+        EXPECT_GE(analyser.firstHz() + double(analyser.bands()) * analyser.binHz(), SpectrumAnalyser::HighestHz);
+        const std::vector<SpectrumRow> rows = rowsOf(analyser, sound(c.rate, 2, {{c.hz, 0.5, false}}), 1000);
+        // 25 a second, from the first whole frame on
+        EXPECT_GE(rows.size(), 48u);
+        EXPECT_LE(rows.size(), 50u);
+        for (const SpectrumRow& row : rows) {
+            const auto loudest = std::max_element(row.decibels.begin(), row.decibels.end());
+            EXPECT_EQ(std::distance(row.decibels.begin(), loudest), std::lround(row.bandOf(c.hz)));
+            EXPECT_NEAR(*loudest, -6.02 - 0.7, 0.75);
+        }
+    }
+}
+
+TEST(SpectrumAnalyser, BlocksOfAnySizeGiveTheSameRows) {
+    const std::vector<float> samples = sound(11025, 1.5, {{650, 0.3, true}}, 0.05);
+    SpectrumAnalyser whole(11025);
+    const std::vector<SpectrumRow> expected = rowsOf(whole, samples, samples.size());
+    ASSERT_GE(expected.size(), 35u);
+    for (const std::size_t block : {std::size_t(1), std::size_t(97), std::size_t(5000)}) {
+        SpectrumAnalyser analyser(11025);
+        const std::vector<SpectrumRow> rows = rowsOf(analyser, samples, block);
+        ASSERT_EQ(rows.size(), expected.size()) << block;
+        for (std::size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(rows[r].decibels, expected[r].decibels) << block << " " << r;
+    }
+}
+
+// What automatic frequency control follows: the strongest tone that is keyed, not a louder
+// steady one, nor noise.
+TEST(SpectrumAnalyser, TheStrongestKeyedToneIsFoundAndNothingWhereNoneIsKeyed) {
+    struct Case {
+        const char* what;
+        std::vector<Tone> tones;
+        double noise;
+        std::optional<double> expected;
+    };
+    const Case cases[] = {
+        {"one keyed tone in noise", {{900, 0.1, true}}, 0.1, 900},
+        {"beside a louder steady tone", {{900, 0.1, true}, {500, 0.5, false}}, 0.05, 900},
+        {"the stronger of two keyed tones", {{600, 0.05, true}, {1400, 0.2, true}}, 0.05, 1400},
+        {"a steady tone alone", {{800, 0.3, false}}, 0.05, std::nullopt},
+        {"noise alone", {}, 0.2, std::nullopt},
+        {"silence", {}, 0, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SpectrumAnalyser analyser(22050);
+        EXPECT_FALSE(analyser.strongestKeyedTone());
+        rowsOf(analyser, sound(22050, 4, c.tones, c.noise), 2205);
+        const std::optional<double> found = analyser.strongestKeyedTone();
+        ASSERT_EQ(found.has_value(), c.expected.has_value()) << found.value_or(0);
+        if (!found) continue;
+        EXPECT_NEAR(*found, *c.expected, analyser.binHz() / 4);
+        const std::optional<double> snr = analyser.signalToNoise(*found);
+        ASSERT_TRUE(snr);
+        EXPECT_GT(*snr, 20);
+    }
+}
+
+// Noise of a known level in each band: the keyed tone's loud level over it.
+TEST(SpectrumAnalyser, TheSignalToNoiseRatioGrowsWithTheTone) {
+    SpectrumAnalyser weak(22050), strong(22050);
+    rowsOf(weak, sound(22050, 4, {{1000, 0.02, true}}, 0.05, 3), 4096);
+    rowsOf(strong, sound(22050, 4, {{1000, 0.2, true}}, 0.05, 3), 4096);
+    ASSERT_TRUE(weak.signalToNoise(1000) && strong.signalToNoise(1000));
+    EXPECT_NEAR(*strong.signalToNoise(1000) - *weak.signalToNoise(1000), 20, 2);
+    EXPECT_FALSE(weak.signalToNoise(5000));
+}
