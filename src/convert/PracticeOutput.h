@@ -2,31 +2,37 @@
 
 #include "practice/KochCourse.h"
 #include "practice/PracticeText.h"
+#include "sound/AirConditions.h"
 
 #include <QString>
 #include <QStringList>
 
 #include <optional>
 
-// tappograph-convert --practice: a practice text (a Koch lesson or random groups) instead of
-// the input, for its sound and its answer file.
+// tappograph-convert --practice: a practice text (a Koch lesson, random groups, common words,
+// callsigns or QSO-like text) instead of the input, for its sound and its answer file.
 namespace convert {
 
-enum class PracticeKind { Koch, Groups };
+enum class PracticeKind { Koch, Groups, Words, Callsigns, Qso };
 
 struct PracticeRequest {
-    std::optional<PracticeKind> kind;  // --practice koch:N | groups:N
-    int number = 0;                    // the lesson, or the length of a group
+    std::optional<PracticeKind> kind;  // --practice koch:N | groups:N | words[:N] | callsigns | qso
+    int number = 0;                    // the lesson, the length of a group, the commonest words (0: all)
+    bool numberGiven = false;
     std::optional<practice::RunLength> length;  // --minutes M | --characters N
     std::optional<quint32> seed;
     practice::Alphabet alphabet = practice::Alphabet::Latin;
     bool alphabetGiven = false;
     std::optional<QString> answer;  // --answer FILE
+    // --noise, --fading, --qrm, --fist and their companions; the seed is the text's.
+    sound::AirConditions conditions;
+    QStringList conditionOptions;  // the ones given, for the messages
 
     bool wanted() const { return kind.has_value(); }
 };
 
 extern const char* const kPracticeUsage;
+extern const char* const kConditionsUsage;
 
 enum class PracticeOptionTaken { No, Yes, Wrong };
 
@@ -38,7 +44,13 @@ PracticeOptionTaken takePracticeOption(const QStringList& arguments, qsizetype& 
 // What is wrong with the practice options as a whole (nothing when all is well).
 std::optional<QString> checkPracticeRequest(const PracticeRequest& request);
 
-// The practice text of the request; a run in minutes is reckoned at `overallWpm`.
-QString practiceText(const PracticeRequest& request, int overallWpm);
+struct PracticeText {
+    QString text;
+    QString error;  // why there is no text (a word list that cannot be read)
+};
+
+// The practice text of the request; a run in minutes is reckoned at `overallWpm`. Words come
+// from the word list in `programFolder`.
+PracticeText practiceText(const PracticeRequest& request, int overallWpm, const QString& programFolder);
 
 }  // namespace convert

@@ -214,4 +214,25 @@ int writeSound(const SoundRequest& request, const MorseStream& morse) {
     return 0;
 }
 
+int writeSound(const SoundRequest& request, const QString& morse, const sound::AirConditions& conditions) {
+    sound::AirSound sound(morse, toneFor(request), conditions, 0, -1, sound::MorseForm::Spaced);
+    sound::SoundFileWriter writer;
+    if (!writer.open(*request.file, sound.sampleRate(), sound.totalSamples())) {
+        say(writer.errorString());
+        return 1;
+    }
+    std::vector<float> block(std::size_t(1) << 16);
+    for (qsizetype got; (got = sound.read(block.data(), qsizetype(block.size()))) > 0;) {
+        if (!writer.write(block.data(), got)) {
+            say(writer.errorString());
+            return 1;
+        }
+    }
+    if (!writer.commit()) {
+        say(writer.errorString());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace convert

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "sound/AirConditions.h"
+
 #include <QString>
 #include <QStringList>
 #include <QStringView>
@@ -45,5 +47,8 @@ using MorseStream = std::function<bool(const std::function<void(QStringView)>& s
 // stored sound settings. Returns the exit status: 0 done, 1 failed (nothing is left under the
 // file's name).
 int writeSound(const SoundRequest& request, const MorseStream& morse);
+
+// The same for Morse held whole (the spaced form), with the conditions on the air.
+int writeSound(const SoundRequest& request, const QString& morse, const sound::AirConditions& conditions);
 
 }  // namespace convert

@@ -11,12 +11,15 @@
 #include "platform/settings/SettingsStore.h"
 #include "platform/text/FileAccess.h"
 #include "platform/text/TextPieces.h"
+#include "engine/MorseForms.h"
 #include "practice/KochCourse.h"
+#include "practice/QsoPractice.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QStringEncoder>
 #include <QTemporaryFile>
 
@@ -68,6 +71,9 @@ const char* const kUsage =
     "%s"
     "\n"
     "Practice (a lesson to listen to away from the computer):\n"
+    "%s"
+    "\n"
+    "Conditions on the air (for a practice text's sound):\n"
     "%s"
     "\n"
     "Files are read as the program reads them: UTF-8, or Windows-1251 when not valid UTF-8.\n"
@@ -170,6 +176,10 @@ std::optional<Options> parse(const QStringList& arguments, bool& help) {
                                                                   : std::nullopt;
         if (other) {
             wrongUsage(QStringLiteral("--practice makes its own text: it does not go with %1").arg(*other));
+            return std::nullopt;
+        }
+        if (!options.practice.conditionOptions.isEmpty() && !options.sound.wanted()) {
+            wrongUsage(QStringLiteral("%1 is for the sound: give --audio FILE too").arg(options.practice.conditionOptions.first()));
             return std::nullopt;
         }
     }
@@ -363,7 +373,7 @@ int convertMain(int argc, char** argv) {
     const std::optional<Options> options = parse(QCoreApplication::arguments(), help);
     if (!options) return kWrongUsage;
     if (help) {
-        std::printf(kUsage, convert::kSoundUsage, convert::kPracticeUsage);
+        std::printf(kUsage, convert::kSoundUsage, convert::kPracticeUsage, convert::kConditionsUsage);
         return kDone;
     }
     if (options->practice.wanted()) return practiceMain(*options);
@@ -475,13 +485,36 @@ private:
     text::AtomicFile file_;
 };
 
+// The Morse of another station calling on the frequency, in Latin letters whatever the
+// practice's alphabet; nothing when the dictionary cannot be used (it has been said why).
+std::optional<QString> otherStationMorse(const QDir& programFolder, quint32 seed) {
+    engine::DictionaryEngine dictionary;
+    if (!load(dictionary, programFolder.filePath(practice::dictionaryFileFor(practice::Alphabet::Latin)))) return std::nullopt;
+    try {
+        const engine::ConversionPass pass(dictionary, nullptr, engine::PairDirection::LeftToRight,
+                                          engine::morse::Layout::Spaced);
+        return engine::morse::plainSpaces(pass.run(practice::otherStationText(seed)));
+    } catch (const RaisedError& error) {
+        say(error.info().description);
+        return std::nullopt;
+    }
+}
+
 // A practice text: its sound (--audio) or the text on standard output, and its answer file.
 // The answer takes its name once the sound is whole; a sound whose answer then cannot take its
 // name is removed again, so that no lesson is left beside another lesson's answer.
 int practiceMain(const Options& options) {
     const QDir programFolder(QCoreApplication::applicationDirPath());
-    const QString text =
-        convert::practiceText(options.practice, convert::overallWpm(options.sound)) + u'\n';
+    // One seed for the text and its conditions, so that --seed gives the same sound again.
+    convert::PracticeRequest request = options.practice;
+    if (!request.seed) request.seed = QRandomGenerator::global()->generate();
+    const convert::PracticeText practice =
+        convert::practiceText(request, convert::overallWpm(options.sound), programFolder.path());
+    if (!practice.error.isEmpty()) {
+        say(practice.error);
+        return kFailed;
+    }
+    const QString text = practice.text + u'\n';
     std::optional<AnswerFile> answer;
     if (options.practice.answer && !answer.emplace().prepare(*options.practice.answer, text.toUtf8())) return kFailed;
     if (!options.sound.wanted()) return (!answer || answer->commit()) && writeOut(text) ? kDone : kFailed;
@@ -502,10 +535,18 @@ int practiceMain(const Options& options) {
         say(error.info().description);
         return kFailed;
     }
-    const int status = convert::writeSound(options.sound, [&](const engine::ConversionPass::Sink& sink) {
-        sink(morse);
-        return true;
-    });
+    sound::AirConditions conditions = request.conditions;
+    conditions.seed = *request.seed;
+    if (request.conditionOptions.contains(QStringLiteral("--qrm"))) {
+        const std::optional<QString> other = otherStationMorse(programFolder, *request.seed);
+        if (!other) return kFailed;
+        conditions.qrmMorse = *other;
+    }
+    const int status = conditions.any() ? convert::writeSound(options.sound, morse, conditions)
+                                        : convert::writeSound(options.sound, [&](const engine::ConversionPass::Sink& sink) {
+                                              sink(morse);
+                                              return true;
+                                          });
     if (status != kDone) return status;
     if (answer && !answer->commit()) {
         if (*options.sound.file != "-") QFile::remove(*options.sound.file);

@@ -10,6 +10,8 @@
 #include "platform/ui/DialogSize.h"
 #include "platform/ui/HelpKey.h"
 #include "platform/ui/WindowHost.h"
+#include "practice/CallsignDrillPanel.h"
+#include "practice/ConditionsDialog.h"
 #include "practice/CopyScore.h"
 #include "practice/KochCourse.h"
 #include "practice/PracticeAnnouncement.h"
@@ -17,6 +19,7 @@
 #include "practice/PracticeSound.h"
 #include "practice/PracticeText.h"
 #include "practice/ProgressDialog.h"
+#include "practice/SpokenCharacters.h"
 #include "practice/TimingDialog.h"
 #include "sound/SoundSettings.h"
 
@@ -82,6 +85,18 @@ PracticeWindow::PracticeWindow(ui::WindowHost& host, sound::AudioOutputFactory o
     setObjectName(QStringLiteral("frmPractice"));
     ui::addHelpKey(this, host_, QStringLiteral("practice.html"));
     build();
+    // Each character said after it plays, with a player of its own, beside the paper score.
+    auto* speak = new SpokenCharactersOption(host_, outputs, this);
+    paperRow_->insertWidget(3, speak);
+    connect(&speak->run(), &SpokenRun::finished, scoreTimer_, qOverload<>(&QTimer::start));
+    connect(&speak->run(), &SpokenRun::failed, this, &PracticeWindow::playerFailed);
+    // The callsign drill, with its own player: its line beside the buttons, its scores beside the speeds.
+    auto* drill = new CallsignDrillPanel(host_, std::move(outputs), lblResult, spnWPM, this);
+    buttonsRow_->insertWidget(buttonsRow_->indexOf(findChild<ConditionsButton*>()) + 1, drill, 1);
+    auto* form = static_cast<QFormLayout*>(layout()->itemAt(0)->layout());
+    int speedsRow = 0;
+    form->getWidgetPosition(findChild<QLabel*>(QStringLiteral("lblWPM")), &speedsRow, nullptr);
+    static_cast<QBoxLayout*>(form->itemAt(speedsRow, QFormLayout::FieldRole)->layout())->addWidget(drill->cboScores, 1);
     translate();
     showProgressProblem(progress_.load());
     alphabetChanged();
@@ -180,6 +195,7 @@ void PracticeWindow::build() {
     modeAndAlphabet->addWidget(alphabetCaption);
     modeAndAlphabet->addWidget(cboAlphabet);
     modeAndAlphabet->addStretch(1);
+    modeAndAlphabet->addWidget(cmdProgress);  // up here, so that the buttons' row fits a small screen
     row("lblMode", cboMode, modeAndAlphabet);
     row("lblOrder", txtOrder);
     auto* lesson = new QHBoxLayout;
@@ -212,11 +228,12 @@ void PracticeWindow::build() {
     form->addRow(QString(), copyWays);
 
     auto* buttons = new QHBoxLayout;
+    buttonsRow_ = buttons;
     buttons->addWidget(cmdPlay);
     buttons->addWidget(cmdStop);
     buttons->addWidget(cmdTiming);
+    buttons->addWidget(new ConditionsButton(host_, this));  // the conditions on the air
     buttons->addStretch(1);
-    buttons->addWidget(cmdProgress);
 
     auto* answerCaption = new QLabel(this);
     answerCaption->setObjectName(QStringLiteral("lblAnswer"));
@@ -239,6 +256,7 @@ void PracticeWindow::build() {
     layout->addLayout(copies, 1);
     layout->addWidget(cmdKey);
     auto* paper = new QHBoxLayout;
+    paperRow_ = paper;
     auto* errorsCaption = new QLabel(this);
     errorsCaption->setObjectName(QStringLiteral("lblErrors"));
     errorsCaption->setBuddy(spnErrors);
@@ -256,8 +274,8 @@ void PracticeWindow::build() {
     resize(QSize(600, 520).boundedTo(ui::roomForDialogs(this)).expandedTo(minimumSizeHint()));
 
     // Tab goes as the window shows its controls, top to bottom and left to right.
-    QWidget* const order[] = {cboMode, cboAlphabet, txtOrder, spnLesson, spnGroup, spnLength, cboUnit, spnWPM,
-                              spnFarnsworth, chkPaper, chkHead, cmdPlay, cmdStop, cmdTiming, cmdProgress,
+    QWidget* const order[] = {cboMode, cboAlphabet, cmdProgress, txtOrder, spnLesson, spnGroup, spnLength, cboUnit, spnWPM,
+                              spnFarnsworth, chkPaper, chkHead, cmdPlay, cmdStop, cmdTiming,
                               txtAnswer, txtSent, cmdKey, spnErrors, cmdScorePaper, lblResult};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
@@ -340,6 +358,9 @@ void PracticeWindow::translate() {
         field->setAccessibleName(text(field->objectName().toLatin1().constData(), field->objectName()));
     txtSent->setAccessibleName(sending ? text("txtToSend", QStringLiteral("Text to key")) : text("txtSent", QStringLiteral("What was sent")));
     txtAnswer->setAccessibleName(sending ? text("txtKeyed", QStringLiteral("What you keyed")) : QString());
+    findChild<ConditionsButton*>()->translate();
+    if (auto* drill = findChild<CallsignDrillPanel*>()) drill->translate();
+    if (auto* speak = findChild<SpokenCharactersOption*>()) speak->translate();
     lessonChanged();
 }
 
@@ -510,6 +531,14 @@ void PracticeWindow::showProgress() { ProgressDialog::showFor(host_, this, progr
 // Copying plays the text, with the speeds and the paper copy; sending shows it and keys it.
 void PracticeWindow::modeChanged() {
     const bool sending = mode() == Mode::Send;
+    // What is heard, not keyed: the conditions on the air, the characters said, the callsign drill.
+    // Hidden before the key and its timing show, so that the window never needs room for both.
+    findChild<ConditionsButton*>()->setVisible(!sending);
+    if (auto* speak = findChild<SpokenCharactersOption*>()) speak->setVisible(!sending);
+    if (auto* drill = findChild<CallsignDrillPanel*>()) {
+        drill->setVisible(!sending);
+        drill->cboScores->setVisible(!sending);
+    }
     chkPaper->setVisible(!sending);
     chkHead->setVisible(!sending);
     spnFarnsworth->setEnabled(!sending && !running_);
@@ -537,6 +566,8 @@ QString PracticeWindow::nextPracticeText() {
     const int overallWpm = std::min(spnFarnsworth->value(), spnWPM->value());
     options.characterCount = practice::charactersIn({unit, double(spnLength->value())}, overallWpm);
     options.seed = static_cast<quint32>(QDateTime::currentMSecsSinceEpoch());
+    runConditions_ = findChild<ConditionsButton*>()->forRun(options.seed);
+    player_->setConditions(runConditions_);
     options.weights = practice::weightsTowardsMisses(practice::errorRates(progress_.runs()));
     return practice::randomGroups(options);
 }
@@ -574,6 +605,16 @@ void PracticeWindow::play() {
     running_ = true;
     setRunning(true);
     if (!countingOwnErrors()) txtAnswer->setFocus();
+    auto* speak = findChild<SpokenCharactersOption*>();
+    speak->run().stop();  // a spoken run still going, when the option was turned off meanwhile
+    if (speak->wanted()) {
+        speak->setLocale(alphabet() == practice::Alphabet::Russian ? QLocale(QLocale::Russian) : QLocale(QLocale::English));
+        speak->run().start(groups, tone, runConditions_, [this](QChar c) {
+            QString unused;
+            return morseOf(QString(c), unused);
+        });
+        return;
+    }
     // A device that is missing or refuses is told by errorOccurred.
     if (player_->play(*morse) && chkHead->isChecked()) heardTimer_->start();
 }
@@ -652,6 +693,7 @@ void PracticeWindow::showTiming() {
 
 void PracticeWindow::stopAndScore() {
     player_->stop();
+    findChild<SpokenCharactersOption*>()->run().stop();
     scoreTimer_->stop();
     heardTimer_->stop();
     score();

@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 
+class QBoxLayout;
 class QCheckBox;
 class QComboBox;
 class QLabel;
@@ -151,6 +152,9 @@ private:
     PracticeKey* key_ = nullptr;
     practice::Reading reading_;
     QString sent_;
+    QBoxLayout* buttonsRow_ = nullptr;  // Play, Stop and the like
+    QBoxLayout* paperRow_ = nullptr;    // the errors counted on paper
+    sound::AirConditions runConditions_;  // the conditions on the air of the run playing
     bool running_ = false;
     bool awaitingPaper_ = false;
 };

@@ -48,10 +48,18 @@ bool MorsePlayer::play(const QString& morse, qsizetype from, qsizetype to) {
 
     ToneSettings settings = settings_;
     settings.sampleRate = output_->format().sampleRate();
-    sound_ = std::make_unique<MorseSound>(morse, settings, from, to, form_);
-    sound_->setSymbolStarted([this](const MorseSymbol& symbol, std::int64_t firstSample) {
+    const ToneGenerator::SymbolStarted markStarted = [this](const MorseSymbol& symbol, std::int64_t firstSample) {
         if (symbol.isMark()) marks_.push_back({firstSample, symbol.position});
-    });
+    };
+    if (conditions_.any()) {
+        auto air = std::make_unique<AirSound>(morse, settings, conditions_, from, to, form_);
+        air->setSymbolStarted(markStarted);
+        sound_ = std::move(air);
+    } else {
+        auto clean = std::make_unique<MorseSound>(morse, settings, from, to, form_);
+        clean->setSymbolStarted(markStarted);
+        sound_ = std::move(clean);
+    }
     device_ = std::make_unique<SampleSourceDevice>(*sound_, output_->format());
     connect(output_.get(), &AudioOutput::stateChanged, this, &MorsePlayer::onOutputStateChanged);
     connect(output_.get(), &AudioOutput::failed, this, &MorsePlayer::onOutputFailed);

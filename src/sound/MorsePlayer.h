@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sound/AirConditions.h"
 #include "sound/AudioOutput.h"
 #include "sound/MorseTiming.h"
 
@@ -14,7 +15,7 @@
 
 namespace sound {
 
-class MorseSound;
+class SampleSource;
 class SampleSourceDevice;
 
 // Plays a Morse text on the audio output and tells which character is sounding. The samples
@@ -35,6 +36,8 @@ public:
     const ToneSettings& settings() const { return settings_; }
     // The form the next play() reads the text in; nothing: the form the text is written in.
     void setForm(std::optional<MorseForm> form) { form_ = form; }
+    // The conditions on the air the next play() sounds in (none: a clean tone).
+    void setConditions(const AirConditions& conditions) { conditions_ = conditions; }
 
     // Plays the characters `from` .. `to` (exclusive; -1 the end) of `morse`, after stopping
     // what was playing. False, with error() and errorOccurred, when there is no device or it
@@ -82,7 +85,8 @@ private:
     ToneSettings settings_;
     std::optional<MorseForm> form_;
     std::unique_ptr<AudioOutput> output_;
-    std::unique_ptr<MorseSound> sound_;
+    AirConditions conditions_;
+    std::unique_ptr<SampleSource> sound_;
     std::unique_ptr<SampleSourceDevice> device_;
     struct MarkStart {
         std::int64_t sample;

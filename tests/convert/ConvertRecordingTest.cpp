@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 
 using keying_test::Hand;
 using keying_test::ShippedMorse;
@@ -275,6 +276,73 @@ TEST(ConvertRecordingTest, PracticeFilesReadBackAsTheirAnswersAtTheAskedSpeeds) 
     }
 }
 
+// Words, callsigns and QSO text read back from their sound as their answer files; a run in
+// minutes holds what the overall speed sends in that time.
+TEST(ConvertRecordingTest, WordsCallsignsAndQsoFilesReadBackAsTheirAnswers) {
+    const TempDir folder;
+    struct Case {
+        QStringList practice;
+        const char* dictionary;
+        const char* form;  // every word of the answer
+    };
+    const Case cases[] = {
+        {{"--practice", "words:100", "--characters", "60"}, "International.dic", "^[A-Z]+$"},
+        {{"--practice", "words", "--alphabet", "russian", "--characters", "60"}, "Russian.dic", "^[А-ЯЁ]+$"},
+        {{"--practice", "callsigns", "--minutes", "1", "--farnsworth", "12"}, "International.dic",
+         "^([A-Z]{1,2}|[0-9][A-Z]|[A-Z][0-9])[0-9][A-Z]{1,3}(/P)?$"},
+        {{"--practice", "qso", "--characters", "120"}, "International.dic", "^[A-Z0-9?=/]+$"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.practice.join(' ').toStdString());
+        const QString audio = folder.file("practice.wav");
+        const QString answerFile = folder.file("answer.txt");
+        const Outcome made = convert(c.practice + QStringList{"--seed", "3", "--wpm", "25", "--audio", audio, "--answer", answerFile});
+        ASSERT_EQ(made.status, 0) << made.err.toStdString();
+        const QString answer = QString::fromUtf8(testing_support::readAll(answerFile)).simplified();
+        const QStringList words = answer.split(u' ');
+        const QRegularExpression form(QString::fromUtf8(c.form));
+        for (const QString& word : words) EXPECT_TRUE(form.match(word).hasMatch()) << word.toStdString();
+        const qsizetype characters = answer.size() - words.size() + 1;
+        if (c.practice.contains("--minutes")) {
+            EXPECT_GE(characters, 60) << "a minute at 12 WPM is 60 characters";
+            EXPECT_LT(characters, 60 + 10);
+        } else {
+            EXPECT_GE(characters, c.practice.last().toInt());
+        }
+
+        const Outcome read = convert({"--from-audio", audio, "-d", dictionary(c.dictionary)});
+        EXPECT_EQ(read.status, 0) << read.err.toStdString();
+        // The break "=" is the prosign BT, which the prosign pass writes as such.
+        EXPECT_EQ(QString::fromUtf8(read.out).simplified(), QString(answer).replace("=", "<BT>"));
+    }
+}
+
+// The conditions go into the practice file's sound: the same seed gives the same file, another
+// seed another; mild ones still read back as the answer.
+TEST(ConvertRecordingTest, PracticeSoundWithConditionsIsReproducibleFromItsSeed) {
+    const TempDir folder;
+    const auto make = [&](const QString& name, const QString& seed, const QStringList& conditions) {
+        const QString audio = folder.file(name);
+        const Outcome made = convert(QStringList{"--practice", "koch:6", "--characters", "30", "--seed", seed, "--wpm", "20",
+                                                 "--audio", audio, "--answer", audio + ".txt"} + conditions);
+        EXPECT_EQ(made.status, 0) << made.err.toStdString();
+        return testing_support::readAll(audio);
+    };
+    const QStringList all = {"--noise", "6", "--noise-bandwidth", "300", "--fading", "12", "--fading-rate", "0.5",
+                             "--qrm", "900", "--qrm-wpm", "30", "--qrm-level", "-3", "--fist", "15"};
+    const QByteArray first = make("a.wav", "4", all);
+    EXPECT_EQ(make("b.wav", "4", all), first);
+    EXPECT_NE(make("c.wav", "5", all), first);
+    EXPECT_NE(make("clean.wav", "4", {}), first);
+    EXPECT_EQ(testing_support::readAll(folder.file("clean.wav.txt")), testing_support::readAll(folder.file("a.wav.txt")))
+        << "the conditions leave the text alone";
+
+    make("mild.wav", "4", {"--noise", "30", "--fist", "5"});
+    const Outcome read = convert({"--from-audio", folder.file("mild.wav"), "-d", dictionary("International.dic")});
+    EXPECT_EQ(QString::fromUtf8(read.out).simplified(),
+              QString::fromUtf8(testing_support::readAll(folder.file("mild.wav.txt"))).simplified());
+}
+
 // Without --audio the text goes to standard output; wrong values are wrong usage; a sound or an
 // answer that cannot be written leaves neither a new sound nor a new answer.
 TEST(ConvertRecordingTest, PracticeTextOnStandardOutputWrongValuesAndFilesThatCannotBeWritten) {
@@ -294,7 +362,11 @@ TEST(ConvertRecordingTest, PracticeTextOnStandardOutputWrongValuesAndFilesThatCa
         {{"--practice", "koch:0"}, "needs a lesson from 1 to 39, not 0"},
         {{"--practice", "koch:45", "--alphabet", "russian"}, "needs a lesson from 1 to 44, not 45"},
         {{"--practice", "groups:21"}, "group length from 1 to 20"},
-        {{"--practice", "words"}, "--practice needs koch:N (a lesson) or groups:N"},
+        {{"--practice", "verbs"}, "--practice needs koch:N (a lesson), groups:N (a group length), words, words:N, callsigns or qso"},
+        {{"--practice", "koch"}, "--practice needs koch:N"},
+        {{"--practice", "callsigns:3"}, "--practice needs koch:N"},
+        {{"--practice", "words:0"}, "words:N needs a number of words from 1 to 100000, not 0"},
+        {{"--practice", "qso", "--alphabet", "russian"}, "sent in Latin letters"},
         {{"--practice"}, "--practice needs koch:N"},
         {{"--practice", "koch:2", "--minutes", "0"}, "--minutes needs a whole number from 1 to 600"},
         {{"--practice", "koch:2", "--characters", "ten"}, "--characters needs a whole number"},
@@ -306,6 +378,13 @@ TEST(ConvertRecordingTest, PracticeTextOnStandardOutputWrongValuesAndFilesThatCa
         {{"--practice", "koch:2", "-r"}, "does not go with -r"},
         {{"--practice", "koch:2", "input.txt"}, "does not go with input.txt"},
         {{"--practice", "koch:2", "--wpm", "20"}, "--wpm is for the sound"},
+        {{"--practice", "koch:2", "--noise", "12"}, "--noise is for the sound: give --audio FILE too"},
+        {{"--fist", "10", "-"}, "--fist is for a practice text"},
+        {{"--practice", "koch:2", "--audio", "x.wav", "--noise", "41"}, "--noise needs a number from -10 to 40"},
+        {{"--practice", "koch:2", "--audio", "x.wav", "--fading", "0"}, "--fading needs a number from 1 to 40"},
+        {{"--practice", "koch:2", "--audio", "x.wav", "--qrm", "200"}, "--qrm needs a number from 300 to 1500"},
+        {{"--practice", "koch:2", "--audio", "x.wav", "--fist", "60"}, "--fist needs a number from 0 to 50"},
+        {{"--practice", "koch:2", "--audio", "x.wav", "--fading-rate", "1"}, "--fading-rate goes with --fading"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

@@ -12,6 +12,7 @@
 #include "keyer/options/KeyerOptionsDialog.h"
 #include "localization/LanguageDialog.h"
 #include "mainwin/MainWindow.h"
+#include "practice/ConditionsDialog.h"
 #include "practice/PracticeWindow.h"
 #include "practice/ProgressDialog.h"
 #include "practice/TimingDialog.h"
@@ -78,6 +79,14 @@ inline const DialogCase kDialogs[] = {
          if (!practice) return nullptr;
          practice->cmdProgress->click();
          return practice->progressWindow();
+     }},
+    {"practice conditions",
+     [](MainWindow& w) -> QDialog* {
+         if (auto* action = w.findChild<QAction*>(QStringLiteral("mnuViewPractice"))) action->trigger();
+         auto* practice = w.findChild<PracticeWindow*>();
+         if (!practice) return nullptr;
+         practice->findChild<QPushButton*>(QStringLiteral("cmdConditions"))->click();
+         return practice->findChild<ConditionsDialog*>();
      }},
 };
 
