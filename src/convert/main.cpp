@@ -1,6 +1,8 @@
 // tappograph-convert [-r] [--no-prosigns] [--compact] [--strict] [-d FILE] [--audio FILE ...] [FILE]:
 // one conversion pass of the main window on a file or standard input, written to standard output
 // (or as sound); or with --practice a practice text, as sound and as its answer.
+#include "convert/ListenInput.h"
+#include "convert/OptionValue.h"
 #include "convert/PracticeOutput.h"
 #include "convert/RecordingInput.h"
 #include "convert/SoundOutput.h"
@@ -14,6 +16,7 @@
 #include "engine/MorseForms.h"
 #include "practice/KochCourse.h"
 #include "practice/QsoPractice.h"
+#include "sound/listen/DecoderLockText.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -25,6 +28,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -42,6 +46,8 @@ constexpr int kWrongUsage = 2;
 const char* const kUsage =
     "Usage: tappograph-convert [-r] [--no-prosigns] [--compact] [--strict] [-d FILE]\n"
     "                          [--audio FILE [SOUND OPTIONS]] [FILE | --from-audio FILE]\n"
+    "       tappograph-convert --listen [DEVICE] [--seconds N] [--wpm N | --wpm N-M] [--tone HZ]\n"
+    "                          [-d FILE] [--no-prosigns]\n"
     "       tappograph-convert --practice KIND [PRACTICE OPTIONS] [-d FILE]\n"
     "                          [--audio FILE [SOUND OPTIONS]]\n"
     "\n"
@@ -62,7 +68,13 @@ const char* const kUsage =
     "      --from-audio FILE  read the Morse code of a recording (WAV, FLAC, Ogg Vorbis, ...):\n"
     "                         the strongest tone between 300 and 1500 Hz, at the speed it is\n"
     "                         keyed; its text is written, as with -r. --wpm N and --tone HZ\n"
-    "                         lock the speed and the pitch it is read at\n"
+    "                         lock the speed and the pitch it is read at; --wpm N-M (such\n"
+    "                         as 15-25) lets the speed be followed only between N and M\n"
+    "      --listen [DEVICE]  read Morse live from an audio input (the system's default, or\n"
+    "                         the one named by its description or id; an unknown name lists\n"
+    "                         the inputs) and write its text as it is read, a word at a time,\n"
+    "                         in lines of up to 72 characters; until --seconds N of sound\n"
+    "                         have been read, or Ctrl+C. --wpm and --tone as for --from-audio\n"
     "      --strict           fail on the first code that no pair reads or character that\n"
     "                         has no code, naming it and its line\n"
     "  -h, --help             show this text\n"
@@ -82,7 +94,8 @@ const char* const kUsage =
     "\"\u2212 \u2013 \u2014 _\", in the block form (\"\u2584 \u2584\u2584\u2584\"), and without the spaces after\n"
     "the last character of a line. A code that no pair reads is written as \"<\u00B7\u00B7\u2013\u00B7\u2013>\";\n"
     "a character with no code gets its own gap in the Morse.\n"
-    "Exit status: 0 done, 1 a file, a dictionary or the sound file could not be used, standard\n"
+    "Exit status: 0 done, 1 a file, a dictionary, the sound file or the audio input could not\n"
+    "be used (or the input went away while listening), standard\n"
     "output could not take it all, the input does not fit in memory (\"Out of string space\"),\n"
     "or with --strict an unknown code or character (nothing is written), 2 wrong usage.\n";
 
@@ -104,10 +117,56 @@ struct Options {
     bool strict = false;
     std::optional<QString> input;  // nothing or "-": standard input
     std::optional<QString> recording;  // --from-audio FILE
-    recording::DecoderLocks locks;     // its --wpm and --tone
+    recording::DecoderLocks locks;     // its --wpm and --tone, or those of --listen
+    std::optional<recording::SpeedRange> wpmRange;  // --wpm N-M
+    std::optional<convert::ListenRequest> listen;
+    std::optional<double> seconds;
     convert::SoundRequest sound;
     convert::PracticeRequest practice;
 };
+
+// "--wpm N-M" at arguments[i]: the range (i moves past it); nothing when it is not such an option.
+std::optional<recording::SpeedRange> wpmRangeAt(const QStringList& arguments, qsizetype& i) {
+    qsizetype at = i;
+    bool missing = false;
+    const std::optional<QString> value = convert::valueOf(QStringLiteral("--wpm"), arguments, at, missing);
+    if (!value || missing) return std::nullopt;
+    const std::optional<recording::SpeedRange> range = listen::speedRangeOf(*value);
+    if (range) i = at;
+    return range;
+}
+
+// "--listen [DEVICE]" or "--listen=DEVICE" at arguments[i]: false when it is not that option.
+bool takeListen(const QStringList& arguments, qsizetype& i, Options& options) {
+    const QString& a = arguments[i];
+    if (a.startsWith(QStringLiteral("--listen="))) {
+        options.listen.emplace().device = a.mid(qsizetype(sizeof "--listen=") - 1);
+        return true;
+    }
+    if (a != QStringLiteral("--listen")) return false;
+    options.listen.emplace();
+    if (i + 1 < arguments.size() && !arguments[i + 1].startsWith(u'-')) options.listen->device = arguments[++i];
+    return true;
+}
+
+// What is wrong with --listen and --seconds beside the other options (nothing when all is well);
+// the locks are then in `options.listen`.
+std::optional<QString> checkListen(Options& options) {
+    if (!options.listen) {
+        if (options.seconds) return QStringLiteral("--seconds goes with --listen");
+        return std::nullopt;
+    }
+    const std::optional<QString> other = options.input        ? options.input
+                                         : options.recording ? std::optional<QString>(QStringLiteral("--from-audio"))
+                                         : options.compact   ? std::optional<QString>(QStringLiteral("--compact"))
+                                         : options.strict    ? std::optional<QString>(QStringLiteral("--strict"))
+                                         : options.sound.wanted() ? std::optional<QString>(QStringLiteral("--audio"))
+                                                                  : std::nullopt;
+    if (other) return QStringLiteral("--listen reads what it hears: it does not go with %1").arg(*other);
+    options.listen->seconds = options.seconds;
+    options.reverse = true;
+    return std::nullopt;
+}
 
 // Nothing when the arguments are wrong (the reason has been said), else the options.
 std::optional<Options> parse(const QStringList& arguments, bool& help) {
@@ -137,6 +196,26 @@ std::optional<Options> parse(const QStringList& arguments, bool& help) {
                 return std::nullopt;
             }
             options.recording = arguments[i];
+        } else if (!optionsEnded && takeListen(arguments, i, options)) {
+        } else if (bool missing = false; !optionsEnded && a.startsWith("--seconds")) {
+            const std::optional<QString> value = convert::valueOf(QStringLiteral("--seconds"), arguments, i, missing);
+            if (!value) {
+                wrongUsage(QStringLiteral("unknown option %1").arg(a));
+                return std::nullopt;
+            }
+            bool number = false;
+            const double seconds = value->toDouble(&number);
+            if (missing || !number || !std::isfinite(seconds) || seconds <= 0) {
+                wrongUsage(QStringLiteral("--seconds needs a number of seconds above 0"));
+                return std::nullopt;
+            }
+            options.seconds = seconds;
+        } else if (std::optional<recording::SpeedRange> range; !optionsEnded && (range = wpmRangeAt(arguments, i))) {
+            if (const std::optional<QString> error = convert::checkSpeedRange(*range)) {
+                wrongUsage(*error);
+                return std::nullopt;
+            }
+            options.wpmRange = range;
         } else if (!optionsEnded && a.startsWith("--dictionary=")) {
             options.dictionary = a.mid(qsizetype(sizeof "--dictionary=") - 1);
         } else if (QString error; !optionsEnded && convert::takeSoundOption(arguments, i, options.sound, error) !=
@@ -170,6 +249,7 @@ std::optional<Options> parse(const QStringList& arguments, bool& help) {
     if (options.practice.wanted()) {
         const std::optional<QString> other = options.input         ? options.input
                                               : options.recording ? std::optional<QString>(QStringLiteral("--from-audio"))
+                                              : options.listen    ? std::optional<QString>(QStringLiteral("--listen"))
                                               : options.reverse   ? std::optional<QString>(QStringLiteral("-r"))
                                               : options.compact   ? std::optional<QString>(QStringLiteral("--compact"))
                                               : options.strict    ? std::optional<QString>(QStringLiteral("--strict"))
@@ -182,6 +262,31 @@ std::optional<Options> parse(const QStringList& arguments, bool& help) {
             wrongUsage(QStringLiteral("%1 is for the sound: give --audio FILE too").arg(options.practice.conditionOptions.first()));
             return std::nullopt;
         }
+    }
+    if (const std::optional<QString> error = checkListen(options)) {
+        wrongUsage(*error);
+        return std::nullopt;
+    }
+    if (options.wpmRange) {
+        if (!options.recording && !options.listen) {
+            wrongUsage(QStringLiteral("--wpm with a range of speeds reads Morse: it goes with --from-audio or --listen"));
+            return std::nullopt;
+        }
+        if (options.sound.wpm) {
+            wrongUsage(QStringLiteral("--wpm given twice: one speed or one range"));
+            return std::nullopt;
+        }
+        if (options.sound.wanted()) {
+            wrongUsage(QStringLiteral("--audio makes its sound at one speed: --wpm takes a range only to read Morse"));
+            return std::nullopt;
+        }
+        options.locks.wpmRange = options.wpmRange;
+    }
+    if (options.listen) {
+        if (options.sound.wpm) options.locks.wpm = *options.sound.wpm;
+        if (options.sound.tone) options.locks.toneHz = *options.sound.tone;
+        options.sound.wpm = options.sound.tone = std::nullopt;
+        options.listen->locks = options.locks;
     }
     if (options.recording) {
         if (options.input) {
@@ -383,6 +488,17 @@ int convertMain(int argc, char** argv) {
     if (!load(dictionary, options->dictionary.value_or(defaultDictionary(programFolder)))) return kFailed;
     engine::DictionaryEngine prosigns;
     if (options->prosigns && !load(prosigns, programFolder.filePath(QStringLiteral("pros.dic")))) return kFailed;
+
+    if (options->listen) {
+        try {
+            const engine::ConversionPass pass(dictionary, options->prosigns ? &prosigns : nullptr,
+                                      engine::PairDirection::RightToLeft, engine::morse::Layout::Spaced);
+            return convert::listen(*options->listen, pass, say);
+        } catch (const RaisedError& error) {
+            say(error.info().description);
+            return kFailed;
+        }
+    }
 
     const std::optional<QByteArray> bytes =
         options->recording ? convert::morseOfRecording(*options->recording, options->locks, say) : readInput(options->input);

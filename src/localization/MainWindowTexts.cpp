@@ -17,7 +17,7 @@ constexpr auto C = TextProperty::Caption;
 constexpr auto T = TextProperty::ToolTip;
 constexpr auto N = TextProperty::Name;
 
-constexpr std::array<MainWindowText, 89> kTexts = {{
+constexpr std::array<MainWindowText, 95> kTexts = {{
     {"lblDic", C, "lblDic"},
     {"", C, "Title"},
     {"cmdDic", T, "cmdDic"},
@@ -83,6 +83,12 @@ constexpr std::array<MainWindowText, 89> kTexts = {{
     {"cmdPause", N, "cmdPause"},
     {"cmdStop", T, "cmdStop"},
     {"cmdStop", N, "cmdStop"},
+    {"mnuSoundListen", C, "mnuSoundListen"},
+    {"mnuSoundLockSpeed", C, "mnuSoundLockSpeed"},
+    {"mnuSoundLockPitch", C, "mnuSoundLockPitch"},
+    {"mnuSoundResetDecoder", C, "mnuSoundResetDecoder"},
+    {"cmdListen", T, "cmdListen"},
+    {"cmdListen", N, "cmdListen"},
     {"Key", T, "cmdkeyTT"},
     {"mnuKey", C, "mnuKey"},
     {"mnuKeyOn", C, "mnuKeyOn"},

@@ -2,6 +2,7 @@
 #include "mainwin/MainWindow.h"
 
 #include "dictionaries/DictionaryManager.h"
+#include "listening/ListeningCommand.h"
 #include "localization/LanguageDialog.h"
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/PaletteColours.h"
@@ -110,14 +111,15 @@ QToolButton* makePictureButton(QWidget* parent, const char* name, bool checkable
 }  // namespace
 
 MainWindow::MainWindow(QString programFolder, ui::Services services, sound::AudioOutputFactory audioOutputs,
-                       std::shared_ptr<keyer::KeyClock> keyClock, QWidget* parent)
+                       std::shared_ptr<keyer::KeyClock> keyClock, listen::AudioInputFactory audioInputs, QWidget* parent)
     : QMainWindow(parent),
       programFolder_(std::move(programFolder)),
       services_(std::move(services)),
       settings_(keys::Application),
       uiStrings_(programFolder_, settings_),
       keyClock_(std::move(keyClock)),
-      audioOutputs_(std::move(audioOutputs)) {
+      audioOutputs_(std::move(audioOutputs)),
+      audioInputs_(std::move(audioInputs)) {
     ui::keepPaintThreads();
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QStringLiteral("Tappograph - [Untitled][*]"));
@@ -132,6 +134,27 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
     applyPictures();
     connectKeyer();
     createRecordingCommand();
+    // Sound > Listen: its command in the Sound menu and its button on the strip; it writes into
+    // the Morse pane of a new document, as File > Open Recording does.
+    listening_ = std::make_unique<ListeningCommand>(
+        *this,
+        ListeningDocument{[this] { return askToSave(); },
+                          [this] {
+                              emptyPanes();
+                              document_ = documents::Document();
+                              QPlainTextEdit* pane = morsePane();
+                              pane->setFocus();
+                              paneFocused(pane);
+                              setCaption(textOf("UntitledFile"));
+                              return pane;
+                          },
+                          [this] { return textPane(); }, [this] { return announceAction_->isChecked(); }},
+        audioInputs_);
+    soundMenu_->insertActions(soundOptionsAction_, QList<QAction*>{listening_->action()} + listening_->decoderActions());
+    soundMenu_->insertSeparator(soundOptionsAction_);
+    listening_->button(lowerHalf_);
+    listening_->applyPicture(palette(), twipsToPixels(240, this));
+    layOutStrip();
     connectDialogCommands();
     connectSound();
     setUpRecovery();
@@ -327,6 +350,7 @@ void MainWindow::layOutStrip() {
         {speedScrollBar_, 6360, 255, 375, false},      {speedLabel_, 6720, 0, 375, false},
         {playButton_, 7200, 375, 375, true},           {pauseButton_, 7605, 375, 375, false},
         {stopButton_, 8010, 375, 375, false},
+        {listening_ ? listening_->button(lowerHalf_) : nullptr, 8490, 375, 375, true},
     };
     const int indicatorWidth = bottomActiveMark_ ? bottomActiveMark_->width() : 0;
     const int room = std::max(1, lowerHalf_->width() - indicatorWidth - 2);
@@ -538,6 +562,7 @@ void MainWindow::applyPictures() {
         picture.action->setIcon(icon);
         picture.button->setIcon(icon);
     }
+    if (listening_) listening_->applyPicture(colours, twipsToPixels(240, this));
 
     // A checked picture button shows it plainly: sunken, framed in the selection colour, on the
     // background of text, where its picture (in the text colour) stands out as unchecked. The

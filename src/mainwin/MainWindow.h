@@ -16,6 +16,7 @@
 #include "platform/ui/WindowHost.h"
 #include "sound/AudioOutput.h"
 #include "sound/MorseNotation.h"
+#include "sound/listen/AudioInput.h"
 
 #include <QMainWindow>
 #include <QTextCursor>
@@ -42,6 +43,7 @@ class ConversionPass;
 }
 class SplashScreen;
 class DictionarySelector;
+class ListeningCommand;
 namespace sound {
 class MorsePlayer;
 class Sidetone;
@@ -68,10 +70,12 @@ class MainWindow : public QMainWindow, public ui::WindowHost {
 public:
     // `programFolder` holds pros.dic, the default dictionary and the language files; the Morse
     // is played and the manual key sounded on the outputs `audioOutputs` makes; the key's events
-    // are timed, and its decisions woken, by `keyClock`.
+    // are timed, and its decisions woken, by `keyClock`; Sound > Listen reads the inputs
+    // `audioInputs` makes.
     MainWindow(QString programFolder, ui::Services services,
                sound::AudioOutputFactory audioOutputs = sound::qtAudioOutputFactory(),
-               std::shared_ptr<keyer::KeyClock> keyClock = keyer::machineKeyClock(), QWidget* parent = nullptr);
+               std::shared_ptr<keyer::KeyClock> keyClock = keyer::machineKeyClock(),
+               listen::AudioInputFactory audioInputs = listen::qtAudioInputFactory(), QWidget* parent = nullptr);
     ~MainWindow() override;
 
     enum class StartOutcome { Show, Quit, Failed };
@@ -449,6 +453,8 @@ private:
         QString status;         // what the status bar says of the character sounding
     };
     sound::AudioOutputFactory audioOutputs_;
+    listen::AudioInputFactory audioInputs_;
+    std::unique_ptr<ListeningCommand> listening_;  // Sound > Listen (src/listening)
     std::unique_ptr<sound::MorsePlayer> player_;
     std::unique_ptr<sound::Sidetone> sidetone_;
     std::optional<PlayedMorse> played_;

@@ -31,5 +31,8 @@ inline const QString SidetonePitch = QStringLiteral("SidetonePitch");  // Hz, 30
 inline const QString DefaultSidetonePitch = QStringLiteral("600");
 inline const QString SidetoneVolume = QStringLiteral("SidetoneVolume");  // percent, 0..100
 inline const QString DefaultSidetoneVolume = QStringLiteral("50");
+// The audio input Sound > Listen reads, by the id the sound system gives it; empty: the
+// system's default input.
+inline const QString SoundInputDevice = QStringLiteral("InputDevice");
 
 }  // namespace keys

@@ -5,8 +5,10 @@
 #include "platform/ui/FileMessages.h"
 #include "platform/ui/WindowHost.h"
 #include "sound/MorseTiming.h"
+#include "sound/listen/AudioInput.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -100,15 +102,32 @@ SoundSettingsDialog::SoundSettingsDialog(ui::WindowHost& host) : QDialog(host.wi
     sidetoneGrid->addWidget(lblSidetoneProblem, 3, 0, 1, 2);
     sidetoneGrid->setColumnStretch(0, 1);
 
+    fraListen = new QGroupBox(QStringLiteral("Listening"), this);
+    fraListen->setObjectName(QStringLiteral("fraListen"));
+    cboInputDevice = new QComboBox(fraListen);
+    cboInputDevice->setObjectName(QStringLiteral("cboInputDevice"));
+    cboInputDevice->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    cboInputDevice->setMinimumContentsLength(16);
+    lblInputDevice = label(fraListen, "lblInputDevice", QStringLiteral("I&nput:"), cboInputDevice);
+    auto* listenGrid = new QGridLayout(fraListen);
+    listenGrid->addWidget(lblInputDevice, 0, 0);
+    listenGrid->addWidget(cboInputDevice, 0, 1);
+    listenGrid->setColumnStretch(1, 1);
+
     cmdOk = new QPushButton(QStringLiteral("&OK"), this);
     cmdOk->setObjectName(QStringLiteral("cmdOk"));
     cmdOk->setDefault(true);
     cmdCancel = new QPushButton(QStringLiteral("&Cancel"), this);
     cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
 
+    // Playing beside the key's tone, the listening under both, so that the dialog fits a small
+    // screen.
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(fraPlay);
-    layout->addWidget(fraSidetone);
+    auto* columns = new QHBoxLayout;
+    columns->addWidget(fraPlay, 0, Qt::AlignTop);
+    columns->addWidget(fraSidetone, 0, Qt::AlignTop);
+    layout->addLayout(columns);
+    layout->addWidget(fraListen);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmdOk);
@@ -122,6 +141,7 @@ SoundSettingsDialog::SoundSettingsDialog(ui::WindowHost& host) : QDialog(host.wi
 
     translate();
     display(sound::SoundSettings::read(host_.settings()));
+    listInputs(listen::storedInputDevice(host_.settings()));
     // The boxes of both groups line up: one width, that of the widest.
     const QList<QSpinBox*> boxes = findChildren<QSpinBox*>();
     int width = 0;
@@ -139,14 +159,15 @@ std::optional<QString> SoundSettingsDialog::text(const char* key) {
 // A text the language file does not have leaves the English caption.
 void SoundSettingsDialog::translate() {
     if (const auto title = text("Title")) setWindowTitle(*title);
-    const std::pair<QGroupBox*, const char*> frames[] = {{fraPlay, "fraPlay"}, {fraSidetone, "fraSidetone"}};
+    const std::pair<QGroupBox*, const char*> frames[] = {
+        {fraPlay, "fraPlay"}, {fraSidetone, "fraSidetone"}, {fraListen, "fraListen"}};
     for (const auto& [frame, key] : frames) {
         if (const auto caption = text(key)) frame->setTitle(*caption);
     }
     const std::pair<QLabel*, const char*> labels[] = {
         {lblPitch, "lblPitch"}, {lblWPM, "lblWPM"},   {lblFarnsworth, "lblFarnsworth"}, {lblWordSpace, "lblWordSpace"},
         {lblVolume, "lblVolume"}, {lblRise, "lblRise"}, {lblSidetonePitch, "lblSidetonePitch"},
-        {lblSidetoneVolume, "lblSidetoneVolume"},
+        {lblSidetoneVolume, "lblSidetoneVolume"}, {lblInputDevice, "lblInputDevice"},
     };
     for (const auto& [caption, key] : labels) {
         if (const auto translated = text(key)) caption->setText(*translated);
@@ -185,6 +206,23 @@ void SoundSettingsDialog::display(const sound::SoundSettings& stored) {
     spnSidetoneVolume->setValue(percent(s.sidetoneVolume));
 }
 
+// The system's default first, then the inputs there are now; a stored input that is not
+// there now is kept (and shown so), so that OK does not change it unasked.
+void SoundSettingsDialog::listInputs(const QByteArray& stored) {
+    cboInputDevice->clear();
+    cboInputDevice->addItem(text("DefaultInput").value_or(QStringLiteral("The system's default input")), QByteArray());
+    bool listed = stored.isEmpty();
+    for (const listen::InputDevice& device : listen::inputDevices()) {
+        cboInputDevice->addItem(device.description, device.id);
+        listed = listed || device.id == stored;
+    }
+    if (!listed) {
+        cboInputDevice->addItem(text("InputNotConnected").value_or(QStringLiteral("$ (not connected)")).replace(u'$', QString::fromUtf8(stored)),
+                                stored);
+    }
+    cboInputDevice->setCurrentIndex(std::max(0, cboInputDevice->findData(stored)));
+}
+
 // Farnsworth spacing slows the words below the character speed: the box offers only the
 // speeds below it (a value above it is brought down by the box itself).
 void SoundSettingsDialog::speedChanged() {
@@ -218,7 +256,7 @@ sound::SoundSettings SoundSettingsDialog::shownSettings() const {
 
 void SoundSettingsDialog::okClicked() {
     SettingsStore& store = host_.settings();
-    if (!shownSettings().write(store)) {
+    if (!shownSettings().write(store) || !listen::storeInputDevice(store, cboInputDevice->currentData().toByteArray())) {
         host_.services().messages->inform(this, ui::settingsProblemText(host_, store.problem()), ui::MsgIcon::Critical);
         return;
     }

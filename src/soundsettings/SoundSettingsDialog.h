@@ -8,6 +8,7 @@
 #include <optional>
 
 class QCheckBox;
+class QComboBox;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -17,7 +18,8 @@ class WindowHost;
 }
 
 // The sound options: pitch, speed, Farnsworth speed, extra word space, volume and rise time of played and
-// exported Morse, and the manual key's sidetone (on or off, its pitch and volume). It shows
+// exported Morse, the manual key's sidetone (on or off, its pitch and volume), and the input
+// Sound > Listen reads (the system's default, or one of the inputs listed now). It shows
 // what the settings store holds; OK stores what it shows and closes, and a store that cannot
 // be written is reported with the dialog left open.
 class SoundSettingsDialog : public QDialog {
@@ -50,12 +52,16 @@ public:
     QLabel* lblSidetoneVolume = nullptr;
     QSpinBox* spnSidetoneVolume = nullptr;
     QLabel* lblSidetoneProblem = nullptr;
+    QGroupBox* fraListen = nullptr;
+    QLabel* lblInputDevice = nullptr;
+    QComboBox* cboInputDevice = nullptr;
     QPushButton* cmdOk = nullptr;
     QPushButton* cmdCancel = nullptr;
 
 private:
     void translate();
     void display(const sound::SoundSettings& settings);
+    void listInputs(const QByteArray& stored);
     void speedChanged();
     void sidetoneToggled(bool on);
     void okClicked();

@@ -33,7 +33,7 @@ int layerOf(const QString& folder) {
     static const QMap<QString, int> layers{
         {"engine", 1},        {"documents", 1}, {"ini", 1},   {"sound", 1},     {"keyer", 1},
         {"localization", 2},  {"dictionaries", 2}, {"find", 2}, {"print", 2}, {"font", 2}, {"about", 2},
-        {"soundsettings", 2}, {"practice", 2},
+        {"soundsettings", 2}, {"practice", 2},  {"listening", 2},
         {"mainwin", 3},       {"convert", 3},
     };
     return layers.value(folder, -1);

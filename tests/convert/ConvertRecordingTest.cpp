@@ -154,7 +154,8 @@ TEST(ConvertRecordingTest, AFileWithoutMorseOrNoSoundFileIsToldAndNothingIsWritt
 }
 
 // A keyed tone buried in noise gives no letters and fails; buried for a stretch, the stretch is
-// told and the rest written; --wpm and --tone lock the reading at what the user knows.
+// told and the rest written; --wpm and --tone lock the reading at what the user knows, and
+// --wpm N-M keeps it within a range of speeds.
 TEST(ConvertRecordingTest, NoReadableMorseIsToldAndTheSpeedAndPitchCanBeLocked) {
     const TempDir folder;
     const ShippedMorse morse("International.dic");
@@ -198,6 +199,23 @@ TEST(ConvertRecordingTest, NoReadableMorseIsToldAndTheSpeedAndPitchCanBeLocked) 
         {{"--from-audio", folder.file("dashes.wav"), "--wpm", "20"}, 0, dashes, ""},
         {{"--tone", "950", "--from-audio", folder.file("two.wav")}, 0, "QRZ DE DL1ABC K", ""},
         {{"--from-audio", folder.file("dashes.wav"), "--wpm", "4"}, 2, "", "--wpm"},
+        // A range of speeds: followed only within it.
+        {{"--from-audio", folder.file("dashes.wav"), "--wpm", "15-25"}, 0, dashes, ""},
+        {{"--from-audio", folder.file("dashes.wav"), "--wpm=16-40"}, 0, dashes, ""},
+        {{"--from-audio", folder.file("dashes.wav"), "--wpm", "25-15"}, 2, "", "the slower speed comes first"},
+        {{"--from-audio", folder.file("dashes.wav"), "--wpm", "2-30"}, 2, "", "between 5 and 99"},
+        {{"--from-audio", folder.file("dashes.wav"), "--wpm", "20", "--wpm", "15-25"}, 2, "", "--wpm given twice"},
+        {{"--from-audio", folder.file("dashes.wav"), "--wpm", "15-25", "--audio", folder.file("out.wav")}, 2, "",
+         "one speed"},
+        {{"--wpm", "15-25", folder.file("dashes.wav")}, 2, "", "goes with --from-audio or --listen"},
+        // --listen and its --seconds beside what they do not go with.
+        {{"--seconds", "5", "--from-audio", folder.file("dashes.wav")}, 2, "", "--seconds goes with --listen"},
+        {{"--listen", "--seconds", "0"}, 2, "", "--seconds needs a number of seconds above 0"},
+        {{"--listen", "--seconds", "many"}, 2, "", "--seconds needs a number of seconds above 0"},
+        {{"--listen", "--from-audio", folder.file("dashes.wav")}, 2, "", "does not go with --from-audio"},
+        {{"--listen", "--audio", folder.file("out.wav")}, 2, "", "does not go with --audio"},
+        {{"--listen", "--compact"}, 2, "", "does not go with --compact"},
+        {{"--practice", "koch:2", "--listen"}, 2, "", "does not go with --listen"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

@@ -247,23 +247,23 @@ TEST_F(KeyerTest, KeyerOptionsAreStoredAndTheKeyUsesThemAtOnce) {
 // is off.
 TEST_F(KeyerTest, AnOutsideKeyKeysWhateverHasTheFocus) {
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
-    auto* inputs = window->findChild<keyer::KeyInputMenu*>();
-    ASSERT_NE(inputs, nullptr);
+    auto* keyInputs = window->findChild<keyer::KeyInputMenu*>();
+    ASSERT_NE(keyInputs, nullptr);
     EXPECT_TRUE(action("mnuKeyInputWindow")->isChecked()) << "the keyboard and the mouse at the first start";
     switchKeyOn(12);  // a dot of 100 ms
     clickInto(top());
-    emit inputs->contact(keyer::KeyContact::StraightKey, true);
+    emit keyInputs->contact(keyer::KeyContact::StraightKey, true);
     waitMs(300);
-    emit inputs->contact(keyer::KeyContact::StraightKey, false);
+    emit keyInputs->contact(keyer::KeyContact::StraightKey, false);
     waitMs(1000);
     EXPECT_EQ(bottom()->toPlainText(), "-" + WordGap);
     EXPECT_EQ(top()->toPlainText(), "T ");
     EXPECT_TRUE(top()->hasFocus());
 
     QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
-    emit inputs->contact(keyer::KeyContact::StraightKey, true);
+    emit keyInputs->contact(keyer::KeyContact::StraightKey, true);
     waitMs(300);
-    emit inputs->contact(keyer::KeyContact::StraightKey, false);
+    emit keyInputs->contact(keyer::KeyContact::StraightKey, false);
     waitMs(1000);
     EXPECT_EQ(bottom()->toPlainText(), "-" + WordGap) << "the key is off";
 }
@@ -302,23 +302,23 @@ TEST_F(KeyerTest, ASerialKeyThatGoesAwayIsToldAndTheWindowKeysAgain) {
     SettingsStore().write("options", "SerialKeyPort", "/dev/ttyUSB3");
     auto lines = std::make_shared<keying_test::FakeLineState>();
     QMenu menu;
-    keyer::KeyInputMenu inputs(win(), &menu, [this] { return keyClock->now(); },
+    keyer::KeyInputMenu keyInputs(win(), &menu, [this] { return keyClock->now(); },
                                std::make_unique<keyer::KeyInputs>(std::make_unique<keying_test::FakeModemLines>(lines),
                                                                   std::make_unique<keying_test::FakeMidiInput>(
                                                                       std::make_shared<keying_test::FakeMidiState>())));
     std::vector<bool> keyed;
-    QObject::connect(&inputs, &keyer::KeyInputMenu::contact, [&](keyer::KeyContact, bool down) { keyed.push_back(down); });
+    QObject::connect(&keyInputs, &keyer::KeyInputMenu::contact, [&](keyer::KeyContact, bool down) { keyed.push_back(down); });
     auto* serial = menu.findChild<QAction*>("mnuKeyInputSerial");
     serial->trigger();
     EXPECT_EQ(lines->openedPort, "/dev/ttyUSB3");
     EXPECT_EQ(readSetting("KeyDevice"), "serial");
     EXPECT_TRUE(serial->isChecked());
 
-    inputs.inputs().pollSerial();
+    keyInputs.inputs().pollSerial();
     lines->levels.cts = true;
-    inputs.inputs().pollSerial();
+    keyInputs.inputs().pollSerial();
     lines->present = false;
-    inputs.inputs().pollSerial();
+    keyInputs.inputs().pollSerial();
     EXPECT_EQ(keyed, (std::vector<bool>{true, true, false, false})) << "straight key and dash paddle, down and up";
     EXPECT_EQ(messages(), QStringList{"The serial port /dev/ttyUSB3 of the key has gone. The keyboard and the mouse key."});
     EXPECT_TRUE(menu.findChild<QAction*>("mnuKeyInputWindow")->isChecked());
@@ -350,12 +350,12 @@ TEST_F(KeyerTest, KeyingTheTransmitterIsToldWhileItIsOn) {
     store.write("options", "KeyOutTailMs", "100");
     auto lines = std::make_shared<keying_test::FakeLineState>();
     QMenu menu;
-    keyer::KeyInputMenu inputs(win(), &menu, [this] { return keyClock->now(); },
+    keyer::KeyInputMenu keyInputs(win(), &menu, [this] { return keyClock->now(); },
                                std::make_unique<keyer::KeyInputs>(
                                    std::make_unique<keying_test::FakeModemLines>(std::make_shared<keying_test::FakeLineState>()),
                                    std::make_unique<keying_test::FakeMidiInput>(std::make_shared<keying_test::FakeMidiState>())),
                                std::make_unique<keying_test::FakeModemLines>(lines));
-    QLabel* indicator = inputs.keyingOutIndicator();
+    QLabel* indicator = keyInputs.keyingOutIndicator();
     indicator->setParent(window.get());
     menu.findChild<QAction*>("mnuKeyOut")->trigger();
     EXPECT_EQ(lines->openedPort, "/dev/ttyUSB5");
@@ -365,16 +365,16 @@ TEST_F(KeyerTest, KeyingTheTransmitterIsToldWhileItIsOn) {
 
     lines->outputs.clear();
     auto keyFor = [&](double downMs, double upMs) {
-        inputs.keyTransmitter(true);
+        keyInputs.keyTransmitter(true);
         waitMs(downMs);
-        inputs.keyingOutDue();
-        inputs.keyTransmitter(false);
+        keyInputs.keyingOutDue();
+        keyInputs.keyTransmitter(false);
         waitMs(upMs);
-        inputs.keyingOutDue();
+        keyInputs.keyingOutDue();
     };
     keyFor(60, 60);  // DTR up at 80 ms
     waitMs(90);      // the tail's end at 180 ms
-    inputs.keyingOutDue();
+    keyInputs.keyingOutDue();
     EXPECT_EQ(lines->outputs, (std::vector<std::pair<bool, bool>>{{false, true}, {true, true}, {false, true}, {false, false}}))
         << "RTS on, DTR on after the lead, DTR off, RTS off after the tail";
 
@@ -397,7 +397,7 @@ TEST_F(KeyerTest, PlayedMarksKeyTheTransmitterAndWaitWhilePaused) {
     store.write("options", "KeyOut", "1");
     auto lines = std::make_shared<keying_test::FakeLineState>();
     QMenu menu;
-    keyer::KeyInputMenu inputs(win(), &menu, [this] { return keyClock->now(); },
+    keyer::KeyInputMenu keyInputs(win(), &menu, [this] { return keyClock->now(); },
                                std::make_unique<keyer::KeyInputs>(
                                    std::make_unique<keying_test::FakeModemLines>(std::make_shared<keying_test::FakeLineState>()),
                                    std::make_unique<keying_test::FakeMidiInput>(std::make_shared<keying_test::FakeMidiState>())),
@@ -405,28 +405,28 @@ TEST_F(KeyerTest, PlayedMarksKeyTheTransmitterAndWaitWhilePaused) {
     ASSERT_TRUE(menu.findChild<QAction*>("mnuKeyOut")->isChecked());
     std::vector<keyer::KeyTransition> marks = {{0ms, true}, {60ms, false}, {120ms, true}, {300ms, false}, {480ms, true}, {540ms, false}};
     std::size_t taken = 0;
-    inputs.keyOutPlaying([&]() -> std::optional<keyer::KeyTransition> {
+    keyInputs.keyOutPlaying([&]() -> std::optional<keyer::KeyTransition> {
         if (taken == marks.size()) return std::nullopt;
         return marks[taken++];
     });
     auto dtrAfter = [&](double ms) {
         waitMs(ms);
-        inputs.keyingOutDue();
+        keyInputs.keyingOutDue();
         return lines->outputs.back().first;
     };
     EXPECT_TRUE(lines->outputs.back().first) << "the first mark at once";
     EXPECT_FALSE(dtrAfter(70));
     EXPECT_TRUE(dtrAfter(60));   // 130 ms: the dash
-    inputs.keyOutPaused(true);   // paused at 130 ms
+    keyInputs.keyOutPaused(true);   // paused at 130 ms
     EXPECT_FALSE(lines->outputs.back().first) << "up while paused";
     EXPECT_FALSE(dtrAfter(1000));
-    inputs.keyOutPaused(false);  // the dash's end and the last dot come 1000 ms later
+    keyInputs.keyOutPaused(false);  // the dash's end and the last dot come 1000 ms later
     EXPECT_FALSE(dtrAfter(300));  // 1430 ms: after the dash
     EXPECT_TRUE(dtrAfter(60));    // 1490 ms: the dot of 1480 to 1540
-    inputs.keyOutStopped();
+    keyInputs.keyOutStopped();
     EXPECT_FALSE(lines->outputs.back().first);
     EXPECT_FALSE(dtrAfter(1000));
-    EXPECT_FALSE(inputs.keyingOutPlaying());
+    EXPECT_FALSE(keyInputs.keyingOutPlaying());
 }
 
 // "PARIS" keyed at 20 WPM with the speed box at 15: with following on the box ends near 20 (and

@@ -51,7 +51,7 @@ void MainWindowTest::storeList(const QList<std::pair<QString, QString>>& entries
 MainWindow::StartOutcome MainWindowTest::start(const QString& commandLine) {
     ui::Services services = scripted.services();
     if (realMessageBoxes) services.messages = std::make_shared<ui::QtMessageService>();
-    window = std::make_unique<MainWindow>(folder.path(), services, audioOutputs, keyClock);
+    window = std::make_unique<MainWindow>(folder.path(), services, audioOutputs, keyClock, inputs.factory());
     const MainWindow::StartOutcome outcome = window->start(commandLine);
     if (outcome == MainWindow::StartOutcome::Show) {
         window->show();

@@ -4,6 +4,7 @@
 #include "mainwin/MainWindow.h"
 #include "support/ScriptedServices.h"
 #include "support/FakeAudioOutput.h"
+#include "support/ScriptedAudioInput.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -27,7 +28,8 @@
 // A real main window on a temporary program folder: the English language file, a prosign
 // dictionary, a one-pair dictionary "a" = ".-" listed as the only entry, the Ini library
 // registered in the test's own configuration folder, scripted message boxes and file dialogs,
-// fake audio devices (a test may set `audioOutputs` to other ones before start()), and the key on
+// fake audio devices (a test may set `audioOutputs` to other ones before start()), scripted audio
+// inputs, and the key on
 // a clock the test moves on itself.
 class MainWindowTest : public ::testing::Test {
 protected:
@@ -62,6 +64,8 @@ protected:
     sound::test::FakeAudioDevices audio;
     sound::AudioOutputFactory audioOutputs = audio.factory();
     std::shared_ptr<keyer::test::ScriptedKeyClock> keyClock = std::make_shared<keyer::test::ScriptedKeyClock>();
+    // Sound > Listen's inputs, fed by the test.
+    listen_test::ScriptedInputs inputs;
     std::unique_ptr<MainWindow> window;
 };
 

@@ -5,6 +5,7 @@
 #include "dictionaries/DictionaryEditor.h"
 #include "dictionaries/DictionaryManager.h"
 #include "find/FindReplaceDialog.h"
+#include "listening/DecoderLocksDialog.h"
 #include "font/FontDialog.h"
 #include "keyer/inputs/KeyInputDialog.h"
 #include "keyer/inputs/KeyInputMenu.h"
@@ -60,6 +61,7 @@ inline const DialogCase kDialogs[] = {
     {"language selection", [](MainWindow& w) { return shown(new LanguageDialog(w, LanguageDialog::Mode::Selection)); },
      false},
     {"sound options", [](MainWindow& w) { return shown(new SoundSettingsDialog(w)); }},
+    {"decoder locks", [](MainWindow& w) { return shown(new DecoderLocksDialog(w, {})); }},
     {"keyer options", [](MainWindow& w) { return shown(new KeyerOptionsDialog(w)); }},
     {"key input",
      [](MainWindow& w) { return shown(new keyer::KeyInputDialog(w, w.findChild<keyer::KeyInputMenu*>()->inputs())); }},

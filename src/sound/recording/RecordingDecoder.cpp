@@ -242,7 +242,7 @@ void RecordingDecoder::takeEdges() {
     if (readAgainWith_) {
         const Rhythm rhythm = *readAgainWith_;
         readAgainWith_.reset();
-        readAgain(rhythm);
+        readAgain(withinRange(rhythm));
     }
 }
 
@@ -322,6 +322,7 @@ void RecordingDecoder::startClassifying() {
     classifier_ = std::make_unique<keyer::TimingClassifier>(keyer::wpmForDot(rhythm.dot * microseconds));
     classifier_->setLayout(layout_);
     classifier_->setSpacingFollowed(true);
+    if (locks_.wpmRange && !locks_.wpm) classifier_->setSpeedRange(locks_.wpmRange->slowest, locks_.wpmRange->fastest);
     startFrom(rhythm);
     firstWpm_ = classifier_->speed();
     classifyQueued(false);
@@ -376,7 +377,19 @@ RecordingDecoder::Rhythm RecordingDecoder::measureRhythm(const std::vector<doubl
     return {dot, gapDot, letterGap, wordGap};
 }
 
-void RecordingDecoder::startFrom(const Rhythm& rhythm) {
+// The lengths at the nearest speed of the range told, when they lie outside it; the spacing
+// keeps its numbers of dots.
+RecordingDecoder::Rhythm RecordingDecoder::withinRange(Rhythm rhythm) const {
+    if (!locks_.wpmRange || locks_.wpm) return rhythm;
+    const double microseconds = 1e6 / rate_;
+    const double dot = std::clamp(rhythm.dot, keyer::dotMicrosecondsAt(locks_.wpmRange->fastest) / microseconds,
+                                  keyer::dotMicrosecondsAt(locks_.wpmRange->slowest) / microseconds);
+    const double scale = dot / rhythm.dot;
+    return {dot, rhythm.gapDot * scale, rhythm.letterGap * scale, rhythm.wordGap * scale};
+}
+
+void RecordingDecoder::startFrom(const Rhythm& told) {
+    const Rhythm rhythm = withinRange(told);
     if (follower_) follower_->setWindowSeconds(WindowPart * rhythm.dot / rate_);
     const double microseconds = 1e6 / rate_;
     classifier_->startFrom({rhythm.dot * microseconds, rhythm.gapDot * microseconds, rhythm.letterGap * microseconds,

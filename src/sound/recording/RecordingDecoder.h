@@ -47,11 +47,19 @@ struct RecordingResult {
     QString reason() const;
 };
 
+// Speeds in words per minute, the slowest first.
+struct SpeedRange {
+    double slowest, fastest;
+};
+
 // What the user knows of a recording and tells the reading: the speed (words per minute), then
-// held instead of followed, and the pitch of the tone (Hz), then read instead of searched for.
+// held instead of followed, and the pitch of the tone (Hz), then read instead of searched for;
+// or the speeds it lies within, followed only within them (with a speed told, the range is not
+// used).
 struct DecoderLocks {
     std::optional<double> wpm;
     std::optional<double> toneHz;
+    std::optional<SpeedRange> wpmRange = std::nullopt;
 };
 
 // Reads Morse from the samples of a recording (mono, as floats, in blocks of any size): finds the
@@ -131,6 +139,7 @@ private:
     Rhythm measureQueued();
     static Rhythm measureRhythm(const std::vector<double>& marks, const std::vector<double>& gaps);
     void startFrom(const Rhythm& rhythm);
+    Rhythm withinRange(Rhythm rhythm) const;
     // A step of the speed: the mark of the recent ones it starts at, and the lengths after it.
     struct Step {
         std::size_t at;

@@ -1,0 +1,143 @@
+#include "convert/ListenInput.h"
+
+#include "engine/ConversionPass.h"
+#include "platform/text/FileAccess.h"
+#include "sound/listen/DecoderLockText.h"
+#include "sound/listen/AudioInput.h"
+#include "sound/listen/LiveReading.h"
+
+#include <QCoreApplication>
+#include <QRegularExpression>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace convert {
+namespace {
+
+// A word ends at five spaces or more (a word gap of the spaced notation).
+const QRegularExpression kWordGap(QStringLiteral(" {5,}"));
+
+// Signals that end the listening, turned into a notice on the event loop.
+int signalPipe[2] = {-1, -1};
+
+void onSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t n = ::write(signalPipe[1], &byte, 1);
+    errno = saved;
+}
+
+bool catchEndingSignals() {
+    if (::pipe2(signalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+    struct sigaction action {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int s : {SIGINT, SIGTERM, SIGHUP}) sigaction(s, &action, nullptr);
+    return true;
+}
+
+}  // namespace
+
+std::optional<QString> checkSpeedRange(const recording::SpeedRange& range) {
+    switch (listen::checkSpeedRange(range)) {
+    case listen::LockProblem::None:
+        return std::nullopt;
+    case listen::LockProblem::SlowerNotFirst:
+        return QStringLiteral("--wpm %1-%2: the slower speed comes first").arg(range.slowest).arg(range.fastest);
+    default:
+        return QStringLiteral("--wpm %1-%2: the speeds must lie between %3 and %4 words per minute")
+            .arg(range.slowest)
+            .arg(range.fastest)
+            .arg(listen::slowestLockWpm())
+            .arg(listen::fastestLockWpm());
+    }
+}
+
+LiveText::LiveText(const engine::ConversionPass& pass, std::function<void(const QString&)> write)
+    : pass_(pass), write_(std::move(write)) {}
+
+void LiveText::add(const QString& morse) {
+    pending_ += morse;
+    qsizetype end = -1;
+    for (QRegularExpressionMatchIterator it = kWordGap.globalMatch(pending_); it.hasNext();) {
+        end = it.next().capturedEnd();
+    }
+    if (end < 0) return;
+    writeWords(pending_.left(end));
+    pending_.remove(0, end);
+}
+
+void LiveText::finish() {
+    writeWords(pending_ + QStringLiteral("       "));
+    pending_.clear();
+    if (column_ > 0) write_(QStringLiteral("\n"));
+    column_ = 0;
+}
+
+void LiveText::writeWords(const QString& morse) {
+    for (const QString& word : pass_.run(morse).split(u' ', Qt::SkipEmptyParts)) {
+        if (column_ > 0 && column_ + 1 + word.size() > LineLength) {
+            write_(QStringLiteral("\n"));
+            column_ = 0;
+        }
+        write_(column_ > 0 ? u' ' + word : word);
+        column_ += (column_ > 0 ? 1 : 0) + word.size();
+    }
+}
+
+int listen(const ListenRequest& request, const engine::ConversionPass& pass, const std::function<void(const QString&)>& say) {
+    std::optional<listen::InputDevice> device;
+    if (request.device) {
+        const std::vector<listen::InputDevice> devices = listen::inputDevices();
+        device = listen::findInputDevice(*request.device, devices);
+        if (!device) {
+            say(devices.empty() ? QStringLiteral("no audio input is called \"%1\": the machine offers none").arg(*request.device)
+                                : QStringLiteral("no audio input is called \"%1\"; the inputs are:\n%2")
+                                      .arg(*request.device, listen::deviceList(devices).chopped(1)));
+            return 1;
+        }
+    }
+    listen::LiveReading reading(listen::qtAudioInputFactory()(device), request.locks);
+    if (request.seconds) reading.stopAfter(*request.seconds);
+
+    bool written = true;
+    LiveText text(pass, [&](const QString& piece) {
+        if (!written) return;
+        const QByteArray bytes = piece.toUtf8();
+        if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) != std::size_t(bytes.size()) ||
+            std::fflush(stdout) != 0) {
+            say(QStringLiteral("cannot write standard output: %1").arg(text::systemReason(errno ? errno : EIO)));
+            written = false;
+            reading.stop();
+        }
+    });
+    int status = 0;
+    QObject::connect(&reading, &listen::LiveReading::morseRead, [&](const QString& morse) { text.add(morse); });
+    QObject::connect(&reading, &listen::LiveReading::ended, [&](const QString& failure) {
+        if (!failure.isEmpty()) {
+            say(failure);
+            status = 1;
+        }
+        QCoreApplication::exit();
+    });
+    std::optional<QSocketNotifier> interrupted;
+    if (catchEndingSignals()) {
+        interrupted.emplace(signalPipe[0], QSocketNotifier::Read);
+        QObject::connect(&*interrupted, &QSocketNotifier::activated, [&] { reading.stop(); });
+    }
+    if (!reading.start()) {
+        say(reading.errorString());
+        return 1;
+    }
+    if (reading.running()) QCoreApplication::exec();
+    text.finish();
+    return written ? status : 1;
+}
+
+}  // namespace convert

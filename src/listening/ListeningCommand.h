@@ -1,0 +1,95 @@
+#pragma once
+
+#include "sound/listen/AudioInput.h"
+#include "sound/recording/RecordingDecoder.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+#include <QList>
+
+class QAction;
+class QPalette;
+class QPlainTextEdit;
+class QToolButton;
+class QWidget;
+namespace listen {
+class LiveReading;
+}
+namespace ui {
+class WindowHost;
+}
+
+// What Sound > Listen needs of the document: the unsaved-changes question, and a new untitled
+// document whose Morse pane it writes into.
+struct ListeningDocument {
+    // True when the user cancelled (nothing is to happen then).
+    std::function<bool()> askToSave;
+    // Empties the panes as File > New does and gives the Morse pane, which has the focus.
+    std::function<QPlainTextEdit*()> startNewMorseDocument;
+    // The text pane, whose words are told to screen readers as they are read, unless the user
+    // has muted that (`announcing`).
+    std::function<QPlainTextEdit*()> textPane;
+    std::function<bool()> announcing;
+};
+
+// Sound > Listen and its strip button: the input chosen in Sound Options is read live, and the
+// Morse heard is written at the end of the Morse pane of a new document as it is read (the text
+// pane follows by the window's pass). Listen again, or its button, stops; an input that cannot
+// start or that goes away is told, and what was read stays in the pane.
+// The decoder in the user's hands: Lock Speed... and Lock Pitch... set its locks (checked while
+// one is set), from the next samples on when it listens, else for the next listening; Reset
+// Decoder makes it forget what it learnt of the tone and the speed.
+// A Morse pane emptied by another hand (File > New, Open, or all of it deleted) ends the listening:
+// it does not write on into another document.
+class ListeningCommand : public QObject {
+    Q_OBJECT
+public:
+    ListeningCommand(ui::WindowHost& host, ListeningDocument document, listen::AudioInputFactory inputs,
+                     QObject* parent = nullptr);
+    ~ListeningCommand() override;
+
+    // Sound > Listen (checked while listening), F8.
+    QAction* action() const { return action_; }
+    // Sound > Lock Speed... (Ctrl+F8), Lock Pitch... (Shift+F8), Reset Decoder (Ctrl+Shift+F8).
+    QList<QAction*> decoderActions() const { return {lockSpeedAction_, lockPitchAction_, resetAction_}; }
+    // The strip's button (made once, on `parent`).
+    QToolButton* button(QWidget* parent);
+    // The button's picture in the palette's colours, `pixels` square.
+    void applyPicture(const QPalette& palette, int pixels);
+
+    bool listening() const { return reading_ != nullptr; }
+    const recording::DecoderLocks& locks() const { return locks_; }
+    void stop();
+
+private:
+    void toggled(bool on);
+    bool start();
+    void write(const QString& morse);
+    void paneChanged(int charsRemoved);
+    void announceWords();
+    void ended(const QString& failure);
+    void showChecked(bool on);
+    void askForLocks(bool pitchFirst);
+    void useLocks(const recording::DecoderLocks& locks);
+    void resetDecoder();
+    QString text(const char* key, const QString& builtIn) const;
+
+    ui::WindowHost& host_;
+    ListeningDocument document_;
+    listen::AudioInputFactory inputs_;
+    recording::DecoderLocks locks_;
+    QAction* action_;
+    QAction* lockSpeedAction_;
+    QAction* lockPitchAction_;
+    QAction* resetAction_;
+    QToolButton* button_ = nullptr;
+    std::unique_ptr<listen::LiveReading> reading_;
+    QPointer<QPlainTextEdit> pane_;
+    bool writing_ = false;  // the change to the pane is the listening's own
+    int wordsFrom_ = 0;     // where the text pane's words not yet told start
+};
