@@ -7,8 +7,12 @@
 namespace keyer {
 namespace {
 
+// A machine without a sequencer is told through open()'s answer, not on the terminal.
+void quietly(const char*, int, const char*, int, const char*, ...) {}
+
 class AlsaMidiInput final : public MidiInput {
 public:
+    AlsaMidiInput() { snd_lib_error_set_handler(quietly); }
     ~AlsaMidiInput() override { close(); }
 
     std::optional<QString> open(const QString& source) override {
