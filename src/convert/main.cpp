@@ -31,10 +31,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <thread>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -320,32 +322,42 @@ QString defaultDictionary(const QDir& programFolder) {
     return diclist::defaultList(store, programFolder.path()).front().file;
 }
 
-// The bytes of FILE or of standard input.
-std::optional<QByteArray> readInput(const std::optional<QString>& input) {
+// Opens FILE, or standard input, for reading; false when it cannot (it has been said why).
+bool openInput(const std::optional<QString>& input, QFile& in, QString& name) {
     const bool standardInput = !input || *input == "-";
-    const QString name = standardInput ? QStringLiteral("standard input") : *input;
-    QFile in;
+    name = standardInput ? QStringLiteral("standard input") : *input;
     if (standardInput) {
         if (!in.open(stdin, QIODevice::ReadOnly)) {
             say(QStringLiteral("Cannot open %1: %2").arg(name, in.errorString()));
-            return std::nullopt;
+            return false;
         }
-    } else {
-        const QFileInfo info(name);
-        if (!info.exists()) {
-            say(QStringLiteral("File not found: %1").arg(name));
-            return std::nullopt;
-        }
-        if (info.isDir()) {
-            say(QStringLiteral("%1 is a folder, not a file").arg(name));
-            return std::nullopt;
-        }
-        in.setFileName(name);
-        if (!in.open(QIODevice::ReadOnly)) {
-            say(QStringLiteral("Cannot open %1: %2").arg(name, in.errorString()));
-            return std::nullopt;
-        }
+        return true;
     }
+    const QFileInfo info(name);
+    if (!info.exists()) {
+        say(QStringLiteral("File not found: %1").arg(name));
+        return false;
+    }
+    if (info.isDir()) {
+        say(QStringLiteral("%1 is a folder, not a file").arg(name));
+        return false;
+    }
+    in.setFileName(name);
+    if (!in.open(QIODevice::ReadOnly)) {
+        say(QStringLiteral("Cannot open %1: %2").arg(name, in.errorString()));
+        return false;
+    }
+    return true;
+}
+
+// Whether an open file is a regular file read from its start, which can be read twice.
+bool isRegularFileAtStart(const QFile& in) {
+    struct stat status {};
+    return ::fstat(in.handle(), &status) == 0 && S_ISREG(status.st_mode) && ::lseek(in.handle(), 0, SEEK_CUR) == 0;
+}
+
+// The bytes of an open file.
+std::optional<QByteArray> readAll(QFile& in, const QString& name) {
     QByteArray bytes;
     try {
         bytes = engine::outOfMemoryIsAnError([&] { return in.readAll(); });
@@ -379,7 +391,15 @@ public:
         if (!error_.isEmpty()) return;
         const qsizetype at = buffer_.size();
         buffer_.resize(at + encoder_.requiredSpace(piece.size()));
-        char* end = encoder_.appendToBuffer(buffer_.data() + at, piece);
+        char* to = buffer_.data() + at;
+        // The plain ASCII in front (Morse is all of it) is copied byte by byte, unless the
+        // encoder still holds the first half of a surrogate pair.
+        const qsizetype ascii = highSurrogateHeld_ ? 0 : asciiFront(piece, to);
+        char* end = to + ascii;
+        if (ascii < piece.size()) {
+            end = encoder_.appendToBuffer(end, piece.sliced(ascii));
+            highSurrogateHeld_ = piece.back().isHighSurrogate();
+        }
         buffer_.resize(end - buffer_.data());
         if (buffer_.size() >= kHeldInMemory) moveToFile();
     }
@@ -410,8 +430,23 @@ public:
     const QString& error() const { return error_; }
 
 private:
-    static constexpr qsizetype kHeldInMemory = qsizetype(64) << 20;
+    // Small, so that the result held costs no more memory than a few pieces of it.
+    static constexpr qsizetype kHeldInMemory = qsizetype(1) << 20;
     static constexpr qsizetype kBlock = qsizetype(1) << 20;
+
+    // Copies the ASCII characters at the front of `piece` to `to`; returns how many there are.
+    static qsizetype asciiFront(QStringView piece, char* to) {
+        const char16_t* from = piece.utf16();
+        const qsizetype n = piece.size();
+        qsizetype i = 0;
+        for (std::uint64_t four; i + 4 <= n; i += 4) {
+            std::memcpy(&four, from + i, sizeof four);
+            if (four & 0xFF80'FF80'FF80'FF80u) break;
+            for (int k = 0; k < 4; ++k) to[i + k] = char(from[i + k]);
+        }
+        for (; i < n && from[i] < 0x80; ++i) to[i] = char(from[i]);
+        return i;
+    }
 
     void moveToFile() {
         if (!spill_) {
@@ -426,7 +461,7 @@ private:
             fail(QStringLiteral("cannot hold the result in a temporary file: %1").arg(spill_->errorString()));
             return;
         }
-        buffer_.clear();
+        buffer_.resize(0);  // keeps its room for the next pieces
     }
 
     bool put(const QByteArray& bytes) {
@@ -451,6 +486,7 @@ private:
     }
 
     QStringEncoder encoder_{QStringEncoder::Utf8};
+    bool highSurrogateHeld_ = false;
     QByteArray buffer_;
     std::unique_ptr<QTemporaryFile> spill_;
     QString error_;
@@ -500,10 +536,6 @@ int convertMain(int argc, char** argv) {
         }
     }
 
-    const std::optional<QByteArray> bytes =
-        options->recording ? convert::morseOfRecording(*options->recording, options->locks, say) : readInput(options->input);
-    if (!bytes) return kFailed;
-
     const engine::PairDirection mode = options->reverse ? engine::PairDirection::RightToLeft : engine::PairDirection::LeftToRight;
     std::optional<engine::ConversionPass> prepared;
     try {
@@ -514,22 +546,46 @@ int convertMain(int argc, char** argv) {
         return kFailed;
     }
     const engine::ConversionPass& pass = *prepared;
+
+    // The input: a regular file is read piece by piece where the pass allows, anything else whole.
+    QFile in;
+    QString inputName;
+    std::optional<QByteArray> bytes;
+    std::optional<text::PieceDecoder> fromFile;
+    if (options->recording) {
+        bytes = convert::morseOfRecording(*options->recording, options->locks, say);
+        if (!bytes) return kFailed;
+    } else {
+        if (!openInput(options->input, in, inputName)) return kFailed;
+        if (pass.streamsFromFiles() && !options->sound.wanted() && isRegularFileAtStart(in)) {
+            fromFile.emplace(in);
+            if (!fromFile->readError().isEmpty()) {
+                say(QStringLiteral("Cannot read %1: %2").arg(inputName, fromFile->readError()));
+                return kFailed;
+            }
+        } else if (!(bytes = readAll(in, inputName))) {
+            return kFailed;
+        }
+    }
+    const qint64 inputSize = fromFile ? fromFile->size() : bytes->size();
     // A long text may keep several processors busy: where the pass does not run as one
     // automaton, each of its first scans gets a thread.
     const std::size_t threads =
-        bytes->size() > (qsizetype(1) << 20) ? std::clamp(std::thread::hardware_concurrency(), 1u, 4u) : 1;
+        inputSize > (qint64(1) << 20) ? std::clamp(std::thread::hardware_concurrency(), 1u, 4u) : 1;
     std::optional<engine::morse::Unknown> unknown;
     // The whole pass into `sink`; false when it failed (it has been said why).
     const auto runPass = [&](const engine::ConversionPass::Sink& sink) {
         try {
-            if (options->strict) {
-                pass.stream(*bytes, sink, threads, unknown);
-            } else {
-                pass.stream(*bytes, sink, threads);
-            }
+            std::optional<text::PieceDecoder> whole;
+            text::PieceDecoder& decoder = fromFile ? *fromFile : whole.emplace(*bytes);
+            pass.stream(decoder, sink, threads, options->strict ? &unknown : nullptr);
         } catch (const RaisedError& error) {
             // The dictionary's replacements keep feeding each other: the text would grow without end.
             say(error.info().description);
+            return false;
+        }
+        if (fromFile && !fromFile->readError().isEmpty()) {
+            say(QStringLiteral("Cannot read %1: %2").arg(inputName, fromFile->readError()));
             return false;
         }
         if (options->strict && unknown) {

@@ -31,6 +31,8 @@ namespace {
 constexpr std::size_t kMaxStates = std::size_t(1) << 16;
 constexpr std::size_t kMaxMoves = std::size_t(1) << 20;
 constexpr std::size_t kMaxOutput = std::size_t(1) << 22;
+// The states that keep moves on tokens (each a table of ConversionChain::kTokenCount moves).
+constexpr std::size_t kMaxTokenStates = 256;
 // A move that gives more than this many characters is not kept.
 constexpr qsizetype kMaxMoveOutput = qsizetype(1) << 14;
 }  // namespace
@@ -91,7 +93,8 @@ private:
 class ChainAutomaton {
 public:
     explicit ChainAutomaton(const std::vector<const Scan*>& scans)
-        : scans_(scans), classOf_(0x10000, 0), scratch_(std::numeric_limits<qsizetype>::max()) {
+        : scans_(scans), classOf_(0x10000, 0), scratch_(std::numeric_limits<qsizetype>::max()),
+          tokenOutput_(std::numeric_limits<qsizetype>::max()) {
         // One class per character of any search side; class 0 for all others, which every scan
         // passes on as they are once what waits is decided. Column 0 of a state holds its end.
         for (const Scan* scan : scans) {
@@ -110,30 +113,25 @@ public:
     qsizetype run(ConversionChain::State& state, QStringView piece, CharBuffer& out, qsizetype limit) {
         int32_t s = intern(state);
         if (s < 0) return 0;
-        const char16_t* text = piece.utf16();
-        const qsizetype n = piece.size();
+        const qsizetype i = runFrom(s, piece, out, limit);
+        state.assign(tuple(s), tuple(s) + scans_.size());
+        return i;
+    }
+
+    // The same for tokens (see ConversionChain::TokenText); returns how many it took. The move of a
+    // state on a token is that of the token's text, kept for the states met between tokens.
+    qsizetype runTokens(ConversionChain::State& state, const uint16_t* tokens, qsizetype count,
+                        const ConversionChain::TokenText& textOf, CharBuffer& out, qsizetype limit) {
+        int32_t s = intern(state);
+        if (s < 0) return 0;
         qsizetype i = 0;
-        while (i < n) {
-            const uint16_t cls = classOf_[text[i]];
-            if (cls == 0) {
-                if (s != 0) {
-                    if (moves_[std::size_t(s) * classCount_].next == kUnknown && !learnEnd(s, limit)) break;
-                    const Move& end = moves_[std::size_t(s) * classCount_];
-                    out.append(output_.data() + end.from, end.length);
-                    s = 0;
-                }
-                qsizetype j = i + 1;
-                while (j < n && classOf_[text[j]] == 0) ++j;
-                out.append(text + i, j - i);
-                i = j;
-                continue;
-            }
-            const std::size_t at = std::size_t(s) * classCount_ + cls;
-            if (moves_[at].next == kUnknown && !learn(s, cls, text[i], limit)) break;
-            const Move& move = moves_[at];
-            out.append(output_.data() + move.from, move.length);
-            s = move.next;
-            ++i;
+        for (; i < count; ++i) {
+            const int32_t* moves = tokenMovesOf(s);
+            int32_t move = moves ? moves[tokens[i]] : kUnknown;
+            if (move == kUnknown && (move = learnToken(s, tokens[i], textOf, limit)) == kUnknown) break;
+            const Move& m = tokenMoveList_[std::size_t(move)];
+            out.append(output_.data() + m.from, m.length);
+            s = m.next;
         }
         state.assign(tuple(s), tuple(s) + scans_.size());
         return i;
@@ -161,6 +159,36 @@ private:
         uint32_t from = 0;  // the output, in output_
         uint32_t length = 0;
     };
+
+    // Converts `piece` from state s as far as it can, moving s on; returns how many characters it took.
+    qsizetype runFrom(int32_t& s, QStringView piece, CharBuffer& out, qsizetype limit) {
+        const char16_t* text = piece.utf16();
+        const qsizetype n = piece.size();
+        qsizetype i = 0;
+        while (i < n) {
+            const uint16_t cls = classOf_[text[i]];
+            if (cls == 0) {
+                if (s != 0) {
+                    if (moves_[std::size_t(s) * classCount_].next == kUnknown && !learnEnd(s, limit)) break;
+                    const Move& end = moves_[std::size_t(s) * classCount_];
+                    out.append(output_.data() + end.from, end.length);
+                    s = 0;
+                }
+                qsizetype j = i + 1;
+                while (j < n && classOf_[text[j]] == 0) ++j;
+                out.append(text + i, j - i);
+                i = j;
+                continue;
+            }
+            const std::size_t at = std::size_t(s) * classCount_ + cls;
+            if (moves_[at].next == kUnknown && !learn(s, cls, text[i], limit)) break;
+            const Move& move = moves_[at];
+            out.append(output_.data() + move.from, move.length);
+            s = move.next;
+            ++i;
+        }
+        return i;
+    }
 
     const uint32_t* tuple(int32_t s) const { return tuples_.data() + std::size_t(s) * scans_.size(); }
 
@@ -204,6 +232,36 @@ private:
         return true;
     }
 
+    // The token moves of state s, nullptr when it has none yet.
+    const int32_t* tokenMovesOf(int32_t s) const {
+        return std::size_t(s) < tokenMoves_.size() ? tokenMoves_[std::size_t(s)].get() : nullptr;
+    }
+
+    // Works out and keeps the move of state s on a token; its number in tokenMoveList_, else kUnknown.
+    int32_t learnToken(int32_t s, uint16_t token, const ConversionChain::TokenText& textOf, qsizetype limit) {
+        if (std::size_t(s) >= kMaxTokenStates) return kUnknown;
+        tokenText_.clear();
+        textOf(token, tokenText_);
+        tokenOutput_.clear();
+        tokenOutput_.setLimit(limit);
+        int32_t to = s;
+        if (runFrom(to, tokenText_, tokenOutput_, limit) != tokenText_.size()) return kUnknown;
+        if (tokenOutput_.size() > kMaxMoveOutput || output_.size() + std::size_t(tokenOutput_.size()) > kMaxOutput) {
+            return kUnknown;
+        }
+        if (tokenMoves_.size() <= std::size_t(s)) tokenMoves_.resize(std::size_t(s) + 1);
+        std::unique_ptr<int32_t[]>& moves = tokenMoves_[std::size_t(s)];
+        if (!moves) {
+            moves = std::make_unique<int32_t[]>(ConversionChain::kTokenCount);
+            std::fill_n(moves.get(), ConversionChain::kTokenCount, kUnknown);
+        }
+        const auto from = uint32_t(output_.size());
+        output_.insert(output_.end(), tokenOutput_.data(), tokenOutput_.data() + tokenOutput_.size());
+        moves[token] = int32_t(tokenMoveList_.size());
+        tokenMoveList_.push_back({to, from, uint32_t(tokenOutput_.size())});
+        return moves[token];
+    }
+
     const std::vector<const Scan*>& scans_;
     std::vector<uint16_t> classOf_;
     std::size_t classCount_ = 0;
@@ -212,6 +270,11 @@ private:
     std::vector<Move> moves_;       // classCount_ per state
     std::vector<char16_t> output_;  // what the moves give
     CharBuffer scratch_;
+    // Per state, the number in tokenMoveList_ of its move on each token (kUnknown until learnt).
+    std::vector<std::unique_ptr<int32_t[]>> tokenMoves_;
+    std::vector<Move> tokenMoveList_;
+    QString tokenText_;
+    CharBuffer tokenOutput_;  // what a token gives while it is learnt (learning its characters uses scratch_)
 };
 
 
@@ -291,6 +354,22 @@ void ConversionChain::Cursor::feed(QStringView piece, CharBuffer& out) {
     if (!scansHoldState_) scans_->load(state_);
     scansHoldState_ = true;
     scans_->feed(piece.sliced(done), false, out);
+}
+
+void ConversionChain::Cursor::feedTokens(const uint16_t* tokens, qsizetype count, const TokenText& textOf,
+                                         CharBuffer& out) {
+    qsizetype done = 0;
+    if (chain_.automaton_ && !(scansHoldState_ && scans_->deepest() > kMaxDepth)) {
+        const std::unique_lock lock(chain_.automatonMutex_, std::try_to_lock);
+        if (lock.owns_lock()) {
+            if (scansHoldState_) state_ = scans_->state();
+            scansHoldState_ = false;
+            done = chain_.automaton_->runTokens(state_, tokens, count, textOf, out, limit_);
+        }
+    }
+    QString text;
+    for (qsizetype i = done; i < count; ++i) textOf(tokens[i], text);
+    if (!text.isEmpty()) feed(text, out);
 }
 
 void ConversionChain::Cursor::finish(CharBuffer& out) {

@@ -55,8 +55,16 @@ public:
     // The state before any input: no scan waits.
     State start() const;
     std::size_t scanCount() const { return scans_.size(); }
+    // Whether the scans run as one automaton (see above).
+    bool runsAsAutomaton() const { return automaton_ != nullptr; }
     // How many states the automaton has learnt so far (0 without one), for the benchmarks.
     std::size_t automatonStates() const;
+
+    // An input may also come as tokens: numbers below kTokenCount that each stand for a short
+    // text, which TokenText appends to its QString. A token is converted as its text is, but
+    // the automaton keeps its move whole, so a token costs one lookup.
+    static constexpr std::size_t kTokenCount = std::size_t(1) << 13;
+    using TokenText = std::function<void(uint16_t token, QString& text)>;
 
     // Converts an input piece by piece from a state. No text on its way through the scans may
     // grow past `limit` characters (else std::length_error, after which the cursor is spent).
@@ -69,6 +77,8 @@ public:
 
         // Converts `piece`, the next part of the input: appends to `out` what it decides.
         void feed(QStringView piece, CharBuffer& out);
+        // The same for the next `count` tokens of the input.
+        void feedTokens(const uint16_t* tokens, qsizetype count, const TokenText& textOf, CharBuffer& out);
         // Ends the input: appends what the waiting characters give; the state becomes start().
         void finish(CharBuffer& out);
         // Where the scans wait now.

@@ -1,5 +1,6 @@
 #include "engine/ConversionPass.h"
 
+#include "engine/ConversionScan.h"
 #include "engine/DictionaryEngine.h"
 #include "engine/EngineErrors.h"
 #include "platform/ErrorInfo.h"
@@ -133,17 +134,32 @@ morse::LineConversion ConversionPass::before() const { return reading_ ? reading
 morse::LineConversion ConversionPass::after() const { return writing_ ? writing_->lines() : morse::LineConversion(); }
 
 void ConversionPass::stream(const QByteArray& bytes, const Sink& sink, std::size_t threads) const {
-    streamChecked(bytes, sink, threads, nullptr);
+    text::PieceDecoder decoder(bytes);
+    streamChecked(decoder, sink, threads, nullptr);
 }
 
 void ConversionPass::stream(const QByteArray& bytes, const Sink& sink, std::size_t threads,
                             std::optional<morse::Unknown>& unknown) const {
-    streamChecked(bytes, sink, threads, &unknown);
+    text::PieceDecoder decoder(bytes);
+    streamChecked(decoder, sink, threads, &unknown);
 }
 
-void ConversionPass::streamChecked(const QByteArray& bytes, const Sink& sink, std::size_t threads,
+void ConversionPass::stream(text::PieceDecoder& decoder, const Sink& sink, std::size_t threads,
+                            std::optional<morse::Unknown>* unknown) const {
+    streamChecked(decoder, sink, threads, unknown);
+}
+
+bool ConversionPass::streamsFromFiles() const { return chain_->runsAsAutomaton(); }
+
+void ConversionPass::streamChecked(text::PieceDecoder& decoder, const Sink& sink, std::size_t threads,
                                    std::optional<morse::Unknown>* unknown) const {
-    text::PieceDecoder decoder(bytes);
+    if (reading_ && chain_->runsAsAutomaton() && !unknown) {
+        outOfMemoryIsAnError([&] {
+            streamReadingCodes(decoder, sink);
+            return 0;
+        });
+        return;
+    }
     qsizetype textLength = 0;
     ConversionStream::Source source = [&](QString& piece) {
         const bool more = decoder.next(piece);
@@ -152,7 +168,7 @@ void ConversionPass::streamChecked(const QByteArray& bytes, const Sink& sink, st
         return more;
     };
     ConversionStream::Holds holds = [](char16_t) { return true; };
-    if (isAscii(bytes)) holds = AsciiHolds(bytes);
+    if (const QByteArray* bytes = decoder.bytes(); bytes && isAscii(*bytes)) holds = AsciiHolds(*bytes);
 
     // Reading Morse: whole lines go through the reading step as they come.
     std::optional<morse::LineStream> reading;
@@ -183,10 +199,14 @@ void ConversionPass::streamChecked(const QByteArray& bytes, const Sink& sink, st
     Sink out = sink;
     if (writing_) {
         writing.emplace(writing_->lines());
+        writing->setSplitsAtSpaces(writing_->splitsAtSpaces());
         if (unknown) writing->setCheck(morse::Writing::check());
         out = [&writing, &sink](QStringView piece) {
             writing->add(piece);
-            if (writing->pendingOutput() >= kWritingBlock) sink(writing->take());
+            if (writing->pendingOutput() >= kWritingBlock) {
+                sink(writing->output());
+                writing->dropOutput();
+            }
         };
     }
 
@@ -196,7 +216,7 @@ void ConversionPass::streamChecked(const QByteArray& bytes, const Sink& sink, st
         out(piece);
     };
     outOfMemoryIsAnError([&] {
-        chain_->stream(holds, source, counted, threads, ConversionPlan::longestResult(bytes.size()));
+        chain_->stream(holds, source, counted, threads, ConversionPlan::longestResult(decoder.size()));
         return 0;
     });
     // The text is no longer than its bytes: the limit of the bytes holds on the way, the
@@ -210,6 +230,64 @@ void ConversionPass::streamChecked(const QByteArray& bytes, const Sink& sink, st
     if (unknown) {
         *unknown = reading ? reading->firstUnknown() : writing ? writing->firstUnknown() : std::nullopt;
     }
+}
+
+// Reading Morse with the automaton: lines of plain Morse reach it as tokens, one per code, and
+// other lines as the reading step's text.
+void ConversionPass::streamReadingCodes(text::PieceDecoder& decoder, const Sink& sink) const {
+    const qsizetype limit = ConversionPlan::longestResult(decoder.size());
+    ConversionChain::Cursor cursor(*chain_, chain_->start(), limit);
+    CharBuffer out(limit);
+    const morse::LineConversion readLine = reading_->lines();
+    std::vector<uint16_t> tokens;
+    QString read;
+    const auto convertLine = [&](QStringView line) {
+        if (reading_->tokens(line, tokens)) {
+            cursor.feedTokens(tokens.data(), qsizetype(tokens.size()), morse::Reading::appendTokenText, out);
+            return;
+        }
+        read.clear();
+        readLine(line, read);
+        for (qsizetype at = 0; at < read.size(); at += kWritingBlock) {
+            cursor.feed(QStringView(read).sliced(at, std::min(kWritingBlock, read.size() - at)), out);
+        }
+    };
+    qsizetype handed = 0;
+    const auto handOn = [&] {
+        if (out.size() > limit - handed) throwOutOfStringSpace();
+        handed += out.size();
+        if (!out.empty()) sink(out.view());
+        out.clear();
+    };
+
+    qsizetype textLength = 0;
+    QString partial;  // the beginning of a line whose break has not come yet
+    QString piece;
+    for (bool more = true; more;) {
+        more = decoder.next(piece);
+        textLength += piece.size();
+        piece = text::upperCased(std::move(piece));
+        qsizetype start = 0;
+        for (qsizetype i = 0; i < piece.size(); ++i) {
+            const char16_t c = piece[i].unicode();
+            if (c != u'\n' && c != u'\r') continue;
+            if (partial.isEmpty()) {
+                convertLine(QStringView(piece).sliced(start, i - start));
+            } else {
+                partial += QStringView(piece).sliced(start, i - start);
+                convertLine(partial);
+                partial.clear();
+            }
+            cursor.feed(QStringView(piece).sliced(i, 1), out);
+            start = i + 1;
+        }
+        partial += QStringView(piece).sliced(start);
+        handOn();
+    }
+    convertLine(partial);
+    cursor.finish(out);
+    handOn();
+    if (handed > ConversionPlan::longestResult(textLength)) throwOutOfStringSpace();
 }
 
 }  // namespace engine

@@ -14,6 +14,10 @@
 #include <memory>
 #include <optional>
 
+namespace text {
+class PieceDecoder;
+}
+
 namespace engine {
 
 class DictionaryEngine;
@@ -59,6 +63,14 @@ public:
     // code (see firstUnknown()).
     void stream(const QByteArray& bytes, const Sink& sink, std::size_t threads,
                 std::optional<morse::Unknown>& unknown) const;
+    // The same for the pieces of a decoder (one that reads a file, say), with the first unknown
+    // kept in `*unknown` when it is given.
+    void stream(text::PieceDecoder& decoder, const Sink& sink, std::size_t threads,
+                std::optional<morse::Unknown>* unknown) const;
+    // Whether the pass runs as one automaton, the pieces of a file one after another, so that
+    // a decoder reading the file costs no more memory than a few pieces; otherwise the pass
+    // looks at all the bytes first and the decoder should hold them.
+    bool streamsFromFiles() const;
 
     // Whether the dictionary's Morse is in the program's notation, so that the written forms
     // are read and written.
@@ -92,8 +104,9 @@ public:
 private:
     // Reading, the dictionary and the prosigns, without the writing step.
     QString passes(const QString& text) const;
-    void streamChecked(const QByteArray& bytes, const Sink& sink, std::size_t threads,
+    void streamChecked(text::PieceDecoder& decoder, const Sink& sink, std::size_t threads,
                        std::optional<morse::Unknown>* unknown) const;
+    void streamReadingCodes(text::PieceDecoder& decoder, const Sink& sink) const;
 
     std::shared_ptr<const ConversionPlan> dictionary_;
     std::shared_ptr<const ConversionPlan> prosigns_;

@@ -45,7 +45,8 @@ IncrementalConversion::IncrementalConversion(const ConversionPass& pass) {
         Stages stages;
         if (before) stages.push_back(std::make_unique<LineStep>(before, false));
         for (auto& stage : middle) stages.push_back(std::move(stage));
-        if (after) stages.push_back(std::make_unique<LineStep>(after, afterSplits));
+        // The plans' output stays where it is: writing Morse may stand for it.
+        if (after) stages.push_back(std::make_unique<LineStep>(after, afterSplits, true));
         return stages;
     };
     if (!pass.readsBackBetweenPasses()) {
@@ -61,7 +62,7 @@ IncrementalConversion::IncrementalConversion(const ConversionPass& pass) {
                        prosigns = pass.prosignChain()] {
             Stages middle;
             middle.push_back(std::make_unique<ChainStage>(dictionary, read, Limit::OfInput));
-            middle.push_back(std::make_unique<ChainStage>(prosigns, readBack, Limit::OfBoth));
+            middle.push_back(std::make_unique<ChainStage>(prosigns, readBack, Limit::OfBoth, true));
             return around(std::move(middle));
         };
     } else {
@@ -85,6 +86,11 @@ IncrementalConversion::IncrementalConversion(std::shared_ptr<ConversionChain> ch
 IncrementalConversion::~IncrementalConversion() = default;
 IncrementalConversion::IncrementalConversion(IncrementalConversion&&) noexcept = default;
 IncrementalConversion& IncrementalConversion::operator=(IncrementalConversion&&) noexcept = default;
+
+// A step that stands for its input follows the output of the step before wherever it lies now.
+void IncrementalConversion::followInputs() {
+    for (std::size_t k = 1; k < stages_.size(); ++k) stages_[k]->followInput(stages_[k - 1]->output());
+}
 
 const QString& IncrementalConversion::output() const { return wholePass_ ? wholeOutput_ : stages_.back()->output(); }
 
@@ -110,6 +116,7 @@ TextEdit IncrementalConversion::reset(const QString& text) {
         }
         TextEdit edit{0, output().size(), stages.back()->output()};
         stages_ = std::move(stages);
+        followInputs();
         input_ = text;
         lastConverted_ = most;
         return edit;
@@ -146,11 +153,13 @@ TextEdit IncrementalConversion::apply(const TextEdit& edit) {
                 removed = &stage->lastRemoved();
             }
             lastConverted_ = most;
+            followInputs();
             // A step that changed nothing leaves its own position in `change`, which need not
             // lie inside the output.
             return change.isEmpty() ? TextEdit{} : change;
         } catch (...) {
             while (changed > 0) stages_[--changed]->undo();
+            followInputs();
             input_.replace(edit.position, edit.inserted.size(), removedText);
             throw;
         }

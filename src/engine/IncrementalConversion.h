@@ -79,6 +79,7 @@ private:
     using Stages = std::vector<std::unique_ptr<Stage>>;
 
     TextEdit convertWhole(QString input);
+    void followInputs();
 
     std::function<Stages()> makeStages_;
     Stages stages_;

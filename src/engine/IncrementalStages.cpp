@@ -38,6 +38,41 @@ void Stage::undoChange() {
     lastRemoved_.clear();
 }
 
+void Stage::standForInputIfSame(const QString& input) {
+    source_ = sourceBeforeApply_ = nullptr;
+    if (output_ == input) {
+        output_ = QString();
+        source_ = &input;
+    }
+}
+
+void Stage::followEdit(bool same, const QString& input, const TextEdit& edit, QStringView removed) {
+    sourceBeforeApply_ = source_;
+    if (same) {
+        // The input has taken the edit already.
+        source_ = &input;
+        lastRemoved_ = removed.toString();
+        lastChange_ = edit;
+        return;
+    }
+    output_ = input;
+    output_.replace(edit.position, edit.inserted.size(), removed.data(), removed.size());
+    source_ = nullptr;
+}
+
+void Stage::undoApplied() {
+    if (source_ || sourceBeforeApply_) {
+        // The output is the input again, which takes its own edit back.
+        output_ = QString();
+        source_ = sourceBeforeApply_;
+        lastChange_ = {};
+        lastRemoved_.clear();
+    } else {
+        undoChange();
+    }
+    sourceBeforeApply_ = nullptr;
+}
+
 // --- ChainStage ------------------------------------------------------------------------------
 
 struct ChainStage::Rerun {
@@ -47,8 +82,8 @@ struct ChainStage::Rerun {
     qsizetype converted = 0;
 };
 
-ChainStage::ChainStage(std::shared_ptr<ConversionChain> chain, Read read, Limit limit)
-    : chain_(std::move(chain)), read_(std::move(read)), limit_(limit) {
+ChainStage::ChainStage(std::shared_ptr<ConversionChain> chain, Read read, Limit limit, bool sharesInput)
+    : chain_(std::move(chain)), read_(std::move(read)), limit_(limit), sharesInput_(sharesInput) {
     checkpoints_.push_back({});
 }
 
@@ -112,17 +147,28 @@ qsizetype ChainStage::limitFor(qsizetype readLength, qsizetype textLength) const
 void ChainStage::reset(const QString& input, qsizetype textLength) {
     const qsizetype length = limit_ == Limit::OfText ? 0 : readLength(input);
     const qsizetype limit = limitFor(length, textLength);
+    // The output goes into the string a piece at a time, so that it is never held twice.
     CharBuffer out(limit);
+    QString output;
+    const auto takeOut = [&] {
+        if (out.size() > limit - output.size()) throwTooLong();
+        output.append(reinterpret_cast<const QChar*>(out.data()), out.size());
+        out.clear();
+    };
     std::vector<Checkpoint> checkpoints{Checkpoint{}};
     ConversionChain::Cursor cursor(*chain_, chain_->start(), limit);
     for (qsizetype at = 0; at < input.size();) {
         const qsizetype stop = charBoundaryFrom(input, std::min(at + kCheckpointSpacing, input.size()));
         feed(cursor, QStringView(input).sliced(at, stop - at), out);
+        takeOut();
         at = stop;
-        if (at < input.size()) checkpoints.push_back({at, out.size(), pack(cursor.state())});
+        if (at < input.size()) checkpoints.push_back({at, output.size(), pack(cursor.state())});
     }
     cursor.finish(out);
-    output_ = out.view().toString();
+    takeOut();
+    output_ = std::move(output);
+    source_ = sourceBeforeApply_ = nullptr;
+    if (sharesInput_) standForInputIfSame(input);
     checkpoints_ = std::move(checkpoints);
     previous_.clear();
     readLength_ = length;
@@ -182,11 +228,23 @@ TextEdit ChainStage::apply(const QString& input, const TextEdit& edit, QStringVi
     const qsizetype shift = edit.inserted.size() - edit.removed;
     Rerun rerun = convertFrom(input, restart, edit.position + edit.inserted.size(), shift, limit);
     const Checkpoint& from = checkpoints_[restart];
-    const qsizetype oldEnd = rerun.metAt == kToTheEnd ? output_.size() : checkpoints_[rerun.metAt].output;
-    const QStringView old = QStringView(output_).sliced(from.output, oldEnd - from.output);
-    if (output_.size() - old.size() > limit - rerun.output.size()) throwTooLong();
-    TextEdit out = TextEdit::between(old, rerun.output.view());
-    out.position += from.output;
+    const qsizetype oldSize = source_ ? input.size() - shift : output_.size();
+    const qsizetype oldEnd = rerun.metAt == kToTheEnd ? oldSize : checkpoints_[rerun.metAt].output;
+    if (oldSize - (oldEnd - from.output) > limit - rerun.output.size()) throwTooLong();
+    sourceBeforeApply_ = nullptr;
+    if (source_) {
+        // The output stays the input when what the rerun gives is the new input where it goes
+        // (behind the rerun, the old output is the old input).
+        const qsizetype rerunEnd = rerun.metAt == kToTheEnd ? input.size() : oldEnd + shift;
+        const bool same = from.output + rerun.output.size() == rerunEnd &&
+                          rerun.output.view() == QStringView(input).sliced(from.output, rerun.output.size());
+        followEdit(same, input, edit, removed);
+    }
+    TextEdit out = edit;
+    if (!source_) {
+        out = TextEdit::between(QStringView(output_).sliced(from.output, oldEnd - from.output), rerun.output.view());
+        out.position += from.output;
+    }
 
     std::vector<Checkpoint> checkpoints(checkpoints_.begin(), checkpoints_.begin() + std::ptrdiff_t(restart) + 1);
     checkpoints.reserve(checkpoints.size() + rerun.checkpoints.size() +
@@ -200,7 +258,7 @@ TextEdit ChainStage::apply(const QString& input, const TextEdit& edit, QStringVi
             checkpoints.back().output += outputShift;
         }
     }
-    change(out);
+    if (!source_) change(out);
     previous_ = std::exchange(checkpoints_, std::move(checkpoints));
     previousReadLength_ = std::exchange(readLength_, length);
     converted_ = rerun.converted;
@@ -208,11 +266,11 @@ TextEdit ChainStage::apply(const QString& input, const TextEdit& edit, QStringVi
 }
 
 void ChainStage::check(qsizetype textLength) const {
-    if (output_.size() > limitFor(readLength_, textLength)) throwTooLong();
+    if (output().size() > limitFor(readLength_, textLength)) throwTooLong();
 }
 
 void ChainStage::undo() {
-    undoChange();
+    undoApplied();
     checkpoints_ = std::move(previous_);
     previous_.clear();
     readLength_ = previousReadLength_;
@@ -220,8 +278,8 @@ void ChainStage::undo() {
 
 // --- LineStep --------------------------------------------------------------------------------
 
-LineStep::LineStep(morse::LineConversion convert, bool splitsAtSpaces)
-    : convert_(std::move(convert)), splitsAtSpaces_(splitsAtSpaces) {
+LineStep::LineStep(morse::LineConversion convert, bool splitsAtSpaces, bool sharesInput)
+    : convert_(std::move(convert)), splitsAtSpaces_(splitsAtSpaces), sharesInput_(sharesInput) {
     pieces_.push_back({});
 }
 
@@ -254,6 +312,8 @@ QString LineStep::convertRegion(const QString& input, qsizetype from, qsizetype 
 void LineStep::reset(const QString& input, qsizetype) {
     std::vector<Piece> pieces;
     output_ = convertRegion(input, 0, input.size(), pieces);
+    source_ = sourceBeforeApply_ = nullptr;
+    if (sharesInput_) standForInputIfSame(input);
     pieces_ = std::move(pieces);
     pieceAt_ = 0;
     pieceInput_ = 0;
@@ -276,7 +336,7 @@ void LineStep::seek(qsizetype at) {
     }
 }
 
-TextEdit LineStep::apply(const QString& input, const TextEdit& edit, QStringView, qsizetype) {
+TextEdit LineStep::apply(const QString& input, const TextEdit& edit, QStringView removed, qsizetype) {
     // From the piece that holds the edit's start to the one that holds the first character
     // behind it: what lies before and after them ends and starts at a line break or a space
     // that the edit leaves alone.
@@ -295,21 +355,26 @@ TextEdit LineStep::apply(const QString& input, const TextEdit& edit, QStringView
     const qsizetype regionEnd = inEnd + edit.inserted.size() - edit.removed;
     std::vector<Piece> made;
     const QString converted = convertRegion(input, inStart, regionEnd, made);
-    TextEdit out = TextEdit::between(QStringView(output_).sliced(outStart, outEnd - outStart), converted);
-    out.position += outStart;
+    sourceBeforeApply_ = nullptr;
+    if (source_) followEdit(QStringView(converted) == QStringView(input).sliced(inStart, regionEnd - inStart), input, edit, removed);
+    TextEdit out = edit;
+    if (!source_) {
+        out = TextEdit::between(QStringView(output_).sliced(outStart, outEnd - outStart), converted);
+        out.position += outStart;
+    }
 
     replaced_.assign(pieces_.begin() + std::ptrdiff_t(first), pieces_.begin() + std::ptrdiff_t(last) + 1);
     pieces_.erase(pieces_.begin() + std::ptrdiff_t(first), pieces_.begin() + std::ptrdiff_t(last) + 1);
     pieces_.insert(pieces_.begin() + std::ptrdiff_t(first), made.begin(), made.end());
     replacedAt_ = first;
     replacedBy_ = made.size();
-    change(out);
+    if (!source_) change(out);
     converted_ = regionEnd - inStart;
     return out;
 }
 
 void LineStep::undo() {
-    undoChange();
+    undoApplied();
     pieces_.erase(pieces_.begin() + std::ptrdiff_t(replacedAt_),
                   pieces_.begin() + std::ptrdiff_t(replacedAt_ + replacedBy_));
     pieces_.insert(pieces_.begin() + std::ptrdiff_t(replacedAt_), replaced_.begin(), replaced_.end());

@@ -38,7 +38,12 @@ public:
     // is too long now for a text of `textLength` characters.
     virtual void check(qsizetype /*textLength*/) const {}
 
-    const QString& output() const { return output_; }
+    const QString& output() const { return source_ ? *source_ : output_; }
+    // After the step before has changed where its output lies: a step that stands for its
+    // input follows it there.
+    void followInput(const QString& input) {
+        if (source_) source_ = &input;
+    }
     // What the last apply() took out of the output.
     const QString& lastRemoved() const { return lastRemoved_; }
     // How many characters of input the last reset() or apply() converted.
@@ -49,7 +54,20 @@ protected:
     void change(const TextEdit& change);
     void undoChange();
 
+    // For a step that may stand for its input (see LineStep): after a whole conversion, whether
+    // it does now.
+    void standForInputIfSame(const QString& input);
+    // In apply(), when the step stands for its input: `same` tells whether the output is still
+    // the input after `edit`; then `edit` is its change, else the output becomes a text of its
+    // own (the input before the edit). undoApplied() takes either back.
+    void followEdit(bool same, const QString& input, const TextEdit& edit, QStringView removed);
+    void undoApplied();
+
     QString output_;
+    // Set while the output is the input itself (the output of the step before), which then
+    // stands for it; output_ is empty.
+    const QString* source_ = nullptr;
+    const QString* sourceBeforeApply_ = nullptr;  // for undo()
     QString lastRemoved_;
     TextEdit lastChange_;
     qsizetype converted_ = 0;
@@ -71,7 +89,8 @@ public:
     // the text, that of the input as `read` gives it, or the smaller of the two.
     enum class Limit { OfText, OfInput, OfBoth };
 
-    ChainStage(std::shared_ptr<ConversionChain> chain, Read read, Limit limit);
+    // With `sharesInput`, it stands for its input while it converts it to itself (see LineStep).
+    ChainStage(std::shared_ptr<ConversionChain> chain, Read read, Limit limit, bool sharesInput = false);
 
     void reset(const QString& input, qsizetype textLength) override;
     TextEdit apply(const QString& input, const TextEdit& edit, QStringView removed, qsizetype textLength) override;
@@ -100,6 +119,7 @@ private:
     std::shared_ptr<ConversionChain> chain_;
     Read read_;
     Limit limit_;
+    bool sharesInput_;
     std::vector<Checkpoint> checkpoints_;  // by input position; the first is at 0
     std::vector<Checkpoint> previous_;     // before the last apply(), for undo()
     qsizetype readLength_ = 0;             // the length of the input as read_ gives it
@@ -110,9 +130,13 @@ private:
 // touches. With `splitsAtSpaces`, the conversion of a line is that of its pieces between
 // spaces, joined by the spaces, so a long line is kept in pieces of about kPieceLength
 // characters and an edit converts again only the pieces it touches.
+//
+// With `sharesInput`, for a step whose input is the output of the step before (which stays
+// where it is): while every line converts to itself, the step keeps no output of its own but
+// stands for its input (Morse written as it is, in the main, is the same text again).
 class LineStep final : public Stage {
 public:
-    LineStep(morse::LineConversion convert, bool splitsAtSpaces);
+    LineStep(morse::LineConversion convert, bool splitsAtSpaces, bool sharesInput = false);
 
     void reset(const QString& input, qsizetype textLength) override;
     TextEdit apply(const QString& input, const TextEdit& edit, QStringView removed, qsizetype textLength) override;
@@ -135,6 +159,7 @@ private:
 
     morse::LineConversion convert_;
     bool splitsAtSpaces_;
+    bool sharesInput_;
     std::vector<Piece> pieces_;
     // A piece whose start is known, so that edits near the last one find theirs quickly.
     std::size_t pieceAt_ = 0;

@@ -1,6 +1,8 @@
 #include "engine/MorseForms.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace engine {
@@ -347,6 +349,24 @@ qsizetype characterEnd(QStringView text, qsizetype at) {
     return end;
 }
 
+// Where the run of dots, dashes and spaces from `from` ends: four characters at a time, each
+// 16-bit lane compared with the three at once.
+qsizetype plainMorseEnd(const char16_t* p, qsizetype from, qsizetype n) {
+    constexpr std::uint64_t kLow = 0x7FFF'7FFF'7FFF'7FFFu;
+    constexpr std::uint64_t kHigh = 0x8000'8000'8000'8000u;
+    // The high bit of each lane of x that is 0.
+    const auto zeroLanes = [](std::uint64_t x) { return ~(((x & kLow) + kLow) | x | kLow); };
+    qsizetype i = from;
+    for (std::uint64_t four; i + 4 <= n; i += 4) {
+        std::memcpy(&four, p + i, sizeof four);
+        const std::uint64_t matched = zeroLanes(four ^ 0x002E'002E'002E'002Eu) | zeroLanes(four ^ 0x002D'002D'002D'002Du) |
+                                      zeroLanes(four ^ 0x0020'0020'0020'0020u);
+        if (matched != kHigh) break;
+    }
+    while (i < n && (p[i] == kDot || p[i] == kDash || p[i] == u' ')) ++i;
+    return i;
+}
+
 // The writing direction's line: written codes become codes, other characters get their gap.
 void writeOut(QStringView line, QString& out) {
     qsizetype i = 0;
@@ -354,8 +374,7 @@ void writeOut(QStringView line, QString& out) {
     while (i < n) {
         const char16_t c = line[i].unicode();
         if (c == kDot || c == kDash || c == u' ') {
-            qsizetype j = i + 1;
-            while (j < n && (line[j] == kDot || line[j] == kDash || line[j] == u' ')) ++j;
+            const qsizetype j = plainMorseEnd(line.utf16(), i + 1, n);
             out += line.mid(i, j - i);
             i = j;
         } else if (const qsizetype end = writtenCodeEnd(line, i); end >= 0) {
@@ -413,6 +432,11 @@ std::optional<Unknown> firstUnknown(QStringView text, const LineCheck& check) {
 
 // --- LineStream ------------------------------------------------------------------------------
 
+namespace {
+// The beginning of a line held before it is converted up to its last space, when it may be.
+constexpr qsizetype kLongPartial = qsizetype(1) << 16;
+}  // namespace
+
 LineStream::LineStream(LineConversion convert) : convert_(std::move(convert)) {}
 
 void LineStream::setCheck(LineCheck check) { check_ = std::move(check); }
@@ -438,6 +462,7 @@ void LineStream::add(QStringView piece) {
             partial_ += piece.mid(start, i - start);
             convertLine(partial_);
             partial_.clear();
+            spaceFreeUpTo_ = 0;
         }
         output_ += QChar(c);
         // CR LF is one line break.
@@ -447,11 +472,25 @@ void LineStream::add(QStringView piece) {
     }
     if (!piece.isEmpty()) afterCarriageReturn_ = piece.back() == u'\r';
     partial_ += piece.mid(start);
+    if (splitsAtSpaces_ && partial_.size() >= kLongPartial) {
+        // Only what came since the last look can hold a new space.
+        const qsizetype found = QStringView(partial_).sliced(spaceFreeUpTo_).lastIndexOf(u' ');
+        if (found >= 0) {
+            const qsizetype space = spaceFreeUpTo_ + found;
+            convertLine(QStringView(partial_).first(space));
+            output_ += u' ';
+            partial_.remove(0, space + 1);
+            spaceFreeUpTo_ = 0;
+        } else {
+            spaceFreeUpTo_ = partial_.size();
+        }
+    }
 }
 
 void LineStream::finish() {
     convertLine(partial_);
     partial_.clear();
+    spaceFreeUpTo_ = 0;
 }
 
 QString LineStream::take() { return std::exchange(output_, QString()); }
@@ -703,6 +742,141 @@ LineConversion Reading::generalLines() const {
             }
         }
     };
+}
+
+namespace {
+
+// Reads the tokens of a plain line; see Reading::tokens().
+class LineTokens {
+public:
+    LineTokens(QStringView line, const Alphabet& alphabet, std::vector<uint16_t>& tokens)
+        : p_(line.utf16()), n_(line.size()), alphabet_(alphabet), tokens_(tokens) {}
+
+    bool read() {
+        tokens_.clear();
+        bool together = false, separators = false, spacedGap = false;
+        if (!survey(together, separators, spacedGap)) return false;
+        // The way LineParser tells the forms apart.
+        if (together || (separators && !spacedGap)) return readCompact();
+        return !separators && readSpaced();
+    }
+
+private:
+    static bool isElement(char16_t c) { return c == kDot || c == kDash; }
+
+    // False when the line holds anything but elements, spaces and separators.
+    bool survey(bool& together, bool& separators, bool& spacedGap) const {
+        bool afterElement = false;
+        qsizetype gap = 0;        // spaces since the last element or separator
+        bool gapAfterElement = false;
+        for (qsizetype i = 0; i < n_; ++i) {
+            const char16_t c = p_[i];
+            if (isElement(c)) {
+                if (afterElement) together = true;
+                if (gapAfterElement && gap >= 2) spacedGap = true;
+                afterElement = true;
+                gap = 0;
+                gapAfterElement = false;
+            } else if (c == u' ') {
+                if (afterElement) gapAfterElement = true;
+                afterElement = false;
+                ++gap;
+            } else if (isSeparator(c)) {
+                separators = true;
+                afterElement = gapAfterElement = false;
+                gap = 0;
+            } else {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool readCompact() {
+        enum class Before { Nothing, Letter, Separator } before = Before::Nothing;
+        qsizetype gap = 0;
+        for (qsizetype i = 0; i < n_;) {
+            const char16_t c = p_[i];
+            if (c == u' ') {
+                ++gap;
+                ++i;
+            } else if (isSeparator(c)) {
+                tokens_.push_back(Reading::kWordSpaceToken);
+                before = Before::Separator;
+                gap = 0;
+                ++i;
+            } else {
+                if (before == Before::Letter && gap >= 2) tokens_.push_back(Reading::kWordSpaceToken);
+                std::size_t number = 1;
+                const qsizetype start = i;
+                for (; i < n_ && isElement(p_[i]); ++i) number = (number << 1) | (p_[i] == kDash ? 1 : 0);
+                if (!add(i - start, number)) return false;
+                before = Before::Letter;
+                gap = 0;
+            }
+        }
+        return true;
+    }
+
+    bool readSpaced() {
+        qsizetype i = spacesFrom(0);
+        addWordSpaces((i + 2) / 4);
+        while (i < n_) {
+            std::size_t number = 1;
+            qsizetype length = 0;
+            for (;;) {
+                number = (number << 1) | (p_[i] == kDash ? 1 : 0);
+                ++length;
+                ++i;
+                if (i + 1 < n_ && p_[i] == u' ' && p_[i + 1] != u' ') {
+                    ++i;
+                    continue;
+                }
+                break;
+            }
+            const qsizetype gapStart = i;
+            i = spacesFrom(i);
+            if (!add(length, number)) return false;
+            addWordSpaces(i > gapStart ? (i - gapStart - 1) / 4 : 0);
+        }
+        return true;
+    }
+
+    qsizetype spacesFrom(qsizetype i) const {
+        while (i < n_ && p_[i] == u' ') ++i;
+        return i;
+    }
+
+    bool add(qsizetype length, std::size_t number) {
+        if (length > Alphabet::TableLength || !alphabet_.readsNumbered(number)) return false;
+        tokens_.push_back(uint16_t(number));
+        return true;
+    }
+
+    void addWordSpaces(qsizetype count) { tokens_.insert(tokens_.end(), std::size_t(count), Reading::kWordSpaceToken); }
+
+    const char16_t* p_;
+    qsizetype n_;
+    const Alphabet& alphabet_;
+    std::vector<uint16_t>& tokens_;
+};
+
+}  // namespace
+
+bool Reading::tokens(QStringView line, std::vector<uint16_t>& tokens) const {
+    return LineTokens(line, *alphabet_, tokens).read();
+}
+
+void Reading::appendTokenText(uint16_t token, QString& out) {
+    if (token == kWordSpaceToken) {
+        out += kWordSpace;
+        return;
+    }
+    char16_t elements[Alphabet::TableLength];
+    qsizetype length = 0;
+    for (uint16_t rest = token; rest > 1; rest >>= 1) elements[length++] = (rest & 1) ? kDash : kDot;
+    std::reverse(elements, elements + length);
+    appendSpacedCode(QStringView(elements, length), out);
 }
 
 LineCheck Reading::check() const {

@@ -65,12 +65,19 @@ public:
 
     // With a check, the first unknown of the lines passed so far is kept (see firstUnknown()).
     void setCheck(LineCheck check);
+    // For a conversion of a line that is that of its pieces between spaces, joined by the
+    // spaces (Writing::splitsAtSpaces()): a long line is converted up to its last space as it
+    // comes, so that a text of one long line is never held whole.
+    void setSplitsAtSpaces(bool splits) { splitsAtSpaces_ = splits; }
 
     void add(QStringView piece);
     void finish();
     // What has been converted since the last take().
     QString take();
     qsizetype pendingOutput() const { return output_.size(); }
+    // The same without taking it, and dropping it, keeping its room for what follows.
+    QStringView output() const { return output_; }
+    void dropOutput() { output_.resize(0); }
 
     const std::optional<Unknown>& firstUnknown() const { return unknown_; }
 
@@ -84,6 +91,8 @@ private:
     QString output_;
     qsizetype lineNumber_ = 1;
     bool afterCarriageReturn_ = false;
+    bool splitsAtSpaces_ = false;
+    qsizetype spaceFreeUpTo_ = 0;  // partial_ has no space before this
 };
 
 // The codes a dictionary in the program's notation reads: the right sides that are one code
@@ -130,6 +139,16 @@ public:
 
     // The first code no pair reads or character that is not Morse nor a written form the passes read.
     LineCheck check() const;
+
+    // A line of plain Morse (dots, dashes, spaces, "/" and "|") as tokens whose texts together
+    // are what lines() makes of it: a code the dictionary reads stands as its number (a 1,
+    // then a bit for each element, as Alphabet numbers them), a space of the text as
+    // kWordSpaceToken. False for any other line, or one with a code the alphabet does not
+    // read or longer than Alphabet::TableLength; `tokens` is then left unspecified.
+    bool tokens(QStringView line, std::vector<uint16_t>& tokens) const;
+    static constexpr uint16_t kWordSpaceToken = 1;
+    // Appends the text of a token.
+    static void appendTokenText(uint16_t token, QString& out);
 
 private:
     std::shared_ptr<const Alphabet> alphabet_;

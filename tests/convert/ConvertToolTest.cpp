@@ -71,6 +71,12 @@ TEST(ConvertTool, GivesWhatThePassGivesFromAFileOrStandardInput) {
     const QString file = dir.write("in.txt", text.toUtf8());
     const QString morse = likeThePass(text, delivered("RuEnT.dic"), engine::PairDirection::LeftToRight, true);
     const QString compact = engine::morse::compactForm(morse);
+    // The same text as one line, and the Morse in files: read piece by piece.
+    QString oneLine = text;
+    oneLine.replace(u'\n', u' ');
+    const QString oneLineFile = dir.write("one-line.txt", oneLine.toUtf8());
+    const QString morseFile = dir.write("in.morse", morse.toUtf8());
+    const QString compactFile = dir.write("in.compact", compact.toUtf8());
 
     struct Case {
         const char* name;
@@ -87,6 +93,9 @@ TEST(ConvertTool, GivesWhatThePassGivesFromAFileOrStandardInput) {
         {"reverse", {"-r"}, morse.toUtf8(), likeThePass(morse, delivered("RuEnT.dic"), engine::PairDirection::RightToLeft, true)},
         {"reverse, compact", {"-r"}, compact.toUtf8(), likeThePass(compact, delivered("RuEnT.dic"), engine::PairDirection::RightToLeft, true)},
         {"compact", {"--compact", file}, {}, compact},
+        {"one line", {oneLineFile}, {}, likeThePass(oneLine, delivered("RuEnT.dic"), engine::PairDirection::LeftToRight, true)},
+        {"reverse, file", {"-r", morseFile}, {}, likeThePass(morse, delivered("RuEnT.dic"), engine::PairDirection::RightToLeft, true)},
+        {"reverse, compact file", {"-r", compactFile}, {}, likeThePass(compact, delivered("RuEnT.dic"), engine::PairDirection::RightToLeft, true)},
         {"another dictionary", {"--dictionary", delivered("International.dic"), file}, {},
          likeThePass(text, delivered("International.dic"), engine::PairDirection::LeftToRight, true)},
     };

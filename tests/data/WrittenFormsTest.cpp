@@ -245,6 +245,82 @@ TEST(WrittenForms, PlainLinesReadAsTheGeneralReaderReadsThem) {
     }
 }
 
+// The tokens of a line stand for what the reading makes of it; the lines of plain Morse people
+// write, compact with separators or spaced, are read as tokens.
+TEST(WrittenForms, TokensOfALineAreItsReading) {
+    engine::DictionaryEngine engine;
+    engine.clear();
+    ASSERT_EQ(engine.load(shippedDataFile("International.dic")), std::nullopt);
+    const engine::morse::Reading reading(engine::morse::Alphabet::of(engine.rightSides, engine.pairCount), {});
+    const engine::morse::LineConversion lines = reading.lines();
+    std::vector<uint16_t> tokens;
+    const auto tokenText = [&] {
+        QString text;
+        for (const uint16_t token : tokens) engine::morse::Reading::appendTokenText(token, text);
+        return text;
+    };
+    for (const QString& line : {QStringLiteral(".... .. / - .... . .-. ."), QStringLiteral(" .- | -...  -.-. "),
+                               QStringLiteral(". -   - . . .       . "), QStringLiteral("      .-  ")}) {
+        ASSERT_TRUE(reading.tokens(line, tokens)) << line.toStdString();
+        QString read;
+        lines(line, read);
+        EXPECT_EQ(tokenText(), read) << line.toStdString();
+    }
+    for (const QString& line : {QStringLiteral(".-.-.-.-.-.-.- .-"), QStringLiteral("...---... A"), QStringLiteral("<·–>")}) {
+        EXPECT_FALSE(reading.tokens(line, tokens)) << line.toStdString();  // too long, not Morse, written code
+    }
+    Generator g(5);
+    int read = 0;
+    for (int i = 0; i < 4000; ++i) {
+        const QString line = g.word(i % 2 ? QStringLiteral(".-.- .-  /|") : QStringLiteral(". - . -   /"), 0, 40);
+        if (!reading.tokens(line, tokens)) continue;
+        ++read;
+        QString expected;
+        lines(line, expected);
+        ASSERT_EQ(tokenText(), expected) << '"' << line.toStdString() << '"';
+    }
+    EXPECT_GT(read, 1000);
+}
+
+// Reading a file in pieces gives what the whole text gives, prosigns of several codes (which
+// the dictionary's scans wait inside) and lines of every kind among them.
+TEST(WrittenForms, AStreamedReadingGivesWhatTheWholeTextGives) {
+    const ShippedPass international("International.dic");
+    const engine::ConversionPass pass = international.pass(engine::PairDirection::RightToLeft);
+    Generator g(3);
+    QString morse;
+    const QStringList words = {"... --- ...", ".-.-.", "...-.-", "-.-.-- ..--..", "<·–·–·>", "-.-. --.-", "..-.-.-.-.-.-.",
+                               ". - . - .", "#", "·–", "SK"};
+    for (int i = 0; i < 40000; ++i) {
+        morse += words[g.number(0, int(words.size()) - 1)];
+        const int gap = g.number(0, 9);
+        morse += gap == 0 ? QStringLiteral(" / ") : gap == 1 ? QStringLiteral("\r\n") : gap == 2 ? QStringLiteral("\n") : QString(gap - 2, u' ');
+    }
+    QString streamed;
+    pass.stream(morse.toUtf8(), [&](QStringView piece) { streamed += piece; });
+    EXPECT_TRUE(streamed == pass.run(morse));
+}
+
+// Writing Morse, a line too long to hold whole is written in pieces between its spaces.
+TEST(WrittenForms, ALongLineIsWrittenInPiecesAsTheWholeLineIs) {
+    const engine::morse::Writing writing;
+    QString line;
+    Generator g(9);
+    while (line.size() < 300000) line += g.word(QStringLiteral(".- <·–>#\u0301"), 0, 6);
+    line += QString(100000, u'.');  // and a long end without a space
+    engine::morse::LineStream stream(writing.lines());
+    stream.setSplitsAtSpaces(true);
+    QString pieced;
+    for (qsizetype at = 0; at < line.size(); at += 4096) {
+        stream.add(QStringView(line).mid(at, 4096));
+        pieced += stream.take();
+    }
+    EXPECT_GT(pieced.size(), 200000) << "written before the line ended";
+    stream.finish();
+    pieced += stream.take();
+    EXPECT_TRUE(pieced == writing.text(line));
+}
+
 // A pane that wraps at spaces wraps Morse at word gaps only, and reads the same.
 TEST(WrittenForms, OnlyWordGapsStayBreakableSpaces) {
     const ShippedPass pass("International.dic");

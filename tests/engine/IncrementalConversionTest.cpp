@@ -239,6 +239,35 @@ TEST(IncrementalConversion, EditsWithTheDeliveredDictionaries) {
     }
 }
 
+// Morse written as the plans give it: the prosign pass and the writing step stand for the
+// output before them until an edit brings in what they change, and each edit still gives what
+// the whole pass gives.
+TEST(IncrementalConversion, StepsThatLeaveTheirInputAsItIsFollowEveryEdit) {
+    const ShippedPass shipped(QStringLiteral("International.dic"));
+    engine::ConversionPass pass = shipped.pass(engine::PairDirection::LeftToRight);
+    pass.setReadBackBetweenPasses(pane::readBack);
+    QString text;
+    for (int i = 0; i < 3000; ++i) text += i % 7 ? QStringLiteral("sos ") : QStringLiteral("cq de\n");
+    const std::vector<std::vector<engine::TextEdit>> runs = {
+        // plain Morse, written as it is; a character with no code gets its gap; back to plain
+        // Morse; a no-break space that the read-back makes a space; a prosign
+        {{10, 0, "e"}, {10, 1, {}}, {20, 0, "#"}, {21, 0, "e#"}, {20, 3, {}}, {5000, 4, "\u00A0"}, {0, 0, "<sk> s"}},
+        {{0, 0, "<sk> s"}, {3, 0, "e"}, {40, 0, "#"}},
+    };
+    for (const std::vector<engine::TextEdit>& edits : runs) {
+        engine::IncrementalConversion live(pass);
+        live.reset(text);
+        ASSERT_EQ(live.output(), pass.run(text));
+        for (const engine::TextEdit& edit : edits) {
+            SCOPED_TRACE(edit.inserted.toStdString() + " at " + std::to_string(edit.position));
+            QString patched = live.output();
+            live.apply(edit).applyTo(patched);
+            EXPECT_TRUE(sameText(live.output(), pass.run(live.input())));
+            EXPECT_TRUE(sameText(patched, live.output()));
+        }
+    }
+}
+
 // A read-back that gives more or fewer characters than it reads cannot be followed piece by
 // piece: the whole pass runs on every edit, with the same result.
 TEST(IncrementalConversion, AReadBackThatChangesTheLengthRunsTheWholePass) {

@@ -6,6 +6,7 @@
 #include "sound/SoundExport.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
 #include <sys/resource.h>
@@ -61,20 +62,22 @@ TEST_F(MainWindowTest, ReadersThatMeetMoreThanMemoryHoldsSayWhyAndKeepTheTypedTe
     }
 }
 
-// Its input read into 400 MB of address space: 300 MB of text, from a file and from standard
-// input, is Out of string space and exit status 1, not an abort.
+// 300 MB of text in 400 MB of address space: a file, also one on standard input, is read piece
+// by piece and converted; through a pipe, read whole, 450 MB are Out of string space and exit
+// status 1, not an abort.
 TEST(ConverterUnderLimit, AnInputThatDoesNotFitIsOutOfStringSpace) {
     if (kAddressSanitizer) GTEST_SKIP() << "AddressSanitizer reserves more address space than any limit allows";
     testing_support::TempDir dir;
     const QString input = dir.file("big.txt");
+    const QByteArray block(1 << 20, '\n');  // lines the pass leaves as they are: a short result
     {
         QFile file(input);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        const QByteArray block(1 << 20, 'a');
         for (int i = 0; i < 300; ++i) ASSERT_EQ(file.write(block), block.size());
     }
-    for (const bool fromStandardInput : {false, true}) {
-        SCOPED_TRACE(fromStandardInput ? "standard input" : "file");
+    enum class From { File, StandardInputFile, Pipe };
+    for (const From from : {From::File, From::StandardInputFile, From::Pipe}) {
+        SCOPED_TRACE(from == From::File ? "file" : from == From::Pipe ? "pipe" : "standard input");
         QProcess converter;
         converter.setChildProcessModifier([] {
             const rlimit limit{rlim_t(400) << 20, rlim_t(400) << 20};
@@ -82,15 +85,32 @@ TEST(ConverterUnderLimit, AnInputThatDoesNotFitIsOutOfStringSpace) {
         });
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("MALLOC_ARENA_MAX", "1");
+        environment.insert("TMPDIR", dir.path());  // where the result waits
         converter.setProcessEnvironment(environment);
-        converter.setStandardOutputFile(QProcess::nullDevice());
-        if (fromStandardInput) converter.setStandardInputFile(input);
-        converter.start(QStringLiteral(CONVERTER), fromStandardInput ? QStringList{} : QStringList{input});
-        ASSERT_TRUE(converter.waitForFinished(120000));
+        const QString output = dir.file("out.txt");
+        converter.setStandardOutputFile(output);
+        if (from == From::StandardInputFile) converter.setStandardInputFile(input);
+        converter.start(QStringLiteral(CONVERTER), from == From::File ? QStringList{input} : QStringList{});
+        if (from == From::Pipe) {
+            ASSERT_TRUE(converter.waitForStarted());
+            for (int i = 0; i < 450 && converter.state() == QProcess::Running; ++i) {
+                converter.write(block);
+                while (converter.bytesToWrite() > 0 && converter.waitForBytesWritten(60000)) {
+                }
+            }
+            converter.closeWriteChannel();
+        }
+        // Through a pipe, it may have stopped before all was written.
+        ASSERT_TRUE(converter.state() == QProcess::NotRunning || converter.waitForFinished(120000));
         const QString said = QString::fromLocal8Bit(converter.readAllStandardError());
         EXPECT_EQ(converter.exitStatus(), QProcess::NormalExit) << said.toStdString();
-        EXPECT_EQ(converter.exitCode(), 1) << said.toStdString();
-        EXPECT_TRUE(said.contains((fromStandardInput ? "standard input" : input) + ": Out of string space"))
-            << said.toStdString();
+        if (from == From::Pipe) {
+            EXPECT_EQ(converter.exitCode(), 1) << said.toStdString();
+            EXPECT_TRUE(said.contains("standard input: Out of string space")) << said.toStdString();
+            EXPECT_EQ(QFileInfo(output).size(), 0);
+        } else {
+            EXPECT_EQ(converter.exitCode(), 0) << said.toStdString();
+            EXPECT_EQ(QFileInfo(output).size(), 300 << 20);
+        }
     }
 }

@@ -27,6 +27,28 @@ bool mayChange(const QString& text) {
     return false;
 }
 
+bool isAscii(const QString& text) {
+    const char16_t* chars = QStringView(text).utf16();
+    const qsizetype length = text.size();
+    qsizetype i = 0;
+    for (uint64_t four; i + 4 <= length; i += 4) {
+        std::memcpy(&four, chars + i, sizeof four);
+        if (four & 0xFF80'FF80'FF80'FF80u) return false;
+    }
+    for (; i < length; ++i) {
+        if (chars[i] >= 0x80) return false;
+    }
+    return true;
+}
+
+// Plain ASCII needs no case tables: a to z become A to Z, as toUpper turns them.
+QString upperCasedAscii(QString&& text) {
+    for (QChar& c : text) {
+        if (c >= u'a' && c <= u'z') c = QChar(char16_t(c.unicode() - (u'a' - u'A')));
+    }
+    return std::move(text);
+}
+
 // A surrogate that is not half of a pair.
 bool isLoneSurrogate(const QString& text, qsizetype at) {
     const QChar c = text[at];
@@ -56,10 +78,15 @@ QString upperCasedAroundLoneSurrogates(const QString& text) {
 
 }  // namespace
 
-QString upperCased(const QString& text) { return mayChange(text) ? upperCasedAroundLoneSurrogates(text) : text; }
+QString upperCased(const QString& text) {
+    if (!mayChange(text)) return text;
+    if (isAscii(text)) return upperCasedAscii(QString(text));
+    return upperCasedAroundLoneSurrogates(text);
+}
 
 QString upperCased(QString&& text) {
     if (!mayChange(text)) return std::move(text);
+    if (isAscii(text)) return upperCasedAscii(std::move(text));
     for (qsizetype at = 0; at < text.size(); ++at) {
         if (isLoneSurrogate(text, at)) return upperCasedAroundLoneSurrogates(text);
     }
