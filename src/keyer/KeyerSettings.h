@@ -13,6 +13,11 @@ struct KeyerSettings {
     IambicMode iambicMode = IambicMode::A;
     bool followSpeed = true;
     QString straightKeyKey;  // the name of a key of the user's own that keys the straight key
+    bool dotMemory = true;
+    bool dashMemory = true;
+    bool typeahead = true;
+    bool paddlesSwapped = false;
+    int weight = 50;  // percent, 25 to 75
 
     // What the store holds; a value missing or not one of those written gives the default.
     static KeyerSettings read(const SettingsStore& store);

@@ -14,11 +14,22 @@ inline const QString StraightKey = QStringLiteral("straight");
 inline const QString Paddles = QStringLiteral("paddles");
 inline const QString DefaultKeyInput = StraightKey;
 
-// The iambic mode of the paddles: "A" or "B".
+// How the paddles key: iambic "A" or "B", "Ultimatic", "SingleLever" or "Bug".
 inline const QString IambicMode = QStringLiteral("IambicMode");
 inline const QString ModeA = QStringLiteral("A");
 inline const QString ModeB = QStringLiteral("B");
+inline const QString ModeUltimatic = QStringLiteral("Ultimatic");
+inline const QString ModeSingleLever = QStringLiteral("SingleLever");
+inline const QString ModeBug = QStringLiteral("Bug");
 inline const QString DefaultIambicMode = ModeA;
+// The paddles' memories and typeahead, "1" on (the default) or "0" off; the paddles swapped,
+// "1" or "0" (the default); the weight in percent, a whole number from 25 to 75 (50 the default).
+inline const QString DotMemory = QStringLiteral("DotMemory");
+inline const QString DashMemory = QStringLiteral("DashMemory");
+inline const QString Typeahead = QStringLiteral("Typeahead");
+inline const QString SwapPaddles = QStringLiteral("SwapPaddles");
+inline const QString KeyerWeight = QStringLiteral("KeyerWeight");
+inline const QString DefaultKeyerWeight = QStringLiteral("50");
 
 // Whether the straight key follows the operator's speed: "1" on, "0" off.
 inline const QString FollowSpeed = QStringLiteral("FollowSpeed");

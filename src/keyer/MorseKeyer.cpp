@@ -17,6 +17,18 @@ void MorseKeyer::setInput(KeyInput input, KeyTime now) {
     classifier_.setSpeedFollowing(following_ && input_ == KeyInput::StraightKey);
 }
 
+void MorseKeyer::setPaddlesSwapped(bool swapped, KeyTime now) {
+    if (swapped == swapped_) return;
+    // A paddle held now would come up as the other one.
+    if (input_ == KeyInput::Paddles) stop(now);
+    swapped_ = swapped;
+}
+
+Paddle MorseKeyer::wired(Paddle paddle) const {
+    if (!swapped_) return paddle;
+    return paddle == Paddle::Dot ? Paddle::Dash : Paddle::Dot;
+}
+
 void MorseKeyer::setSpeed(double wpm) {
     classifier_.setSpeed(wpm);
     applySpeedToPaddles();
@@ -59,14 +71,14 @@ void MorseKeyer::withdrawKey(KeyTime at) {
 
 void MorseKeyer::pressPaddle(Paddle paddle, KeyTime at) {
     if (input_ != KeyInput::Paddles) return;
-    paddles_.press(paddle, at);
+    paddles_.press(wired(paddle), at);
     feedPaddleTransitions();
     classifier_.advance(at);
 }
 
 void MorseKeyer::releasePaddle(Paddle paddle, KeyTime at) {
     if (input_ != KeyInput::Paddles) return;
-    paddles_.release(paddle, at);
+    paddles_.release(wired(paddle), at);
     feedPaddleTransitions();
     classifier_.advance(at);
 }

@@ -34,6 +34,17 @@ public:
     KeyInput input() const { return input_; }
     void setIambicMode(IambicMode mode) { paddles_.setMode(mode); }
     IambicMode iambicMode() const { return paddles_.mode(); }
+    // How the paddles key besides their mode (see IambicPaddles).
+    void setWeight(int percent) { paddles_.setWeight(percent); }
+    int weight() const { return paddles_.weight(); }
+    void setMemory(Paddle paddle, bool on) { paddles_.setMemory(paddle, on); }
+    bool memory(Paddle paddle) const { return paddles_.memory(paddle); }
+    void setTypeahead(bool on) { paddles_.setTypeahead(on); }
+    bool typeahead() const { return paddles_.typeahead(); }
+    // The left paddle dashes and the right one dots: every paddle event is taken as the other
+    // paddle's. Changing it lets both paddles go (as stop() does).
+    void setPaddlesSwapped(bool swapped, KeyTime now);
+    bool paddlesSwapped() const { return swapped_; }
     // The speed box's speed; see TimingClassifier::setSpeed for how it meets speed following.
     void setSpeed(double wpm);
     void setSpeedFollowing(bool on);
@@ -85,9 +96,11 @@ private:
     KeyTime clamped(KeyTime at);
     void feedPaddleTransitions();
     void applySpeedToPaddles();
+    Paddle wired(Paddle paddle) const;
 
     KeyInput input_ = KeyInput::StraightKey;
     bool following_ = true;
+    bool swapped_ = false;
     TimingClassifier classifier_;
     IambicPaddles paddles_;
     std::vector<KeyTransition> transitions_;

@@ -17,7 +17,7 @@ constexpr auto C = TextProperty::Caption;
 constexpr auto T = TextProperty::ToolTip;
 constexpr auto N = TextProperty::Name;
 
-constexpr std::array<MainWindowText, 82> kTexts = {{
+constexpr std::array<MainWindowText, 95> kTexts = {{
     {"lblDic", C, "lblDic"},
     {"", C, "Title"},
     {"cmdDic", T, "cmdDic"},
@@ -96,8 +96,21 @@ constexpr std::array<MainWindowText, 82> kTexts = {{
     {"mnuKeyPaddles", C, "mnuKeyPaddles"},
     {"mnuIambicA", C, "mnuIambicA"},
     {"mnuIambicB", C, "mnuIambicB"},
+    {"mnuUltimatic", C, "mnuUltimatic"},
+    {"mnuSingleLever", C, "mnuSingleLever"},
+    {"mnuBugKey", C, "mnuBugKey"},
+    {"mnuKeyerOptions", C, "mnuKeyerOptions"},
     {"mnuFollowSpeed", C, "mnuFollowSpeed"},
     {"mnuKeyPick", C, "mnuKeyPick"},
+    {"mnuKeyInput", C, "mnuKeyInput"},
+    {"mnuKeyInputWindow", C, "mnuKeyInputWindow"},
+    {"mnuKeyInputSerial", C, "mnuKeyInputSerial"},
+    {"mnuKeyInputMidi", C, "mnuKeyInputMidi"},
+    {"mnuDotPaddleKey", C, "mnuDotPaddleKey"},
+    {"mnuDashPaddleKey", C, "mnuDashPaddleKey"},
+    {"mnuKeyInputSettings", C, "mnuKeyInputSettings"},
+    {"mnuKeyOut", C, "mnuKeyOut"},
+    {"mnuKeyOutSettings", C, "mnuKeyOutSettings"},
     {"mnuKeyTiming", C, "mnuKeyTiming"},
     {"mnuFileOpenRecording", C, "mnuFileOpenRecording"},
 }};

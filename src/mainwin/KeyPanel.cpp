@@ -10,8 +10,14 @@
 #include "platform/ui/WindowHost.h"
 
 #include "keyer/KeyerSettings.h"
+#include "keyer/inputs/KeyInputMenu.h"
+#include "keyer/options/KeyerOptionsDialog.h"
+#include "keyer/inputs/KeyInputMenu.h"
+#include "keyer/options/KeyerOptionsDialog.h"
 #include "mainwin/KeyPickDialog.h"
 #include "keyer/SpeedText.h"
+#include "sound/MarkTimes.h"
+#include "sound/MorsePlayer.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/PaneText.h"
 #include "practice/ManualKeyTiming.h"
@@ -24,6 +30,7 @@
 #include <QKeySequence>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -133,6 +140,25 @@ void KeyPanel::createMenu() {
     auto* modes = new QActionGroup(menu_);
     choice(iambicAAction_, "mnuIambicA", QStringLiteral("Ямбический режим &A"), modes);
     choice(iambicBAction_, "mnuIambicB", QStringLiteral("Ямбический режим &B"), modes);
+    // The paddles' other modes and options (src/keyer); each mode action carries its mode.
+    QAction* more[3] = {};
+    choice(more[0], "mnuUltimatic", QStringLiteral("Режим &Ultimatic"), modes);
+    choice(more[1], "mnuSingleLever", QStringLiteral("&Однорычажный манипулятор"), modes);
+    choice(more[2], "mnuBugKey", QStringLiteral("По&луавтомат"), modes);
+    for (const keyer::IambicMode mode : {keyer::IambicMode::A, keyer::IambicMode::B, keyer::IambicMode::Ultimatic,
+                                         keyer::IambicMode::SingleLever, keyer::IambicMode::Bug}) {
+        modes->actions().at(int(mode))->setData(int(mode));
+    }
+    QAction* keyerOptions = menu_->addAction(QStringLiteral("&Настройки манипулятора..."));
+    keyerOptions->setObjectName(QStringLiteral("mnuKeyerOptions"));
+    connect(keyerOptions, &QAction::triggered, this, [this] {
+        releaseAllHolds();
+        if (KeyerOptionsDialog(host_).exec() != QDialog::Accepted) return;
+        const keyer::KeyerSettings stored = keyer::KeyerSettings::read(host_.settings());
+        stored.applyTo(keyer_, keyNow());
+        showKeyerChoices(stored);
+        takeKeyerOutput();
+    });
     menu_->addSeparator();
     choice(followSpeedAction_, "mnuFollowSpeed", QStringLiteral("&Следовать за моей скоростью"), nullptr);
     menu_->addSeparator();
@@ -140,6 +166,13 @@ void KeyPanel::createMenu() {
     pickAction_->setObjectName(QStringLiteral("mnuKeyPick"));
     connect(pickAction_, &QAction::triggered, this, &KeyPanel::pickKeyingKey);
     timing_ = new ManualKeyTiming(host_, menu_);  // View > Manual Key > Timing: the last words keyed
+    // Keys outside the window (src/keyer/inputs) key while the key is on, whatever has the focus;
+    // what the key keys may key a transmitter too (the window shows that it does).
+    inputs_ = new keyer::KeyInputMenu(host_, menu_, [this] { return keyNow(); });
+    connect(inputs_, &keyer::KeyInputMenu::contact, this, [this](keyer::KeyContact contact, bool down) {
+        if (running_) holdKey(KeyPart(int(contact)), true, down);
+    });
+    inputs_->watchKeyboardOn(controls_.key);
 
     const keyer::KeyerSettings stored = keyer::KeyerSettings::read(host_.settings());
     stored.applyTo(keyer_, keyNow());
@@ -206,18 +239,19 @@ void KeyPanel::pickKeyingKey() {
 void KeyPanel::showKeyerChoices(const keyer::KeyerSettings& choices) {
     const bool paddles = choices.input == keyer::KeyInput::Paddles;
     (paddles ? paddlesAction_ : straightKeyAction_)->setChecked(true);
-    (choices.iambicMode == keyer::IambicMode::B ? iambicBAction_ : iambicAAction_)->setChecked(true);
     followSpeedAction_->setChecked(choices.followSpeed);
     // The paddles send at the set speed; only the straight key follows the operator's.
-    iambicAAction_->setEnabled(paddles);
-    iambicBAction_->setEnabled(paddles);
+    for (QAction* mode : iambicAAction_->actionGroup()->actions()) {
+        mode->setChecked(mode->data().toInt() == int(choices.iambicMode));
+        mode->setEnabled(paddles);
+    }
     followSpeedAction_->setEnabled(!paddles);
 }
 
 void KeyPanel::keyerChoiceMade() {
-    keyer::KeyerSettings choices;
+    keyer::KeyerSettings choices = keyer::KeyerSettings::read(host_.settings());  // with the options dialog's
     choices.input = paddlesAction_->isChecked() ? keyer::KeyInput::Paddles : keyer::KeyInput::StraightKey;
-    choices.iambicMode = iambicBAction_->isChecked() ? keyer::IambicMode::B : keyer::IambicMode::A;
+    choices.iambicMode = keyer::IambicMode(iambicAAction_->actionGroup()->checkedAction()->data().toInt());
     choices.followSpeed = followSpeedAction_->isChecked();
     choices.straightKeyKey = keyName(straightKeyKey_);
     releaseAllHolds();

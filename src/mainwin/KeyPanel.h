@@ -27,6 +27,7 @@ namespace ui {
 class WindowHost;
 }
 namespace keyer {
+class KeyInputMenu;
 struct KeyerSettings;
 }
 
@@ -58,6 +59,8 @@ public:
     QMenu* menu() const { return menu_; }
     const keyer::MorseKeyer& keyer() const { return keyer_; }
     bool isOn() const { return running_; }
+    // The keys outside the window (serial, MIDI) and keying a transmitter out.
+    keyer::KeyInputMenu* inputs() const { return inputs_; }
 
     int scrollSpeed() const;  // the speed the speed scroll bar shows
     // The stored speed into the box, as at start-up.
@@ -144,7 +147,8 @@ private:
     QString reportedWhileKeying_;  // the problem of the pass last shown while the key was on
 
     QMenu* menu_ = nullptr;
-    class ManualKeyTiming* timing_ = nullptr;  // the key's marks and gaps, for their timing picture
+    class ManualKeyTiming* timing_ = nullptr;
+    keyer::KeyInputMenu* inputs_ = nullptr;  // keys outside the window, keying out  // the key's marks and gaps, for their timing picture
     QAction* onAction_ = nullptr;
     QAction* straightKeyAction_ = nullptr;
     QAction* paddlesAction_ = nullptr;

@@ -6,6 +6,7 @@
 #include "platform/ui/PaneText.h"
 
 #include "dictionaries/DictionaryManager.h"
+#include "keyer/inputs/KeyInputMenu.h"
 #include "listening/ListeningCommand.h"
 #include "localization/LanguageDialog.h"
 #include "platform/ui/BusyCursor.h"
@@ -101,10 +102,14 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
     createTimers();
     applyPictures();
     viewMenu_->addMenu(keyPanel_->menu());
-    createSignalStrip();
     recordingReader_ = std::make_unique<RecordingReader>(*this, static_cast<DocumentDoor&>(*fileCommands_), statusBar(),
-                                                         fileCommands_->dialogFolder(), signalStrip_);
+                                                         fileCommands_->dialogFolder(), panes_->morsePane()->parentWidget());
     fileMenu_->insertAction(saveAction_, recordingReader_->command());
+    signalStrip_ = recordingReader_->signalStrip();
+    connect(signalStrip_, &spectrum::SignalStrip::shownChanged, this, [this](bool shown) {
+        layOutPanes();
+        if (!shown) panes_->morsePane()->setFocus();
+    });
     createListening();
     connectDialogCommands();
     recovery_ = std::make_unique<Recovery>(*this, static_cast<Recovery::Window&>(*this));
@@ -125,15 +130,6 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
 }
 
 MainWindow::~MainWindow() = default;
-
-// The signal strip above the Morse pane while a recording is read (see RecordingReader).
-void MainWindow::createSignalStrip() {
-    signalStrip_ = new spectrum::SignalStrip(panes_->morsePane()->parentWidget());
-    connect(signalStrip_, &spectrum::SignalStrip::shownChanged, this, [this](bool shown) {
-        layOutPanes();
-        if (!shown) panes_->morsePane()->setFocus();
-    });
-}
 
 // Sound > Listen: its command in the Sound menu and its button on the strip; it writes into the
 // Morse pane of a new document, as File > Open Recording does.
@@ -412,6 +408,17 @@ void MainWindow::createSound() {
     menuBar()->insertMenu(helpMenu_->menuAction(), sound.menu);
     connect(keyPanel_->controls().enable, &QCheckBox::toggled, playback_.get(), &Playback::keySwitched);
     connect(keyPanel_.get(), &KeyPanel::keyToneChanged, playback_.get(), &Playback::keyTone);
+    // What the key keys and what plays may key a transmitter too, told in the menu bar's corner
+    // while it does.
+    keyer::KeyInputMenu* keyingOut = keyPanel_->inputs();
+    menuBar()->setCornerWidget(keyingOut->keyingOutIndicator(), Qt::TopRightCorner);
+    connect(keyPanel_.get(), &KeyPanel::keyToneChanged, keyingOut, &keyer::KeyInputMenu::keyTransmitter);
+    connect(playback_.get(), &Playback::playingStateChanged, keyingOut, [this, keyingOut](sound::MorsePlayer::State state) {
+        using State = sound::MorsePlayer::State;
+        if (state == State::Stopped) keyingOut->keyOutStopped();
+        else if (state == State::Paused || keyingOut->keyingOutPlaying()) keyingOut->keyOutPaused(state == State::Paused);
+        else keyingOut->keyOutPlaying(playback_->playedMarks());
+    });
     layOutStrip();
 }
 

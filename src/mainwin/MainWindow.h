@@ -122,7 +122,6 @@ private:
     void createMenus();
     void orderTabAsShown();
     void createSound();
-    void createSignalStrip();
     void createListening();
     void createTimers();
     void applyPictures();

@@ -1,5 +1,7 @@
 #include "mainwin/Playback.h"
 
+#include "sound/MarkTimes.h"
+
 #include "mainwin/PlayedPanes.h"
 #include "platform/ErrorInfo.h"
 #include "platform/ui/FileMessages.h"
@@ -130,6 +132,7 @@ void Playback::connectControls() {
     connect(controls_.exportSound, &QAction::triggered, this, &Playback::exportSound);
 
     connect(player_.get(), &sound::MorsePlayer::stateChanged, this, &Playback::playerStateChanged);
+    connect(player_.get(), &sound::MorsePlayer::stateChanged, this, &Playback::playingStateChanged);
     connect(player_.get(), &sound::MorsePlayer::characterSounding, this, &Playback::showSounding);
     connect(player_.get(), &sound::MorsePlayer::finished, this, [this] { endPlaying(true); });
     connect(player_.get(), &sound::MorsePlayer::errorOccurred, this, &Playback::playerFailed);
@@ -455,4 +458,11 @@ void Playback::exportSound() {
     const sound::SoundExportResult result = runExportJob(morse, *chosen);
     if (result.ok || result.cancelled) return;
     host_.services().messages->inform(host_.window(), textOf("ExportFailed") + u'\n' + (result.problem ? ui::fileProblemText(host_, result.problem) : result.error), ui::MsgIcon::Warning);
+}
+
+std::function<std::optional<keyer::KeyTransition>()> Playback::playedMarks() const {
+    if (!played_) return [] { return std::optional<keyer::KeyTransition>(); };
+    auto marks = std::make_shared<sound::MarkTimes>(played_->morse, player_->settings(), played_->from, played_->to,
+                                                    played_->form);
+    return [marks] { return marks->next(); };
 }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "keyer/KeyTime.h"
 #include "sound/AudioOutput.h"
 #include "sound/MorseNotation.h"
+#include "sound/MorsePlayer.h"
 
 #include <QObject>
 #include <QTextCursor>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -56,6 +59,12 @@ public:
     void keySwitched(bool on);
     // The manual key went down (true) or up: the sidetone follows it.
     void keyTone(bool down);
+    // The marks of what plays, one move of the key after another from its start (nothing
+    // when nothing plays), to key a transmitter in step with the sound.
+    std::function<std::optional<keyer::KeyTransition>()> playedMarks() const;
+
+signals:
+    void playingStateChanged(sound::MorsePlayer::State state);
 
 private:
     struct PlayedMorse;

@@ -23,9 +23,9 @@
 #include <new>
 
 RecordingReader::RecordingReader(ui::WindowHost& host, DocumentDoor& documents, QStatusBar* statusBar, QString& dialogFolder,
-                                 spectrum::SignalStrip* signalStrip)
+                                 QWidget* stripParent)
     : QObject(host.window()), host_(host), documents_(documents), statusBar_(statusBar), dialogFolder_(dialogFolder),
-      signalStrip_(signalStrip) {
+      signalStrip_(new spectrum::SignalStrip(stripParent)) {
     setObjectName(QStringLiteral("recordingReader"));
     command_ = new QAction(QStringLiteral("Открыть &запись..."), host.window());
     command_->setObjectName(QStringLiteral("mnuFileOpenRecording"));

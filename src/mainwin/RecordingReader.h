@@ -7,6 +7,7 @@
 
 class QAction;
 class QStatusBar;
+class QWidget;
 namespace ui {
 class WindowHost;
 }
@@ -20,16 +21,18 @@ class SignalStrip;
 
 // File > Open Recording: the Morse code of a sound file read into the Morse pane, as a new
 // document; the text pane follows by the pass. A long recording is read with its progress
-// shown, and can be cancelled. The signal is shown on `signalStrip` as it is read; a tone
+// shown, and can be cancelled. The signal is shown on the signal strip as it is read; a tone
 // clicked on the strip reads the recording shown again, through the filter around that tone.
 class RecordingReader : public QObject {
     Q_OBJECT
 public:
     // `dialogFolder` is the folder the file dialogs start in, shared with File > Open.
+    // The signal strip is made in `stripParent`, where the window lays it out.
     RecordingReader(ui::WindowHost& host, DocumentDoor& documents, QStatusBar* statusBar, QString& dialogFolder,
-                    spectrum::SignalStrip* signalStrip);
+                    QWidget* stripParent);
 
     QAction* command() const { return command_; }
+    spectrum::SignalStrip* signalStrip() const { return signalStrip_; }
     void openRecording(const QString& path);
 
 private:

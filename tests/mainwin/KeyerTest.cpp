@@ -7,17 +7,25 @@
 
 #include "keyer/KeyerSettingsKeys.h"
 #include "mainwin/PanePair.h"
+#include "keyer/FakeKeyDevices.h"
+#include "keyer/inputs/KeyInputMenu.h"
+#include "keyer/options/KeyerOptionsDialog.h"
 #include "platform/settings/SettingsStore.h"
 #include "support/ModalScript.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QKeyEvent>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
 #include <QTextCursor>
 
 using window_keying::press;
 using window_keying::release;
 using window_keying::With;
+using namespace std::chrono_literals;
 
 namespace {
 
@@ -227,6 +235,241 @@ TEST_F(KeyerTest, KeyerChoicesAreStoredAndReadAtStartUp) {
     EXPECT_EQ(keyPanel().keyer().input(), keyer::KeyInput::Paddles);
     EXPECT_EQ(keyPanel().keyer().iambicMode(), keyer::IambicMode::B);
     EXPECT_FALSE(keyPanel().keyer().speedFollowing());
+}
+
+// The other modes from the menu and the options dialog: what the dialog stores the keyer uses at
+// once (the left mouse button dashes once the paddles are swapped), and a mode chosen later in the
+// menu keeps the dialog's options.
+TEST_F(KeyerTest, KeyerOptionsAreStoredAndTheKeyUsesThemAtOnce) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    switchKeyOn(10);  // a dot of 120 ms
+    action("mnuKeyPaddles")->trigger();
+    action("mnuBugKey")->trigger();
+    EXPECT_EQ(readSetting(keyer::settingskeys::IambicMode), "Bug");
+    EXPECT_EQ(keyPanel().keyer().iambicMode(), keyer::IambicMode::Bug);
+
+    ModalScript modals;
+    modals.when<KeyerOptionsDialog>([](KeyerOptionsDialog& dialog) {
+        EXPECT_EQ(dialog.cboMode->currentData().toInt(), int(keyer::IambicMode::Bug)) << "shows what is stored";
+        dialog.cboMode->setCurrentIndex(dialog.cboMode->findData(int(keyer::IambicMode::Ultimatic)));
+        dialog.chkSwapPaddles->setChecked(true);
+        dialog.chkDashMemory->setChecked(false);
+        dialog.spnWeight->setValue(60);
+        QTest::mouseClick(dialog.cmdOk, Qt::LeftButton);
+    });
+    action("mnuKeyerOptions")->trigger();
+    EXPECT_TRUE(action("mnuUltimatic")->isChecked());
+    EXPECT_EQ(readSetting(keyer::settingskeys::IambicMode), "Ultimatic");
+    EXPECT_EQ(readSetting(keyer::settingskeys::SwapPaddles), "1");
+    EXPECT_EQ(readSetting(keyer::settingskeys::DashMemory), "0");
+    EXPECT_EQ(readSetting(keyer::settingskeys::KeyerWeight), "60");
+    EXPECT_TRUE(keyPanel().keyer().paddlesSwapped());
+    EXPECT_EQ(keyPanel().keyer().weight(), 60);
+
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "back from the dialog";
+    bottom()->clear();
+    key()->setFocus();
+    press(key(), With::MouseLeft);
+    waitMs(200);
+    release(key(), With::MouseLeft);
+    waitMs(12 * 120);
+    EXPECT_EQ(bottom()->toPlainText(), "-" + WordGap) << "the left paddle dashes";
+
+    action("mnuIambicB")->trigger();
+    EXPECT_EQ(readSetting(keyer::settingskeys::SwapPaddles), "1");
+    EXPECT_EQ(readSetting(keyer::settingskeys::KeyerWeight), "60");
+    window.reset();
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    EXPECT_TRUE(action("mnuIambicB")->isChecked());
+    EXPECT_TRUE(keyPanel().keyer().paddlesSwapped());
+    EXPECT_FALSE(keyPanel().keyer().memory(keyer::Paddle::Dash));
+}
+
+// A key outside the window keys while the key is on, with the focus in a pane, and not while it
+// is off.
+TEST_F(KeyerTest, AnOutsideKeyKeysWhateverHasTheFocus) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    auto* keyInputs = window->findChild<keyer::KeyInputMenu*>();
+    ASSERT_NE(keyInputs, nullptr);
+    EXPECT_TRUE(action("mnuKeyInputWindow")->isChecked()) << "the keyboard and the mouse at the first start";
+    switchKeyOn(12);  // a dot of 100 ms
+    clickInto(top());
+    emit keyInputs->contact(keyer::KeyContact::StraightKey, true);
+    waitMs(300);
+    emit keyInputs->contact(keyer::KeyContact::StraightKey, false);
+    waitMs(1000);
+    EXPECT_EQ(bottom()->toPlainText(), "-" + WordGap);
+    EXPECT_EQ(top()->toPlainText(), "T ");
+    EXPECT_TRUE(top()->hasFocus());
+
+    QTest::mouseClick(widget<QCheckBox>("chkEnableKey"), Qt::LeftButton);
+    emit keyInputs->contact(keyer::KeyContact::StraightKey, true);
+    waitMs(300);
+    emit keyInputs->contact(keyer::KeyContact::StraightKey, false);
+    waitMs(1000);
+    EXPECT_EQ(bottom()->toPlainText(), "-" + WordGap) << "the key is off";
+}
+
+// A key of the user's own for each paddle keys it on the key, and is picked and stored from
+// Key Input.
+TEST_F(KeyerTest, PaddlesAnswerKeysOfTheUsersChoice) {
+    SettingsStore().write("options", "DotPaddleKey", "Z");
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    ModalScript modals;
+    modals.when<QDialog>([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_F9); });
+    action("mnuDashPaddleKey")->trigger();
+    EXPECT_EQ(readSetting("DashPaddleKey"), "F9");
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get())) << "back from the dialog";
+
+    switchKeyOn(12);  // a dot of 100 ms
+    action("mnuKeyPaddles")->trigger();
+    key()->setFocus();
+    bottom()->clear();
+    QTest::keyPress(key(), Qt::Key_Z);
+    waitMs(150);
+    QTest::keyRelease(key(), Qt::Key_Z);
+    waitMs(400);
+    QTest::keyPress(key(), Qt::Key_F9);
+    waitMs(150);
+    QTest::keyRelease(key(), Qt::Key_F9);
+    waitMs(1000);
+    EXPECT_EQ(bottom()->toPlainText(), ".   -" + WordGap);
+}
+
+// Key Input > Serial Port opens the stored port; unplugged, it is told and the keyboard and the
+// mouse are the key input again, as stored. A port that cannot be opened is told the same way.
+TEST_F(KeyerTest, ASerialKeyThatGoesAwayIsToldAndTheWindowKeysAgain) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    SettingsStore().write("options", "SerialKeyPort", "/dev/ttyUSB3");
+    auto lines = std::make_shared<keying_test::FakeLineState>();
+    QMenu menu;
+    keyer::KeyInputMenu keyInputs(win(), &menu, [this] { return keyClock->now(); },
+                               std::make_unique<keyer::KeyInputs>(std::make_unique<keying_test::FakeModemLines>(lines),
+                                                                  std::make_unique<keying_test::FakeMidiInput>(
+                                                                      std::make_shared<keying_test::FakeMidiState>())));
+    std::vector<bool> keyed;
+    QObject::connect(&keyInputs, &keyer::KeyInputMenu::contact, [&](keyer::KeyContact, bool down) { keyed.push_back(down); });
+    auto* serial = menu.findChild<QAction*>("mnuKeyInputSerial");
+    serial->trigger();
+    EXPECT_EQ(lines->openedPort, "/dev/ttyUSB3");
+    EXPECT_EQ(readSetting("KeyDevice"), "serial");
+    EXPECT_TRUE(serial->isChecked());
+
+    keyInputs.inputs().pollSerial();
+    lines->levels.cts = true;
+    keyInputs.inputs().pollSerial();
+    lines->present = false;
+    keyInputs.inputs().pollSerial();
+    EXPECT_EQ(keyed, (std::vector<bool>{true, true, false, false})) << "straight key and dash paddle, down and up";
+    EXPECT_EQ(messages(), QStringList{"The serial port /dev/ttyUSB3 of the key has gone. The keyboard and the mouse key."});
+    EXPECT_TRUE(menu.findChild<QAction*>("mnuKeyInputWindow")->isChecked());
+    EXPECT_EQ(readSetting("KeyDevice"), "window");
+
+    lines->present = true;
+    lines->refusal = "No such file or directory";
+    serial->trigger();
+    EXPECT_EQ(messages().last(),
+              "The serial port /dev/ttyUSB3 cannot be opened for the key: No such file or directory The keyboard and the mouse key.");
+    EXPECT_TRUE(menu.findChild<QAction*>("mnuKeyInputWindow")->isChecked());
+    EXPECT_EQ(readSetting("KeyDevice"), "window");
+}
+
+// Keying out is off at the first start, and its indicator hidden in the menu bar's corner; on, the
+// indicator says where it keys, the key's moves key DTR after the lead time and the push-to-talk
+// line around them; unplugged, it is told and off.
+TEST_F(KeyerTest, KeyingTheTransmitterIsToldWhileItIsOn) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    EXPECT_FALSE(action("mnuKeyOut")->isChecked());
+    auto* shown = widget<QLabel>("lblKeyOut");
+    EXPECT_EQ(win().menuBar()->cornerWidget(Qt::TopRightCorner), shown);
+    EXPECT_FALSE(shown->isVisible());
+
+    SettingsStore store;
+    store.write("options", "KeyOutPort", "/dev/ttyUSB5");
+    store.write("options", "KeyOutPtt", "RTS");
+    store.write("options", "KeyOutLeadMs", "20");
+    store.write("options", "KeyOutTailMs", "100");
+    auto lines = std::make_shared<keying_test::FakeLineState>();
+    QMenu menu;
+    keyer::KeyInputMenu keyInputs(win(), &menu, [this] { return keyClock->now(); },
+                               std::make_unique<keyer::KeyInputs>(
+                                   std::make_unique<keying_test::FakeModemLines>(std::make_shared<keying_test::FakeLineState>()),
+                                   std::make_unique<keying_test::FakeMidiInput>(std::make_shared<keying_test::FakeMidiState>())),
+                               std::make_unique<keying_test::FakeModemLines>(lines));
+    QLabel* indicator = keyInputs.keyingOutIndicator();
+    indicator->setParent(window.get());
+    menu.findChild<QAction*>("mnuKeyOut")->trigger();
+    EXPECT_EQ(lines->openedPort, "/dev/ttyUSB5");
+    EXPECT_EQ(readSetting("KeyOut"), "1");
+    EXPECT_FALSE(indicator->isHidden());
+    EXPECT_EQ(indicator->text(), "Keying the transmitter: /dev/ttyUSB5, DTR");
+
+    lines->outputs.clear();
+    auto keyFor = [&](double downMs, double upMs) {
+        keyInputs.keyTransmitter(true);
+        waitMs(downMs);
+        keyInputs.keyingOutDue();
+        keyInputs.keyTransmitter(false);
+        waitMs(upMs);
+        keyInputs.keyingOutDue();
+    };
+    keyFor(60, 60);  // DTR up at 80 ms
+    waitMs(90);      // the tail's end at 180 ms
+    keyInputs.keyingOutDue();
+    EXPECT_EQ(lines->outputs, (std::vector<std::pair<bool, bool>>{{false, true}, {true, true}, {false, true}, {false, false}}))
+        << "RTS on, DTR on after the lead, DTR off, RTS off after the tail";
+
+    lines->outputs.clear();
+    lines->present = false;
+    keyFor(60, 0);
+    EXPECT_EQ(messages().last(), "The serial port /dev/ttyUSB5 that keys the transmitter has gone: keying the transmitter is off.");
+    EXPECT_TRUE(indicator->isHidden());
+    EXPECT_FALSE(menu.findChild<QAction*>("mnuKeyOut")->isChecked());
+    EXPECT_EQ(readSetting("KeyOut"), "0");
+}
+
+// What is played keys the transmitter at the marks' own times; paused, the key comes up and the
+// marks wait; stopped, nothing more is keyed.
+TEST_F(KeyerTest, PlayedMarksKeyTheTransmitterAndWaitWhilePaused) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    SettingsStore store;
+    store.write("options", "KeyOutPort", "/dev/ttyUSB5");
+    store.write("options", "KeyOutTailMs", "0");
+    store.write("options", "KeyOut", "1");
+    auto lines = std::make_shared<keying_test::FakeLineState>();
+    QMenu menu;
+    keyer::KeyInputMenu keyInputs(win(), &menu, [this] { return keyClock->now(); },
+                               std::make_unique<keyer::KeyInputs>(
+                                   std::make_unique<keying_test::FakeModemLines>(std::make_shared<keying_test::FakeLineState>()),
+                                   std::make_unique<keying_test::FakeMidiInput>(std::make_shared<keying_test::FakeMidiState>())),
+                               std::make_unique<keying_test::FakeModemLines>(lines));
+    ASSERT_TRUE(menu.findChild<QAction*>("mnuKeyOut")->isChecked());
+    std::vector<keyer::KeyTransition> marks = {{0ms, true}, {60ms, false}, {120ms, true}, {300ms, false}, {480ms, true}, {540ms, false}};
+    std::size_t taken = 0;
+    keyInputs.keyOutPlaying([&]() -> std::optional<keyer::KeyTransition> {
+        if (taken == marks.size()) return std::nullopt;
+        return marks[taken++];
+    });
+    auto dtrAfter = [&](double ms) {
+        waitMs(ms);
+        keyInputs.keyingOutDue();
+        return lines->outputs.back().first;
+    };
+    EXPECT_TRUE(lines->outputs.back().first) << "the first mark at once";
+    EXPECT_FALSE(dtrAfter(70));
+    EXPECT_TRUE(dtrAfter(60));   // 130 ms: the dash
+    keyInputs.keyOutPaused(true);   // paused at 130 ms
+    EXPECT_FALSE(lines->outputs.back().first) << "up while paused";
+    EXPECT_FALSE(dtrAfter(1000));
+    keyInputs.keyOutPaused(false);  // the dash's end and the last dot come 1000 ms later
+    EXPECT_FALSE(dtrAfter(300));  // 1430 ms: after the dash
+    EXPECT_TRUE(dtrAfter(60));    // 1490 ms: the dot of 1480 to 1540
+    keyInputs.keyOutStopped();
+    EXPECT_FALSE(lines->outputs.back().first);
+    EXPECT_FALSE(dtrAfter(1000));
+    EXPECT_FALSE(keyInputs.keyingOutPlaying());
 }
 
 // "PARIS" keyed at 20 WPM with the speed box at 15: with following on the box ends near 20 (and

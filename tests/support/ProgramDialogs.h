@@ -7,6 +7,10 @@
 #include "find/FindReplaceDialog.h"
 #include "listening/DecoderLocksDialog.h"
 #include "font/FontDialog.h"
+#include "keyer/inputs/KeyInputDialog.h"
+#include "keyer/inputs/KeyInputMenu.h"
+#include "keyer/inputs/KeyingOutDialog.h"
+#include "keyer/options/KeyerOptionsDialog.h"
 #include "localization/LanguageDialog.h"
 #include "mainwin/MainWindow.h"
 #include "practice/ConditionsDialog.h"
@@ -58,6 +62,10 @@ inline const DialogCase kDialogs[] = {
      false},
     {"sound options", [](MainWindow& w) { return shown(new SoundSettingsDialog(w)); }},
     {"decoder locks", [](MainWindow& w) { return shown(new DecoderLocksDialog(w, {})); }},
+    {"keyer options", [](MainWindow& w) { return shown(new KeyerOptionsDialog(w)); }},
+    {"key input",
+     [](MainWindow& w) { return shown(new keyer::KeyInputDialog(w, w.findChild<keyer::KeyInputMenu*>()->inputs())); }},
+    {"transmitter keying", [](MainWindow& w) { return shown(new keyer::KeyingOutDialog(w)); }},
     {"about", [](MainWindow& w) { return shown(new AboutBox(w)); }},
     {"print", [](MainWindow& w) { return shown(new PrintDialog(w)); }},
     {"find and replace", [](MainWindow& w) -> QDialog* { return FindReplaceDialog::showDialog(w); }},
