@@ -7,6 +7,7 @@
 #include "sound/listen/LiveReading.h"
 
 #include <QCoreApplication>
+#include <QEvent>
 #include <QRegularExpression>
 #include <QSocketNotifier>
 
@@ -136,6 +137,10 @@ int listen(const ListenRequest& request, const engine::ConversionPass& pass, con
         return 1;
     }
     if (reading.running()) QCoreApplication::exec();
+    // An input stopped inside its own notice is let go by a queued call: it runs now, while the
+    // sound server's connection is still there.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     text.finish();
     return written ? status : 1;
 }

@@ -32,6 +32,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
@@ -544,7 +545,13 @@ int convertMain(int argc, char** argv) {
             engine::PassRecipe heard = recipe;
             heard.mode = engine::PairDirection::RightToLeft;
             heard.layout = engine::morse::Layout::Spaced;
-            return convert::listen(*options->listen, passMaker.pass(heard), say);
+            const int status = convert::listen(*options->listen, passMaker.pass(heard), say);
+            // Qt Multimedia's sound-server connection is torn down by a static destructor while
+            // its own thread may still be answering the server, which aborts now and then. All
+            // is written and flushed: the process ends here, without those destructors.
+            std::fflush(stdout);
+            std::fflush(stderr);
+            std::_Exit(status);
         } catch (const RaisedError& error) {
             say(error.info().description);
             return kFailed;

@@ -59,7 +59,9 @@ public:
         if (!daemon_.waitForStarted(10000)) return;
         for (const QDeadlineTimer deadline(15000); !deadline.hasExpired(); QThread::msleep(50)) {
             if (daemon_.state() != QProcess::Running) return;
-            if (run("pactl", {"info"}).status == 0) {
+            // Ready once the last module is loaded: the server answers before it has loaded them all.
+            const Outcome sources = run("pactl", {"list", "short", "sources"});
+            if (sources.status == 0 && QString::fromUtf8(sources.out).contains(kInput)) {
                 ready_ = true;
                 return;
             }
