@@ -14,7 +14,7 @@
 #include "keyer/options/KeyerOptionsDialog.h"
 #include "keyer/inputs/KeyInputMenu.h"
 #include "keyer/options/KeyerOptionsDialog.h"
-#include "mainwin/KeyPickDialog.h"
+#include "keyer/inputs/KeyPickDialog.h"
 #include "keyer/SpeedText.h"
 #include "sound/MarkTimes.h"
 #include "sound/MorsePlayer.h"

@@ -6,7 +6,7 @@
 
 #include "keyer/KeyerSettingsKeys.h"
 #include "keyer/inputs/KeyingOutDialog.h"
-#include "keyer/inputs/PaddleKeyPick.h"
+#include "keyer/inputs/KeyPickDialog.h"
 
 #include <QAction>
 #include <QEvent>
@@ -50,8 +50,8 @@ KeyInputMenu::KeyInputMenu(ui::WindowHost& host, QMenu* keyMenu, std::function<K
         connect(pick, &QAction::triggered, this, [this, paddle] { pickPaddleKey(paddle); });
     }
     const SettingsStore& stored = host_.settings();
-    dotKey_ = PaddleKeyPick::keyNamed(stored.read(settingskeys::Section, QStringLiteral("DotPaddleKey"), QString()));
-    dashKey_ = PaddleKeyPick::keyNamed(stored.read(settingskeys::Section, QStringLiteral("DashPaddleKey"), QString()));
+    dotKey_ = keyNamed(stored.read(settingskeys::Section, QStringLiteral("DotPaddleKey"), QString()));
+    dashKey_ = keyNamed(stored.read(settingskeys::Section, QStringLiteral("DashPaddleKey"), QString()));
     QAction* settings = menu->addAction(QStringLiteral("&Настройки датчика..."));
     settings->setObjectName(QStringLiteral("mnuKeyInputSettings"));
     connect(settings, &QAction::triggered, this, &KeyInputMenu::openSettings);
@@ -234,14 +234,14 @@ bool KeyInputMenu::paddleKeyEvent(QKeyEvent* event) {
 // Stored at once.
 void KeyInputMenu::pickPaddleKey(KeyContact paddle) {
     const bool dot = paddle == KeyContact::DotPaddle;
-    PaddleKeyPick pick(host_.window(), text(dot ? "DotKeyPickTitle" : "DashKeyPickTitle", dot ? "Dot Paddle Key" : "Dash Paddle Key"),
+    KeyPickDialog pick(host_.window(), text(dot ? "DotKeyPickTitle" : "DashKeyPickTitle", dot ? "Dot Paddle Key" : "Dash Paddle Key"),
                        text("PaddleKeyPickPrompt", "Press the key that is to key this paddle too (its Ctrl key always does). "
                                                    "Backspace: no key of your own. Escape: keep the present one. Now: $"),
                        text("KeyPickNone", "none"), dot ? dotKey_ : dashKey_);
     if (pick.exec() != QDialog::Accepted) return;
     (dot ? dotKey_ : dashKey_) = pick.picked();
     if (!host_.settings().write(settingskeys::Section, dot ? QStringLiteral("DotPaddleKey") : QStringLiteral("DashPaddleKey"),
-                                PaddleKeyPick::nameOf(pick.picked()))) {
+                                keyName(pick.picked()))) {
         host_.services().messages->inform(host_.window(), ui::settingsProblemText(host_, host_.settings().problem()),
                                           ui::MsgIcon::Critical);
     }

@@ -1,4 +1,4 @@
-#include "keyer/inputs/PaddleKeyPick.h"
+#include "keyer/inputs/KeyPickDialog.h"
 
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -16,7 +16,7 @@ constexpr std::array<std::pair<int, const char*>, 4> ModifierKeys{{
 
 }  // namespace
 
-QString PaddleKeyPick::nameOf(int key) {
+QString keyName(int key) {
     if (key == 0) return {};
     for (const auto& [modifier, name] : ModifierKeys) {
         if (key == modifier) return QString::fromLatin1(name);
@@ -24,7 +24,7 @@ QString PaddleKeyPick::nameOf(int key) {
     return QKeySequence(key).toString(QKeySequence::PortableText);
 }
 
-int PaddleKeyPick::keyNamed(const QString& name) {
+int keyNamed(const QString& name) {
     const QString trimmed = name.trimmed();
     if (trimmed.isEmpty()) return 0;
     for (const auto& [modifier, modifierName] : ModifierKeys) {
@@ -35,11 +35,12 @@ int PaddleKeyPick::keyNamed(const QString& name) {
     return int(sequence[0].key());
 }
 
-PaddleKeyPick::PaddleKeyPick(QWidget* parent, const QString& title, const QString& prompt, const QString& none, int present)
+KeyPickDialog::KeyPickDialog(QWidget* parent, const QString& title, const QString& prompt, const QString& none,
+                             int present)
     : QDialog(parent), picked_(present) {
-    setObjectName(QStringLiteral("frmPaddleKeyPick"));
+    setObjectName(QStringLiteral("frmKeyPick"));
     setWindowTitle(title);
-    auto* label = new QLabel(QString(prompt).replace(u'$', present ? nameOf(present) : none), this);
+    auto* label = new QLabel(QString(prompt).replace(u'$', present ? keyName(present) : none), this);
     label->setObjectName(QStringLiteral("lblKeyPick"));
     label->setWordWrap(true);
     auto* layout = new QVBoxLayout(this);
@@ -47,7 +48,7 @@ PaddleKeyPick::PaddleKeyPick(QWidget* parent, const QString& title, const QStrin
     setFocusPolicy(Qt::StrongFocus);
 }
 
-void PaddleKeyPick::keyPressEvent(QKeyEvent* event) {
+void KeyPickDialog::keyPressEvent(QKeyEvent* event) {
     if (event->isAutoRepeat()) return;
     switch (event->key()) {
     case Qt::Key_Escape:

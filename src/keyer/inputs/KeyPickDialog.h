@@ -5,9 +5,9 @@
 
 class QLabel;
 
-// View > Manual Key > Keying Key: the next key pressed becomes a key that keys the straight key
-// (besides Space and the Ctrl keys, which always do); Backspace takes the choice away, Escape
-// cancels and changes nothing.
+// View > Manual Key > Keying Key, and Key Input > Dot Paddle Key and Dash Paddle Key: the next key
+// pressed becomes a key that keys the straight key or the paddle (besides the keys that always
+// do); Backspace takes the choice away, Escape cancels and changes nothing.
 class KeyPickDialog : public QDialog {
     Q_OBJECT
 public:
