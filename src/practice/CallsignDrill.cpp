@@ -82,23 +82,14 @@ QString DrillScores::defaultPath() {
 DrillScores::Problem DrillScores::load() {
     scores_.clear();
     damaged_ = false;
-    QFile file;
-    fileProblem_ = text::openForReading(path_, file);
-    if (fileProblem_.failure == text::FileFailure::NotFound) {
-        fileProblem_ = {};
-        return Problem::None;
-    }
-    if (fileProblem_) return Problem::CannotRead;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        fileProblem_ = {text::FileFailure::CannotRead, path_, file.errorString()};
-        return Problem::CannotRead;
-    }
-    const QJsonObject top = QJsonDocument::fromJson(bytes).object();
-    if (top.value(FormatKey).toInt() != FormatVersion) {
+    const StoredObject stored = readStoredObject(path_, FormatKey, FormatVersion);
+    fileProblem_ = stored.problem;
+    if (stored.outcome == StoredObject::Outcome::CannotRead) return Problem::CannotRead;
+    if (stored.outcome == StoredObject::Outcome::Damaged) {
         damaged_ = true;
         return Problem::Damaged;
     }
+    const QJsonObject& top = stored.top;
     for (const QJsonValue& v : top.value("scores").toArray()) {
         if (const auto s = scoreFrom(v.toObject())) scores_.append(*s);
     }

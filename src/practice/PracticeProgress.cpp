@@ -131,29 +131,42 @@ QString PracticeProgress::defaultPath() {
     return data.filePath(QStringLiteral("Tappograph/practice.json"));
 }
 
+StoredObject readStoredObject(const QString& path, const QString& formatKey, int version) {
+    StoredObject stored;
+    QFile file;
+    stored.problem = text::openForReading(path, file);
+    if (stored.problem.failure == text::FileFailure::NotFound) {
+        stored.problem = {};
+        return stored;
+    }
+    if (stored.problem) {
+        stored.outcome = StoredObject::Outcome::CannotRead;
+        return stored;
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError) {
+        stored.problem = {text::FileFailure::CannotRead, path, file.errorString()};
+        stored.outcome = StoredObject::Outcome::CannotRead;
+        return stored;
+    }
+    stored.top = QJsonDocument::fromJson(bytes).object();
+    if (stored.top.value(formatKey).toInt() != version) stored.outcome = StoredObject::Outcome::Damaged;
+    return stored;
+}
+
 PracticeProgress::Problem PracticeProgress::load() {
     runs_.clear();
     orders_.clear();
     lessons_.clear();
     damaged_ = false;
-    fileProblem_ = {};
-    QFile file;
-    fileProblem_ = text::openForReading(path_, file);
-    if (fileProblem_.failure == text::FileFailure::NotFound) {
-        fileProblem_ = {};
-        return Problem::None;
-    }
-    if (fileProblem_) return Problem::CannotRead;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        fileProblem_ = {text::FileFailure::CannotRead, path_, file.errorString()};
-        return Problem::CannotRead;
-    }
-    const QJsonObject top = QJsonDocument::fromJson(bytes).object();
-    if (top.value(FormatKey).toInt() != FormatVersion) {
+    const StoredObject stored = readStoredObject(path_, FormatKey, FormatVersion);
+    fileProblem_ = stored.problem;
+    if (stored.outcome == StoredObject::Outcome::CannotRead) return Problem::CannotRead;
+    if (stored.outcome == StoredObject::Outcome::Damaged) {
         damaged_ = true;
         return Problem::Damaged;
     }
+    const QJsonObject& top = stored.top;
     for (const QJsonValue& v : top.value("runs").toArray()) {
         if (const auto run = runFrom(v.toObject())) runs_.append(*run);
     }

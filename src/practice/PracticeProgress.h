@@ -5,6 +5,7 @@
 #include "practice/KochCourse.h"
 
 #include <QChar>
+#include <QJsonObject>
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -14,6 +15,15 @@
 // The user's practice as it goes: every run with its score and how each character fared, the
 // course's order and lesson for each alphabet, kept in one small file.
 namespace practice {
+
+// A practice file read: its JSON object, or why there is none. A file that is not there reads as
+// an empty object; one that is not marked `formatKey` with `version` is damaged.
+struct StoredObject {
+    enum class Outcome { Read, CannotRead, Damaged } outcome = Outcome::Read;
+    QJsonObject top;
+    text::FileProblem problem;
+};
+StoredObject readStoredObject(const QString& path, const QString& formatKey, int version);
 
 struct CharacterTally {
     int sent = 0;
