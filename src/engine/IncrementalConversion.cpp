@@ -70,7 +70,13 @@ IncrementalConversion::IncrementalConversion(const ConversionPass& pass) {
         return;
     }
     stages_ = makeStages_();
-    for (auto& stage : stages_) stage->reset(QString(), 0);
+    // Each step from the output of the one before, as reset() does: a step that stands for its
+    // input keeps where that input is.
+    const QString* in = &input_;
+    for (auto& stage : stages_) {
+        stage->reset(*in, 0);
+        in = &stage->output();
+    }
 }
 
 IncrementalConversion::IncrementalConversion(std::shared_ptr<ConversionChain> chain)
