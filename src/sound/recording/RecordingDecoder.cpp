@@ -12,6 +12,12 @@ namespace {
 constexpr double SearchSecondsKept = 30;
 constexpr double SearchSecondsTrimmedAt = 40;
 constexpr std::int64_t WarmupMilliseconds = 3000;
+// A live reading's warm-up: the second in which the tone was found, or this much when the
+// pitch is told.
+constexpr std::int64_t LiveWarmupMilliseconds = 1000;
+// The envelope's readings begin once its window is filled: a warm-up this much shorter than
+// the second searched ends with it.
+constexpr std::int64_t LiveWarmupShort = 50;
 // The longest start whose sums of a millisecond are kept, to be read again once the first speed
 // is known; and the pieces the samples are taken in.
 constexpr double KeptSeconds = 60;
@@ -144,7 +150,8 @@ QString RecordingResult::reason() const {
 }
 
 RecordingDecoder::RecordingDecoder(double sampleRate, engine::morse::Layout layout, const DecoderLocks& locks)
-    : rate_(std::isfinite(sampleRate) && sampleRate > 0 ? sampleRate : 1), layout_(layout), locks_(locks), search_(rate_) {
+    : rate_(std::isfinite(sampleRate) && sampleRate > 0 ? sampleRate : 1), layout_(layout), locks_(locks), search_(rate_),
+      marksAfter_(MarksAfter) {
     if (locks_.wpm) {
         // The speed told: the marks are read from the first one on, their lengths kept at it;
         // only the spacing is followed (it may be Farnsworth's).
@@ -158,6 +165,14 @@ RecordingDecoder::RecordingDecoder(double sampleRate, engine::morse::Layout layo
 }
 
 RecordingDecoder::~RecordingDecoder() = default;
+
+void RecordingDecoder::readLive() {
+    if (samples_ > 0) return;
+    live_ = true;
+    marksAfter_ = 0;
+    search_.lookEveryFrame();
+    if (follower_) lockOnto(toneHz_);  // the pitch told: followed as a live reading follows it
+}
 
 void RecordingDecoder::setFilter(double centreHz, double widthHz) {
     if (!std::isfinite(centreHz) || !std::isfinite(widthHz) || widthHz <= 0) return;
@@ -197,6 +212,7 @@ void RecordingDecoder::feedPiece(std::span<const float> samples) {
         }
     }
     takeEdges();
+    settle();
 }
 
 void RecordingDecoder::lockOnto(double toneHz) {
@@ -205,8 +221,13 @@ void RecordingDecoder::lockOnto(double toneHz) {
     if (filterWidth_ > 0) follower_->setBandWidth(filterWidth_);
     follower_->setWindowSeconds(locks_.wpm ? WindowPart * 1.2 / *locks_.wpm : FirstWindowSeconds);
     const auto searchedMs = std::int64_t(double(searched_.size()) * 1000 / rate_);
-    follower_->setWarmupMilliseconds(std::max(WarmupMilliseconds, searchedMs));
-    if (!locks_.wpm) follower_->keepForReadingAgain(KeptSeconds);
+    if (live_) {
+        // The search found the tone in what it saw, so the levels can be measured on that.
+        follower_->shortenWarmup(searchedMs > 0 ? std::max<std::int64_t>(searchedMs - LiveWarmupShort, 1) : LiveWarmupMilliseconds);
+    } else {
+        follower_->setWarmupMilliseconds(std::max(WarmupMilliseconds, searchedMs));
+        if (!locks_.wpm) follower_->keepForReadingAgain(KeptSeconds);
+    }
     follower_->feed(searched_);
     std::vector<float>().swap(searched_);
 }
@@ -256,8 +277,8 @@ void RecordingDecoder::addMark(const Mark& mark) {
 // thresholds gives. Marks where it does not are not read (their letters would be noise), and
 // the stretch they cover is kept. Those that do go on to be classified.
 void RecordingDecoder::judgeMarks(bool toTheEnd) {
-    while (around_.size() > judged_ + (toTheEnd ? 0 : MarksAfter)) {
-        const std::size_t to = std::min(around_.size(), judged_ + MarksAfter + 1);
+    while (around_.size() > judged_ + (toTheEnd ? 0 : marksAfter_)) {
+        const std::size_t to = std::min(around_.size(), judged_ + marksAfter_ + 1);
         std::vector<double> strengths;
         for (std::size_t i = judged_ > MarksBefore ? judged_ - MarksBefore : 0; i < to; ++i) {
             strengths.push_back(around_[i].strength);
@@ -494,7 +515,7 @@ std::vector<RecordingDecoder::Recent> RecordingDecoder::upcoming(std::vector<std
 
 // Before the front mark is classified: whether a step of the speed lies in the marks after it.
 void RecordingDecoder::lookForStep() {
-    if (locks_.wpm || stepFrom_) return;
+    if (locks_.wpm || stepFrom_ || live_) return;
     std::vector<std::size_t> indices;
     const std::vector<Recent> recent = upcoming(&indices);
     if (recent.size() < RecentMarks) return;
@@ -540,6 +561,10 @@ bool RecordingDecoder::holdAfterPause() {
 }
 
 void RecordingDecoder::classifyQueued(bool toTheEnd) {
+    if (live_ && !toTheEnd) {
+        classifyHeard();
+        return;
+    }
     if (!toTheEnd && holdAfterPause()) return;
     holding_ = false;
     const double samplesPerMicrosecond = rate_ / 1e6;
@@ -566,6 +591,68 @@ void RecordingDecoder::classifyQueued(bool toTheEnd) {
         queued_.pop_front();
     }
     morse_ += classifier_->takeNotation();
+}
+
+// Live: what the tone has done up to the latest sample it is known for goes on to be read.
+void RecordingDecoder::settle() {
+    if (!live_ || !follower_) return;
+    double decided = follower_->decidedUntil();
+    if (markFrom_) decided = std::min(decided, *markFrom_);
+    decided_ = std::max(decided_, decided);
+    if (classifier_) classifyHeard();
+    else if (firstLetterHeard()) startClassifying();
+}
+
+// Whether the marks so far hold a letter and the silence after it: a rest longer than two of
+// the dots they give (the gaps inside a letter are one).
+bool RecordingDecoder::firstLetterHeard() {
+    if (queued_.size() < 2) return false;
+    const Rhythm rhythm = measureQueued();
+    return !queued_.empty() && decided_ - queued_.back().to >= 2 * std::max(rhythm.dot, rhythm.gapDot);
+}
+
+// Live: each mark is classified once the gap after it is known not to be a fade inside it,
+// and the rest after the last one is read up to where the tone is known to be off, which ends
+// its letter (or word) as soon as the rest is long enough.
+void RecordingDecoder::classifyHeard() {
+    const double samplesPerMicrosecond = rate_ / 1e6;
+    const double pause = PauseInWordGaps * classifier_->rhythm().wordGap * samplesPerMicrosecond;
+    while (!queued_.empty()) {
+        Mark& mark = queued_.front();
+        const double fade = ShortestPart * classifier_->gapDotMicroseconds() * samplesPerMicrosecond;
+        if (queued_.size() >= 2 && queued_[1].from - mark.to < fade) {
+            mark.to = queued_[1].to;
+            queued_.erase(queued_.begin() + 1);
+            continue;
+        }
+        if (queued_.size() < 2 && decided_ - mark.to < fade) break;
+        if (mark.to - mark.from >= ShortestPart * classifier_->markDotMicroseconds() * samplesPerMicrosecond) {
+            const double gap = marks_ > 0 && mark.gapKnown ? mark.from - lastMarkEnd_ : 0;
+            classifier_->keyDown(timeOf(mark.from));
+            classifier_->keyUp(timeOf(mark.to));
+            lastMarkEnd_ = mark.to;
+            ++marks_;
+            if (gap > pause) justRead_.clear();
+            lookBackForStep({mark.to - mark.from, gap > pause ? 0 : gap});
+        }
+        queued_.pop_front();
+    }
+    const double restUntil = queued_.empty() ? decided_ : std::min(decided_, queued_.front().from);
+    if (marks_ > 0 && restUntil > lastMarkEnd_) classifier_->advance(timeOf(restUntil));
+    morse_ += classifier_->takeNotation();
+}
+
+// Live: a step of the speed is seen in the last marks read (they fit other lengths far better
+// than the followed ones), and the marks after them are read at the new lengths.
+void RecordingDecoder::lookBackForStep(const Recent& read) {
+    if (locks_.wpm) return;
+    justRead_.push_back(read);
+    if (justRead_.size() > RecentMarks) justRead_.erase(justRead_.begin());
+    if (justRead_.size() < RecentMarks) return;
+    if (const std::optional<Step> step = stepIn(justRead_)) {
+        startFrom(step->rhythm);
+        justRead_.clear();
+    }
 }
 
 keyer::KeyTime RecordingDecoder::timeOf(double sample) const {

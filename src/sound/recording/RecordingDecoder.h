@@ -95,6 +95,16 @@ public:
     // strong station nearby out. The search is no use once the pitch is told.
     void setFilter(double centreHz, double widthHz);
 
+    // Before the first samples: the reading is live (samples from a sound device as they are
+    // heard), and each letter is handed out as soon as the silence after it is long enough to
+    // end it, not when the next mark comes. The first lengths are measured from the first
+    // letter with more than one mark (the gaps inside it give the dot), and the classifier
+    // follows the speed from there; the tone is followed from the first second in which it is
+    // found, through a window that suits the speed once it is known. A mark is judged clear of
+    // the noise by the marks before it alone, and a step of the speed is seen in the marks just
+    // read, taking effect from the next one: nothing handed out is read again.
+    void readLive();
+
     void feed(std::span<const float> samples);
     // While reading: the tone followed (0 until one is found), the speed the marks are read at
     // (0 until it is known), and the squelch: open while the marks stand clear of the noise
@@ -154,6 +164,10 @@ private:
     bool holdAfterPause();
     void dropCrackles(double shortestMark, double shortestGap);
     void classifyQueued(bool toTheEnd);
+    void settle();
+    bool firstLetterHeard();
+    void classifyHeard();
+    void lookBackForStep(const Recent& read);
     keyer::KeyTime timeOf(double sample) const;
 
     double rate_;
@@ -190,6 +204,10 @@ private:
     std::optional<double> stepFrom_;    // where a step of the speed seen ahead starts, in samples
     Rhythm stepRhythm_{};
     bool holding_ = false;              // marks after a pause wait to be measured
+    bool live_ = false;
+    std::size_t marksAfter_;            // the marks after a mark that judge it with those before
+    double decided_ = 0;                // live: the sample up to which the tone's state is known
+    std::vector<Recent> justRead_;      // live: the last marks classified, to see a step in
     QString morse_;
 };
 

@@ -126,10 +126,9 @@ TEST(LiveReadingTest, BlocksFromADeviceReadAsTheFile) {
 }
 
 // Each letter appears within the gap after it and a tenth of a second (when it appears against
-// when its sound ended). The decoder still holds marks back to measure the speed and to see a
-// step of it coming (seconds at first, then about ten marks), so this waits for letters to be
-// handed on as soon as their gap is heard.
-TEST(LiveReadingTest, DISABLED_EachLetterComesWithinItsGapAndATenthOfASecond) {
+// when its sound ended), the first one too: the silence after a letter ends it, without the
+// next mark, and the first speed comes from the first letter.
+TEST(LiveReadingTest, EachLetterComesWithinItsGapAndATenthOfASecond) {
     const ShippedMorse morse("International.dic");
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.wpm << " WPM at " << c.rate << " Hz");
