@@ -2,7 +2,7 @@
 // random sizes (up to 50 ms, as a sound device delivers them), and for each letter the time from
 // the end of its sound to the moment it is handed out. Prints, per speed, free and locked, the
 // first letter's latency, the median and the worst, and the worst beyond the letter's own
-// following gap; and whether the text read is the file reading's. AS_FILE=1 reads the blocks as
+// following gap; and whether the text read is the file reading's. Also at 20 WPM in noise. AS_FILE=1 reads the blocks as
 // a recording is read, not live (as live reading did before it had a way of its own).
 #include "sound/recording/KeyedTone.h"
 #include "sound/recording/RecordingDecoder.h"
@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -67,13 +68,24 @@ int main() {
     const QString notation = morse.toMorse(Text);
     constexpr int Rate = 48000;
     std::printf("%-22s %9s %9s %9s %12s  %s\n", "", "first", "median", "worst", "beyond gap", "text");
+    struct Case {
+        int wpm;
+        bool locked;
+        std::optional<double> snrDb;  // white noise over the whole band
+    };
+    std::vector<Case> cases;
     for (const int wpm : {15, 20, 30}) {
-        for (const bool locked : {false, true}) {
+        for (const bool locked : {false, true}) cases.push_back({wpm, locked, {}});
+    }
+    for (const double snr : {10.0, 0.0, -6.0}) cases.push_back({20, false, snr});
+    for (const auto& [wpm, locked, snrDb] : cases) {
+        {
             sound::ToneSettings settings;
             settings.wpm = wpm;
             settings.pitch = 700;
             settings.sampleRate = Rate;
-            const std::vector<float> samples = recording_test::generatedSound(notation, settings, Lead);
+            std::vector<float> samples = recording_test::generatedSound(notation, settings, Lead);
+            if (snrDb) recording_test::addNoise(samples, Rate, settings.volume, *snrDb, Rate / 2.0, 1);
             recording::DecoderLocks locks;
             if (locked) locks.wpm = wpm;
             recording::RecordingDecoder decoder(Rate, engine::morse::Layout::Spaced, locks);
@@ -104,7 +116,8 @@ int main() {
             }
             const QString whole = recording::decodeSamples(samples, Rate, engine::morse::Layout::Spaced, locks).morse;
             char name[64];
-            std::snprintf(name, sizeof name, "%d WPM %s", wpm, locked ? "locked" : "free");
+            if (snrDb) std::snprintf(name, sizeof name, "%d WPM free, %+.0f dB", wpm, *snrDb);
+            else std::snprintf(name, sizeof name, "%d WPM %s", wpm, locked ? "locked" : "free");
             std::printf("%-22s %8.0fms %8.0fms %8.0fms %10.0fms  %s\n", name, 1000 * latencies.front(),
                         1000 * median(latencies), 1000 * *std::max_element(latencies.begin(), latencies.end()),
                         1000 * beyond, read == whole ? "as the file" : qPrintable("differs: " + morse.toText(read).simplified()));

@@ -48,6 +48,10 @@ constexpr double StepRatioSeen = 2.5;
 // logarithms (a station keyed evenly fits within 0.1, or 0.16 in noise; faint marks broken by
 // noise do not).
 constexpr double StepFit = 0.17;
+// Live: a mark and the gap before it this far from the followed lengths (in logarithms, as
+// distance() measures them) wait to be read until a step of the speed can be told: the marks
+// of an even station lie within 0.2, those of a station at half or twice the speed 0.8 away.
+constexpr double Unlike = 0.5;
 // A rest this many word gaps long is a pause after which the speed is measured afresh.
 constexpr double PauseInWordGaps = 2;
 // How many marks around a mark say whether the tone stands clear of the noise, and the median
@@ -616,7 +620,6 @@ bool RecordingDecoder::firstLetterHeard() {
 // its letter (or word) as soon as the rest is long enough.
 void RecordingDecoder::classifyHeard() {
     const double samplesPerMicrosecond = rate_ / 1e6;
-    const double pause = PauseInWordGaps * classifier_->rhythm().wordGap * samplesPerMicrosecond;
     while (!queued_.empty()) {
         Mark& mark = queued_.front();
         const double fade = ShortestPart * classifier_->gapDotMicroseconds() * samplesPerMicrosecond;
@@ -626,14 +629,16 @@ void RecordingDecoder::classifyHeard() {
             continue;
         }
         if (queued_.size() < 2 && decided_ - mark.to < fade) break;
+        if (holdUnlikeMark()) break;
+        if (stepFrom_ && mark.from >= *stepFrom_) {
+            startFrom(stepRhythm_);
+            stepFrom_.reset();
+        }
         if (mark.to - mark.from >= ShortestPart * classifier_->markDotMicroseconds() * samplesPerMicrosecond) {
-            const double gap = marks_ > 0 && mark.gapKnown ? mark.from - lastMarkEnd_ : 0;
             classifier_->keyDown(timeOf(mark.from));
             classifier_->keyUp(timeOf(mark.to));
             lastMarkEnd_ = mark.to;
             ++marks_;
-            if (gap > pause) justRead_.clear();
-            lookBackForStep({mark.to - mark.from, gap > pause ? 0 : gap});
         }
         queued_.pop_front();
     }
@@ -642,17 +647,24 @@ void RecordingDecoder::classifyHeard() {
     morse_ += classifier_->takeNotation();
 }
 
-// Live: a step of the speed is seen in the last marks read (they fit other lengths far better
-// than the followed ones), and the marks after them are read at the new lengths.
-void RecordingDecoder::lookBackForStep(const Recent& read) {
-    if (locks_.wpm) return;
-    justRead_.push_back(read);
-    if (justRead_.size() > RecentMarks) justRead_.erase(justRead_.begin());
-    if (justRead_.size() < RecentMarks) return;
-    if (const std::optional<Step> step = stepIn(justRead_)) {
-        startFrom(step->rhythm);
-        justRead_.clear();
+// Live: a mark (with the gap before it) unlike the followed lengths may be the first of a
+// station at another speed. It waits, and the letters after it with it, until the marks from it
+// on are enough to measure (or the keying stops), and they are read as the file reading reads
+// marks ahead: at new lengths from the mark a step starts at, or at the old ones. What was
+// handed out before it stays as it was.
+bool RecordingDecoder::holdUnlikeMark() {
+    if (locks_.wpm || queued_.front().from <= judgedUntil_) return false;
+    std::vector<std::size_t> indices;
+    const std::vector<Recent> recent = upcoming(&indices);
+    if (recent.empty() || distance(recent.front(), followedRhythm()) < Unlike) return false;
+    const double pause = PauseInWordGaps * classifier_->rhythm().wordGap * rate_ / 1e6;
+    if (recent.size() < RecentMarks && decided_ - queued_.back().to < pause) return true;
+    if (const std::optional<Step> step = stepIn(recent)) {
+        stepFrom_ = queued_[indices[step->at]].from;
+        stepRhythm_ = step->rhythm;
     }
+    judgedUntil_ = queued_[indices.back()].from;
+    return false;
 }
 
 keyer::KeyTime RecordingDecoder::timeOf(double sample) const {

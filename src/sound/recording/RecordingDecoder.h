@@ -167,7 +167,7 @@ private:
     void settle();
     bool firstLetterHeard();
     void classifyHeard();
-    void lookBackForStep(const Recent& read);
+    bool holdUnlikeMark();
     keyer::KeyTime timeOf(double sample) const;
 
     double rate_;
@@ -207,7 +207,7 @@ private:
     bool live_ = false;
     std::size_t marksAfter_;            // the marks after a mark that judge it with those before
     double decided_ = 0;                // live: the sample up to which the tone's state is known
-    std::vector<Recent> justRead_;      // live: the last marks classified, to see a step in
+    double judgedUntil_ = -1;           // live: marks up to here were measured for a step
     QString morse_;
 };
 
