@@ -73,7 +73,7 @@ Read read(const ShippedMorse& morse, const std::vector<float>& samples, const re
     Read r{{}, decoder.finish()};
     r.result.morse.prepend(live);
     r.text = morse.toText(r.result.morse);
-    if (std::getenv("SHOW")) std::printf("  %.1f..%.1f WPM %s\n", r.result.firstWpm, r.result.lastWpm, qPrintable(r.text.simplified()));
+    if (std::getenv("SHOW")) std::printf("  %.0f Hz %.1f..%.1f WPM %s\n", r.result.toneHz, r.result.firstWpm, r.result.lastWpm, qPrintable(r.text.simplified()));
     if (std::getenv("SHOW_MORSE")) std::printf("  [%s]\n", qPrintable(r.result.morse));
     if (std::getenv("SHOW_MORSE")) for (const auto& u : r.result.unreadable) std::printf("  unreadable %.1f..%.1f\n", u.from, u.to);
     return r;

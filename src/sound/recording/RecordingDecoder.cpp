@@ -155,7 +155,7 @@ QString RecordingResult::reason() const {
 
 RecordingDecoder::RecordingDecoder(double sampleRate, engine::morse::Layout layout, const DecoderLocks& locks)
     : rate_(std::isfinite(sampleRate) && sampleRate > 0 ? sampleRate : 1), layout_(layout), locks_(locks), search_(rate_),
-      marksAfter_(MarksAfter) {
+      marksBefore_(MarksBefore), marksAfter_(MarksAfter) {
     if (locks_.wpm) {
         // The speed told: the marks are read from the first one on, their lengths kept at it;
         // only the spacing is followed (it may be Farnsworth's).
@@ -173,6 +173,7 @@ RecordingDecoder::~RecordingDecoder() = default;
 void RecordingDecoder::readLive() {
     if (samples_ > 0) return;
     live_ = true;
+    marksBefore_ = MarksBefore + MarksAfter;
     marksAfter_ = 0;
     search_.lookEveryFrame();
     if (follower_) lockOnto(toneHz_);  // the pitch told: followed as a live reading follows it
@@ -284,7 +285,7 @@ void RecordingDecoder::judgeMarks(bool toTheEnd) {
     while (around_.size() > judged_ + (toTheEnd ? 0 : marksAfter_)) {
         const std::size_t to = std::min(around_.size(), judged_ + marksAfter_ + 1);
         std::vector<double> strengths;
-        for (std::size_t i = judged_ > MarksBefore ? judged_ - MarksBefore : 0; i < to; ++i) {
+        for (std::size_t i = judged_ > marksBefore_ ? judged_ - marksBefore_ : 0; i < to; ++i) {
             strengths.push_back(around_[i].strength);
         }
         const Mark& mark = around_[judged_];
@@ -315,7 +316,7 @@ void RecordingDecoder::judgeMarks(bool toTheEnd) {
             ++unclearInStretch_;
         }
         ++judged_;
-        while (judged_ > MarksBefore) {
+        while (judged_ > marksBefore_) {
             around_.pop_front();
             --judged_;
         }
@@ -659,9 +660,18 @@ bool RecordingDecoder::holdUnlikeMark() {
     if (recent.empty() || distance(recent.front(), followedRhythm()) < Unlike) return false;
     const double pause = PauseInWordGaps * classifier_->rhythm().wordGap * rate_ / 1e6;
     if (recent.size() < RecentMarks && decided_ - queued_.back().to < pause) return true;
-    if (const std::optional<Step> step = stepIn(recent)) {
-        stepFrom_ = queued_[indices[step->at]].from;
-        stepRhythm_ = step->rhythm;
+    // Noise makes a few marks unlike the rest, and a fade breaks marks into faint pieces;
+    // another station makes most of them unlike, and strong.
+    const Rhythm followed = followedRhythm();
+    const auto unlike = std::count_if(recent.begin(), recent.end(), [&](const Recent& r) { return distance(r, followed) >= Unlike; });
+    std::vector<double> strengths;
+    for (const std::size_t i : indices) strengths.push_back(queued_[i].strength);
+    if (2 * std::size_t(unlike) >= recent.size() && median(strengths) >= StrongEnough) {
+        const std::optional<Step> step = stepIn(recent);
+        if (step) {
+            stepFrom_ = queued_[indices[step->at]].from;
+            stepRhythm_ = step->rhythm;
+        }
     }
     judgedUntil_ = queued_[indices.back()].from;
     return false;

@@ -101,8 +101,10 @@ public:
     // letter with more than one mark (the gaps inside it give the dot), and the classifier
     // follows the speed from there; the tone is followed from the first second in which it is
     // found, through a window that suits the speed once it is known. A mark is judged clear of
-    // the noise by the marks before it alone, and a step of the speed is seen in the marks just
-    // read, taking effect from the next one: nothing handed out is read again.
+    // the noise by the marks before it alone. Marks stay unheld while they fit the followed
+    // lengths; one that does not (perhaps another station's first) waits, with those after it,
+    // until ten marks can be measured for a step of the speed, and is read at what they say.
+    // Nothing handed out is read again.
     void readLive();
 
     void feed(std::span<const float> samples);
@@ -205,7 +207,8 @@ private:
     Rhythm stepRhythm_{};
     bool holding_ = false;              // marks after a pause wait to be measured
     bool live_ = false;
-    std::size_t marksAfter_;            // the marks after a mark that judge it with those before
+    std::size_t marksBefore_;           // the marks before and after a mark that judge it
+    std::size_t marksAfter_;
     double decided_ = 0;                // live: the sample up to which the tone's state is known
     double judgedUntil_ = -1;           // live: marks up to here were measured for a step
     QString morse_;

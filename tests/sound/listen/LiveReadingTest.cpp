@@ -150,6 +150,32 @@ TEST(LiveReadingTest, EachLetterComesWithinItsGapAndATenthOfASecond) {
     }
 }
 
+// A second station at another speed, after a pause or none, is read at its own speed from its
+// first letters (the marks unlike the first station's wait until they can be measured); what
+// the first station sent was handed out as it came and stays.
+TEST(LiveReadingTest, AStepOfTheSpeedIsReadFromTheNewStationsFirstLetters) {
+    const ShippedMorse morse("International.dic");
+    const QString first = "CQ CQ DE DL1ABC DL1ABC PSE K";
+    const QString second = "R R TNX FER CALL UR RST 579 579 NAME JOHN QTH LONDON";
+    struct Step {
+        int from, to;
+        double pauseSeconds;
+    };
+    for (const Step c : {Step{15, 30, 1.5}, Step{30, 15, 1.5}, Step{15, 30, 0}, Step{30, 15, 0}, Step{20, 40, 0},
+                         Step{36, 18, 0}, Step{12, 24, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.from << " then " << c.to << " WPM, " << c.pauseSeconds << " s between");
+        std::vector<float> samples = recording_test::generatedSound(morse.toMorse(first) + "       ", toneAt(c.from, 700, 11025));
+        const std::vector<float> next =
+            recording_test::generatedSound(morse.toMorse(second), toneAt(c.to, 700, 11025), c.pauseSeconds);
+        samples.insert(samples.end(), next.begin(), next.end());
+        recording_test::addNoise(samples, 11025, toneAt(20, 700, 11025).volume, 10, 11025 / 2.0, std::uint32_t(c.from + c.to));
+        const QString read = morse.toText(listenTo(samples, 11025, 1, 11025 / 20).morse).simplified();
+        EXPECT_TRUE(read.startsWith(first + " ")) << read.toStdString();
+        // The first letter of the new station may be read before there is enough of it to measure.
+        EXPECT_TRUE(read.endsWith(second.mid(1))) << read.toStdString();
+    }
+}
+
 // A device that goes away ends the reading and says why; what was read stays. One that cannot
 // start says why and reads nothing.
 TEST(LiveReadingTest, ADeviceThatFailsEndsTheReadingWithWhatWasRead) {
