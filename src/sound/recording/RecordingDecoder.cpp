@@ -356,19 +356,23 @@ void RecordingDecoder::startClassifying() {
 
 RecordingDecoder::Rhythm RecordingDecoder::measureQueued() {
     dropCrackles(ShortestMarkSeconds * rate_, ShortestMarkSeconds * rate_);
+    return measureStrong(queued_);
+}
+
+RecordingDecoder::Rhythm RecordingDecoder::measureStrong(const std::deque<Mark>& queued) {
     // Fading leaves faint marks and noise between the strong ones: the lengths are measured on
     // the strong ones and the gaps between them.
     std::vector<double> strengths;
-    for (const Mark& mark : queued_) strengths.push_back(mark.strength);
+    for (const Mark& mark : queued) strengths.push_back(mark.strength);
     std::sort(strengths.begin(), strengths.end());
     const double strong =
         strengths.empty() ? 0 : std::min(StrongPart * strengths[strengths.size() * 3 / 4], StrongEnough);
     std::vector<double> marks, gaps;
-    for (std::size_t i = 0; i < queued_.size(); ++i) {
-        if (queued_[i].strength < strong) continue;
-        marks.push_back(queued_[i].to - queued_[i].from);
-        if (i > 0 && queued_[i].gapKnown && queued_[i - 1].strength >= strong) {
-            gaps.push_back(queued_[i].from - queued_[i - 1].to);
+    for (std::size_t i = 0; i < queued.size(); ++i) {
+        if (queued[i].strength < strong) continue;
+        marks.push_back(queued[i].to - queued[i].from);
+        if (i > 0 && queued[i].gapKnown && queued[i - 1].strength >= strong) {
+            gaps.push_back(queued[i].from - queued[i - 1].to);
         }
     }
     return measureRhythm(marks, gaps);
@@ -640,12 +644,31 @@ void RecordingDecoder::classifyHeard() {
             classifier_->keyUp(timeOf(mark.to));
             lastMarkEnd_ = mark.to;
             ++marks_;
+            measureSpacingOnce(mark);
         }
         queued_.pop_front();
     }
     const double restUntil = queued_.empty() ? decided_ : std::min(decided_, queued_.front().from);
     if (marks_ > 0 && restUntil > lastMarkEnd_) classifier_->advance(timeOf(restUntil));
     morse_ += classifier_->takeNotation();
+}
+
+// Live: the first letter says nothing of the letter and word gaps (they start at three and
+// seven gap dots, and following them goes wrong where the spacing is wider, as Farnsworth's
+// is: letter gaps past the middle are taken for word gaps, and teach the word gap). So once as
+// many marks are read as a recording's first lengths are measured from, the letter and word
+// gaps start again from what they say.
+void RecordingDecoder::measureSpacingOnce(const Mark& mark) {
+    if (locks_.wpm || spacingMeasured_) return;
+    firstRead_.push_back(mark);
+    if (firstRead_.size() < FirstMarks) return;
+    // Only the spacing: the dots followed since the first letter know the speed better.
+    const Rhythm measured = measureStrong(firstRead_);
+    const Rhythm followed = followedRhythm();
+    const double inGapDots = followed.gapDot / measured.gapDot;
+    startFrom({followed.dot, followed.gapDot, measured.letterGap * inGapDots, measured.wordGap * inGapDots});
+    spacingMeasured_ = true;
+    std::deque<Mark>().swap(firstRead_);
 }
 
 // Live: a mark (with the gap before it) unlike the followed lengths may be the first of a

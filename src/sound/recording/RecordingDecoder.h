@@ -149,6 +149,7 @@ private:
     void readAgain(const Rhythm& rhythm);
     void startClassifying();
     Rhythm measureQueued();
+    static Rhythm measureStrong(const std::deque<Mark>& marks);
     static Rhythm measureRhythm(const std::vector<double>& marks, const std::vector<double>& gaps);
     void startFrom(const Rhythm& rhythm);
     Rhythm withinRange(Rhythm rhythm) const;
@@ -170,6 +171,7 @@ private:
     bool firstLetterHeard();
     void classifyHeard();
     bool holdUnlikeMark();
+    void measureSpacingOnce(const Mark& mark);
     keyer::KeyTime timeOf(double sample) const;
 
     double rate_;
@@ -211,6 +213,8 @@ private:
     std::size_t marksAfter_;
     double decided_ = 0;                // live: the sample up to which the tone's state is known
     double judgedUntil_ = -1;           // live: marks up to here were measured for a step
+    std::deque<Mark> firstRead_;        // live: the first marks read, to measure the spacing on
+    bool spacingMeasured_ = false;
     QString morse_;
 };
 

@@ -150,6 +150,23 @@ TEST(LiveReadingTest, EachLetterComesWithinItsGapAndATenthOfASecond) {
     }
 }
 
+// Farnsworth spacing, its letter gaps longer than the middle between three and seven dots:
+// letters come from the first one on, the first words may be split at their letter gaps, and
+// from the first forty marks on the gaps are read as the file reading reads them.
+TEST(LiveReadingTest, FarnsworthSpacingIsReadAsTheFileReadsItOnceMeasured) {
+    const ShippedMorse morse("International.dic");
+    for (const auto& [wpm, overall] : {std::pair{25, 12}, std::pair{20, 10}}) {
+        SCOPED_TRACE(testing::Message() << wpm << " WPM, Farnsworth " << overall);
+        sound::ToneSettings settings = toneAt(wpm, 700, 8000);
+        settings.farnsworthWpm = overall;
+        const std::vector<float> samples = recording_test::generatedSound(morse.toMorse(kText), settings);
+        ASSERT_EQ(morse.toText(recording::decodeSamples(samples, 8000).morse).simplified(), kText);
+        const QString read = morse.toText(listenTo(samples, 8000, 1, 400).morse).simplified();
+        EXPECT_EQ(QString(read).remove(u' '), QString(kText).remove(u' '));
+        EXPECT_TRUE(read.endsWith(kText.mid(kText.indexOf("PSE")))) << read.toStdString();
+    }
+}
+
 // A second station at another speed, after a pause or none, is read at its own speed from its
 // first letters (the marks unlike the first station's wait until they can be measured); what
 // the first station sent was handed out as it came and stays.
