@@ -15,6 +15,9 @@ constexpr std::int64_t WarmupMilliseconds = 3000;
 // A live reading's warm-up: the second in which the tone was found, or this much when the
 // pitch is told.
 constexpr std::int64_t LiveWarmupMilliseconds = 1000;
+// Live, told the pitch: how far on either side of it a keyed tone is looked for, to know when
+// the keying begins.
+constexpr double ToldPitchSearchedHz = 150;
 // The envelope's readings begin once its window is filled: a warm-up this much shorter than
 // the second searched ends with it.
 constexpr std::int64_t LiveWarmupShort = 50;
@@ -176,7 +179,12 @@ void RecordingDecoder::readLive() {
     marksBefore_ = MarksBefore + MarksAfter;
     marksAfter_ = 0;
     search_.lookEveryFrame();
-    if (follower_) lockOnto(toneHz_);  // the pitch told: followed as a live reading follows it
+    if (follower_) {
+        // The pitch told: its levels are measured once a keyed tone is heard near it (noise
+        // before the keying would give levels that make noise of the first letters).
+        follower_.reset();
+        search_.setBand(toneHz_ - ToldPitchSearchedHz, toneHz_ + ToldPitchSearchedHz);
+    }
 }
 
 void RecordingDecoder::setFilter(double centreHz, double widthHz) {
@@ -208,7 +216,7 @@ void RecordingDecoder::feedPiece(std::span<const float> samples) {
         searched_.insert(searched_.end(), samples.begin(), samples.end());
         search_.feed(samples);
         if (const std::optional<double> tone = search_.tone()) {
-            lockOnto(*tone);
+            lockOnto(live_ && locks_.toneHz ? toneHz_ : *tone);
         } else if (double(searched_.size()) > SearchSecondsTrimmedAt * rate_) {
             // No tone in what is dropped: the search has looked at it.
             const std::size_t dropped = searched_.size() - std::size_t(SearchSecondsKept * rate_);
@@ -289,7 +297,9 @@ void RecordingDecoder::judgeMarks(bool toTheEnd) {
             strengths.push_back(around_[i].strength);
         }
         const Mark& mark = around_[judged_];
-        squelchOpen_ = median(strengths) >= ClearStrength;
+        // Live, with no marks after it to tell: a mark well clear of the noise by itself is read
+        // even where the marks before it were noise (the first one after noise is).
+        squelchOpen_ = median(strengths) >= ClearStrength || (live_ && mark.strength >= StrongEnough);
         if (squelchOpen_) {
             ++clearMarks_;
             queued_.push_back(mark);
@@ -712,7 +722,7 @@ QString RecordingDecoder::takeMorse() {
 
 RecordingResult RecordingDecoder::finish() {
     if (!follower_) {
-        if (const std::optional<double> tone = search_.finish()) lockOnto(*tone);
+        if (const std::optional<double> tone = search_.finish()) lockOnto(live_ && locks_.toneHz ? toneHz_ : *tone);
     }
     if (follower_) {
         follower_->finish();

@@ -193,6 +193,22 @@ TEST(LiveReadingTest, AStepOfTheSpeedIsReadFromTheNewStationsFirstLetters) {
     }
 }
 
+// The tone is looked for from the first second on, so noise alone must not pass for one; told
+// the pitch, the reading waits for the keying however long the noise before it lasts.
+TEST(LiveReadingTest, NoiseIsNoToneAndAToldPitchWaitsForTheKeying) {
+    const ShippedMorse morse("International.dic");
+    for (const int rate : {8000, 48000}) {
+        SCOPED_TRACE(rate);
+        for (const std::uint32_t seed : {1u, 2u, 3u}) {
+            EXPECT_EQ(listenTo(recording_test::whiteNoise(15, rate, 0.1, seed), rate, seed, std::size_t(rate / 20)).morse, "");
+        }
+        const QString text = "CQ DE DL1ABC K";
+        std::vector<float> samples = recording_test::generatedSound(morse.toMorse(text), toneAt(20, 700, rate), 4);
+        recording_test::addNoise(samples, rate, toneAt(20, 700, rate).volume, 10, 1000, 1);
+        EXPECT_EQ(morse.toText(listenTo(samples, rate, 1, std::size_t(rate / 20), {{}, 700.0}).morse).simplified(), text);
+    }
+}
+
 // A device that goes away ends the reading and says why; what was read stays. One that cannot
 // start says why and reads nothing.
 TEST(LiveReadingTest, ADeviceThatFailsEndsTheReadingWithWhatWasRead) {
