@@ -99,12 +99,13 @@ public:
     // heard), and each letter is handed out as soon as the silence after it is long enough to
     // end it, not when the next mark comes. The first lengths are measured from the first
     // letter with more than one mark (the gaps inside it give the dot), and the classifier
-    // follows the speed from there; the tone is followed from the first second in which it is
-    // found, through a window that suits the speed once it is known. A mark is judged clear of
-    // the noise by the marks before it alone. Marks stay unheld while they fit the followed
-    // lengths; one that does not (perhaps another station's first) waits, with those after it,
-    // until ten marks can be measured for a step of the speed, and is read at what they say.
-    // Nothing handed out is read again.
+    // follows the speed from there, the letter and word gaps measured again after forty marks;
+    // the tone is followed from the first second in which it is found (told the pitch, in which
+    // a keyed tone stands out near it), through a window that suits the speed once it is known.
+    // A mark is judged clear of the noise by the marks before it alone, or by its own strength.
+    // Marks stay unheld while they fit the followed lengths; one that does not (perhaps another
+    // station's first) waits, with those after it, until ten marks can be measured for a step of
+    // the speed, and is read at what they say. Nothing handed out is read again.
     void readLive();
 
     void feed(std::span<const float> samples);
