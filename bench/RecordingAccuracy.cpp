@@ -1,7 +1,8 @@
 // How much of a recording's text the reading gets right: recordings made with the program's own
 // tone generator, with white noise, fading and speed steps, each read whole. Prints one line per
 // kind of recording: the part of the characters right (by edit distance), mean and worst over
-// the seeds. SHOW=1 prints what was read, ONLY=TEXT runs only the lines whose name holds TEXT.
+// the seeds. SHOW=1 prints what was read, ONLY=TEXT runs only the lines whose name holds TEXT,
+// LIVE=1 reads each recording as a live reading does, in blocks.
 #include "sound/recording/KeyedTone.h"
 #include "sound/recording/RecordingDecoder.h"
 
@@ -58,10 +59,21 @@ struct Read {
 
 Read read(const ShippedMorse& morse, const std::vector<float>& samples, const recording::DecoderLocks& locks = {}) {
     recording::RecordingDecoder decoder(Rate, engine::morse::Layout::Spaced, locks);
-    decoder.feed(samples);
+    QString live;
+    if (std::getenv("LIVE")) {
+        // As a sound device hands the samples over, in blocks of 20 ms, each piece taken at once.
+        decoder.readLive();
+        for (std::size_t at = 0; at < samples.size(); at += Rate / 50) {
+            decoder.feed(std::span(samples).subspan(at, std::min<std::size_t>(Rate / 50, samples.size() - at)));
+            live += decoder.takeMorse();
+        }
+    } else {
+        decoder.feed(samples);
+    }
     Read r{{}, decoder.finish()};
+    r.result.morse.prepend(live);
     r.text = morse.toText(r.result.morse);
-    if (std::getenv("SHOW")) std::printf("  %.1f..%.1f WPM %s\n", r.result.firstWpm, r.result.lastWpm, qPrintable(r.text.simplified()));
+    if (std::getenv("SHOW")) std::printf("  %.0f Hz %.1f..%.1f WPM %s\n", r.result.toneHz, r.result.firstWpm, r.result.lastWpm, qPrintable(r.text.simplified()));
     if (std::getenv("SHOW_MORSE")) std::printf("  [%s]\n", qPrintable(r.result.morse));
     if (std::getenv("SHOW_MORSE")) for (const auto& u : r.result.unreadable) std::printf("  unreadable %.1f..%.1f\n", u.from, u.to);
     return r;

@@ -7,6 +7,7 @@
 //                                            sound input hands them out, and prints the
 //                                            notation's length and the decoder's own processor
 //                                            time per sample (ns) and per second of sound (%)
+//   recording_cost read RATE BLOCK FILE live the same, read as a live input is read
 #include "sound/recording/RecordingDecoder.h"
 
 #include <algorithm>
@@ -65,7 +66,7 @@ double processorSeconds() {
     return double(t.tv_sec) + 1e-9 * double(t.tv_nsec);
 }
 
-int readSound(double rate, std::size_t blockSize, const char* path) {
+int readSound(double rate, std::size_t blockSize, const char* path, bool live) {
     std::FILE* in = std::fopen(path, "rb");
     if (!in) {
         std::perror(path);
@@ -75,6 +76,7 @@ int readSound(double rate, std::size_t blockSize, const char* path) {
     std::vector<char> buffer(1 << 20);
     std::setvbuf(in, buffer.data(), _IOFBF, buffer.size());
     recording::RecordingDecoder decoder(rate);
+    if (live) decoder.readLive();
     std::vector<std::int16_t> raw(blockSize);
     std::vector<float> samples(blockSize);
     std::int64_t total = 0;
@@ -108,9 +110,10 @@ int readSound(double rate, std::size_t blockSize, const char* path) {
 int main(int argc, char** argv) {
     const std::string what = argc > 1 ? argv[1] : "";
     if (argc == 5 && what == "write") return writeSound(std::atof(argv[2]), std::atof(argv[3]), argv[4]);
-    if (argc == 5 && what == "read") {
-        return readSound(std::atof(argv[2]), std::size_t(std::max(1, std::atoi(argv[3]))), argv[4]);
+    const bool live = argc == 6 && std::string(argv[5]) == "live";
+    if ((argc == 5 || live) && what == "read") {
+        return readSound(std::atof(argv[2]), std::size_t(std::max(1, std::atoi(argv[3]))), argv[4], live);
     }
-    std::fputs("usage: recording_cost write RATE SECONDS FILE | read RATE BLOCK FILE\n", stderr);
+    std::fputs("usage: recording_cost write RATE SECONDS FILE | read RATE BLOCK FILE [live]\n", stderr);
     return 2;
 }

@@ -26,6 +26,7 @@ bool LiveReading::start() {
     rate_ = input_->sampleRate();
     samples_ = 0;
     decoder_ = std::make_unique<recording::RecordingDecoder>(rate_, layout_, locks_);
+    decoder_->readLive();
     return true;
 }
 
@@ -38,6 +39,7 @@ void LiveReading::restart(const recording::DecoderLocks& locks) {
     if (!decoder_) return;
     const recording::RecordingResult result = decoder_->finish();
     decoder_ = std::make_unique<recording::RecordingDecoder>(rate_, layout_, locks_);
+    decoder_->readLive();
     if (!result.morse.isEmpty()) emit morseRead(result.morse);
 }
 

@@ -12,6 +12,15 @@ namespace {
 constexpr double SearchSecondsKept = 30;
 constexpr double SearchSecondsTrimmedAt = 40;
 constexpr std::int64_t WarmupMilliseconds = 3000;
+// A live reading's warm-up: the second in which the tone was found, or this much when the
+// pitch is told.
+constexpr std::int64_t LiveWarmupMilliseconds = 1000;
+// Live, told the pitch: how far on either side of it a keyed tone is looked for, to know when
+// the keying begins.
+constexpr double ToldPitchSearchedHz = 150;
+// The envelope's readings begin once its window is filled: a warm-up this much shorter than
+// the second searched ends with it.
+constexpr std::int64_t LiveWarmupShort = 50;
 // The longest start whose sums of a millisecond are kept, to be read again once the first speed
 // is known; and the pieces the samples are taken in.
 constexpr double KeptSeconds = 60;
@@ -42,6 +51,10 @@ constexpr double StepRatioSeen = 2.5;
 // logarithms (a station keyed evenly fits within 0.1, or 0.16 in noise; faint marks broken by
 // noise do not).
 constexpr double StepFit = 0.17;
+// Live: a mark and the gap before it this far from the followed lengths (in logarithms, as
+// distance() measures them) wait to be read until a step of the speed can be told: the marks
+// of an even station lie within 0.2, those of a station at half or twice the speed 0.8 away.
+constexpr double Unlike = 0.5;
 // A rest this many word gaps long is a pause after which the speed is measured afresh.
 constexpr double PauseInWordGaps = 2;
 // How many marks around a mark say whether the tone stands clear of the noise, and the median
@@ -144,7 +157,8 @@ QString RecordingResult::reason() const {
 }
 
 RecordingDecoder::RecordingDecoder(double sampleRate, engine::morse::Layout layout, const DecoderLocks& locks)
-    : rate_(std::isfinite(sampleRate) && sampleRate > 0 ? sampleRate : 1), layout_(layout), locks_(locks), search_(rate_) {
+    : rate_(std::isfinite(sampleRate) && sampleRate > 0 ? sampleRate : 1), layout_(layout), locks_(locks), search_(rate_),
+      marksBefore_(MarksBefore), marksAfter_(MarksAfter) {
     if (locks_.wpm) {
         // The speed told: the marks are read from the first one on, their lengths kept at it;
         // only the spacing is followed (it may be Farnsworth's).
@@ -158,6 +172,20 @@ RecordingDecoder::RecordingDecoder(double sampleRate, engine::morse::Layout layo
 }
 
 RecordingDecoder::~RecordingDecoder() = default;
+
+void RecordingDecoder::readLive() {
+    if (samples_ > 0) return;
+    live_ = true;
+    marksBefore_ = MarksBefore + MarksAfter;
+    marksAfter_ = 0;
+    search_.lookEveryFrame();
+    if (follower_) {
+        // The pitch told: its levels are measured once a keyed tone is heard near it (noise
+        // before the keying would give levels that make noise of the first letters).
+        follower_.reset();
+        search_.setBand(toneHz_ - ToldPitchSearchedHz, toneHz_ + ToldPitchSearchedHz);
+    }
+}
 
 void RecordingDecoder::setFilter(double centreHz, double widthHz) {
     if (!std::isfinite(centreHz) || !std::isfinite(widthHz) || widthHz <= 0) return;
@@ -188,7 +216,7 @@ void RecordingDecoder::feedPiece(std::span<const float> samples) {
         searched_.insert(searched_.end(), samples.begin(), samples.end());
         search_.feed(samples);
         if (const std::optional<double> tone = search_.tone()) {
-            lockOnto(*tone);
+            lockOnto(live_ && locks_.toneHz ? toneHz_ : *tone);
         } else if (double(searched_.size()) > SearchSecondsTrimmedAt * rate_) {
             // No tone in what is dropped: the search has looked at it.
             const std::size_t dropped = searched_.size() - std::size_t(SearchSecondsKept * rate_);
@@ -197,6 +225,7 @@ void RecordingDecoder::feedPiece(std::span<const float> samples) {
         }
     }
     takeEdges();
+    settle();
 }
 
 void RecordingDecoder::lockOnto(double toneHz) {
@@ -205,8 +234,13 @@ void RecordingDecoder::lockOnto(double toneHz) {
     if (filterWidth_ > 0) follower_->setBandWidth(filterWidth_);
     follower_->setWindowSeconds(locks_.wpm ? WindowPart * 1.2 / *locks_.wpm : FirstWindowSeconds);
     const auto searchedMs = std::int64_t(double(searched_.size()) * 1000 / rate_);
-    follower_->setWarmupMilliseconds(std::max(WarmupMilliseconds, searchedMs));
-    if (!locks_.wpm) follower_->keepForReadingAgain(KeptSeconds);
+    if (live_) {
+        // The search found the tone in what it saw, so the levels can be measured on that.
+        follower_->shortenWarmup(searchedMs > 0 ? std::max<std::int64_t>(searchedMs - LiveWarmupShort, 1) : LiveWarmupMilliseconds);
+    } else {
+        follower_->setWarmupMilliseconds(std::max(WarmupMilliseconds, searchedMs));
+        if (!locks_.wpm) follower_->keepForReadingAgain(KeptSeconds);
+    }
     follower_->feed(searched_);
     std::vector<float>().swap(searched_);
 }
@@ -256,14 +290,16 @@ void RecordingDecoder::addMark(const Mark& mark) {
 // thresholds gives. Marks where it does not are not read (their letters would be noise), and
 // the stretch they cover is kept. Those that do go on to be classified.
 void RecordingDecoder::judgeMarks(bool toTheEnd) {
-    while (around_.size() > judged_ + (toTheEnd ? 0 : MarksAfter)) {
-        const std::size_t to = std::min(around_.size(), judged_ + MarksAfter + 1);
+    while (around_.size() > judged_ + (toTheEnd ? 0 : marksAfter_)) {
+        const std::size_t to = std::min(around_.size(), judged_ + marksAfter_ + 1);
         std::vector<double> strengths;
-        for (std::size_t i = judged_ > MarksBefore ? judged_ - MarksBefore : 0; i < to; ++i) {
+        for (std::size_t i = judged_ > marksBefore_ ? judged_ - marksBefore_ : 0; i < to; ++i) {
             strengths.push_back(around_[i].strength);
         }
         const Mark& mark = around_[judged_];
-        squelchOpen_ = median(strengths) >= ClearStrength;
+        // Live, with no marks after it to tell: a mark well clear of the noise by itself is read
+        // even where the marks before it were noise (the first one after noise is).
+        squelchOpen_ = median(strengths) >= ClearStrength || (live_ && mark.strength >= StrongEnough);
         if (squelchOpen_) {
             ++clearMarks_;
             queued_.push_back(mark);
@@ -290,7 +326,7 @@ void RecordingDecoder::judgeMarks(bool toTheEnd) {
             ++unclearInStretch_;
         }
         ++judged_;
-        while (judged_ > MarksBefore) {
+        while (judged_ > marksBefore_) {
             around_.pop_front();
             --judged_;
         }
@@ -330,19 +366,23 @@ void RecordingDecoder::startClassifying() {
 
 RecordingDecoder::Rhythm RecordingDecoder::measureQueued() {
     dropCrackles(ShortestMarkSeconds * rate_, ShortestMarkSeconds * rate_);
+    return measureStrong(queued_);
+}
+
+RecordingDecoder::Rhythm RecordingDecoder::measureStrong(const std::deque<Mark>& queued) {
     // Fading leaves faint marks and noise between the strong ones: the lengths are measured on
     // the strong ones and the gaps between them.
     std::vector<double> strengths;
-    for (const Mark& mark : queued_) strengths.push_back(mark.strength);
+    for (const Mark& mark : queued) strengths.push_back(mark.strength);
     std::sort(strengths.begin(), strengths.end());
     const double strong =
         strengths.empty() ? 0 : std::min(StrongPart * strengths[strengths.size() * 3 / 4], StrongEnough);
     std::vector<double> marks, gaps;
-    for (std::size_t i = 0; i < queued_.size(); ++i) {
-        if (queued_[i].strength < strong) continue;
-        marks.push_back(queued_[i].to - queued_[i].from);
-        if (i > 0 && queued_[i].gapKnown && queued_[i - 1].strength >= strong) {
-            gaps.push_back(queued_[i].from - queued_[i - 1].to);
+    for (std::size_t i = 0; i < queued.size(); ++i) {
+        if (queued[i].strength < strong) continue;
+        marks.push_back(queued[i].to - queued[i].from);
+        if (i > 0 && queued[i].gapKnown && queued[i - 1].strength >= strong) {
+            gaps.push_back(queued[i].from - queued[i - 1].to);
         }
     }
     return measureRhythm(marks, gaps);
@@ -494,7 +534,7 @@ std::vector<RecordingDecoder::Recent> RecordingDecoder::upcoming(std::vector<std
 
 // Before the front mark is classified: whether a step of the speed lies in the marks after it.
 void RecordingDecoder::lookForStep() {
-    if (locks_.wpm || stepFrom_) return;
+    if (locks_.wpm || stepFrom_ || live_) return;
     std::vector<std::size_t> indices;
     const std::vector<Recent> recent = upcoming(&indices);
     if (recent.size() < RecentMarks) return;
@@ -540,6 +580,10 @@ bool RecordingDecoder::holdAfterPause() {
 }
 
 void RecordingDecoder::classifyQueued(bool toTheEnd) {
+    if (live_ && !toTheEnd) {
+        classifyHeard();
+        return;
+    }
     if (!toTheEnd && holdAfterPause()) return;
     holding_ = false;
     const double samplesPerMicrosecond = rate_ / 1e6;
@@ -568,6 +612,104 @@ void RecordingDecoder::classifyQueued(bool toTheEnd) {
     morse_ += classifier_->takeNotation();
 }
 
+// Live: what the tone has done up to the latest sample it is known for goes on to be read.
+void RecordingDecoder::settle() {
+    if (!live_ || !follower_) return;
+    double decided = follower_->decidedUntil();
+    if (markFrom_) decided = std::min(decided, *markFrom_);
+    decided_ = std::max(decided_, decided);
+    if (classifier_) classifyHeard();
+    else if (firstLetterHeard()) startClassifying();
+}
+
+// Whether the marks so far hold a letter and the silence after it: a rest longer than two of
+// the dots they give (the gaps inside a letter are one).
+bool RecordingDecoder::firstLetterHeard() {
+    if (queued_.size() < 2) return false;
+    const Rhythm rhythm = measureQueued();
+    return !queued_.empty() && decided_ - queued_.back().to >= 2 * std::max(rhythm.dot, rhythm.gapDot);
+}
+
+// Live: each mark is classified once the gap after it is known not to be a fade inside it,
+// and the rest after the last one is read up to where the tone is known to be off, which ends
+// its letter (or word) as soon as the rest is long enough.
+void RecordingDecoder::classifyHeard() {
+    const double samplesPerMicrosecond = rate_ / 1e6;
+    while (!queued_.empty()) {
+        Mark& mark = queued_.front();
+        const double fade = ShortestPart * classifier_->gapDotMicroseconds() * samplesPerMicrosecond;
+        if (queued_.size() >= 2 && queued_[1].from - mark.to < fade) {
+            mark.to = queued_[1].to;
+            queued_.erase(queued_.begin() + 1);
+            continue;
+        }
+        if (queued_.size() < 2 && decided_ - mark.to < fade) break;
+        if (holdUnlikeMark()) break;
+        if (stepFrom_ && mark.from >= *stepFrom_) {
+            startFrom(stepRhythm_);
+            stepFrom_.reset();
+        }
+        if (mark.to - mark.from >= ShortestPart * classifier_->markDotMicroseconds() * samplesPerMicrosecond) {
+            classifier_->keyDown(timeOf(mark.from));
+            classifier_->keyUp(timeOf(mark.to));
+            lastMarkEnd_ = mark.to;
+            ++marks_;
+            measureSpacingOnce(mark);
+        }
+        queued_.pop_front();
+    }
+    const double restUntil = queued_.empty() ? decided_ : std::min(decided_, queued_.front().from);
+    if (marks_ > 0 && restUntil > lastMarkEnd_) classifier_->advance(timeOf(restUntil));
+    morse_ += classifier_->takeNotation();
+}
+
+// Live: the first letter says nothing of the letter and word gaps (they start at three and
+// seven gap dots, and following them goes wrong where the spacing is wider, as Farnsworth's
+// is: letter gaps past the middle are taken for word gaps, and teach the word gap). So once as
+// many marks are read as a recording's first lengths are measured from, the letter and word
+// gaps start again from what they say.
+void RecordingDecoder::measureSpacingOnce(const Mark& mark) {
+    if (locks_.wpm || spacingMeasured_) return;
+    firstRead_.push_back(mark);
+    if (firstRead_.size() < FirstMarks) return;
+    // Only the spacing: the dots followed since the first letter know the speed better.
+    const Rhythm measured = measureStrong(firstRead_);
+    const Rhythm followed = followedRhythm();
+    const double inGapDots = followed.gapDot / measured.gapDot;
+    startFrom({followed.dot, followed.gapDot, measured.letterGap * inGapDots, measured.wordGap * inGapDots});
+    spacingMeasured_ = true;
+    std::deque<Mark>().swap(firstRead_);
+}
+
+// Live: a mark (with the gap before it) unlike the followed lengths may be the first of a
+// station at another speed. It waits, and the letters after it with it, until the marks from it
+// on are enough to measure (or the keying stops), and they are read as the file reading reads
+// marks ahead: at new lengths from the mark a step starts at, or at the old ones. What was
+// handed out before it stays as it was.
+bool RecordingDecoder::holdUnlikeMark() {
+    if (locks_.wpm || queued_.front().from <= judgedUntil_) return false;
+    std::vector<std::size_t> indices;
+    const std::vector<Recent> recent = upcoming(&indices);
+    if (recent.empty() || distance(recent.front(), followedRhythm()) < Unlike) return false;
+    const double pause = PauseInWordGaps * classifier_->rhythm().wordGap * rate_ / 1e6;
+    if (recent.size() < RecentMarks && decided_ - queued_.back().to < pause) return true;
+    // Noise makes a few marks unlike the rest, and a fade breaks marks into faint pieces;
+    // another station makes most of them unlike, and strong.
+    const Rhythm followed = followedRhythm();
+    const auto unlike = std::count_if(recent.begin(), recent.end(), [&](const Recent& r) { return distance(r, followed) >= Unlike; });
+    std::vector<double> strengths;
+    for (const std::size_t i : indices) strengths.push_back(queued_[i].strength);
+    if (2 * std::size_t(unlike) >= recent.size() && median(strengths) >= StrongEnough) {
+        const std::optional<Step> step = stepIn(recent);
+        if (step) {
+            stepFrom_ = queued_[indices[step->at]].from;
+            stepRhythm_ = step->rhythm;
+        }
+    }
+    judgedUntil_ = queued_[indices.back()].from;
+    return false;
+}
+
 keyer::KeyTime RecordingDecoder::timeOf(double sample) const {
     return keyer::KeyTime(std::llround(sample * 1e6 / rate_));
 }
@@ -580,7 +722,7 @@ QString RecordingDecoder::takeMorse() {
 
 RecordingResult RecordingDecoder::finish() {
     if (!follower_) {
-        if (const std::optional<double> tone = search_.finish()) lockOnto(*tone);
+        if (const std::optional<double> tone = search_.finish()) lockOnto(live_ && locks_.toneHz ? toneHz_ : *tone);
     }
     if (follower_) {
         follower_->finish();

@@ -95,6 +95,19 @@ public:
     // strong station nearby out. The search is no use once the pitch is told.
     void setFilter(double centreHz, double widthHz);
 
+    // Before the first samples: the reading is live (samples from a sound device as they are
+    // heard), and each letter is handed out as soon as the silence after it is long enough to
+    // end it, not when the next mark comes. The first lengths are measured from the first
+    // letter with more than one mark (the gaps inside it give the dot), and the classifier
+    // follows the speed from there, the letter and word gaps measured again after forty marks;
+    // the tone is followed from the first second in which it is found (told the pitch, in which
+    // a keyed tone stands out near it), through a window that suits the speed once it is known.
+    // A mark is judged clear of the noise by the marks before it alone, or by its own strength.
+    // Marks stay unheld while they fit the followed lengths; one that does not (perhaps another
+    // station's first) waits, with those after it, until ten marks can be measured for a step of
+    // the speed, and is read at what they say. Nothing handed out is read again.
+    void readLive();
+
     void feed(std::span<const float> samples);
     // While reading: the tone followed (0 until one is found), the speed the marks are read at
     // (0 until it is known), and the squelch: open while the marks stand clear of the noise
@@ -137,6 +150,7 @@ private:
     void readAgain(const Rhythm& rhythm);
     void startClassifying();
     Rhythm measureQueued();
+    static Rhythm measureStrong(const std::deque<Mark>& marks);
     static Rhythm measureRhythm(const std::vector<double>& marks, const std::vector<double>& gaps);
     void startFrom(const Rhythm& rhythm);
     Rhythm withinRange(Rhythm rhythm) const;
@@ -154,6 +168,11 @@ private:
     bool holdAfterPause();
     void dropCrackles(double shortestMark, double shortestGap);
     void classifyQueued(bool toTheEnd);
+    void settle();
+    bool firstLetterHeard();
+    void classifyHeard();
+    bool holdUnlikeMark();
+    void measureSpacingOnce(const Mark& mark);
     keyer::KeyTime timeOf(double sample) const;
 
     double rate_;
@@ -190,6 +209,13 @@ private:
     std::optional<double> stepFrom_;    // where a step of the speed seen ahead starts, in samples
     Rhythm stepRhythm_{};
     bool holding_ = false;              // marks after a pause wait to be measured
+    bool live_ = false;
+    std::size_t marksBefore_;           // the marks before and after a mark that judge it
+    std::size_t marksAfter_;
+    double decided_ = 0;                // live: the sample up to which the tone's state is known
+    double judgedUntil_ = -1;           // live: marks up to here were measured for a step
+    std::deque<Mark> firstRead_;        // live: the first marks read, to measure the spacing on
+    bool spacingMeasured_ = false;
     QString morse_;
 };
 

@@ -69,6 +69,13 @@ void ToneFollower::setWarmupMilliseconds(std::int64_t ms) {
     warmupReadings_ = std::max(warmupReadings_, std::size_t(std::max<std::int64_t>(ms, 1)));
 }
 
+void ToneFollower::shortenWarmup(std::int64_t ms) { warmupReadings_ = std::size_t(std::max<std::int64_t>(ms, 1)); }
+
+double ToneFollower::decidedUntil() const {
+    if (!measured_) return double(firstSample_);
+    return changing_ ? changeFrom_ : previous_.sample;
+}
+
 // The window's sum is made again from the samples the ring still holds; the noise floor, which
 // falls as the window grows (by the square root of its length), is brought along.
 void ToneFollower::setWindowSeconds(double seconds) {

@@ -39,6 +39,9 @@ public:
     // The envelope readings collected before the levels are measured (at least the number of
     // milliseconds of the warm-up; more when set later).
     void setWarmupMilliseconds(std::int64_t ms);
+    // A warm-up of `ms` instead of the usual three seconds, for a reading that cannot wait that
+    // long for its first edges (setWarmupMilliseconds() still lengthens it).
+    void shortenWarmup(std::int64_t ms);
     // Once the speed is known: a longer window, up to 40 ms, lets less noise through (12 ms,
     // the first window, is the shortest).
     void setWindowSeconds(double seconds);
@@ -62,6 +65,9 @@ public:
     // The edges found since the last call, in order. They begin with an on edge and alternate.
     std::vector<ToneEdge> takeEdges();
     bool isOn() const { return on_; }
+    // The sample up to which the tone's state is decided: no edge found later will lie before
+    // it (where a change is still being held, where it began).
+    double decidedUntil() const;
     double noiseLevel() const { return floor_; }
     double toneLevel() const { return level_; }
 

@@ -68,6 +68,16 @@ void ToneSearch::analyseFrame() {
     const std::span<const std::complex<double>> spectrum = fft_->transform();
     for (std::size_t bin = firstBin_; bin < lastBin_; ++bin) second_[bin - firstBin_] += std::norm(spectrum[bin]);
     if (++framesThisSecond_ == framesPerSecond_) endSecond();
+    else if (everyFrame_) lookSoon();
+}
+
+void ToneSearch::lookSoon() {
+    if (seconds_.size() * framesPerSecond_ + framesThisSecond_ < framesPerSecond_) return;
+    std::vector<double> power = second_;
+    for (const std::vector<double>& s : seconds_) {
+        for (std::size_t i = 0; i < power.size(); ++i) power[i] += s[i];
+    }
+    tone_ = clearPeak(power);
 }
 
 void ToneSearch::endSecond() {
@@ -75,7 +85,7 @@ void ToneSearch::endSecond() {
     std::fill(second_.begin(), second_.end(), 0.0);
     framesThisSecond_ = 0;
     if (seconds_.size() > SecondsLookedAt) seconds_.pop_front();
-    if (seconds_.size() < SecondsNeeded) return;
+    if (seconds_.size() < (everyFrame_ ? 1 : SecondsNeeded)) return;
     std::vector<double> power(second_.size(), 0.0);
     for (const std::vector<double>& s : seconds_) {
         for (std::size_t i = 0; i < power.size(); ++i) power[i] += s[i];

@@ -34,6 +34,9 @@ public:
     // At the end of the stream: the part of a second still summing counts too (for recordings
     // of a few seconds). Returns the tone, if there is one.
     std::optional<double> finish();
+    // For a live input: the search looks after every frame, from the first second of them on,
+    // not after every second from the second one on (a tone found in about a second).
+    void lookEveryFrame() { everyFrame_ = true; }
     // The tone is looked for between `lowHz` and `highHz` only (within the band above); the
     // search starts again.
     void setBand(double lowHz, double highHz);
@@ -43,6 +46,7 @@ public:
 private:
     void analyseFrame();
     void endSecond();
+    void lookSoon();
     std::optional<double> clearPeak(const std::vector<double>& power) const;
 
     double rate_;
@@ -57,6 +61,7 @@ private:
     std::size_t framesThisSecond_ = 0;
     std::deque<std::vector<double>> seconds_;  // the last few seconds
     std::optional<double> tone_;
+    bool everyFrame_ = false;
 };
 
 }  // namespace recording

@@ -126,10 +126,9 @@ TEST(LiveReadingTest, BlocksFromADeviceReadAsTheFile) {
 }
 
 // Each letter appears within the gap after it and a tenth of a second (when it appears against
-// when its sound ended). The decoder still holds marks back to measure the speed and to see a
-// step of it coming (seconds at first, then about ten marks), so this waits for letters to be
-// handed on as soon as their gap is heard.
-TEST(LiveReadingTest, DISABLED_EachLetterComesWithinItsGapAndATenthOfASecond) {
+// when its sound ended), the first one too: the silence after a letter ends it, without the
+// next mark, and the first speed comes from the first letter.
+TEST(LiveReadingTest, EachLetterComesWithinItsGapAndATenthOfASecond) {
     const ShippedMorse morse("International.dic");
     for (const Case& c : kCases) {
         SCOPED_TRACE(testing::Message() << c.wpm << " WPM at " << c.rate << " Hz");
@@ -148,6 +147,65 @@ TEST(LiveReadingTest, DISABLED_EachLetterComesWithinItsGapAndATenthOfASecond) {
             EXPECT_LE(latency, ends[k].gap + 0.1) << "letter " << k;
         }
         RecordProperty("worstBeyondGapMs", int(worst * 1000));
+    }
+}
+
+// Farnsworth spacing, its letter gaps longer than the middle between three and seven dots:
+// letters come from the first one on, the first words may be split at their letter gaps, and
+// from the first forty marks on the gaps are read as the file reading reads them.
+TEST(LiveReadingTest, FarnsworthSpacingIsReadAsTheFileReadsItOnceMeasured) {
+    const ShippedMorse morse("International.dic");
+    for (const auto& [wpm, overall] : {std::pair{25, 12}, std::pair{20, 10}}) {
+        SCOPED_TRACE(testing::Message() << wpm << " WPM, Farnsworth " << overall);
+        sound::ToneSettings settings = toneAt(wpm, 700, 8000);
+        settings.farnsworthWpm = overall;
+        const std::vector<float> samples = recording_test::generatedSound(morse.toMorse(kText), settings);
+        ASSERT_EQ(morse.toText(recording::decodeSamples(samples, 8000).morse).simplified(), kText);
+        const QString read = morse.toText(listenTo(samples, 8000, 1, 400).morse).simplified();
+        EXPECT_EQ(QString(read).remove(u' '), QString(kText).remove(u' '));
+        EXPECT_TRUE(read.endsWith(kText.mid(kText.indexOf("PSE")))) << read.toStdString();
+    }
+}
+
+// A second station at another speed, after a pause or none, is read at its own speed from its
+// first letters (the marks unlike the first station's wait until they can be measured); what
+// the first station sent was handed out as it came and stays.
+TEST(LiveReadingTest, AStepOfTheSpeedIsReadFromTheNewStationsFirstLetters) {
+    const ShippedMorse morse("International.dic");
+    const QString first = "CQ CQ DE DL1ABC DL1ABC PSE K";
+    const QString second = "R R TNX FER CALL UR RST 579 579 NAME JOHN QTH LONDON";
+    struct Step {
+        int from, to;
+        double pauseSeconds;
+    };
+    for (const Step c : {Step{15, 30, 1.5}, Step{30, 15, 1.5}, Step{15, 30, 0}, Step{30, 15, 0}, Step{20, 40, 0},
+                         Step{36, 18, 0}, Step{12, 24, 0}}) {
+        SCOPED_TRACE(testing::Message() << c.from << " then " << c.to << " WPM, " << c.pauseSeconds << " s between");
+        std::vector<float> samples = recording_test::generatedSound(morse.toMorse(first) + "       ", toneAt(c.from, 700, 11025));
+        const std::vector<float> next =
+            recording_test::generatedSound(morse.toMorse(second), toneAt(c.to, 700, 11025), c.pauseSeconds);
+        samples.insert(samples.end(), next.begin(), next.end());
+        recording_test::addNoise(samples, 11025, toneAt(20, 700, 11025).volume, 10, 11025 / 2.0, std::uint32_t(c.from + c.to));
+        const QString read = morse.toText(listenTo(samples, 11025, 1, 11025 / 20).morse).simplified();
+        EXPECT_TRUE(read.startsWith(first + " ")) << read.toStdString();
+        // The first letter of the new station may be read before there is enough of it to measure.
+        EXPECT_TRUE(read.endsWith(second.mid(1))) << read.toStdString();
+    }
+}
+
+// The tone is looked for from the first second on, so noise alone must not pass for one; told
+// the pitch, the reading waits for the keying however long the noise before it lasts.
+TEST(LiveReadingTest, NoiseIsNoToneAndAToldPitchWaitsForTheKeying) {
+    const ShippedMorse morse("International.dic");
+    for (const int rate : {8000, 48000}) {
+        SCOPED_TRACE(rate);
+        for (const std::uint32_t seed : {1u, 2u, 3u}) {
+            EXPECT_EQ(listenTo(recording_test::whiteNoise(15, rate, 0.1, seed), rate, seed, std::size_t(rate / 20)).morse, "");
+        }
+        const QString text = "CQ DE DL1ABC K";
+        std::vector<float> samples = recording_test::generatedSound(morse.toMorse(text), toneAt(20, 700, rate), 4);
+        recording_test::addNoise(samples, rate, toneAt(20, 700, rate).volume, 10, 1000, 1);
+        EXPECT_EQ(morse.toText(listenTo(samples, rate, 1, std::size_t(rate / 20), {{}, 700.0}).morse).simplified(), text);
     }
 }
 
