@@ -152,7 +152,10 @@ void ProgressDialog::colourFromPalette(QChart* chart) const {
 void ProgressDialog::drawScores() {
     QChart* chart = chtScores->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) chart->removeAxis(axis);
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);  // which gives the axis back to us
+        delete axis;
+    }
     const QMap<int, QList<practice::LessonScore>> scores = practice::scoresPerLesson(shownRuns());
     // The lessons practised last.
     QList<int> lessons = scores.keys();
@@ -213,7 +216,10 @@ void ProgressDialog::drawScores() {
 void ProgressDialog::drawErrors() {
     QChart* chart = chtErrors->chart();
     chart->removeAllSeries();
-    for (QAbstractAxis* axis : chart->axes()) chart->removeAxis(axis);
+    for (QAbstractAxis* axis : chart->axes()) {
+        chart->removeAxis(axis);  // which gives the axis back to us
+        delete axis;
+    }
     QList<practice::CharacterErrorRate> rates = practice::errorRates(shownRuns());
     if (rates.size() > ShownCharacters) rates.resize(ShownCharacters);
     auto* set = new QBarSet(text("ErrorRate", QStringLiteral("Error rate")));

@@ -1,5 +1,6 @@
 #include "keyer/inputs/KeyInputs.h"
 
+#include <QSignalBlocker>
 #include <QSocketNotifier>
 
 namespace keyer {
@@ -23,7 +24,11 @@ KeyInputs::KeyInputs(std::unique_ptr<ModemLines> serialLines, std::unique_ptr<Mi
     connect(&poll_, &QTimer::timeout, this, &KeyInputs::pollSerial);
 }
 
-KeyInputs::~KeyInputs() { closeAll(); }
+// Going, the inputs close without telling anyone: what listened to them may be going too.
+KeyInputs::~KeyInputs() {
+    const QSignalBlocker quiet(this);
+    closeAll();
+}
 
 std::unique_ptr<KeyInputs> KeyInputs::real(QObject* parent) {
     return std::make_unique<KeyInputs>(serialPortLines(), alsaMidiInput(), parent);
