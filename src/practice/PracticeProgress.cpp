@@ -44,6 +44,7 @@ QJsonObject toJson(const PracticeRun& run) {
             {"alphabet", alphabetName(run.alphabet)},
             {"lesson", run.lesson},
             {"score", run.fraction},
+            {"source", run.source},
             {"characters", characters}};
 }
 
@@ -52,10 +53,12 @@ std::optional<PracticeRun> runFrom(const QJsonObject& o) {
     PracticeRun run;
     run.when = QDateTime::fromString(o.value("when").toString(), Qt::ISODate).toUTC();
     run.mode = o.value("mode").toString();
+    // Runs stored before there was a choice of text were all Koch lessons.
+    run.source = o.value("source").toString(QStringLiteral("koch"));
     const auto alphabet = alphabetNamed(o.value("alphabet").toString());
     const auto lesson = countFrom(o.value("lesson"));
     run.fraction = o.value("score").toDouble(-1);
-    if (!run.when.isValid() || run.mode.isEmpty() || !alphabet || !lesson || *lesson < 1 ||
+    if (!run.when.isValid() || run.mode.isEmpty() || run.source.isEmpty() || !alphabet || !lesson || *lesson < 1 ||
         !(run.fraction >= 0 && run.fraction <= 1))
         return std::nullopt;
     run.alphabet = *alphabet;
@@ -112,7 +115,7 @@ QList<PracticeRun> runsOf(const QList<PracticeRun>& runs, Alphabet alphabet) {
 QMap<int, QList<LessonScore>> scoresPerLesson(const QList<PracticeRun>& runs, const QString& mode) {
     QMap<int, QList<LessonScore>> scores;
     for (const PracticeRun& run : runs)
-        if (mode.isEmpty() || run.mode == mode) scores[run.lesson].append({run.when, run.fraction});
+        if (run.source == QStringLiteral("koch") && (mode.isEmpty() || run.mode == mode)) scores[run.lesson].append({run.when, run.fraction});
     return scores;
 }
 

@@ -38,6 +38,9 @@ struct PracticeRun {
     int lesson = 1;
     double fraction = 0;          // the share right, 0 .. 1
     QMap<QChar, CharacterTally> characters;
+    // What was practised: "koch" (a lesson's groups), "groups" (of all the characters), "words",
+    // "callsigns", "qso" or "pane" (the main window's text). Only Koch runs count for a lesson.
+    QString source = QStringLiteral("koch");
     friend bool operator==(const PracticeRun&, const PracticeRun&) = default;
 };
 
@@ -55,7 +58,7 @@ QList<CharacterErrorRate> errorRates(const QList<PracticeRun>& runs);
 // The runs of one alphabet, in their order.
 QList<PracticeRun> runsOf(const QList<PracticeRun>& runs, Alphabet alphabet);
 // The score of each run of a lesson over time: lesson by lesson, each run's time and share right,
-// in the order of the runs; `mode` "" for every mode, else only runs of that mode.
+// in the order of the runs; `mode` "" for every mode, else only runs of that mode. Koch runs only.
 struct LessonScore {
     QDateTime when;
     double fraction = 0;

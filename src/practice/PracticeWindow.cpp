@@ -11,6 +11,7 @@
 #include "platform/ui/HelpKey.h"
 #include "platform/ui/WindowHost.h"
 #include "practice/CallsignDrillPanel.h"
+#include "practice/CallsignPractice.h"
 #include "practice/ConditionsDialog.h"
 #include "practice/CopyScore.h"
 #include "practice/KochCourse.h"
@@ -19,8 +20,10 @@
 #include "practice/PracticeSound.h"
 #include "practice/PracticeText.h"
 #include "practice/ProgressDialog.h"
+#include "practice/QsoPractice.h"
 #include "practice/SpokenCharacters.h"
 #include "practice/TimingDialog.h"
+#include "practice/WordPractice.h"
 #include "sound/SoundSettings.h"
 
 #include <QCheckBox>
@@ -49,6 +52,10 @@ namespace {
 const QString Section = QStringLiteral("frmPractice");
 constexpr int DefaultWpm = 20;
 constexpr int DefaultFarnsworthWpm = 15;
+const QString SettingsSection = QStringLiteral("Practice");
+const QString SourceKey = QStringLiteral("Text");
+// The stored names of the texts, in the order of PracticeWindow::Source and of the runs' source.
+const char* const SourceNames[] = {"koch", "groups", "words", "callsigns", "qso", "pane"};
 
 QSpinBox* spinBox(QWidget* parent, const char* name, int from, int to, int value) {
     auto* box = new QSpinBox(parent);
@@ -124,6 +131,12 @@ void PracticeWindow::build() {
     cboAlphabet = new QComboBox(this);
     cboAlphabet->setObjectName(QStringLiteral("cboAlphabet"));
     cboAlphabet->addItems({QStringLiteral("Latin"), QStringLiteral("Russian")});
+    cboSource = new QComboBox(this);
+    cboSource->setObjectName(QStringLiteral("cboSource"));
+    for (const char* name : SourceNames) cboSource->addItem(QString::fromLatin1(name));
+    const QString stored = host_.settings().read(SettingsSection, SourceKey, QString()).trimmed().toLower();
+    for (int i = 0; i < int(std::size(SourceNames)); ++i)
+        if (stored == QLatin1String(SourceNames[i])) cboSource->setCurrentIndex(i);
     txtOrder = new QLineEdit(this);
     txtOrder->setObjectName(QStringLiteral("txtOrder"));
     spnLesson = spinBox(this, "spnLesson", 1, 1, 1);
@@ -197,7 +210,15 @@ void PracticeWindow::build() {
     modeAndAlphabet->addStretch(1);
     modeAndAlphabet->addWidget(cmdProgress);  // up here, so that the buttons' row fits a small screen
     row("lblMode", cboMode, modeAndAlphabet);
-    row("lblOrder", txtOrder);
+    // What is practised beside the course's order, so that the window fits a small screen.
+    auto* orderAndSource = new QHBoxLayout;
+    orderAndSource->addWidget(txtOrder, 1);
+    auto* sourceCaption = new QLabel(this);
+    sourceCaption->setObjectName(QStringLiteral("lblSource"));
+    sourceCaption->setBuddy(cboSource);
+    orderAndSource->addWidget(sourceCaption);
+    orderAndSource->addWidget(cboSource);
+    row("lblOrder", txtOrder, orderAndSource);
     auto* lesson = new QHBoxLayout;
     lesson->addWidget(spnLesson);
     lesson->addWidget(lblCharacters, 1);
@@ -274,13 +295,14 @@ void PracticeWindow::build() {
     resize(QSize(600, 520).boundedTo(ui::roomForDialogs(this)).expandedTo(minimumSizeHint()));
 
     // Tab goes as the window shows its controls, top to bottom and left to right.
-    QWidget* const order[] = {cboMode, cboAlphabet, cmdProgress, txtOrder, spnLesson, spnGroup, spnLength, cboUnit, spnWPM,
+    QWidget* const order[] = {cboMode, cboAlphabet, cmdProgress, txtOrder, cboSource, spnLesson, spnGroup, spnLength, cboUnit, spnWPM,
                               spnFarnsworth, chkPaper, chkHead, cmdPlay, cmdStop, cmdTiming,
                               txtAnswer, txtSent, cmdKey, spnErrors, cmdScorePaper, lblResult};
     for (std::size_t i = 1; i < std::size(order); ++i) setTabOrder(order[i - 1], order[i]);
 
     connect(cboMode, &QComboBox::currentIndexChanged, this, &PracticeWindow::modeChanged);
     connect(cboAlphabet, &QComboBox::currentIndexChanged, this, &PracticeWindow::alphabetChanged);
+    connect(cboSource, &QComboBox::currentIndexChanged, this, &PracticeWindow::sourceChanged);
     connect(txtOrder, &QLineEdit::editingFinished, this, &PracticeWindow::orderEdited);
     connect(spnLesson, &QSpinBox::valueChanged, this, &PracticeWindow::lessonChanged);
     connect(cmdPlay, &QPushButton::clicked, this, &PracticeWindow::play);
@@ -313,7 +335,7 @@ QString PracticeWindow::text(const char* key, const QString& builtIn) const {
 void PracticeWindow::translate() {
     setWindowTitle(text("Title", QStringLiteral("Practice")));
     const std::pair<const char*, const char*> captions[] = {
-        {"lblMode", "&Mode:"}, {"lblAlphabet", "&Alphabet:"}, {"lblOrder", "Course or&der:"}, {"lblLesson", "&Lesson:"},        {"lblGroup", "&Group length:"},
+        {"lblMode", "&Mode:"}, {"lblAlphabet", "&Alphabet:"}, {"lblOrder", "Course or&der:"}, {"lblSource", "Te&xt:"}, {"lblLesson", "&Lesson:"},        {"lblGroup", "&Group length:"},
         {"lblLength", "&Run length:"}, {"lblWPM", "Character &speed:"}, {"lblFarnsworth", "&Overall speed:"},
         {"lblErrors", "&Errors you counted:"},
     };
@@ -349,6 +371,12 @@ void PracticeWindow::translate() {
     for (QCheckBox* box : {chkPaper, chkHead}) box->setAccessibleDescription(box->toolTip());
     cboAlphabet->setItemText(0, text("Latin", QStringLiteral("Latin")));
     cboAlphabet->setItemText(1, text("Russian", QStringLiteral("Russian")));
+    const std::pair<const char*, const char*> sources[] = {
+        {"SourceKoch", "Koch lesson"}, {"SourceGroups", "Groups of all characters"}, {"SourceWords", "Common words"},
+        {"SourceCallsigns", "Callsigns"}, {"SourceQso", "QSO text"}, {"SourcePane", "The text pane"},
+    };
+    for (int i = 0; i < int(std::size(sources)); ++i)
+        cboSource->setItemText(i, text(sources[i].first, QString::fromLatin1(sources[i].second)));
     cboUnit->setItemText(0, text("Characters", QStringLiteral("characters")));
     cboUnit->setItemText(1, text("Minutes", QStringLiteral("minutes")));
     // The language files drop a leading blank, so the suffix gets its own here.
@@ -423,7 +451,7 @@ void PracticeWindow::orderEdited() {
 
 std::optional<QString> PracticeWindow::morseOf(const QString& plain, QString& problem) const {
     engine::DictionaryEngine dictionary;
-    const QString file = QDir(host_.programFolder()).filePath(practice::dictionaryFileFor(alphabet()));
+    const QString file = QDir(host_.programFolder()).filePath(practice::dictionaryFileFor(codeAlphabet()));
     if (const auto failed = dictionary.load(file)) {
         problem = failed->description;
         return std::nullopt;
@@ -442,6 +470,19 @@ std::optional<QString> PracticeWindow::morseOf(const QString& plain, QString& pr
 }
 
 PracticeWindow::Mode PracticeWindow::mode() const { return cboMode->currentIndex() == 1 ? Mode::Send : Mode::Copy; }
+
+// Callsigns and QSO text are in Latin, whichever alphabet is chosen.
+practice::Alphabet PracticeWindow::codeAlphabet() const {
+    return source() == Source::Callsigns || source() == Source::Qso ? practice::Alphabet::Latin : alphabet();
+}
+
+PracticeWindow::Source PracticeWindow::source() const { return static_cast<Source>(std::max(cboSource->currentIndex(), 0)); }
+
+// The lesson is a Koch lesson's, the group length a groups' text's; the choice is kept for next time.
+void PracticeWindow::sourceChanged() {
+    enableSourceFields();
+    host_.settings().write(SettingsSection, SourceKey, QString::fromLatin1(SourceNames[int(source())]));
+}
 
 void PracticeWindow::setKeyClock(std::shared_ptr<keyer::KeyClock> clock) {
     clock_ = clock;
@@ -553,13 +594,14 @@ void PracticeWindow::modeChanged() {
 }
 
 // The practice text of the next run: groups of the lesson's characters, its new ones first,
-// weighted towards the characters missed so far.
-QString PracticeWindow::nextPracticeText() {
+// weighted towards the characters missed so far; or the text chosen instead. Nothing, with the
+// problem told, when there is none.
+QString PracticeWindow::nextPracticeText(QString& problem) {
     const practice::KochCourse koch = course();
     const int lesson = spnLesson->value();
     practice::GroupOptions options;
-    options.characters = koch.lessonCharacters(lesson);
-    options.introduced = koch.newCharacters(lesson);
+    options.characters = source() == Source::Koch ? koch.lessonCharacters(lesson) : koch.order();
+    if (source() == Source::Koch) options.introduced = koch.newCharacters(lesson);
     options.groupLength = spnGroup->value();
     const auto unit = cboUnit->currentIndex() == 1 ? practice::RunLength::Unit::Minutes : practice::RunLength::Unit::Characters;
     // An overall speed not below the character speed is no Farnsworth spacing.
@@ -568,20 +610,57 @@ QString PracticeWindow::nextPracticeText() {
     options.seed = static_cast<quint32>(QDateTime::currentMSecsSinceEpoch());
     runConditions_ = findChild<ConditionsButton*>()->forRun(options.seed);
     player_->setConditions(runConditions_);
+    if (source() != Source::Koch && source() != Source::Groups)
+        return textOfSource(options.characterCount, options.seed, problem);
     options.weights = practice::weightsTowardsMisses(practice::errorRates(progress_.runs()));
     return practice::randomGroups(options);
+}
+
+// Words, callsigns, QSO text or the text pane's words, up to `characterCount` characters.
+QString PracticeWindow::textOfSource(int characterCount, quint32 seed, QString& problem) const {
+    switch (source()) {
+    case Source::Words: {
+        const QString file = QDir(host_.programFolder()).filePath(practice::wordListFileFor(alphabet()));
+        const practice::WordList list = practice::readWordList(file);
+        if (!list.ok())
+            problem = text("NoWords", QStringLiteral("The list of words %1 cannot be read: %2"))
+                          .arg(QDir::toNativeSeparators(file), list.error);
+        return list.ok() ? practice::randomWords({list.words, 0, characterCount, seed}) : QString();
+    }
+    case Source::Callsigns: return practice::callsignsFor(characterCount, seed);
+    case Source::Qso: return practice::qsoText(characterCount, seed);
+    case Source::Pane: {
+        const QPlainTextEdit* pane = host_.activePane();
+        QString words;
+        int characters = 0;
+        for (const QString& word : (pane ? pane->toPlainText() : QString()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {
+            if (characters >= characterCount) break;
+            words += (words.isEmpty() ? QString() : QStringLiteral(" ")) + word.toUpper();
+            characters += int(word.size());
+        }
+        if (words.isEmpty()) problem = text("PaneEmpty", QStringLiteral("The text pane holds no text to practise."));
+        return words;
+    }
+    case Source::Koch:
+    case Source::Groups: break;
+    }
+    return {};
 }
 
 void PracticeWindow::play() {
     player_->stop();
     scoreTimer_->stop();
     endSending();
-    const QString groups = nextPracticeText();
+    QString problem;
+    const QString groups = nextPracticeText(problem);
+    if (groups.isEmpty()) {
+        showResult(problem);
+        return;
+    }
     if (mode() == Mode::Send) {
         beginSending(groups);
         return;
     }
-    QString problem;
     const std::optional<QString> morse = morseOf(groups, problem);
     if (!morse) {
         showResult(problem);
@@ -651,7 +730,7 @@ void PracticeWindow::showKeyedLetters() {
 // What each character's code reads as in the alphabet's dictionary: "" for a code it has not.
 practice::Reading PracticeWindow::morseReading(QString& problem) const {
     auto dictionary = std::make_shared<engine::DictionaryEngine>();
-    const QString file = QDir(host_.programFolder()).filePath(practice::dictionaryFileFor(alphabet()));
+    const QString file = QDir(host_.programFolder()).filePath(practice::dictionaryFileFor(codeAlphabet()));
     if (const auto failed = dictionary->load(file)) {
         problem = failed->description;
         return {};
@@ -756,14 +835,17 @@ int PracticeWindow::percentOf(double fraction) {
 void PracticeWindow::finishRun(const QString& mode, double fraction, const QMap<QChar, practice::CharacterTally>& tallies,
                                QStringList lines) {
     const int lesson = spnLesson->value();
-    // The course moves on by what is copied; a sending run is scored and kept only.
-    const int next = mode == QStringLiteral("send") ? lesson : course().lessonAfter(lesson, fraction);
+    // The course moves on by a Koch lesson copied; a sending run, or one of another text, is
+    // scored and kept only.
+    const bool koch = source() == Source::Koch;
+    const bool moves = koch && mode != QStringLiteral("send");
+    const int next = moves ? course().lessonAfter(lesson, fraction) : lesson;
     progress_.setLesson(alphabet(), next);
     if (next > lesson) lines << text("NextLesson", QStringLiteral("90 % or more: lesson %1 is next.")).arg(next);
-    else if (!practice::KochCourse::passes(fraction) && mode != QStringLiteral("send"))
+    else if (!practice::KochCourse::passes(fraction) && moves)
         lines << text("SameLesson", QStringLiteral("Below 90 %: practise lesson %1 again.")).arg(lesson);
-    const auto problem =
-        progress_.addRun({QDateTime::currentDateTimeUtc(), mode, alphabet(), lesson, fraction, tallies});
+    const auto problem = progress_.addRun({QDateTime::currentDateTimeUtc(), mode, alphabet(), lesson, fraction, tallies,
+                                           QString::fromLatin1(SourceNames[int(source())])});
     QStringList worst;
     for (const auto& rate : practice::errorRates(progress_.runs())) {
         if (rate.errors == 0 || worst.size() == 5) break;
@@ -833,7 +915,13 @@ void PracticeWindow::showProgressProblem(practice::PracticeProgress::Problem pro
 void PracticeWindow::setRunning(bool running) {
     cmdStop->setEnabled(running);
     cmdPlay->setDefault(!running);
-    for (QWidget* w : std::initializer_list<QWidget*>{cboMode, cboAlphabet, txtOrder, chkPaper, chkHead, spnLesson, spnGroup, spnLength, cboUnit, spnWPM})
+    for (QWidget* w : std::initializer_list<QWidget*>{cboMode, cboAlphabet, cboSource, txtOrder, chkPaper, chkHead, spnLesson, spnGroup, spnLength, cboUnit, spnWPM})
         w->setEnabled(!running);
     spnFarnsworth->setEnabled(!running && mode() == Mode::Copy);
+    if (!running) enableSourceFields();
+}
+
+void PracticeWindow::enableSourceFields() {
+    spnLesson->setEnabled(!running_ && source() == Source::Koch);
+    spnGroup->setEnabled(!running_ && (source() == Source::Koch || source() == Source::Groups));
 }

@@ -31,7 +31,8 @@ namespace ui {
 class WindowHost;
 }
 
-// Practice in copying and in sending. Copying, the window plays a Koch lesson's groups at the
+// Practice in copying and in sending. Copying, the window plays a Koch lesson's groups (or groups
+// of all the characters, common words, callsigns, QSO text or the main window's text) at the
 // speeds set in it, the user types what they hear, and Stop (or a moment after the end) scores
 // the answer, shows what was sent and stores the run; copied on paper, the user enters their
 // count of errors instead. At 90 % the next lesson is set. Sending, the window shows the groups,
@@ -53,6 +54,9 @@ public:
     const QString& sentText() const { return sent_; }
     enum class Mode { Copy, Send };
     Mode mode() const;
+    // What is practised, in the order of cboSource.
+    enum class Source { Koch, Groups, Words, Callsigns, Qso, Pane };
+    Source source() const;
     // The clock the window's key is timed by, and the answer's keys once the sound has ended
     // (the machine's unless a test gives its own).
     void setKeyClock(std::shared_ptr<keyer::KeyClock> clock);
@@ -73,6 +77,7 @@ public:
 
     QComboBox* cboMode = nullptr;
     QComboBox* cboAlphabet = nullptr;
+    QComboBox* cboSource = nullptr;
     QLineEdit* txtOrder = nullptr;
     QSpinBox* spnLesson = nullptr;
     QLabel* lblCharacters = nullptr;
@@ -103,12 +108,16 @@ private:
     void translate();
     QString text(const char* key, const QString& builtIn) const;
     practice::Alphabet alphabet() const;
+    practice::Alphabet codeAlphabet() const;
     practice::KochCourse course() const;
     void alphabetChanged();
     void lessonChanged();
     void orderEdited();
     void modeChanged();
-    QString nextPracticeText();
+    void sourceChanged();
+    void enableSourceFields();
+    QString nextPracticeText(QString& problem);
+    QString textOfSource(int characterCount, quint32 seed, QString& problem) const;
     void play();
     void beginSending(const QString& toKey);
     void showKeyedLetters();

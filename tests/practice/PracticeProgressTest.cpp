@@ -36,7 +36,8 @@ TEST(PracticeProgressTest, RunsOrdersAndLessonsAreStoredInOneFileAndReadBack) {
     progress.setLesson(Alphabet::Latin, 4);
     const PracticeRun first = copyRun("EMTAN EMTAN", "EMTAN EMTAM");
     ASSERT_EQ(progress.addRun(first), Problem::None) << progress.fileProblem().message().toStdString();
-    const PracticeRun second = copyRun("ЖЩЯ", "ЖЩЯ", 2);
+    PracticeRun second = copyRun("ЖЩЯ", "ЖЩЯ", 2);
+    second.source = QStringLiteral("words");  // kept with the run
     ASSERT_EQ(progress.addRun(second), Problem::None);
 
     PracticeProgress again(path);
@@ -118,11 +119,12 @@ TEST(PracticeProgressTest, ScoresPerLessonOverTimeAndTheRunsOfOneAlphabet) {
     add(5, "send", Alphabet::Latin, 1, 0.8);
     add(9, "copy", Alphabet::Russian, 1, 0.7);
     add(12, "paper", Alphabet::Latin, 2, 0.95);
+    runs.append({start.addSecs(60 * 15), QStringLiteral("copy"), Alphabet::Latin, 3, 1.0, {}, QStringLiteral("words")});
     const auto latin = practice::runsOf(runs, Alphabet::Latin);
-    ASSERT_EQ(latin.size(), 3);
+    ASSERT_EQ(latin.size(), 4);
     EXPECT_EQ(latin[2].lesson, 2);
     const auto all = practice::scoresPerLesson(latin);
-    EXPECT_EQ(all.keys(), (QList<int>{1, 2}));
+    EXPECT_EQ(all.keys(), (QList<int>{1, 2})) << "a run of words is no lesson's";
     EXPECT_EQ(all[1], (QList<practice::LessonScore>{{start, 0.5}, {start.addSecs(300), 0.8}}));
     const auto sent = practice::scoresPerLesson(latin, QStringLiteral("send"));
     EXPECT_EQ(sent.keys(), QList<int>{1});

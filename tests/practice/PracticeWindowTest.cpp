@@ -109,6 +109,45 @@ TEST_F(PracticeWindowTest, ACopyRunOfLessonOneTypedBackRightScoresAllAndIsStored
     EXPECT_EQ(scripted.shell->programs[0].last(), QStringLiteral("practice.html"));
 }
 
+TEST_F(PracticeWindowTest, ARunOfCommonWordsTypedBackRightScoresAllAndLeavesTheCourseWhereItWas) {
+    PracticeWindow* practice = openPractice();
+    ASSERT_NE(practice, nullptr);
+    practice->cboSource->setCurrentIndex(int(PracticeWindow::Source::Words));
+    EXPECT_FALSE(practice->spnLesson->isEnabled());
+    EXPECT_FALSE(practice->spnGroup->isEnabled());
+    EXPECT_EQ(win().settings().read("Practice", "Text", ""), "words") << "the choice is kept";
+    practice->cmdPlay->click();
+    EXPECT_TRUE(practice->lblResult->text().contains("English.txt")) << "no list of words: "
+                                                                    << practice->lblResult->text().toStdString();
+    EXPECT_FALSE(practice->cmdStop->isEnabled()) << "nothing plays";
+
+    QDir(folder.path()).mkpath("words");
+    ASSERT_TRUE(QFile::copy(QDir(testing_support::sourceDir()).filePath("data/words/English.txt"),
+                            folder.file("words/English.txt")));
+    practice->spnLength->setValue(30);
+    practice->cmdPlay->click();
+    ASSERT_TRUE(practice->cmdStop->isEnabled()) << practice->lblResult->text().toStdString();
+    EXPECT_FALSE(practice->spnLesson->isEnabled()) << "not while it plays either";
+    const QString sent = practice->sentText();
+    EXPECT_GE(QString(sent).remove(u' ').size(), 30);
+    EXPECT_NE(QString(sent).remove(u' ').remove(u'K').remove(u'M'), "") << "words, not lesson 1";
+    typeInto(practice->txtAnswer, sent.toLower());
+    practice->cmdStop->click();
+    const int characters = int(QString(sent).remove(u' ').size());
+    EXPECT_TRUE(practice->lblResult->text().startsWith(QStringLiteral("%1 of %1 right (100 %)").arg(characters)))
+        << practice->lblResult->text().toStdString();
+    EXPECT_FALSE(practice->lblResult->text().contains("lesson")) << "only a Koch lesson moves the course on";
+    EXPECT_EQ(practice->spnLesson->value(), 1);
+    EXPECT_FALSE(practice->spnLesson->isEnabled());
+    ASSERT_EQ(practice->progress().runs().size(), 1);
+    EXPECT_EQ(practice->progress().runs()[0].source, "words");
+    EXPECT_EQ(practice->progress().runs()[0].fraction, 1.0);
+
+    practice->cboSource->setCurrentIndex(int(PracticeWindow::Source::Koch));
+    EXPECT_TRUE(practice->spnLesson->isEnabled());
+    EXPECT_TRUE(practice->spnGroup->isEnabled());
+}
+
 TEST_F(PracticeWindowTest, MissesKeepTheLessonAndEveryLessonOfBothCoursesCanBePlayed) {
     PracticeWindow* practice = openPractice();
     ASSERT_NE(practice, nullptr);
