@@ -87,6 +87,7 @@ TEST(MorsePlayer, ALeadInPlaysSilenceFirstAndPositionsAndPlayedTimeCountFromTheF
     };
     const auto playWith = [&](int leadInMs) {
         FakeAudioDevices devices;
+        devices.next.readAheadFrames = 8 * MorsePlayer::BufferMs;
         MorsePlayer player(devices.factory());
         player.setSettings(fast());
         player.setLeadInMs(leadInMs);
@@ -97,14 +98,15 @@ TEST(MorsePlayer, ALeadInPlaysSilenceFirstAndPositionsAndPlayedTimeCountFromTheF
         FakeAudioOutput* device = devices.last();
         const qsizetype silentFrames = qsizetype(leadInMs) * 8;
         // Through the silence nothing sounds and no time of the Morse has passed.
-        for (qsizetype done = 0; done + 80 <= silentFrames; done += 80) {
+        for (qsizetype done = 80; done < silentFrames; done += 80) {
             device->play(80);
             QTest::qWait(MorsePlayer::PositionIntervalMs + 1);
-            EXPECT_TRUE(run.sounding.empty());
+            EXPECT_TRUE(run.sounding.empty()) << done << " frames of silence played";
             EXPECT_EQ(player.playedMs(), 0);
         }
-        device->play(silentFrames % 80);
-        device->play(40);  // 5 ms into the first mark
+        device->play(silentFrames - device->processedFrames());
+        QTest::qWait(MorsePlayer::PositionIntervalMs + 1);  // at the first mark
+        device->play(40);  // 5 ms into it
         EXPECT_DOUBLE_EQ(player.playedMs(), 5);
         // The device is let go once it has run dry at the end.
         while (device->play(80) == 80) QTest::qWait(MorsePlayer::PositionIntervalMs + 1);
