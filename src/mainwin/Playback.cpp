@@ -218,7 +218,9 @@ void Playback::playMorse() {
         caret.clearSelection();
         played_->pane->setTextCursor(caret);
     }
-    player_->setSettings(sound::SoundSettings::read(host_.settings()).tone());
+    const sound::SoundSettings sound = sound::SoundSettings::read(host_.settings());
+    player_->setSettings(sound.tone());
+    player_->setLeadInMs(sound.leadInMs);
     player_->setForm(played_->form);
     // A device that is missing or refuses is told by errorOccurred.
     player_->play(played_->morse, played_->from, played_->to);
@@ -334,6 +336,7 @@ void Playback::keySwitched(bool on) {
 void Playback::updateSidetone() {
     const sound::SoundSettings settings = sound::SoundSettings::read(host_.settings());
     sidetone_->setTone(settings.sidetoneTone());
+    sidetone_->setLeadInMs(settings.leadInMs);
     // Without a device the sidetone says so (sidetoneFailed) and the key works without it.
     sidetone_->setEnabled(keyOn_ && settings.sidetone);
 }

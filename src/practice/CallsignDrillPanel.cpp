@@ -126,11 +126,13 @@ void CallsignDrillPanel::playCall() {
         status_->setText(text("NoCode", QStringLiteral("The Latin dictionary cannot send the calls.")));
         return;
     }
-    sound::ToneSettings tone = sound::SoundSettings::read(host_.settings()).tone();
+    const sound::SoundSettings sound = sound::SoundSettings::read(host_.settings());
+    sound::ToneSettings tone = sound.tone();
     tone.wpm = drill_->speed();
     tone.farnsworthWpm = 0;
     tone.extraWordSpace = 0;
     player_->setSettings(tone);
+    player_->setLeadInMs(sound.leadInMs);
     player_->setForm(sound::MorseForm::Spaced);
     showStatus(lastAnswer_);
     player_->play(*morse);

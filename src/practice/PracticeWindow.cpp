@@ -666,10 +666,12 @@ void PracticeWindow::play() {
         showResult(problem);
         return;
     }
-    sound::ToneSettings tone = sound::SoundSettings::read(host_.settings()).tone();
+    const sound::SoundSettings sound = sound::SoundSettings::read(host_.settings());
+    sound::ToneSettings tone = sound.tone();
     tone.wpm = spnWPM->value();
     tone.farnsworthWpm = spnFarnsworth->value() < tone.wpm ? spnFarnsworth->value() : 0;
     player_->setSettings(tone);
+    player_->setLeadInMs(sound.leadInMs);
     player_->setForm(sound::MorseForm::Spaced);
     sent_ = groups;
     sentEndsMs_ = practice::characterEndsMs(*morse, tone);
@@ -688,6 +690,7 @@ void PracticeWindow::play() {
     speak->run().stop();  // a spoken run still going, when the option was turned off meanwhile
     if (speak->wanted()) {
         speak->setLocale(alphabet() == practice::Alphabet::Russian ? QLocale(QLocale::Russian) : QLocale(QLocale::English));
+        speak->run().setLeadInMs(sound.leadInMs);
         speak->run().start(groups, tone, runConditions_, [this](QChar c) {
             QString unused;
             return morseOf(QString(c), unused);
@@ -716,6 +719,7 @@ void PracticeWindow::beginSending(const QString& toKey) {
     const keyer::KeyerSettings stored = keyer::KeyerSettings::read(host_.settings());
     const sound::SoundSettings sound = sound::SoundSettings::read(host_.settings());
     sidetone_->setTone(sound.sidetoneTone());
+    sidetone_->setLeadInMs(sound.leadInMs);
     if (sound.sidetone) sidetone_->setEnabled(true);
     key_->begin(spnWPM->value(), [&stored](keyer::MorseKeyer& keyer, keyer::KeyTime now) { stored.applyTo(keyer, now); });
     cmdKey->setFocus(Qt::OtherFocusReason);

@@ -27,6 +27,8 @@ SpokenRun::SpokenRun(sound::AudioOutputFactory outputs, practice::Speaker& speak
 
 SpokenRun::~SpokenRun() = default;
 
+void SpokenRun::setLeadInMs(int ms) { player_->setLeadInMs(ms); }
+
 void SpokenRun::start(const QString& text, const sound::ToneSettings& tone, const sound::AirConditions& conditions,
                       MorseOf morseOf) {
     stop();

@@ -34,6 +34,8 @@ public:
                MorseOf morseOf);
     void stop();
     bool running() const { return running_; }
+    // The silence before each character's Morse (see MorsePlayer::setLeadInMs).
+    void setLeadInMs(int ms);
 
     // How long a character's name may take before the run goes on without it.
     static constexpr int LongestSpeechMs = 3000;

@@ -1,5 +1,6 @@
 #include "sound/MorsePlayer.h"
 
+#include "sound/LeadIn.h"
 #include "sound/SampleSourceDevice.h"
 #include "sound/ToneGenerator.h"
 
@@ -33,6 +34,7 @@ void MorsePlayer::release() {
     }
     output_.reset();
     device_.reset();
+    leadIn_.reset();
     sound_.reset();
     marks_.clear();
 }
@@ -48,8 +50,9 @@ bool MorsePlayer::play(const QString& morse, qsizetype from, qsizetype to) {
 
     ToneSettings settings = settings_;
     settings.sampleRate = output_->format().sampleRate();
+    leadInFrames_ = LeadIn::framesOf(leadInMs_, settings.sampleRate);
     const ToneGenerator::SymbolStarted markStarted = [this](const MorseSymbol& symbol, std::int64_t firstSample) {
-        if (symbol.isMark()) marks_.push_back({firstSample, symbol.position});
+        if (symbol.isMark()) marks_.push_back({leadInFrames_ + firstSample, symbol.position});
     };
     if (conditions_.any()) {
         auto air = std::make_unique<AirSound>(morse, settings, conditions_, from, to, form_);
@@ -60,7 +63,8 @@ bool MorsePlayer::play(const QString& morse, qsizetype from, qsizetype to) {
         clean->setSymbolStarted(markStarted);
         sound_ = std::move(clean);
     }
-    device_ = std::make_unique<SampleSourceDevice>(*sound_, output_->format());
+    leadIn_ = std::make_unique<LeadIn>(*sound_, leadInFrames_);
+    device_ = std::make_unique<SampleSourceDevice>(*leadIn_, output_->format());
     connect(output_.get(), &AudioOutput::stateChanged, this, &MorsePlayer::onOutputStateChanged);
     connect(output_.get(), &AudioOutput::failed, this, &MorsePlayer::onOutputFailed);
     if (!output_->start(device_.get())) return failToStart(output_->error(), output_->errorString());
@@ -92,7 +96,8 @@ void MorsePlayer::stop() {
 double MorsePlayer::playedMs() const {
     if (!output_) return 0;
     const int rate = output_->format().sampleRate();
-    return rate > 0 ? double(output_->processedFrames()) * 1000 / rate : 0;
+    const qint64 played = std::max<qint64>(0, output_->processedFrames() - leadInFrames_);
+    return rate > 0 ? double(played) * 1000 / rate : 0;
 }
 
 void MorsePlayer::setState(State state) {

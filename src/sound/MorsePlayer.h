@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTimer>
 
+#include <algorithm>
 #include <cstdint>
 #include <deque>
 #include <memory>
@@ -15,6 +16,7 @@
 
 namespace sound {
 
+class LeadIn;
 class SampleSource;
 class SampleSourceDevice;
 
@@ -38,6 +40,10 @@ public:
     void setForm(std::optional<MorseForm> form) { form_ = form; }
     // The conditions on the air the next play() sounds in (none: a clean tone).
     void setConditions(const AirConditions& conditions) { conditions_ = conditions; }
+    // The silence the next play() sends before the Morse, so that a device that wakes on sound
+    // (Bluetooth headphones) is awake for the first mark. Positions and playedMs() count from
+    // the first mark, not from the start of the silence.
+    void setLeadInMs(int ms) { leadInMs_ = std::max(0, ms); }
 
     // Plays the characters `from` .. `to` (exclusive; -1 the end) of `morse`, after stopping
     // what was playing. False, with error() and errorOccurred, when there is no device or it
@@ -54,7 +60,7 @@ public:
     qsizetype position() const { return position_; }
 
     // How much of the sound the device has played, in milliseconds: the time of the sound as
-    // it is heard. 0 while nothing plays.
+    // it is heard. 0 while nothing plays or while the lead-in's silence plays.
     double playedMs() const;
 
     AudioError error() const { return error_; }
@@ -87,6 +93,9 @@ private:
     std::unique_ptr<AudioOutput> output_;
     AirConditions conditions_;
     std::unique_ptr<SampleSource> sound_;
+    int leadInMs_ = 0;
+    qint64 leadInFrames_ = 0;  // of the playing
+    std::unique_ptr<LeadIn> leadIn_;  // reads sound_
     std::unique_ptr<SampleSourceDevice> device_;
     struct MarkStart {
         std::int64_t sample;

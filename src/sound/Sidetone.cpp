@@ -1,5 +1,6 @@
 #include "sound/Sidetone.h"
 
+#include "sound/LeadIn.h"
 #include "sound/SampleSourceDevice.h"
 
 #include <QIODevice>
@@ -84,6 +85,7 @@ bool Sidetone::setEnabled(bool enabled) {
         }, Qt::QueuedConnection);
     });
     setTone(settings_);
+    leadInLeft_ = LeadIn::framesOf(leadInMs_, output_->format().sampleRate());
     feed();
     feedTimer_.start();
     return true;
@@ -101,7 +103,8 @@ void Sidetone::keyUp() {
     feed();
 }
 
-// Fills the room the output has (at most its short buffer) with the tone as the key is now.
+// Fills the room the output has (at most its short buffer) with what is left of the opening's
+// silence, then the tone as the key is now.
 void Sidetone::feed() {
     if (!output_ || !input_ || !tone_) return;
     const QAudioFormat format = output_->format();
@@ -109,8 +112,10 @@ void Sidetone::feed() {
     if (frames <= 0) return;
     bytes_.resize(qsizetype(frames * format.bytesPerFrame()));
     Frames source(*tone_, qsizetype(frames));
-    SampleSourceDevice device(source, format);
+    LeadIn silenceFirst(source, leadInLeft_);
+    SampleSourceDevice device(silenceFirst, format);
     const qint64 made = device.produce(bytes_.data(), bytes_.size());
+    leadInLeft_ = silenceFirst.silenceLeft();
     input_->write(bytes_.constData(), made);
 }
 

@@ -8,6 +8,7 @@
 #include <QObject>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
 
 class QIODevice;
@@ -25,6 +26,10 @@ public:
 
     // Pitch, volume and rise of the tone (the timing is not used); takes effect at once.
     void setTone(const ToneSettings& settings);
+
+    // The silence played when the output opens, before the tone, so that a device that wakes on
+    // sound (Bluetooth headphones) hears the first element keyed; from the next opening.
+    void setLeadInMs(int ms) { leadInMs_ = std::max(0, ms); }
 
     // Opens (true) or closes (false) the output. False, with error() and errorOccurred, when it
     // cannot be opened; the sidetone then stays disabled and the key works without it.
@@ -57,6 +62,8 @@ private:
     QIODevice* input_ = nullptr;  // the output's, for the samples
     std::unique_ptr<KeyedTone> tone_;
     QByteArray bytes_;
+    int leadInMs_ = 0;
+    qint64 leadInLeft_ = 0;  // frames of the opening's silence still to feed
     QTimer feedTimer_;
     bool keyDown_ = false;
     AudioError error_ = AudioError::None;

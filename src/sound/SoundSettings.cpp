@@ -50,6 +50,7 @@ SoundSettings SoundSettings::read(const SettingsStore& store) {
     s.sidetonePitch =
         storedWhole(store, keys::SidetonePitch, ToneSettings::MinPitch, ToneSettings::MaxPitch, s.sidetonePitch);
     s.sidetoneVolume = storedPercent(store, keys::SidetoneVolume, s.sidetoneVolume);
+    s.leadInMs = storedWhole(store, keys::SoundLeadIn, 0, MaxLeadInMs, s.leadInMs);
     return s;
 }
 
@@ -64,7 +65,8 @@ bool SoundSettings::write(SettingsStore& store) const {
            store.write(section, keys::SoundRiseTime, QString::number(std::lround(s.riseMs))) &&
            store.write(section, keys::Sidetone, s.sidetone ? QStringLiteral("1") : QStringLiteral("0")) &&
            store.write(section, keys::SidetonePitch, QString::number(s.sidetonePitch)) &&
-           store.write(section, keys::SidetoneVolume, percent(s.sidetoneVolume));
+           store.write(section, keys::SidetoneVolume, percent(s.sidetoneVolume)) &&
+           store.write(section, keys::SoundLeadIn, QString::number(s.leadInMs));
 }
 
 SoundSettings SoundSettings::clamped() const {
@@ -79,6 +81,7 @@ SoundSettings SoundSettings::clamped() const {
                                      : ToneSettings::DefaultRiseMs;
     s.sidetonePitch = std::clamp(sidetonePitch, ToneSettings::MinPitch, ToneSettings::MaxPitch);
     s.sidetoneVolume = std::isfinite(sidetoneVolume) ? std::clamp(sidetoneVolume, 0.0, 1.0) : 0.0;
+    s.leadInMs = std::clamp(leadInMs, 0, MaxLeadInMs);
     return s;
 }
 

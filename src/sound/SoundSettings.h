@@ -21,6 +21,11 @@ struct SoundSettings {
     bool sidetone = true;
     int sidetonePitch = ToneSettings::DefaultPitch;
     double sidetoneVolume = 0.5;
+    // Silence before what is played and before the sidetone's stream (not in sound files).
+    int leadInMs = 0;
+
+    static constexpr int MaxLeadInMs = 1000;
+    static constexpr int LeadInStepMs = 50;
 
     friend bool operator==(const SoundSettings&, const SoundSettings&) = default;
 

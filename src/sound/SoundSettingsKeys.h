@@ -31,6 +31,10 @@ inline const QString SidetonePitch = QStringLiteral("SidetonePitch");  // Hz, 30
 inline const QString DefaultSidetonePitch = QStringLiteral("600");
 inline const QString SidetoneVolume = QStringLiteral("SidetoneVolume");  // percent, 0..100
 inline const QString DefaultSidetoneVolume = QStringLiteral("50");
+// Silence sent to the output before the sound, so that headphones that wake on sound hear the
+// first mark: ms, 0..1000.
+inline const QString SoundLeadIn = QStringLiteral("LeadIn");
+inline const QString DefaultSoundLeadIn = QStringLiteral("0");
 // The audio input Sound > Listen reads, by the id the sound system gives it; empty: the
 // system's default input.
 inline const QString SoundInputDevice = QStringLiteral("InputDevice");

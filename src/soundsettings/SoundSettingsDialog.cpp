@@ -102,6 +102,15 @@ SoundSettingsDialog::SoundSettingsDialog(ui::WindowHost& host) : QDialog(host.wi
     sidetoneGrid->addWidget(lblSidetoneProblem, 3, 0, 1, 2);
     sidetoneGrid->setColumnStretch(0, 1);
 
+    fraOutput = new QGroupBox(QStringLiteral("Output"), this);
+    fraOutput->setObjectName(QStringLiteral("fraOutput"));
+    spnLeadIn = spinBox(fraOutput, "spnLeadIn", 0, sound::SoundSettings::MaxLeadInMs, sound::SoundSettings::LeadInStepMs);
+    lblLeadIn = label(fraOutput, "lblLeadIn", QStringLiteral("Silence &before the sound:"), spnLeadIn);
+    auto* outputGrid = new QGridLayout(fraOutput);
+    outputGrid->addWidget(lblLeadIn, 0, 0);
+    outputGrid->addWidget(spnLeadIn, 0, 1);
+    outputGrid->setColumnStretch(0, 1);
+
     fraListen = new QGroupBox(QStringLiteral("Listening"), this);
     fraListen->setObjectName(QStringLiteral("fraListen"));
     cboInputDevice = new QComboBox(fraListen);
@@ -127,7 +136,10 @@ SoundSettingsDialog::SoundSettingsDialog(ui::WindowHost& host) : QDialog(host.wi
     columns->addWidget(fraPlay, 0, Qt::AlignTop);
     columns->addWidget(fraSidetone, 0, Qt::AlignTop);
     layout->addLayout(columns);
-    layout->addWidget(fraListen);
+    auto* devices = new QHBoxLayout;
+    devices->addWidget(fraOutput);
+    devices->addWidget(fraListen, 1);
+    layout->addLayout(devices);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(cmdOk);
@@ -160,14 +172,14 @@ std::optional<QString> SoundSettingsDialog::text(const char* key) {
 void SoundSettingsDialog::translate() {
     if (const auto title = text("Title")) setWindowTitle(*title);
     const std::pair<QGroupBox*, const char*> frames[] = {
-        {fraPlay, "fraPlay"}, {fraSidetone, "fraSidetone"}, {fraListen, "fraListen"}};
+        {fraPlay, "fraPlay"}, {fraSidetone, "fraSidetone"}, {fraOutput, "fraOutput"}, {fraListen, "fraListen"}};
     for (const auto& [frame, key] : frames) {
         if (const auto caption = text(key)) frame->setTitle(*caption);
     }
     const std::pair<QLabel*, const char*> labels[] = {
         {lblPitch, "lblPitch"}, {lblWPM, "lblWPM"},   {lblFarnsworth, "lblFarnsworth"}, {lblWordSpace, "lblWordSpace"},
         {lblVolume, "lblVolume"}, {lblRise, "lblRise"}, {lblSidetonePitch, "lblSidetonePitch"},
-        {lblSidetoneVolume, "lblSidetoneVolume"}, {lblInputDevice, "lblInputDevice"},
+        {lblSidetoneVolume, "lblSidetoneVolume"}, {lblLeadIn, "lblLeadIn"}, {lblInputDevice, "lblInputDevice"},
     };
     for (const auto& [caption, key] : labels) {
         if (const auto translated = text(key)) caption->setText(*translated);
@@ -187,6 +199,7 @@ void SoundSettingsDialog::translate() {
     spnFarnsworth->setSpecialValueText(text("Off").value_or(QStringLiteral("Off")));
     spnWordSpace->setSuffix(u' ' + text("dots").value_or(QStringLiteral("dots")));
     spnRise->setSuffix(ms);
+    spnLeadIn->setSuffix(ms);
     spnVolume->setSuffix(QStringLiteral(" %"));
     spnSidetoneVolume->setSuffix(QStringLiteral(" %"));
 }
@@ -204,6 +217,7 @@ void SoundSettingsDialog::display(const sound::SoundSettings& stored) {
     sidetoneToggled(s.sidetone);
     spnSidetonePitch->setValue(s.sidetonePitch);
     spnSidetoneVolume->setValue(percent(s.sidetoneVolume));
+    spnLeadIn->setValue(s.leadInMs);
 }
 
 // The system's default first, then the inputs there are now; a stored input that is not
@@ -251,6 +265,7 @@ sound::SoundSettings SoundSettingsDialog::shownSettings() const {
     s.sidetone = chkSidetone->isChecked();
     s.sidetonePitch = spnSidetonePitch->value();
     s.sidetoneVolume = spnSidetoneVolume->value() / 100.0;
+    s.leadInMs = spnLeadIn->value();
     return s;
 }
 

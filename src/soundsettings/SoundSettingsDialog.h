@@ -18,7 +18,8 @@ class WindowHost;
 }
 
 // The sound options: pitch, speed, Farnsworth speed, extra word space, volume and rise time of played and
-// exported Morse, the manual key's sidetone (on or off, its pitch and volume), and the input
+// exported Morse, the manual key's sidetone (on or off, its pitch and volume), the silence sent
+// to the output before what is played and before the sidetone (its lead-in), and the input
 // Sound > Listen reads (the system's default, or one of the inputs listed now). It shows
 // what the settings store holds; OK stores what it shows and closes, and a store that cannot
 // be written is reported with the dialog left open.
@@ -52,6 +53,9 @@ public:
     QLabel* lblSidetoneVolume = nullptr;
     QSpinBox* spnSidetoneVolume = nullptr;
     QLabel* lblSidetoneProblem = nullptr;
+    QGroupBox* fraOutput = nullptr;
+    QLabel* lblLeadIn = nullptr;
+    QSpinBox* spnLeadIn = nullptr;
     QGroupBox* fraListen = nullptr;
     QLabel* lblInputDevice = nullptr;
     QComboBox* cboInputDevice = nullptr;

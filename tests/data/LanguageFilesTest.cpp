@@ -268,6 +268,8 @@ const IndexEntry kIndex[] = {
     {"frmSound", "chkSidetone"},
     {"frmSound", "lblSidetonePitch"},
     {"frmSound", "lblSidetoneVolume"},
+    {"frmSound", "fraOutput"},
+    {"frmSound", "lblLeadIn"},
     {"frmSound", "Hz"},
     {"frmSound", "wpm"},
     {"frmSound", "ms"},
@@ -320,7 +322,7 @@ const KeyGroup kKeyGroups[] = {
     {"font dialog", "frmSetFont", {"cmdok", "cmdcancel"}, false},
     {"sound options", "frmSound",
      {"lblPitch", "lblWPM", "lblFarnsworth", "lblWordSpace", "lblVolume", "lblRise", "chkSidetone", "lblSidetonePitch",
-      "lblSidetoneVolume", "cmdOk", "cmdCancel"},
+      "lblSidetoneVolume", "lblLeadIn", "cmdOk", "cmdCancel"},
      false},
 };
 

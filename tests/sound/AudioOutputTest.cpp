@@ -77,6 +77,61 @@ TEST(MorsePlayer, PlaysToTheEndTellingEachCharacterAsTheDeviceReachesIt) {
     EXPECT_TRUE(devices.made.last().isNull());
 }
 
+// Headphones that wake on sound get silence first; what is marked and timed counts from the
+// first mark, as without it.
+TEST(MorsePlayer, ALeadInPlaysSilenceFirstAndPositionsAndPlayedTimeCountFromTheFirstMark) {
+    const QString morse = morseOf("TEN");
+    struct Run {
+        QByteArray played;
+        std::vector<std::pair<qsizetype, double>> sounding;  // position, playedMs when told
+    };
+    const auto playWith = [&](int leadInMs) {
+        FakeAudioDevices devices;
+        devices.next.readAheadFrames = 8 * MorsePlayer::BufferMs;
+        MorsePlayer player(devices.factory());
+        player.setSettings(fast());
+        player.setLeadInMs(leadInMs);
+        Run run;
+        QObject::connect(&player, &MorsePlayer::characterSounding,
+                         [&](qsizetype i) { run.sounding.emplace_back(i, player.playedMs()); });
+        EXPECT_TRUE(player.play(morse));
+        FakeAudioOutput* device = devices.last();
+        const qsizetype silentFrames = qsizetype(leadInMs) * 8;
+        // Through the silence nothing sounds and no time of the Morse has passed.
+        for (qsizetype done = 80; done < silentFrames; done += 80) {
+            device->play(80);
+            QTest::qWait(MorsePlayer::PositionIntervalMs + 1);
+            EXPECT_TRUE(run.sounding.empty()) << done << " frames of silence played";
+            EXPECT_EQ(player.playedMs(), 0);
+        }
+        device->play(silentFrames - device->processedFrames());
+        QTest::qWait(MorsePlayer::PositionIntervalMs + 1);  // at the first mark
+        device->play(40);  // 5 ms into it
+        EXPECT_DOUBLE_EQ(player.playedMs(), 5);
+        // The device is let go once it has run dry at the end.
+        while (device->play(80) == 80) QTest::qWait(MorsePlayer::PositionIntervalMs + 1);
+        run.played = device->played;
+        settle();
+        return run;
+    };
+    const Run plain = playWith(0);
+    for (const int leadInMs : {50, 125, 1000}) {
+        SCOPED_TRACE(leadInMs);
+        const Run led = playWith(leadInMs);
+        const qsizetype silentBytes = qsizetype(leadInMs) * 8 * 2;
+        ASSERT_EQ(led.played.size(), silentBytes + plain.played.size());
+        EXPECT_EQ(led.played.left(silentBytes), QByteArray(silentBytes, '\0'));
+        EXPECT_EQ(led.played.mid(silentBytes), plain.played);
+        ASSERT_EQ(led.sounding.size(), plain.sounding.size());
+        for (std::size_t i = 0; i < plain.sounding.size(); ++i) {
+            EXPECT_EQ(led.sounding[i].first, plain.sounding[i].first);
+            // Told within a device's read or two of the same time (the position is looked at
+            // on a timer).
+            EXPECT_NEAR(led.sounding[i].second, plain.sounding[i].second, 20) << "mark " << i;
+        }
+    }
+}
+
 TEST(MorsePlayer, PausesResumesAndStopsWithoutFinishing) {
     FakeAudioDevices devices;
     MorsePlayer player(devices.factory());
@@ -213,6 +268,41 @@ TEST(Sidetone, KeepsAShortBufferSoTheToneFollowsTheKeyWithinTenMilliseconds) {
     sidetone.setEnabled(false);
     EXPECT_FALSE(sidetone.isEnabled());
     EXPECT_TRUE(devices.made.last().isNull());
+}
+
+// The stream opens with the lead-in's silence, even with the key already down, so that a device
+// that wakes on sound hears the first element; then the tone follows the key as ever.
+TEST(Sidetone, OpensWithTheLeadInsSilenceThenSoundsTheKey) {
+    FakeAudioDevices devices;
+    sound::Sidetone sidetone(devices.factory());
+    sound::ToneSettings tone = fast();
+    tone.sampleRate = 8000;
+    sidetone.setTone(tone);
+    sidetone.setLeadInMs(100);
+    sidetone.keyDown();
+    ASSERT_TRUE(sidetone.setEnabled(true));
+    FakeAudioOutput* device = devices.last();
+    for (int i = 0; i < 20; ++i) {
+        device->play(80);
+        QTest::qWait(sound::Sidetone::FeedIntervalMs + 1);
+    }
+    const std::vector<std::int16_t> played = samplesOf(device->played);
+    ASSERT_GT(played.size(), 900u);
+    const auto firstSound = std::find_if(played.begin(), played.end(), [](std::int16_t x) { return x != 0; });
+    // 100 ms of silence, then the tone at once (its rise starts from nothing).
+    EXPECT_GE(firstSound - played.begin(), 800);
+    EXPECT_LE(firstSound - played.begin(), 802);
+
+    // Opening again (the key put away and taken up) gives the silence again; the setting counts
+    // from the next opening.
+    sidetone.setEnabled(false);
+    sidetone.setLeadInMs(0);
+    ASSERT_TRUE(sidetone.setEnabled(true));
+    device = devices.last();
+    device->play(40);
+    const std::vector<std::int16_t> again = samplesOf(device->played);
+    EXPECT_TRUE(std::any_of(again.begin(), again.end(), [](std::int16_t x) { return x != 0; }))
+        << "no lead-in: the held key sounds at once";
 }
 
 TEST(Sidetone, WithoutADeviceOrWhenItBreaksDownItSaysSoAndTheKeyGoesOn) {

@@ -12,7 +12,7 @@ namespace {
 void clearSound(SettingsStore& store) {
     for (const QString& key : {keys::SoundPitch, keys::SoundWPM, keys::SoundFarnsworthWPM, keys::SoundExtraWordSpace,
                                keys::SoundVolume, keys::SoundRiseTime, keys::Sidetone, keys::SidetonePitch,
-                               keys::SidetoneVolume}) {
+                               keys::SidetoneVolume, keys::SoundLeadIn}) {
         store.remove(keys::section::Sound, key);
     }
     store.remove("options", "WPM");
@@ -34,6 +34,7 @@ TEST(SoundSettings, DefaultsGoAtTwentyWpmWhateverTheKeysSpeed) {
     EXPECT_TRUE(s.sidetone);
     EXPECT_EQ(s.sidetonePitch, 600);
     EXPECT_DOUBLE_EQ(s.sidetoneVolume, 0.5);
+    EXPECT_EQ(s.leadInMs, 0);
 
     store.write("options", "WPM", "5");
     EXPECT_EQ(SoundSettings::read(store).wpm, 20);
@@ -59,6 +60,7 @@ TEST(SoundSettings, StoredValuesOutsideTheirRangeAreBroughtIntoItAndNonsenseGive
     const auto sidetone = [](const SoundSettings& s) { return s.sidetone ? 1 : 0; };
     const auto sidetonePitch = [](const SoundSettings& s) { return s.sidetonePitch; };
     const auto sidetoneVolume = [](const SoundSettings& s) { return s.sidetoneVolume; };
+    const auto leadIn = [](const SoundSettings& s) { return s.leadInMs; };
     const Case cases[] = {
         {keys::SoundPitch, "100", pitch, 300},        {keys::SoundPitch, "99999", pitch, 1500},
         {keys::SoundPitch, "loud", pitch, 600},       {keys::SoundPitch, " 750 ", pitch, 750},
@@ -74,6 +76,8 @@ TEST(SoundSettings, StoredValuesOutsideTheirRangeAreBroughtIntoItAndNonsenseGive
         {keys::SoundRiseTime, "500", rise, 20},       {keys::SoundRiseTime, "inf", rise, 5},
         {keys::Sidetone, "0", sidetone, 0},           {keys::Sidetone, "yes", sidetone, 1},
         {keys::SidetonePitch, "2000", sidetonePitch, 1500}, {keys::SidetoneVolume, "101", sidetoneVolume, 1},
+        {keys::SoundLeadIn, "-50", leadIn, 0},        {keys::SoundLeadIn, "5000", leadIn, 1000},
+        {keys::SoundLeadIn, "250", leadIn, 250},      {keys::SoundLeadIn, "soon", leadIn, 0},
     };
     for (const Case& c : cases) {
         store.write(keys::section::Sound, c.key, c.stored);
@@ -95,6 +99,7 @@ TEST(SoundSettings, WhatIsWrittenReadsBackAndTheToneFollowsIt) {
     s.sidetone = false;
     s.sidetonePitch = 450;
     s.sidetoneVolume = 0.9;
+    s.leadInMs = 300;
     ASSERT_TRUE(s.write(store));
     const SoundSettings back = SoundSettings::read(store);
     EXPECT_EQ(back.pitch, 820);
@@ -106,6 +111,12 @@ TEST(SoundSettings, WhatIsWrittenReadsBackAndTheToneFollowsIt) {
     EXPECT_FALSE(back.sidetone);
     EXPECT_EQ(back.sidetonePitch, 450);
     EXPECT_DOUBLE_EQ(back.sidetoneVolume, 0.9);
+    EXPECT_EQ(back.leadInMs, 300);
+    SoundSettings tooLong = s;
+    tooLong.leadInMs = 4000;
+    ASSERT_TRUE(tooLong.write(store));
+    EXPECT_EQ(store.read(keys::section::Sound, keys::SoundLeadIn, ""), "1000");
+    ASSERT_TRUE(s.write(store));
     EXPECT_EQ(store.read("sound", "pitch", ""), "820");  // names are case-blind
 
     const sound::ToneSettings tone = back.tone(22050);

@@ -39,7 +39,7 @@ void PrintTo(const SoundSettings& s, std::ostream* out) {
     *out << "pitch " << s.pitch << ", " << s.wpm << " wpm, Farnsworth " << s.farnsworthWpm << ", extra word space "
          << s.extraWordSpace << ", volume " << s.volume
          << ", rise " << s.riseMs << " ms, sidetone " << s.sidetone << " " << s.sidetonePitch << " Hz "
-         << s.sidetoneVolume;
+         << s.sidetoneVolume << ", lead-in " << s.leadInMs << " ms";
 }
 }  // namespace sound
 
@@ -58,6 +58,7 @@ TEST_F(SoundSettingsDialogTest, ShowsTheStoredSettingsAndOkStoresWhatItShows) {
     before.sidetone = false;
     before.sidetonePitch = 800;
     before.sidetoneVolume = 0.3;
+    before.leadInMs = 200;
     store(before);
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     auto text = [&](const char* key) { return ui::textOrEmpty(win(), key, "frmSound"); };
@@ -73,6 +74,8 @@ TEST_F(SoundSettingsDialogTest, ShowsTheStoredSettingsAndOkStoresWhatItShows) {
 
         EXPECT_EQ(dialog.lblWordSpace->text(), text("lblWordSpace"));
         EXPECT_EQ(dialog.spnWordSpace->suffix(), ' ' + text("dots"));
+        EXPECT_EQ(dialog.lblLeadIn->text(), text("lblLeadIn"));
+        EXPECT_EQ(dialog.spnLeadIn->suffix(), ' ' + text("ms"));
 
         dialog.spnPitch->setValue(900);
         dialog.spnWPM->setValue(99);
@@ -87,6 +90,7 @@ TEST_F(SoundSettingsDialogTest, ShowsTheStoredSettingsAndOkStoresWhatItShows) {
         dialog.chkSidetone->setChecked(true);
         EXPECT_TRUE(dialog.spnSidetonePitch->isEnabled());
         dialog.spnSidetoneVolume->setValue(75);
+        dialog.spnLeadIn->stepUp();
         QTest::mouseClick(dialog.cmdOk, Qt::LeftButton);
     });
     sound::SoundSettings after = before;
@@ -96,6 +100,7 @@ TEST_F(SoundSettingsDialogTest, ShowsTheStoredSettingsAndOkStoresWhatItShows) {
     after.extraWordSpace = 21;
     after.sidetone = true;
     after.sidetoneVolume = 0.75;
+    after.leadInMs = 250;
     EXPECT_EQ(stored(), after);
     EXPECT_TRUE(messages().isEmpty()) << messages().join('|').toStdString();
 }

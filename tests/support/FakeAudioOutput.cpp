@@ -45,6 +45,7 @@ bool FakeAudioOutput::start(QIODevice* source) {
         return false;
     }
     source_ = source;
+    pulledAhead_.clear();
     processedFrames_ = 0;
     setState(State::Active);
     return true;
@@ -74,6 +75,7 @@ void FakeAudioOutput::stop() {
     source_ = nullptr;
     pushDevice_.reset();
     pushed_.clear();
+    pulledAhead_.clear();
     if (state_ != State::Stopped) setState(State::Stopped);
 }
 
@@ -82,7 +84,10 @@ qsizetype FakeAudioOutput::play(qsizetype frames) {
     const int frameBytes = format_.bytesPerFrame();
     QByteArray chunk;
     if (source_) {
-        chunk = source_->read(qint64(frames) * frameBytes);
+        const qint64 wanted = qint64(frames + behaviour_.readAheadFrames) * frameBytes;
+        if (wanted > pulledAhead_.size()) pulledAhead_ += source_->read(wanted - pulledAhead_.size());
+        chunk = pulledAhead_.left(qsizetype(frames) * frameBytes);
+        pulledAhead_.remove(0, chunk.size());
     } else {
         chunk = pushed_.left(qsizetype(frames) * frameBytes);
         pushed_.remove(0, chunk.size());

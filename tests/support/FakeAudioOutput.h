@@ -22,6 +22,9 @@ public:
         int sampleRate = 0;          // the rate the device picks; 0: the one asked for
         int channels = 1;
         QAudioFormat::SampleFormat sampleFormat = QAudioFormat::Int16;
+        // A pulled source is read this many frames ahead of what is played, as a device's
+        // buffer fills ahead of the speaker.
+        int readAheadFrames = 0;
     };
 
     explicit FakeAudioOutput(const Behaviour& behaviour, QObject* parent = nullptr);
@@ -65,6 +68,7 @@ private:
     QIODevice* source_ = nullptr;
     std::unique_ptr<QIODevice> pushDevice_;
     QByteArray pushed_;
+    QByteArray pulledAhead_;  // read from the source, not yet played
     State state_ = State::Stopped;
     qint64 processedFrames_ = 0;
     AudioError error_ = AudioError::None;
