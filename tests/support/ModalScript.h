@@ -22,9 +22,12 @@ public:
         auto timer = std::make_unique<QTimer>();
         QTimer* raw = timer.get();
         raw->setInterval(5);
-        QObject::connect(raw, &QTimer::timeout, [raw, act = std::move(act)] {
+        // The dialog is shown before the window system makes it the active window: its focus
+        // counts from then on. (A platform that never makes it active gets it after 200 ticks.)
+        QObject::connect(raw, &QTimer::timeout, [raw, act = std::move(act), ticks = 0]() mutable {
             auto* dialog = qobject_cast<T*>(QApplication::activeModalWidget());
             if (!dialog || !dialog->isVisible()) return;
+            if (!dialog->isActiveWindow() && ++ticks < 200) return;
             raw->stop();
             act(*dialog);
         });
