@@ -136,6 +136,10 @@ bool ListeningCommand::start() {
             [this](int, int charsRemoved, int) { paneChanged(charsRemoved); });
     connect(reading_.get(), &listen::LiveReading::morseRead, this, &ListeningCommand::write);
     connect(reading_.get(), &listen::LiveReading::ended, this, &ListeningCommand::ended);
+    connect(reading_.get(), &listen::LiveReading::heard, this, [this](std::span<const float> samples) {
+        if (reading_ && reading_->decoder()) emit heard(samples, *reading_->decoder());
+    });
+    emit started(reading_->decoder()->sampleRate());
     return true;
 }
 
@@ -212,6 +216,12 @@ void ListeningCommand::useLocks(const recording::DecoderLocks& locks) {
     lockSpeedAction_->setChecked(locks_.wpm || locks_.wpmRange);
     lockPitchAction_->setChecked(locks_.toneHz.has_value());
     if (changed && reading_) reading_->restart(locks_);
+}
+
+void ListeningCommand::lockPitch(std::optional<double> hz) {
+    recording::DecoderLocks locks = locks_;
+    locks.toneHz = hz;
+    useLocks(locks);
 }
 
 // What the decoder learnt is forgotten; the locks stay.

@@ -9,6 +9,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <span>
 
 #include <QList>
 
@@ -65,6 +67,13 @@ public:
     bool listening() const { return reading_ != nullptr; }
     const recording::DecoderLocks& locks() const { return locks_; }
     void stop();
+    // The pitch locked (as Lock Pitch... does), or followed again (nothing).
+    void lockPitch(std::optional<double> hz);
+
+signals:
+    // Listening has started at `sampleRate`; then each block heard, with the decoder that read it.
+    void started(double sampleRate);
+    void heard(std::span<const float> samples, const recording::RecordingDecoder& decoder);
 
 private:
     void toggled(bool on);

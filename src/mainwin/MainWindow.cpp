@@ -30,6 +30,7 @@
 #include "practice/PracticeWindow.h"
 #include "sound/MorsePlayer.h"
 #include "sound/Sidetone.h"
+#include "sound/recording/RecordingDecoder.h"
 #include "sound/spectrum/view/SignalStrip.h"
 
 #include <QAbstractButton>
@@ -145,6 +146,23 @@ void MainWindow::createListening() {
     sound.menu->insertSeparator(sound.options);
     listening_->button(lowerHalf_);
     listening_->applyPicture(palette(), twipsToPixels(240, this));
+    // The signal in view while listening, as while a recording is read; a tone clicked locks the pitch.
+    connect(listening_.get(), &ListeningCommand::started, this, [this](double sampleRate) {
+        recordingReader_->forgetShownRecording();
+        signalStrip_->start(sampleRate);
+    });
+    connect(listening_.get(), &ListeningCommand::heard, signalStrip_,
+            [this](std::span<const float> samples, const recording::RecordingDecoder& decoder) {
+                signalStrip_->feed(samples);
+                signalStrip_->showReading({decoder.toneHz(), decoder.speedWpm(), decoder.squelchOpen(),
+                                           recording::RecordingDecoder::squelchDecibels()});
+            });
+    connect(signalStrip_, &spectrum::SignalStrip::toneLocked, listening_.get(), [this] {
+        if (listening_->listening()) listening_->lockPitch(signalStrip_->lockedTone());
+    });
+    connect(signalStrip_, &spectrum::SignalStrip::followingChanged, listening_.get(), [this](bool following) {
+        if (following && listening_->listening()) listening_->lockPitch(std::nullopt);
+    });
     layOutStrip();
 }
 

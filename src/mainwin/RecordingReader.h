@@ -34,6 +34,8 @@ public:
     QAction* command() const { return command_; }
     spectrum::SignalStrip* signalStrip() const { return signalStrip_; }
     void openRecording(const QString& path);
+    // The strip shows something else now: a tone clicked on it reads no recording again.
+    void forgetShownRecording() { lastRecording_.clear(); }
 
 private:
     QString textOf(const char* key) const;

@@ -8,8 +8,10 @@
 #include "sound/recording/KeyedTone.h"
 #include "listening/DecoderLocksDialog.h"
 #include "soundsettings/SoundSettingsDialog.h"
+#include "sound/spectrum/view/SignalStrip.h"
 #include "support/ModalScript.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QSignalSpy>
 #include <QLineEdit>
@@ -102,6 +104,28 @@ TEST_F(ListeningWindowTest, WhatIsHeardIsWrittenLiveIntoTheMorsePaneOfANewDocume
     EXPECT_TRUE(top()->toPlainText().isEmpty());
     EXPECT_TRUE(bottom()->toPlainText().isEmpty());
     EXPECT_FALSE(inputs.last()->started());
+}
+
+// While listening, the signal strip shows what is heard and follows its tone; a tone chosen on it
+// locks the pitch, following the strongest tone again lets it go.
+TEST_F(ListeningWindowTest, TheSignalStripShowsWhatIsHeardAndLocksThePitchChosenOnIt) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    auto* strip = widget<spectrum::SignalStrip>("fraSignal");
+    EXPECT_TRUE(strip->isHidden());
+    listen()->trigger();
+    const std::vector<float> samples = soundOf(kText);
+    play(std::span(samples).first(samples.size() / 3));
+    EXPECT_FALSE(strip->isHidden());
+    ASSERT_TRUE(strip->trackedTone().has_value());
+    EXPECT_NEAR(*strip->trackedTone(), 700, 30);
+    EXPECT_FALSE(action("mnuSoundLockPitch")->isChecked());
+
+    QTest::keyClick(widget<QWidget>("picWaterfall"), Qt::Key_Right);  // the lock moved onto a tone of the picture
+    ASSERT_TRUE(strip->lockedTone().has_value());
+    EXPECT_TRUE(action("mnuSoundLockPitch")->isChecked());
+    widget<QCheckBox>("chkFollowStrongest")->click();
+    EXPECT_FALSE(action("mnuSoundLockPitch")->isChecked());
+    listen()->trigger();
 }
 
 // Cancel at the question, and an input that cannot start, leave the document as it was; an
@@ -202,6 +226,7 @@ TEST_F(ListeningWindowTest, LocksAndAResetOfTheDecoderReadWhatTheFreeReadingGets
 
     // Shift+F8 shows the same locks with the pitch to write; an empty speed frees it again.
     modal.when<DecoderLocksDialog>([](DecoderLocksDialog& dialog) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&dialog));
         EXPECT_TRUE(dialog.txtPitchLock->hasFocus());
         EXPECT_EQ(dialog.txtSpeedLock->text(), "20");
         dialog.txtSpeedLock->clear();

@@ -53,6 +53,7 @@ void LiveReading::read(std::span<const float> samples) {
     }
     decoder_->feed(samples);
     samples_ += std::int64_t(samples.size());
+    emit heard(samples);
     if (const QString morse = decoder_->takeMorse(); !morse.isEmpty()) emit morseRead(morse);
     if (stopAfterSeconds_ && secondsRead() >= *stopAfterSeconds_) end({});
 }

@@ -40,10 +40,14 @@ public:
     double secondsRead() const;
     QString errorString() const { return errorString_; }
     const AudioInput& input() const { return *input_; }
+    // The decoder reading now, for what it hears (tone, speed, squelch); null when not running.
+    const recording::RecordingDecoder* decoder() const { return decoder_.get(); }
 
 signals:
     // Notation read since the last time, in the layout asked for.
     void morseRead(const QString& morse);
+    // Samples just read, after the decoder has had them.
+    void heard(std::span<const float> samples);
     // The reading has ended: by stop() or its time (`failure` empty), or because the input
     // failed (`failure` says why). running() is false.
     void ended(const QString& failure);
