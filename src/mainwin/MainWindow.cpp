@@ -31,7 +31,7 @@
 #include "sound/MorsePlayer.h"
 #include "sound/Sidetone.h"
 #include "sound/recording/RecordingDecoder.h"
-#include "sound/spectrum/view/SignalStrip.h"
+#include "sound/passband/view/SignalStrip.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -107,7 +107,7 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
                                                          fileCommands_->dialogFolder(), panes_->morsePane()->parentWidget());
     fileMenu_->insertAction(saveAction_, recordingReader_->command());
     signalStrip_ = recordingReader_->signalStrip();
-    connect(signalStrip_, &spectrum::SignalStrip::shownChanged, this, [this](bool shown) {
+    connect(signalStrip_, &passband::SignalStrip::shownChanged, this, [this](bool shown) {
         layOutPanes();
         if (!shown) panes_->morsePane()->setFocus();
     });
@@ -157,10 +157,10 @@ void MainWindow::createListening() {
                 signalStrip_->showReading({decoder.toneHz(), decoder.speedWpm(), decoder.squelchOpen(),
                                            recording::RecordingDecoder::squelchDecibels()});
             });
-    connect(signalStrip_, &spectrum::SignalStrip::toneLocked, listening_.get(), [this] {
+    connect(signalStrip_, &passband::SignalStrip::toneLocked, listening_.get(), [this] {
         if (listening_->listening()) listening_->lockPitch(signalStrip_->lockedTone());
     });
-    connect(signalStrip_, &spectrum::SignalStrip::followingChanged, listening_.get(), [this](bool following) {
+    connect(signalStrip_, &passband::SignalStrip::followingChanged, listening_.get(), [this](bool following) {
         if (following && listening_->listening()) listening_->lockPitch(std::nullopt);
     });
     layOutStrip();

@@ -42,7 +42,7 @@ class QToolButton;
 namespace engine {
 class ConversionPass;
 }
-namespace spectrum {
+namespace passband {
 class SignalStrip;
 }
 class DictionaryChoice;
@@ -241,7 +241,7 @@ private:
     std::unique_ptr<Playback> playback_;
     std::unique_ptr<FileCommands> fileCommands_;
     std::unique_ptr<RecordingReader> recordingReader_;
-    spectrum::SignalStrip* signalStrip_ = nullptr;
+    passband::SignalStrip* signalStrip_ = nullptr;
     listen::AudioInputFactory audioInputs_;
     std::unique_ptr<ListeningCommand> listening_;  // Sound > Listen (src/listening)
 };

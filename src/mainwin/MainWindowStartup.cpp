@@ -1,7 +1,7 @@
 // The start-up sequence: splash, the component for interface texts, the language check, the
 // switches, the stored options, the dictionary list and a document from the command line.
 #include "mainwin/MainWindow.h"
-#include "sound/spectrum/view/SignalStrip.h"
+#include "sound/passband/view/SignalStrip.h"
 #include "mainwin/DictionaryChoice.h"
 #include "mainwin/WindowPlace.h"
 #include "platform/ui/Twips.h"

@@ -9,7 +9,7 @@
 #include "platform/ui/PaneText.h"
 #include "sound/SoundFileReader.h"
 #include "sound/recording/RecordingFile.h"
-#include "sound/spectrum/view/SignalStrip.h"
+#include "sound/passband/view/SignalStrip.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -25,12 +25,12 @@
 RecordingReader::RecordingReader(ui::WindowHost& host, DocumentDoor& documents, QStatusBar* statusBar, QString& dialogFolder,
                                  QWidget* stripParent)
     : QObject(host.window()), host_(host), documents_(documents), statusBar_(statusBar), dialogFolder_(dialogFolder),
-      signalStrip_(new spectrum::SignalStrip(stripParent)) {
+      signalStrip_(new passband::SignalStrip(stripParent)) {
     setObjectName(QStringLiteral("recordingReader"));
     command_ = new QAction(QStringLiteral("Открыть &запись..."), host.window());
     command_->setObjectName(QStringLiteral("mnuFileOpenRecording"));
     connect(command_, &QAction::triggered, this, &RecordingReader::openWithDialog);
-    connect(signalStrip_, &spectrum::SignalStrip::toneLocked, this, [this] {
+    connect(signalStrip_, &passband::SignalStrip::toneLocked, this, [this] {
         if (!lastRecording_.isEmpty() && !documents_.askToSave()) openRecording(lastRecording_);
     });
 }

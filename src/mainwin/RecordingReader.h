@@ -15,7 +15,7 @@ namespace recording {
 struct RecordingResult;
 struct RecordingFileResult;
 }
-namespace spectrum {
+namespace passband {
 class SignalStrip;
 }
 
@@ -32,7 +32,7 @@ public:
                     QWidget* stripParent);
 
     QAction* command() const { return command_; }
-    spectrum::SignalStrip* signalStrip() const { return signalStrip_; }
+    passband::SignalStrip* signalStrip() const { return signalStrip_; }
     void openRecording(const QString& path);
     // The strip shows something else now: a tone clicked on it reads no recording again.
     void forgetShownRecording() { lastRecording_.clear(); }
@@ -51,7 +51,7 @@ private:
     DocumentDoor& documents_;
     QStatusBar* statusBar_;
     QString& dialogFolder_;
-    spectrum::SignalStrip* signalStrip_;
+    passband::SignalStrip* signalStrip_;
     QString lastRecording_;  // the recording shown on the strip
     QAction* command_ = nullptr;
 };

@@ -8,7 +8,7 @@
 #include "sound/recording/KeyedTone.h"
 #include "listening/DecoderLocksDialog.h"
 #include "soundsettings/SoundSettingsDialog.h"
-#include "sound/spectrum/view/SignalStrip.h"
+#include "sound/passband/view/SignalStrip.h"
 #include "support/ModalScript.h"
 
 #include <QCheckBox>
@@ -110,7 +110,7 @@ TEST_F(ListeningWindowTest, WhatIsHeardIsWrittenLiveIntoTheMorsePaneOfANewDocume
 // locks the pitch, following the strongest tone again lets it go.
 TEST_F(ListeningWindowTest, TheSignalStripShowsWhatIsHeardAndLocksThePitchChosenOnIt) {
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
-    auto* strip = widget<spectrum::SignalStrip>("fraSignal");
+    auto* strip = widget<passband::SignalStrip>("fraSignal");
     EXPECT_TRUE(strip->isHidden());
     listen()->trigger();
     const std::vector<float> samples = soundOf(kText);

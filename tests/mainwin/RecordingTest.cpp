@@ -9,8 +9,8 @@
 #include "sound/SoundFileReader.h"
 #include "sound/SoundFileWriter.h"
 #include "sound/ToneGenerator.h"
-#include "sound/spectrum/view/SignalStrip.h"
-#include "sound/spectrum/view/WaterfallView.h"
+#include "sound/passband/view/SignalStrip.h"
+#include "sound/passband/view/WaterfallView.h"
 
 #include <QSignalSpy>
 #include <QProgressDialog>
@@ -108,7 +108,7 @@ TEST_F(RecordingTest, TheSignalIsShownAboveTheMorsePaneAndAClickedToneIsReadInst
     openRecording(soundFile("two.wav", samples));
     ASSERT_EQ(top()->toPlainText().trimmed(), "CQ DE PARIS");
 
-    auto* strip = win().findChild<spectrum::SignalStrip*>();
+    auto* strip = win().findChild<passband::SignalStrip*>();
     ASSERT_NE(strip, nullptr);
     ASSERT_TRUE(strip->isVisible());
     EXPECT_EQ(strip->parentWidget(), bottom()->parentWidget());
@@ -126,7 +126,7 @@ TEST_F(RecordingTest, TheSignalIsShownAboveTheMorsePaneAndAClickedToneIsReadInst
     }
 
     scripted.messages->setNextAnswer(ui::MsgAnswer::No);  // the recording's text not saved
-    spectrum::WaterfallView* view = strip->waterfall();
+    passband::WaterfallView* view = strip->waterfall();
     QTest::mouseClick(view, Qt::LeftButton, {}, QPoint(int(view->xOf(1090)), view->height() / 2));
     EXPECT_EQ(messages(), QStringList{"The document has been changed. Do you want to save the changes?"});
     EXPECT_EQ(top()->toPlainText().trimmed(), "TEST TEST");

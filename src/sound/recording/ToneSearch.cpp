@@ -1,6 +1,6 @@
 #include "sound/recording/ToneSearch.h"
 
-#include "sound/spectrum/RealFft.h"
+#include "sound/passband/RealFft.h"
 
 #include <algorithm>
 #include <cmath>
@@ -29,7 +29,7 @@ ToneSearch::ToneSearch(double sampleRate) : rate_(sampleRate) {
         window_[i] = float(0.5 - 0.5 * std::cos(2 * std::numbers::pi * double(i) / double(frameLength_)));
     }
     frame_.reserve(frameLength_);
-    fft_ = std::make_unique<spectrum::RealFft>(frameLength_);
+    fft_ = std::make_unique<passband::RealFft>(frameLength_);
 }
 
 void ToneSearch::setBand(double lowHz, double highHz) {

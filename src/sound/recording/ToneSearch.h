@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-namespace spectrum {
+namespace passband {
 class RealFft;
 }
 
@@ -56,7 +56,7 @@ private:
     std::size_t framesPerSecond_;
     std::vector<float> window_;
     std::vector<float> frame_;
-    std::unique_ptr<spectrum::RealFft> fft_;
+    std::unique_ptr<passband::RealFft> fft_;
     std::vector<double> second_;   // band power summed over this second's frames
     std::size_t framesThisSecond_ = 0;
     std::deque<std::vector<double>> seconds_;  // the last few seconds

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/spectrum/SpectrumAnalyser.h"
+#include "sound/passband/PassbandAnalyser.h"
 
 #include <QImage>
 #include <QWidget>
@@ -8,7 +8,7 @@
 #include <deque>
 #include <optional>
 
-namespace spectrum {
+namespace passband {
 
 // The passband from 200 to 2,000 Hz as a waterfall: each row of the spectrum a line, the newest
 // at the top under a scale of the frequencies, loud bands in the palette's text colour over its
@@ -19,8 +19,8 @@ class WaterfallView : public QWidget {
     Q_OBJECT
 
 public:
-    static constexpr double LowestHz = SpectrumAnalyser::LowestHz;
-    static constexpr double HighestHz = SpectrumAnalyser::HighestHz;
+    static constexpr double LowestHz = PassbandAnalyser::LowestHz;
+    static constexpr double HighestHz = PassbandAnalyser::HighestHz;
     static constexpr double StepHz = 10;
     static constexpr double LargeStepHz = 50;
 
@@ -60,4 +60,4 @@ private:
     double filterHz_ = 0;
 };
 
-}  // namespace spectrum
+}  // namespace passband

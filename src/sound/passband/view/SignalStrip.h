@@ -1,6 +1,6 @@
 #pragma once
 
-#include "sound/spectrum/SpectrumAnalyser.h"
+#include "sound/passband/PassbandAnalyser.h"
 
 #include <QWidget>
 
@@ -14,7 +14,7 @@ class QLabel;
 class QSpinBox;
 class QToolButton;
 
-namespace spectrum {
+namespace passband {
 
 class WaterfallView;
 
@@ -87,7 +87,7 @@ private:
     QString text(const char* key, const char* builtIn) const;
 
     Texts texts_;
-    std::unique_ptr<SpectrumAnalyser> analyser_;
+    std::unique_ptr<PassbandAnalyser> analyser_;
     WaterfallView* waterfall_ = nullptr;
     QCheckBox* chkFollow_ = nullptr;
     QLabel* lblFilter_ = nullptr;
@@ -99,4 +99,4 @@ private:
     Reading reading_;
 };
 
-}  // namespace spectrum
+}  // namespace passband

@@ -1,6 +1,6 @@
 // The passband's spectrum on generated tones: where a tone's power lies and how strong it reads,
 // and which keyed tone is the strongest.
-#include "sound/spectrum/SpectrumAnalyser.h"
+#include "sound/passband/PassbandAnalyser.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <random>
 #include <vector>
 
-using spectrum::SpectrumAnalyser;
-using spectrum::SpectrumRow;
+using passband::PassbandAnalyser;
+using passband::SpectrumRow;
 
 namespace {
 
@@ -39,7 +39,7 @@ std::vector<float> sound(double rate, double seconds, const std::vector<Tone>& t
     return samples;
 }
 
-std::vector<SpectrumRow> rowsOf(SpectrumAnalyser& analyser, const std::vector<float>& samples, std::size_t block) {
+std::vector<SpectrumRow> rowsOf(PassbandAnalyser& analyser, const std::vector<float>& samples, std::size_t block) {
     std::vector<SpectrumRow> rows;
     for (std::size_t at = 0; at < samples.size(); at += block) {
         analyser.feed(std::span(samples).subspan(at, std::min(block, samples.size() - at)));
@@ -52,15 +52,15 @@ std::vector<SpectrumRow> rowsOf(SpectrumAnalyser& analyser, const std::vector<fl
 
 // A sine of amplitude 0.5 reads -6 dB in its own band (less by at most the Hann window's 1.4 dB
 // between two bands), whatever the sample rate; the rows come 25 times a second.
-TEST(SpectrumAnalyser, ASteadyToneIsTheLoudestBandOfEveryRowAtItsLevel) {
+TEST(PassbandAnalyser, ASteadyToneIsTheLoudestBandOfEveryRowAtItsLevel) {
     struct Case {
         double rate, hz;
     };
     for (const Case c : {Case{8000, 300}, Case{22050, 700}, Case{44100, 1234}, Case{48000, 1900}}) {
         SCOPED_TRACE(testing::Message() << c.rate << " Hz, tone " << c.hz);
-        SpectrumAnalyser analyser(c.rate);
-        EXPECT_LE(analyser.firstHz(), SpectrumAnalyser::LowestHz + analyser.binHz());
-        EXPECT_GE(analyser.firstHz() + double(analyser.bands()) * analyser.binHz(), SpectrumAnalyser::HighestHz);
+        PassbandAnalyser analyser(c.rate);
+        EXPECT_LE(analyser.firstHz(), PassbandAnalyser::LowestHz + analyser.binHz());
+        EXPECT_GE(analyser.firstHz() + double(analyser.bands()) * analyser.binHz(), PassbandAnalyser::HighestHz);
         const std::vector<SpectrumRow> rows = rowsOf(analyser, sound(c.rate, 2, {{c.hz, 0.5, false}}), 1000);
         // 25 a second, from the first whole frame on
         EXPECT_GE(rows.size(), 48u);
@@ -73,13 +73,13 @@ TEST(SpectrumAnalyser, ASteadyToneIsTheLoudestBandOfEveryRowAtItsLevel) {
     }
 }
 
-TEST(SpectrumAnalyser, BlocksOfAnySizeGiveTheSameRows) {
+TEST(PassbandAnalyser, BlocksOfAnySizeGiveTheSameRows) {
     const std::vector<float> samples = sound(11025, 1.5, {{650, 0.3, true}}, 0.05);
-    SpectrumAnalyser whole(11025);
+    PassbandAnalyser whole(11025);
     const std::vector<SpectrumRow> expected = rowsOf(whole, samples, samples.size());
     ASSERT_GE(expected.size(), 35u);
     for (const std::size_t block : {std::size_t(1), std::size_t(97), std::size_t(5000)}) {
-        SpectrumAnalyser analyser(11025);
+        PassbandAnalyser analyser(11025);
         const std::vector<SpectrumRow> rows = rowsOf(analyser, samples, block);
         ASSERT_EQ(rows.size(), expected.size()) << block;
         for (std::size_t r = 0; r < rows.size(); ++r) EXPECT_EQ(rows[r].decibels, expected[r].decibels) << block << " " << r;
@@ -88,7 +88,7 @@ TEST(SpectrumAnalyser, BlocksOfAnySizeGiveTheSameRows) {
 
 // What automatic frequency control follows: the strongest tone that is keyed, not a louder
 // steady one, nor noise.
-TEST(SpectrumAnalyser, TheStrongestKeyedToneIsFoundAndNothingWhereNoneIsKeyed) {
+TEST(PassbandAnalyser, TheStrongestKeyedToneIsFoundAndNothingWhereNoneIsKeyed) {
     struct Case {
         const char* what;
         std::vector<Tone> tones;
@@ -105,7 +105,7 @@ TEST(SpectrumAnalyser, TheStrongestKeyedToneIsFoundAndNothingWhereNoneIsKeyed) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        SpectrumAnalyser analyser(22050);
+        PassbandAnalyser analyser(22050);
         EXPECT_FALSE(analyser.strongestKeyedTone());
         rowsOf(analyser, sound(22050, 4, c.tones, c.noise), 2205);
         const std::optional<double> found = analyser.strongestKeyedTone();
@@ -119,8 +119,8 @@ TEST(SpectrumAnalyser, TheStrongestKeyedToneIsFoundAndNothingWhereNoneIsKeyed) {
 }
 
 // Noise of a known level in each band: the keyed tone's loud level over it.
-TEST(SpectrumAnalyser, TheSignalToNoiseRatioGrowsWithTheTone) {
-    SpectrumAnalyser weak(22050), strong(22050);
+TEST(PassbandAnalyser, TheSignalToNoiseRatioGrowsWithTheTone) {
+    PassbandAnalyser weak(22050), strong(22050);
     rowsOf(weak, sound(22050, 4, {{1000, 0.02, true}}, 0.05, 3), 4096);
     rowsOf(strong, sound(22050, 4, {{1000, 0.2, true}}, 0.05, 3), 4096);
     ASSERT_TRUE(weak.signalToNoise(1000) && strong.signalToNoise(1000));

@@ -1,11 +1,11 @@
-#include "sound/spectrum/RealFft.h"
+#include "sound/passband/RealFft.h"
 
 #include <fftw3.h>
 
 #include <algorithm>
 #include <mutex>
 
-namespace spectrum {
+namespace passband {
 namespace {
 
 std::mutex& planning() {
@@ -44,4 +44,4 @@ std::span<const std::complex<double>> RealFft::transform() {
     return {reinterpret_cast<const std::complex<double>*>(plan_->out), length_ / 2 + 1};
 }
 
-}  // namespace spectrum
+}  // namespace passband

@@ -1,12 +1,12 @@
-#include "sound/spectrum/SpectrumAnalyser.h"
+#include "sound/passband/PassbandAnalyser.h"
 
-#include "sound/spectrum/RealFft.h"
+#include "sound/passband/RealFft.h"
 
 #include <algorithm>
 #include <cmath>
 #include <numbers>
 
-namespace spectrum {
+namespace passband {
 namespace {
 
 constexpr double FrameSeconds = 0.040;
@@ -30,7 +30,7 @@ float nthOf(std::vector<float>& values, double part) {
 
 }  // namespace
 
-SpectrumAnalyser::SpectrumAnalyser(double sampleRate)
+PassbandAnalyser::PassbandAnalyser(double sampleRate)
     : rate_(std::isfinite(sampleRate) && sampleRate > 0 ? sampleRate : 1) {
     frameLength_ = 64;
     while (double(frameLength_) < FrameSeconds * rate_ && frameLength_ < (std::size_t(1) << 16)) frameLength_ <<= 1;
@@ -51,9 +51,9 @@ SpectrumAnalyser::SpectrumAnalyser(double sampleRate)
     fft_ = std::make_unique<RealFft>(frameLength_);
 }
 
-SpectrumAnalyser::~SpectrumAnalyser() = default;
+PassbandAnalyser::~PassbandAnalyser() = default;
 
-void SpectrumAnalyser::feed(std::span<const float> samples) {
+void PassbandAnalyser::feed(std::span<const float> samples) {
     if (bands() == 0) return;
     while (!samples.empty()) {
         const std::size_t take = std::min(samples.size(), hop_ - sinceRow_);
@@ -75,7 +75,7 @@ void SpectrumAnalyser::feed(std::span<const float> samples) {
     }
 }
 
-void SpectrumAnalyser::analyseFrame() {
+void PassbandAnalyser::analyseFrame() {
     const std::span<double> input = fft_->input();
     for (std::size_t i = 0; i < frameLength_; ++i) {
         // A sample that is not a number counts as silence.
@@ -95,7 +95,7 @@ void SpectrumAnalyser::analyseFrame() {
     }
 }
 
-void SpectrumAnalyser::measureLevels() {
+void PassbandAnalyser::measureLevels() {
     const std::size_t n = bands();
     loud_.resize(n);
     quiet_.resize(n);
@@ -110,13 +110,13 @@ void SpectrumAnalyser::measureLevels() {
     measured_ = true;
 }
 
-std::vector<SpectrumRow> SpectrumAnalyser::takeRows() {
+std::vector<SpectrumRow> PassbandAnalyser::takeRows() {
     std::vector<SpectrumRow> taken;
     taken.swap(rows_);
     return taken;
 }
 
-std::optional<double> SpectrumAnalyser::strongestKeyedTone() const {
+std::optional<double> PassbandAnalyser::strongestKeyedTone() const {
     if (!measured_) return std::nullopt;
     std::optional<std::size_t> best;
     for (std::size_t b = 0; b < loud_.size(); ++b) {
@@ -135,7 +135,7 @@ std::optional<double> SpectrumAnalyser::strongestKeyedTone() const {
     return firstHz() + (double(at) + offset) * binHz_;
 }
 
-std::optional<double> SpectrumAnalyser::signalToNoise(double hz) const {
+std::optional<double> PassbandAnalyser::signalToNoise(double hz) const {
     if (!measured_ || loud_.empty()) return std::nullopt;
     const double band = (hz - firstHz()) / binHz_;
     if (!(band > -1 && band < double(loud_.size()))) return std::nullopt;
@@ -145,4 +145,4 @@ std::optional<double> SpectrumAnalyser::signalToNoise(double hz) const {
     return double(std::max(loud_[below], loud_[above]) - noise_);
 }
 
-}  // namespace spectrum
+}  // namespace passband

@@ -1,8 +1,8 @@
 // The signal strip as its user works it: the strongest keyed tone followed, a tone locked by a
 // click and moved by the arrow keys, the filter's width; and its picture in the light and the
 // dark palette.
-#include "sound/spectrum/view/SignalStrip.h"
-#include "sound/spectrum/view/WaterfallView.h"
+#include "sound/passband/view/SignalStrip.h"
+#include "sound/passband/view/WaterfallView.h"
 
 #include "platform/ui/PaletteColours.h"
 
@@ -25,8 +25,8 @@
 #include <random>
 #include <vector>
 
-using spectrum::SignalStrip;
-using spectrum::WaterfallView;
+using passband::SignalStrip;
+using passband::WaterfallView;
 
 namespace {
 

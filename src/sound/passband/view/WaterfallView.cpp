@@ -1,4 +1,4 @@
-#include "sound/spectrum/view/WaterfallView.h"
+#include "sound/passband/view/WaterfallView.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace spectrum {
+namespace passband {
 namespace {
 
 // More rows than any strip is high are not kept.
@@ -193,4 +193,4 @@ void WaterfallView::keyPressEvent(QKeyEvent* event) {
     choose(std::round((from + direction * step) / step) * step);
 }
 
-}  // namespace spectrum
+}  // namespace passband

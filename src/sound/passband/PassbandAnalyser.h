@@ -7,7 +7,7 @@
 #include <span>
 #include <vector>
 
-namespace spectrum {
+namespace passband {
 
 class RealFft;
 
@@ -29,16 +29,16 @@ struct SpectrumRow {
 // tone is loud when on and falls to the noise when off, so its band's two levels lie far apart
 // and its loud level stands far above the noise of the passband (the median quiet level); a
 // steady tone's levels lie close together, and noise alone stands above nothing.
-class SpectrumAnalyser {
+class PassbandAnalyser {
 public:
     static constexpr double LowestHz = 200;
     static constexpr double HighestHz = 2000;
     static constexpr double RowsPerSecond = 25;
 
-    explicit SpectrumAnalyser(double sampleRate);
-    ~SpectrumAnalyser();
-    SpectrumAnalyser(const SpectrumAnalyser&) = delete;
-    SpectrumAnalyser& operator=(const SpectrumAnalyser&) = delete;
+    explicit PassbandAnalyser(double sampleRate);
+    ~PassbandAnalyser();
+    PassbandAnalyser(const PassbandAnalyser&) = delete;
+    PassbandAnalyser& operator=(const PassbandAnalyser&) = delete;
 
     void feed(std::span<const float> samples);
     // The rows made since the last call, oldest first.
@@ -79,4 +79,4 @@ private:
     bool measured_ = false;
 };
 
-}  // namespace spectrum
+}  // namespace passband

@@ -5,7 +5,7 @@
 #include <memory>
 #include <span>
 
-namespace spectrum {
+namespace passband {
 
 // The discrete Fourier transform of a frame of real samples, through FFTW: fill input(), call
 // transform(), read the bins 0 .. length / 2. Plans are made once per object (their making is
@@ -27,4 +27,4 @@ private:
     std::unique_ptr<Plan> plan_;
 };
 
-}  // namespace spectrum
+}  // namespace passband

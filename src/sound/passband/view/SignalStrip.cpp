@@ -1,6 +1,6 @@
-#include "sound/spectrum/view/SignalStrip.h"
+#include "sound/passband/view/SignalStrip.h"
 
-#include "sound/spectrum/view/WaterfallView.h"
+#include "sound/passband/view/WaterfallView.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -12,7 +12,7 @@
 
 #include <cmath>
 
-namespace spectrum {
+namespace passband {
 namespace {
 
 // The strip's height, when the pane below it has room for twice as much.
@@ -107,7 +107,7 @@ void SignalStrip::translate(const Texts& text) {
 }
 
 void SignalStrip::start(double sampleRate) {
-    analyser_ = std::make_unique<SpectrumAnalyser>(sampleRate);
+    analyser_ = std::make_unique<PassbandAnalyser>(sampleRate);
     strongest_.reset();
     reading_ = {};
     waterfall_->clear();
@@ -201,4 +201,4 @@ void SignalStrip::keyPressEvent(QKeyEvent* event) {
     QWidget::keyPressEvent(event);
 }
 
-}  // namespace spectrum
+}  // namespace passband
