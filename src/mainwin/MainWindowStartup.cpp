@@ -52,7 +52,7 @@ MainWindow::StartOutcome MainWindow::start(const QString& commandLine) {
             return StartOutcome::Quit;
         }
         startUp_->splash();
-        startUp_->step(QStringLiteral("Loading modules"));
+        startUp_->step(startUp_->loadingModulesText());
         if (const std::optional<QString> problem = uiStrings_.createIni()) {
             services_.messages->inform(startUp_->loadedSplash(), *problem, ui::MsgIcon::Critical);
             startUp_->closeSplash();

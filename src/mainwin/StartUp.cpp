@@ -6,6 +6,7 @@
 #include "mainwin/SplashScreen.h"
 #include "platform/ErrorInfo.h"
 #include "platform/Version.h"
+#include "platform/profile/Profile.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/ui/FileMessages.h"
 #include "platform/ui/Services.h"
@@ -61,6 +62,14 @@ void StartUp::step(const QString& text) { splash()->setStep(text); }
 QString StartUp::stepText(const char* key, const char* builtIn) {
     const QString text = host_.uiText(QString::fromLatin1(key), QStringLiteral("StartupSteps")).value_or(QString());
     return text.isEmpty() ? QString::fromUtf8(builtIn) : text;
+}
+
+QString StartUp::loadingModulesText() const {
+    const QString file = strings_.languageFile(localization::storedLanguage(host_.settings(), host_.programFolder()));
+    constexpr qsizetype kLongestStep = 256;
+    QString text;
+    profile::getPrivateProfileString(QStringLiteral("StartupSteps"), QStringLiteral("LoadModules"), QString(), text, kLongestStep, file);
+    return text.isEmpty() ? QStringLiteral("Loading modules") : text;
 }
 
 void StartUp::writeSetting(const QString& section, const QString& key, const QString& value) {

@@ -27,6 +27,9 @@ public:
     void step(const QString& text);
     // The step line of `key` in [StartupSteps]; `builtIn` when the language file lacks it.
     QString stepText(const char* key, const char* builtIn);
+    // The first step line, "LoadModules" in [StartupSteps]: shown before the component that reads
+    // the language files is made, so it is read from the interface language's file itself.
+    QString loadingModulesText() const;
 
     // A stored code that is no installed language counts as none stored: the default
     // language's file must be there then. False when it is not (the message has been shown).

@@ -134,6 +134,7 @@ const IndexEntry kIndex[] = {
     {"frmMain", "RecordingNotKeyed", Use::Placeholder},
     {"frmsplash", "Label1"},
     {"frmsplash", "Label2", Use::Placeholder},
+    {"StartupSteps", "LoadModules"},
     {"StartupSteps", "Init"},
     {"StartupSteps", "LoadSetts"},
     {"StartupSteps", "Error"},

@@ -291,13 +291,22 @@ TEST_F(MainWindowTest, ResetWritesTheFontDefaults) {
     EXPECT_EQ(SettingsStore().read("options", "fonts", ""), "11");
 }
 
+// The first step is shown before the component that reads the language files exists; it is
+// in the interface language all the same.
 TEST_F(MainWindowTest, UnregisteredIniLibraryEndsWithTheCommandThatRegistersIt) {
+    ASSERT_TRUE(QFile::copy(QDir(testing_support::sourceDir()).filePath("data/ru.ini"), folder.file("ru.ini")));
+    SettingsStore().write("Settings", "UIlanguage", "ru");
     QFile::remove(qEnvironmentVariable("XDG_CONFIG_HOME") + "/Tappograph/components.ini");
+    QString stepUnderTheMessage;
+    scripted.messages->whileShown = [&](QWidget* parent) {
+        if (auto* splash = qobject_cast<SplashScreen*>(parent)) stepUnderTheMessage = splash->step();
+    };
     EXPECT_EQ(start(), MainWindow::StartOutcome::Failed);
     ASSERT_EQ(scripted.messages->shown.size(), 1);
     EXPECT_EQ(scripted.messages->shown[0].icon, MsgIcon::Critical);
     EXPECT_TRUE(scripted.messages->shown[0].text.contains("tappograph-regsvr"));
     EXPECT_TRUE(scripted.messages->shown[0].text.contains("libIni.so"));
+    EXPECT_EQ(stepUnderTheMessage, "Загрузка модулей");
 }
 
 TEST_F(MainWindowTest, FirstStartRegistersTheIniLibraryOfTheProgramFolderOrTellsWhyItCannot) {

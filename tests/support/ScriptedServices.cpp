@@ -2,8 +2,9 @@
 
 namespace ui::test {
 
-MsgAnswer ScriptedMessages::show(QWidget*, const MessageRequest& request) {
+MsgAnswer ScriptedMessages::show(QWidget* parent, const MessageRequest& request) {
     shown.append(request);
+    if (whileShown) whileShown(parent);
     if (!answers_.empty()) {
         const MsgAnswer answer = answers_.front();
         answers_.pop_front();

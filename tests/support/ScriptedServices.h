@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <deque>
+#include <functional>
 #include <optional>
 
 // Test doubles of the seams: they record what the program asked and answer from a script.
@@ -18,6 +19,8 @@ public:
     // Queues the answer to the next box; without one a box answers Ok (or Yes when it has no Ok).
     void setNextAnswer(MsgAnswer answer) { answers_.push_back(answer); }
     QList<MessageRequest> shown;
+    // Called with the box's parent while the box would be shown.
+    std::function<void(QWidget* parent)> whileShown;
     QStringList texts() const;
 
 private:
