@@ -10,6 +10,9 @@ namespace ui {
 
 namespace {
 constexpr int kMostThreads = 4;
+// Painting a segment of an image needs little stack; the system's default of several megabytes
+// per thread is address space the program lacks exactly when memory runs short.
+constexpr uint kPaintStackBytes = 2u << 20;
 }  // namespace
 
 void keepPaintThreads() {
@@ -20,6 +23,7 @@ void keepPaintThreads() {
     // A few are enough to paint with, and each keeps its stack's address space.
     pool->setMaxThreadCount(std::min(pool->maxThreadCount(), kMostThreads));
     pool->setExpiryTimeout(-1);
+    pool->setStackSize(kPaintStackBytes);
     // Each task holds its thread until all are asked for, so that the pool starts a new thread
     // for every one instead of handing the next task to a thread that is free again. Nothing
     // waits for them here: a thread that cannot be started only loses its empty task.
