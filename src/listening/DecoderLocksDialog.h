@@ -14,7 +14,7 @@ namespace ui {
 class WindowHost;
 }
 
-// The decoder's locks for Sound > Listen: a speed or a range of speeds, and a pitch, written as
+// The decoder's locks for Sound > Listen and File > Open Recording: a speed or a range of speeds, and a pitch, written as
 // on the command line ("20", "15-25", "700"); an empty box is no lock. OK takes them when both
 // can be read, and otherwise says what is wrong and stays open.
 class DecoderLocksDialog : public QDialog {

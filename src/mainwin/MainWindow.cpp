@@ -146,6 +146,7 @@ void MainWindow::createListening() {
     sound.menu->insertSeparator(sound.options);
     listening_->button(lowerHalf_);
     listening_->applyPicture(palette(), twipsToPixels(240, this));
+    recordingReader_->takeLocksFrom([this] { return listening_->locks(); });
     // The signal in view while listening, as while a recording is read; a tone clicked locks the pitch.
     connect(listening_.get(), &ListeningCommand::started, this, [this](double sampleRate) {
         recordingReader_->forgetShownRecording();

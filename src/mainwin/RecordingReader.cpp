@@ -59,6 +59,8 @@ recording::RecordingFileResult RecordingReader::readWithProgress(const QString& 
     recording::RecordingWatch watch;
     watch.filterCentreHz = signalStrip_->lockedTone();
     watch.filterWidthHz = signalStrip_->filterWidth();
+    recording::DecoderLocks locks = locks_ ? locks_() : recording::DecoderLocks{};
+    if (watch.filterCentreHz) locks.toneHz.reset();
     bool started = false, squelchOpen = false;
     watch.block = [&](std::span<const float> samples, const recording::RecordingDecoder& decoder) {
         if (!started) {
@@ -79,7 +81,7 @@ recording::RecordingFileResult RecordingReader::readWithProgress(const QString& 
             QCoreApplication::processEvents(progress.isVisible() ? QEventLoop::AllEvents
                                                                  : QEventLoop::ExcludeUserInputEvents);
             return !progress.wasCanceled();
-        }, {}, watch);
+        }, locks, watch);
         // The speed is known at the end of a short recording.
         if (read.recording.decoded()) {
             signalStrip_->showReading({read.recording.toneHz, read.recording.lastWpm, squelchOpen,

@@ -2,8 +2,12 @@
 
 #include "mainwin/DocumentDoor.h"
 
+#include "sound/recording/RecordingDecoder.h"
+
 #include <QObject>
 #include <QString>
+
+#include <functional>
 
 class QAction;
 class QStatusBar;
@@ -14,7 +18,7 @@ class WindowHost;
 namespace recording {
 struct RecordingResult;
 struct RecordingFileResult;
-}
+}  // namespace recording
 namespace passband {
 class SignalStrip;
 }
@@ -23,6 +27,8 @@ class SignalStrip;
 // document; the text pane follows by the pass. A long recording is read with its progress
 // shown, and can be cancelled. The signal is shown on the signal strip as it is read; a tone
 // clicked on the strip reads the recording shown again, through the filter around that tone.
+// The decoder's locks of the Sound menu hold for recordings too; a tone chosen on the strip
+// stands in for a locked pitch.
 class RecordingReader : public QObject {
     Q_OBJECT
 public:
@@ -36,6 +42,8 @@ public:
     void openRecording(const QString& path);
     // The strip shows something else now: a tone clicked on it reads no recording again.
     void forgetShownRecording() { lastRecording_.clear(); }
+    // Where the decoder's locks are read from at each reading.
+    void takeLocksFrom(std::function<recording::DecoderLocks()> locks) { locks_ = std::move(locks); }
 
 private:
     QString textOf(const char* key) const;
@@ -53,5 +61,6 @@ private:
     QString& dialogFolder_;
     passband::SignalStrip* signalStrip_;
     QString lastRecording_;  // the recording shown on the strip
+    std::function<recording::DecoderLocks()> locks_;
     QAction* command_ = nullptr;
 };

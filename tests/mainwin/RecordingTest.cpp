@@ -3,6 +3,7 @@
 #include "KeyingWindowTest.h"
 
 #include "keyer/HandKeying.h"
+#include "listening/DecoderLocksDialog.h"
 #include "platform/ui/Announcement.h"
 #include "platform/settings/SettingsStore.h"
 #include "sound/SoundExport.h"
@@ -11,13 +12,16 @@
 #include "sound/ToneGenerator.h"
 #include "sound/passband/view/SignalStrip.h"
 #include "sound/passband/view/WaterfallView.h"
+#include "support/ModalScript.h"
 
 #include <QSignalSpy>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRegularExpression>
 
 #include <QDir>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStatusBar>
 #include <QTest>
 #include <QToolButton>
@@ -91,12 +95,8 @@ std::vector<float> morseAt(const QString& text, int pitch, double volume) {
     return samples;
 }
 
-}  // namespace
-
-// The signal strip shows above the Morse pane with the tone read; a click on another tone reads
-// the recording again through the filter around it; Hide gives the pane its room back.
-TEST_F(RecordingTest, TheSignalIsShownAboveTheMorsePaneAndAClickedToneIsReadInstead) {
-    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+// "CQ DE PARIS" at 700 Hz, and "TEST TEST" at 1100 Hz five times fainter, in a little noise.
+std::vector<float> twoStations() {
     std::vector<float> samples = morseAt("CQ DE PARIS", 700, 0.5);
     const std::vector<float> faint = morseAt("TEST TEST", 1100, 0.1);
     samples.resize(std::max(samples.size(), faint.size()), 0.0f);
@@ -104,8 +104,17 @@ TEST_F(RecordingTest, TheSignalIsShownAboveTheMorsePaneAndAClickedToneIsReadInst
     std::mt19937 random(3);
     std::normal_distribution<double> noise(0.0, 0.02);
     for (float& x : samples) x += float(noise(random));
+    return samples;
+}
+
+}  // namespace
+
+// The signal strip shows above the Morse pane with the tone read; a click on another tone reads
+// the recording again through the filter around it; Hide gives the pane its room back.
+TEST_F(RecordingTest, TheSignalIsShownAboveTheMorsePaneAndAClickedToneIsReadInstead) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     const int fullHeight = bottom()->height();
-    openRecording(soundFile("two.wav", samples));
+    openRecording(soundFile("two.wav", twoStations()));
     ASSERT_EQ(top()->toPlainText().trimmed(), "CQ DE PARIS");
 
     auto* strip = win().findChild<passband::SignalStrip*>();
@@ -144,6 +153,20 @@ TEST_F(RecordingTest, TheSignalIsShownAboveTheMorsePaneAndAClickedToneIsReadInst
     EXPECT_FALSE(strip->isVisible());
     EXPECT_EQ(bottom()->height(), fullHeight);
     EXPECT_TRUE(bottom()->hasFocus() || !win().isActiveWindow());
+}
+
+// The decoder's locks of the Sound menu hold for recordings as for listening.
+TEST_F(RecordingTest, APitchLockedInTheSoundMenuReadsTheStationAtThatPitch) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    ModalScript modal;
+    modal.when<DecoderLocksDialog>([](DecoderLocksDialog& dialog) {
+        dialog.txtPitchLock->setText("1100");
+        dialog.cmdOk->click();
+    });
+    action("mnuSoundLockPitch")->trigger();
+    ASSERT_TRUE(action("mnuSoundLockPitch")->isChecked());
+    openRecording(soundFile("two.wav", twoStations()));
+    EXPECT_EQ(top()->toPlainText().trimmed(), "TEST TEST");
 }
 
 TEST_F(RecordingTest, RecordingOpensAsANewDocumentWithItsMorseAndText) {
