@@ -30,9 +30,16 @@ RecordingReader::RecordingReader(ui::WindowHost& host, DocumentDoor& documents, 
     command_ = new QAction(QStringLiteral("Открыть &запись..."), host.window());
     command_->setObjectName(QStringLiteral("mnuFileOpenRecording"));
     connect(command_, &QAction::triggered, this, &RecordingReader::openWithDialog);
-    connect(signalStrip_, &passband::SignalStrip::toneLocked, this, [this] {
-        if (!lastRecording_.isEmpty() && !documents_.askToSave()) openRecording(lastRecording_);
+    connect(signalStrip_, &passband::SignalStrip::toneLocked, this, &RecordingReader::readShownAgain);
+    connect(signalStrip_, &passband::SignalStrip::followingChanged, this, [this](bool following) {
+        if (following) readShownAgain();
     });
+}
+
+// What is chosen on the strip (a tone, or the strongest tone again) reads the recording in view
+// once more.
+void RecordingReader::readShownAgain() {
+    if (!lastRecording_.isEmpty() && !documents_.askToSave()) openRecording(lastRecording_);
 }
 
 QString RecordingReader::textOf(const char* key) const {

@@ -26,7 +26,8 @@ class SignalStrip;
 // File > Open Recording: the Morse code of a sound file read into the Morse pane, as a new
 // document; the text pane follows by the pass. A long recording is read with its progress
 // shown, and can be cancelled. The signal is shown on the signal strip as it is read; a tone
-// clicked on the strip reads the recording shown again, through the filter around that tone.
+// clicked on the strip reads the recording shown again, through the filter around that tone, and
+// following the strongest tone again reads it as at first.
 // The decoder's locks of the Sound menu hold for recordings too; a tone chosen on the strip
 // stands in for a locked pitch.
 class RecordingReader : public QObject {
@@ -49,6 +50,7 @@ private:
     QString textOf(const char* key) const;
     QString textOr(const char* key, const char* fallback) const;
     void openWithDialog();
+    void readShownAgain();
     recording::RecordingFileResult readWithProgress(const QString& path);
     void showRecordingProblem(const recording::RecordingResult& result);
     QString fileFilter() const;

@@ -20,6 +20,7 @@
 #include <QRegularExpression>
 
 #include <QDir>
+#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QStatusBar>
@@ -140,6 +141,11 @@ TEST_F(RecordingTest, TheSignalIsShownAboveTheMorsePaneAndAClickedToneIsReadInst
     EXPECT_EQ(messages(), QStringList{"The document has been changed. Do you want to save the changes?"});
     EXPECT_EQ(top()->toPlainText().trimmed(), "TEST TEST");
     EXPECT_NEAR(*strip->trackedTone(), 1090, 5);
+    // Following the strongest tone again reads it again.
+    scripted.messages->setNextAnswer(ui::MsgAnswer::No);
+    strip->findChild<QCheckBox*>(QStringLiteral("chkFollowStrongest"))->click();
+    EXPECT_EQ(top()->toPlainText().trimmed(), "CQ DE PARIS");
+    EXPECT_NEAR(*strip->trackedTone(), 700, 10);
 
     // The Morse pane on top: the strip goes with it.
     widget<QToolButton>("chkRevert")->click();
