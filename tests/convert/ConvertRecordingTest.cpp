@@ -13,6 +13,9 @@
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 
+#include <algorithm>
+#include <cmath>
+
 using keying_test::Hand;
 using keying_test::ShippedMorse;
 using recording_test::KeyedTone;
@@ -46,51 +49,73 @@ void writeSound(const QString& path, const std::vector<float>& samples, int rate
 
 QString dictionary(const QString& name) { return QDir(testing_support::binDir()).filePath(name); }
 
-// The marks and the gaps of a clean keyed tone, in seconds: a mark is where the tone stands above
-// half its loudness, its zero crossings (shorter than 2 ms) bridged.
+// The marks and the gaps of a clean keyed tone of `pitch` Hz, in seconds, measured on its
+// envelope: the rectified sound averaged over one period of the tone, so that the ripple of the
+// tone itself is gone and the rise and fall keep their half-way points. A mark is where the
+// envelope stands above half its top; its ends are placed between samples by interpolation.
 struct Rhythm {
     std::vector<double> marks, gaps;
 };
 
-Rhythm rhythmOfFile(const QString& path, double volume) {
+Rhythm rhythmOfFile(const QString& path, double pitch) {
     sound::SoundFileReader reader;
     Rhythm rhythm;
     if (!reader.open(path)) return rhythm;
-    const double rate = reader.sampleRate();
-    const auto bridge = std::int64_t(0.002 * rate);
+    std::vector<float> samples;
     std::vector<float> block(4096);
-    std::int64_t at = 0, markStart = -1, lastLoud = -1;
     while (const qsizetype n = reader.read(block.data(), qsizetype(block.size()))) {
-        for (qsizetype k = 0; k < n; ++k, ++at) {
-            if (std::abs(block[std::size_t(k)]) < 0.5 * volume) continue;
-            if (markStart < 0 || at - lastLoud > bridge) {
-                if (markStart >= 0) {
-                    rhythm.marks.push_back(double(lastLoud + 1 - markStart) / rate);
-                    rhythm.gaps.push_back(double(at - lastLoud - 1) / rate);
-                }
-                markStart = at;
-            }
-            lastLoud = at;
+        samples.insert(samples.end(), block.begin(), block.begin() + n);
+    }
+    const double rate = reader.sampleRate();
+    const auto period = std::size_t(std::lround(rate / pitch));
+    if (samples.size() < period) return rhythm;
+    std::vector<double> envelope(samples.size() - period + 1);
+    double sum = 0;
+    for (std::size_t k = 0; k < samples.size(); ++k) {
+        sum += std::abs(samples[k]);
+        if (k >= period) sum -= std::abs(samples[k - period]);
+        if (k + 1 >= period) envelope[k + 1 - period] = sum / double(period);
+    }
+    const double half = *std::max_element(envelope.begin(), envelope.end()) / 2;
+    double markStart = -1, markEnd = -1;
+    for (std::size_t k = 1; k < envelope.size(); ++k) {
+        const bool wasUp = envelope[k - 1] >= half, up = envelope[k] >= half;
+        if (wasUp == up) continue;
+        const double at = double(k - 1) + (half - envelope[k - 1]) / (envelope[k] - envelope[k - 1]);
+        if (up) {
+            if (markEnd >= 0) rhythm.gaps.push_back((at - markEnd) / rate);
+            markStart = at;
+        } else if (markStart >= 0) {
+            rhythm.marks.push_back((at - markStart) / rate);
+            markEnd = at;
         }
     }
-    if (markStart >= 0) rhythm.marks.push_back(double(lastLoud + 1 - markStart) / rate);
     return rhythm;
 }
 
-// Each length is taken for the nearest of `expected` and their means are returned, in order
-// (0 for one that no length came near).
-std::vector<double> meansNearest(const std::vector<double>& lengths, const std::vector<double>& expected) {
-    std::vector<double> sums(expected.size(), 0), counts(expected.size(), 0);
-    for (double length : lengths) {
-        std::size_t nearest = 0;
-        for (std::size_t e = 1; e < expected.size(); ++e) {
-            if (std::abs(length - expected[e]) < std::abs(length - expected[nearest])) nearest = e;
-        }
-        sums[nearest] += length;
-        ++counts[nearest];
+// The lengths in seconds that the marks and gaps of `morse` (spaced notation) should have: dots
+// and dashes and the gaps inside a character at the character speed, the gaps between characters
+// and between words in Farnsworth spacing units at the overall speed, the extra word space in
+// dots of the character speed.
+Rhythm idealRhythm(const QString& morse, int wpm, int farnsworth, int extraWordSpace) {
+    const double unit = 1.2 / wpm;
+    const double spacing = farnsworth ? (60.0 * wpm - 37.2 * farnsworth) / (farnsworth * wpm) / 19 : unit;
+    Rhythm rhythm;
+    for (const keying_test::Stretch& s : keying_test::rhythmOf(morse)) {
+        if (s.mark) rhythm.marks.push_back(s.dots * unit);
+        else if (s.dots == 1) rhythm.gaps.push_back(unit);
+        else if (s.dots == 3) rhythm.gaps.push_back(3 * spacing);
+        else rhythm.gaps.push_back(7 * spacing + extraWordSpace * unit);
     }
-    for (std::size_t e = 0; e < expected.size(); ++e) sums[e] = counts[e] ? sums[e] / counts[e] : 0;
-    return sums;
+    return rhythm;
+}
+
+// Every length of `measured` within 2 % of the same one of `ideal`, and as many.
+void expectLengthsNear(const std::vector<double>& measured, const std::vector<double>& ideal, const char* what) {
+    ASSERT_EQ(measured.size(), ideal.size()) << what;
+    for (std::size_t i = 0; i < ideal.size(); ++i) {
+        EXPECT_NEAR(measured[i], ideal[i], 0.02 * ideal[i]) << what << " " << i << " of " << ideal.size();
+    }
 }
 
 }  // namespace
@@ -236,33 +261,42 @@ TEST(ConvertRecordingTest, NoReadableMorseIsToldAndTheSpeedAndPitchCanBeLocked) 
         << partlyRead.err.toStdString();
 }
 
-// A practice lesson's sound reads back as its answer file, holds only the lesson's characters,
-// and sounds at the speeds asked: dots and dashes at the character speed, the gaps between
-// characters and words stretched to the overall speed, with the extra word space.
+// A practice file's sound reads back as its answer file, a Koch lesson holds only the lesson's
+// characters, and the sound keeps the speeds asked: every dot and dash and every gap inside a
+// character at the character speed, every gap between characters and words stretched to the
+// overall speed, with the extra word space.
 TEST(ConvertRecordingTest, PracticeFilesReadBackAsTheirAnswersAtTheAskedSpeeds) {
     const TempDir folder;
+    const QString wholeCourse = "KMRSUAPTLOWI.NJEF0Y,VG5/Q9ZH38B?427C1D6X";
     struct Case {
         QStringList practice;
         const char* sound;
         const char* dictionary;
-        QString characters;  // what the text may hold
+        QString characters;  // what the text may hold (all when empty)
         QString first;       // the text's first group
+        int length;          // --characters: exactly as many in groups, at least as many in words
         int wpm, farnsworth, extraWordSpace;
     };
     const Case cases[] = {
-        {{"--practice", "koch:12"}, "koch.ogg", "International.dic", "KMRSUAPTLOWI.", ".....", 25, 15, 0},
-        {{"--practice", "groups:4"}, "groups.wav", "International.dic", "KMRSUAPTLOWI.NJEF0Y,VG5/Q9ZH38B?427C1D6X", "", 20, 0, 0},
-        {{"--practice", "koch:4", "--alphabet", "russian"}, "russian.wav", "Russian.dic", "КМРСУ", "УУУУУ", 30, 10, 3},
+        {{"--practice", "koch:12"}, "koch.ogg", "International.dic", "KMRSUAPTLOWI.", ".....", 40, 25, 15, 0},
+        {{"--practice", "groups:4"}, "groups.wav", "International.dic", wholeCourse, "", 40, 20, 0, 0},
+        {{"--practice", "koch:4", "--alphabet", "russian"}, "russian.wav", "Russian.dic", "КМРСУ", "УУУУУ", 40, 30, 10, 3},
+        {{"--practice", "koch:20"}, "koch20.flac", "International.dic", wholeCourse.left(21), "VVVVV", 12, 20, 15, 0},
+        {{"--practice", "koch:44", "--alphabet", "russian"}, "russian44.wav", "Russian.dic",
+         "КМРСУАПТЛОВИ.НЙЕФ0Ы,ЖГ5/Щ9ЗХ38Б?427Ц1Д6ЬЧШЭЮЯ", "ЯЯЯЯЯ", 12, 15, 15, 0},
+        {{"--practice", "words"}, "words.wav", "International.dic", "", "", 12, 25, 10, 0},
+        {{"--practice", "callsigns"}, "callsigns.wav", "International.dic", "", "", 12, 20, 15, 0},
+        {{"--practice", "callsigns"}, "callsigns15.wav", "International.dic", "", "", 12, 15, 15, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sound);
         const QString audio = folder.file(c.sound);
         const QString answerFile = folder.file(QString(c.sound) + ".txt");
-        const Outcome made = convert(c.practice + QStringList{"--characters", "40", "--seed", "7", "--audio", audio,
-                                                               "--answer", answerFile, "--tone", "1000", "--volume", "0.8",
-                                                               "--wpm", QString::number(c.wpm), "--farnsworth",
-                                                               QString::number(c.farnsworth), "--extra-word-space",
-                                                               QString::number(c.extraWordSpace)});
+        const Outcome made = convert(c.practice + QStringList{"--characters", QString::number(c.length), "--seed", "7",
+                                                               "--audio", audio, "--answer", answerFile, "--tone", "1000",
+                                                               "--volume", "0.8", "--wpm", QString::number(c.wpm),
+                                                               "--farnsworth", QString::number(c.farnsworth),
+                                                               "--extra-word-space", QString::number(c.extraWordSpace)});
         ASSERT_EQ(made.status, 0) << made.err.toStdString();
         EXPECT_TRUE(made.out.isEmpty());
         QFile file(answerFile);
@@ -270,27 +304,29 @@ TEST(ConvertRecordingTest, PracticeFilesReadBackAsTheirAnswersAtTheAskedSpeeds) 
         const QString answer = QString::fromUtf8(file.readAll());
         EXPECT_TRUE(answer.endsWith('\n'));
         EXPECT_TRUE(answer.startsWith(c.first)) << answer.toStdString();
-        QString characters = answer.simplified();
-        characters.remove(u' ');
-        EXPECT_EQ(characters.size(), 40);
-        for (QChar ch : characters) EXPECT_TRUE(c.characters.contains(ch)) << QString(ch).toStdString();
+        const auto charactersOf = [](const QString& text) { return text.simplified().remove(u' '); };
+        const QString characters = charactersOf(answer);
+        if (c.characters.isEmpty()) EXPECT_GE(characters.size(), c.length);
+        else EXPECT_EQ(characters.size(), c.length);
 
+        // The answer is one line of words with single spaces and a line end, as the reading
+        // writes what it reads: none of these texts holds a prosign or a character that shares
+        // its code with another, so the two are compared as they are.
         const Outcome read = convert({"--from-audio", audio, "-d", dictionary(c.dictionary)});
         EXPECT_EQ(read.status, 0) << read.err.toStdString();
-        EXPECT_EQ(QString::fromUtf8(read.out).simplified(), answer.simplified());
-
-        const double unit = 1.2 / c.wpm;
-        const double overall = c.farnsworth ? c.farnsworth : c.wpm;
-        const double spacing = c.farnsworth ? (60.0 * c.wpm - 37.2 * overall) / (overall * c.wpm) / 19 : unit;
-        const Rhythm rhythm = rhythmOfFile(audio, 0.8);
-        const std::vector<double> marks = meansNearest(rhythm.marks, {unit, 3 * unit});
-        const std::vector<double> expectedGaps = {unit, 3 * spacing, 7 * spacing + c.extraWordSpace * unit};
-        const std::vector<double> gaps = meansNearest(rhythm.gaps, expectedGaps);
-        EXPECT_NEAR(marks[0], unit, 0.02 * unit);
-        EXPECT_NEAR(marks[1], 3 * unit, 0.02 * 3 * unit);
-        for (std::size_t g = 0; g < gaps.size(); ++g) {
-            EXPECT_NEAR(gaps[g], expectedGaps[g], 0.02 * expectedGaps[g]) << "gap " << g;
+        const QString heard = QString::fromUtf8(read.out);
+        EXPECT_EQ(heard, answer);
+        if (!c.characters.isEmpty()) {
+            for (const QString& text : {characters, charactersOf(heard)}) {
+                for (QChar ch : text) EXPECT_TRUE(c.characters.contains(ch)) << QString(ch).toStdString();
+            }
         }
+
+        const ShippedMorse morse(c.dictionary);
+        const Rhythm ideal = idealRhythm(morse.toMorse(answer.trimmed()), c.wpm, c.farnsworth, c.extraWordSpace);
+        const Rhythm measured = rhythmOfFile(audio, 1000);
+        expectLengthsNear(measured.marks, ideal.marks, "mark");
+        expectLengthsNear(measured.gaps, ideal.gaps, "gap");
     }
 }
 
