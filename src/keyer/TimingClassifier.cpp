@@ -24,9 +24,10 @@ constexpr double ScatterWeight = 0.05;
 // The letter and word gaps are followed as so many gap dots, so that they keep up with a change
 // of speed learnt from the many gaps inside letters; each is kept at least one and a half times
 // the one before, and at most this many gap dots (Farnsworth spacing stretches the gaps of fast
-// letters many times over).
+// letters many times over: letters at 99 WPM sent at 2 WPM overall leave about 910 dots between
+// words). A pause far longer than the gap followed teaches nothing (see learn).
 constexpr double LeastStep = 1.5;
-constexpr double LongestGapInDots = 60;
+constexpr double LongestGapInDots = 1000;
 
 // The latest marks replace the followed lengths only when they say a speed this far from them
 // (nearer, the followed averages keep up by themselves). While the lengths still stand on the set

@@ -287,6 +287,8 @@ TEST(ConvertRecordingTest, PracticeFilesReadBackAsTheirAnswersAtTheAskedSpeeds) 
         {{"--practice", "words"}, "words.wav", "International.dic", "", "", 12, 25, 10, 0},
         {{"--practice", "callsigns"}, "callsigns.wav", "International.dic", "", "", 12, 20, 15, 0},
         {{"--practice", "callsigns"}, "callsigns15.wav", "International.dic", "", "", 12, 15, 15, 2},
+        // The slowest overall speed: gaps between characters of 70 dots and more.
+        {{"--practice", "koch:2"}, "slowest.wav", "International.dic", "KMR", "", 12, 20, 2, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sound);
