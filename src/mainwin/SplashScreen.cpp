@@ -33,7 +33,7 @@ QFont courier(double points, bool bold, bool italic) {
 QString SplashScreen::versionText() { return version::text(); }
 
 SplashScreen::SplashScreen(QWidget* parent)
-    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+    : QWidget(parent, Qt::SplashScreen | Qt::FramelessWindowHint) {
     setObjectName(QStringLiteral("frmSplash"));
     setAttribute(Qt::WA_ShowWithoutActivating);
     setAutoFillBackground(true);

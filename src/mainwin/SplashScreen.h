@@ -5,7 +5,8 @@
 class QLabel;
 
 // The start-up window: the program's name and version above, the step start-up is working on
-// below. Made, it fills both lines and shows itself.
+// below. Made, it fills both lines and shows itself. It does not stay on top: the messages of
+// start-up (a recovery copy offered, a document that cannot be read) show above it.
 class SplashScreen : public QWidget {
     Q_OBJECT
 public:

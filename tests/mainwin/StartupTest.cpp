@@ -365,6 +365,7 @@ TEST_F(MainWindowTest, SplashShowsNameVersionAndStepsAtOnce) {
     EXPECT_TRUE(splash->isVisible());
     EXPECT_EQ(splash->appText().section('\n', 1), "Version 2.1.0. Программа загружается...");
     EXPECT_EQ(splash->step(), "Подождите!");
+    EXPECT_FALSE(splash->windowFlags().testFlag(Qt::WindowStaysOnTopHint)) << "the messages of start-up show above it";
     splash->setStep("Loading modules");
     EXPECT_EQ(splash->findChild<QLabel*>("lblStep")->text(), "Loading modules");
 
