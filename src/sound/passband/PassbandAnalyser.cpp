@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace passband {
@@ -21,6 +22,10 @@ constexpr std::size_t LeastRows = 25;
 constexpr float KeyedContrast = 15;
 constexpr float StandsOut = 15;
 constexpr double Silence = 1e-12;  // -120 dB
+// A tone of its own rises this far above the dip between it and a louder tone nearby (dB), and
+// how far the dips are looked for.
+constexpr float OwnTone = 10;
+constexpr double NearbyHz = 300;
 
 float nthOf(std::vector<float>& values, double part) {
     const auto at = std::size_t(part * double(values.size() - 1));
@@ -116,16 +121,12 @@ std::vector<SpectrumRow> PassbandAnalyser::takeRows() {
     return taken;
 }
 
-std::optional<double> PassbandAnalyser::strongestKeyedTone() const {
-    if (!measured_) return std::nullopt;
-    std::optional<std::size_t> best;
-    for (std::size_t b = 0; b < loud_.size(); ++b) {
-        if (loud_[b] - quiet_[b] < KeyedContrast || loud_[b] - noise_ < StandsOut) continue;
-        if (!best || loud_[b] > loud_[*best]) best = b;
-    }
-    if (!best) return std::nullopt;
-    // Between the bands, by the parabola through the loud levels (in decibels) around it.
-    const std::size_t at = *best;
+bool PassbandAnalyser::keyed(std::size_t band) const {
+    return loud_[band] - quiet_[band] >= KeyedContrast && loud_[band] - noise_ >= StandsOut;
+}
+
+// Between the bands, by the parabola through the loud levels (in decibels) around it.
+double PassbandAnalyser::placed(std::size_t at) const {
     double offset = 0;
     if (at > 0 && at + 1 < loud_.size()) {
         const double left = loud_[at - 1], middle = loud_[at], right = loud_[at + 1];
@@ -133,6 +134,55 @@ std::optional<double> PassbandAnalyser::strongestKeyedTone() const {
         if (curve < 0) offset = std::clamp(0.5 * (left - right) / curve, -0.5, 0.5);
     }
     return firstHz() + (double(at) + offset) * binHz_;
+}
+
+// How far the band rises above the higher of the two dips towards a louder band on either side
+// (a side without a louder band nearby dips to its lowest level there).
+float PassbandAnalyser::prominence(std::size_t band) const {
+    const auto reach = std::max<std::size_t>(1, std::size_t(NearbyHz / binHz_));
+    float highestDip = -std::numeric_limits<float>::infinity();
+    for (const int direction : {-1, 1}) {
+        float dip = loud_[band];
+        for (std::size_t step = 1; step <= reach; ++step) {
+            const auto at = std::ptrdiff_t(band) + direction * std::ptrdiff_t(step);
+            if (at < 0 || at >= std::ptrdiff_t(loud_.size())) break;
+            const float level = loud_[std::size_t(at)];
+            if (level > loud_[band]) break;
+            dip = std::min(dip, level);
+        }
+        highestDip = std::max(highestDip, dip);
+    }
+    return loud_[band] - highestDip;
+}
+
+std::optional<double> PassbandAnalyser::strongestKeyedTone() const {
+    if (!measured_) return std::nullopt;
+    std::optional<std::size_t> best;
+    for (std::size_t b = 0; b < loud_.size(); ++b) {
+        if (!keyed(b)) continue;
+        if (!best || loud_[b] > loud_[*best]) best = b;
+    }
+    if (!best) return std::nullopt;
+    return placed(*best);
+}
+
+std::vector<double> PassbandAnalyser::keyedTones(std::size_t most) const {
+    if (!measured_) return {};
+    std::vector<std::size_t> peaks;
+    for (std::size_t b = 0; b < loud_.size(); ++b) {
+        const bool highest = (b == 0 || loud_[b] > loud_[b - 1]) && (b + 1 == loud_.size() || loud_[b] >= loud_[b + 1]);
+        if (highest && keyed(b) && prominence(b) >= OwnTone) peaks.push_back(b);
+    }
+    std::sort(peaks.begin(), peaks.end(), [this](std::size_t a, std::size_t b) { return loud_[a] > loud_[b]; });
+    std::vector<double> tones;
+    std::vector<std::size_t> taken;
+    for (const std::size_t b : peaks) {
+        if (tones.size() == most) break;
+        if (std::any_of(taken.begin(), taken.end(), [b](std::size_t t) { return (b > t ? b - t : t - b) < 2; })) continue;
+        taken.push_back(b);
+        tones.push_back(placed(b));
+    }
+    return tones;
 }
 
 std::optional<double> PassbandAnalyser::signalToNoise(double hz) const {

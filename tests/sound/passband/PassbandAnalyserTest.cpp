@@ -118,6 +118,32 @@ TEST(PassbandAnalyser, TheStrongestKeyedToneIsFoundAndNothingWhereNoneIsKeyed) {
     }
 }
 
+// What all-signals listening reads: every keyed tone, the strongest first, each once (not the
+// skirt of a strong one), none that is steady, and no more than asked for.
+TEST(PassbandAnalyser, EveryKeyedToneIsFoundOnce) {
+    struct Case {
+        const char* what;
+        std::vector<Tone> tones;
+        std::size_t most;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        {"three keyed tones and a steady one",
+         {{500, 0.02, true}, {900, 0.2, true}, {1200, 0.5, false}, {1700, 0.05, true}}, 8, {900, 1700, 500}},
+        {"a strong tone beside a weak one 200 Hz away", {{800, 0.5, true}, {1000, 0.03, true}}, 8, {800, 1000}},
+        {"the strongest two of three", {{400, 0.1, true}, {700, 0.3, true}, {1000, 0.2, true}}, 2, {700, 1000}},
+        {"noise alone", {}, 8, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PassbandAnalyser analyser(22050);
+        rowsOf(analyser, sound(22050, 4, c.tones, 0.01), 2205);
+        const std::vector<double> found = analyser.keyedTones(c.most);
+        ASSERT_EQ(found.size(), c.expected.size());
+        for (std::size_t k = 0; k < found.size(); ++k) EXPECT_NEAR(found[k], c.expected[k], analyser.binHz() / 2);
+    }
+}
+
 // Noise of a known level in each band: the keyed tone's loud level over it.
 TEST(PassbandAnalyser, TheSignalToNoiseRatioGrowsWithTheTone) {
     PassbandAnalyser weak(22050), strong(22050);
