@@ -70,9 +70,11 @@ void AllSignalsReader::followTones() {
 
 void AllSignalsReader::startLine(double hz) {
     auto line = std::make_unique<Line>(Line{0, hz, secondsRead(), secondsRead(), ToneBand(rate_, hz, BandHz), nullptr, {}});
-    line->decoder = std::make_unique<recording::RecordingDecoder>(line->band.outputRate(), engine::morse::Layout::Spaced, locks_);
-    // The tone lies at the band's pitch, give or take the analyser's reach between its bands.
-    line->decoder->setFilter(ToneBand::OutputHz, 2 * SameToneHz + BandHz);
+    // The tone lies at the band's pitch: the decoder is told it, so that nothing else in the band
+    // (the splatter of a strong station nearby, before this one starts) is taken for it.
+    recording::DecoderLocks locks = locks_;
+    locks.toneHz = ToneBand::OutputHz;
+    line->decoder = std::make_unique<recording::RecordingDecoder>(line->band.outputRate(), engine::morse::Layout::Spaced, locks);
     line->decoder->readLive();
     const std::vector<float> before(recent_.begin(), recent_.end());
     read(*line, before);
@@ -90,7 +92,7 @@ void AllSignalsReader::takeMorse(Line& line, const QString& morse) {
     const bool marks = !morse.trimmed().isEmpty();
     if (!marks && (line.number == 0 || morse.isEmpty())) return;
     if (marks) line.lastMark = secondsRead();
-    const double hz = pitchOf(line);
+    const double hz = line.hz;
     if (line.number == 0) {
         line.number = ++shownLines_;
         news_.push_back({SignalNews::Kind::Started, line.number, hz, secondsRead(), {}});
@@ -101,18 +103,19 @@ void AllSignalsReader::takeMorse(Line& line, const QString& morse) {
 void AllSignalsReader::endLine(Line& line) {
     const recording::RecordingResult result = line.decoder->finish();
     takeMorse(line, result.morse);
-    if (line.number > 0) news_.push_back({SignalNews::Kind::Ended, line.number, pitchOf(line), secondsRead(), {}});
-}
-
-// Where the decoder found the tone in the band, put back where the band was taken from.
-double AllSignalsReader::pitchOf(const Line& line) const {
-    const double found = line.decoder->toneHz();
-    return found > 0 ? line.hz + found - ToneBand::OutputHz : line.hz;
+    if (line.number > 0) news_.push_back({SignalNews::Kind::Ended, line.number, line.hz, secondsRead(), {}});
 }
 
 void AllSignalsReader::finish() {
     for (const std::unique_ptr<Line>& line : lines_) endLine(*line);
     lines_.clear();
+}
+
+void AllSignalsReader::restart(const recording::DecoderLocks& locks) {
+    finish();
+    locks_ = locks;
+    locks_.toneHz.reset();
+    recent_.clear();  // what the ended lines read is not read again
 }
 
 std::vector<SignalNews> AllSignalsReader::takeNews() {

@@ -52,6 +52,9 @@ public:
     void feed(std::span<const float> samples);
     // Ends every line (what is left of their Morse is read).
     void finish();
+    // Ends every line, and reads on with `locks`: the tones heard on start new lines, numbered
+    // on from the last, their decoders knowing nothing yet.
+    void restart(const recording::DecoderLocks& locks);
     std::vector<SignalNews> takeNews();
 
     double sampleRate() const { return rate_; }
@@ -78,7 +81,6 @@ private:
     void read(Line& line, std::span<const float> samples);
     void takeMorse(Line& line, const QString& morse);
     void endLine(Line& line);
-    double pitchOf(const Line& line) const;
 
     double rate_;
     recording::DecoderLocks locks_;

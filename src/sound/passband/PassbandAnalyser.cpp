@@ -22,10 +22,17 @@ constexpr std::size_t LeastRows = 25;
 constexpr float KeyedContrast = 15;
 constexpr float StandsOut = 15;
 constexpr double Silence = 1e-12;  // -120 dB
-// A tone of its own rises this far above the dip between it and a louder tone nearby (dB), and
-// how far the dips are looked for.
-constexpr float OwnTone = 10;
+// A tone of its own rises this far above the dip between it and a louder tone nearby (dB, as
+// far as a keyed tone stands out of the noise), and how far the dips are looked for.
+constexpr float OwnTone = 15;
+// Nor is a band this far below the strongest keyed tone a tone: the splatter of a tone's keying
+// in a quiet passband lies 60 dB and more below it, stations heard together lie far closer.
+constexpr float BelowStrongest = 50;
 constexpr double NearbyHz = 300;
+// A weaker tone keyed on and off with a stronger one in this many of the rows is the stronger
+// one's splatter (its keying's sidebands, which stand out of a quiet passband), not a station
+// of its own: two stations are rarely on and off together much more than half of the time.
+constexpr double SameKeying = 0.9;
 
 float nthOf(std::vector<float>& values, double part) {
     const auto at = std::size_t(part * double(values.size() - 1));
@@ -155,6 +162,15 @@ float PassbandAnalyser::prominence(std::size_t band) const {
     return loud_[band] - highestDip;
 }
 
+bool PassbandAnalyser::keyedTogether(std::size_t a, std::size_t b) const {
+    const float middleA = (loud_[a] + quiet_[a]) / 2, middleB = (loud_[b] + quiet_[b]) / 2;
+    std::size_t same = 0;
+    for (const std::vector<float>& row : history_) {
+        if ((row[a] > middleA) == (row[b] > middleB)) ++same;
+    }
+    return double(same) >= SameKeying * double(history_.size());
+}
+
 std::optional<double> PassbandAnalyser::strongestKeyedTone() const {
     if (!measured_) return std::nullopt;
     std::optional<std::size_t> best;
@@ -174,11 +190,17 @@ std::vector<double> PassbandAnalyser::keyedTones(std::size_t most) const {
         if (highest && keyed(b) && prominence(b) >= OwnTone) peaks.push_back(b);
     }
     std::sort(peaks.begin(), peaks.end(), [this](std::size_t a, std::size_t b) { return loud_[a] > loud_[b]; });
+    if (!peaks.empty()) {
+        const float weakest = loud_[peaks.front()] - BelowStrongest;
+        peaks.erase(std::find_if(peaks.begin(), peaks.end(), [&](std::size_t b) { return loud_[b] < weakest; }), peaks.end());
+    }
     std::vector<double> tones;
     std::vector<std::size_t> taken;
     for (const std::size_t b : peaks) {
         if (tones.size() == most) break;
-        if (std::any_of(taken.begin(), taken.end(), [b](std::size_t t) { return (b > t ? b - t : t - b) < 2; })) continue;
+        if (std::any_of(taken.begin(), taken.end(), [&](std::size_t t) { return (b > t ? b - t : t - b) < 2 || keyedTogether(b, t); })) {
+            continue;
+        }
         taken.push_back(b);
         tones.push_back(placed(b));
     }

@@ -115,7 +115,7 @@ TEST(AllSignalsTest, AToneThatComesBackAfterAPauseStartsANewLine) {
 // More stations than lines: eight are read, the others wait for a line to end.
 TEST(AllSignalsTest, AtMostEightLinesAreOpenAtOnce) {
     std::vector<Station> stations;
-    for (int k = 0; k < 10; ++k) stations.push_back({"TEST TEST TEST", 20, 400 + 110 * k, 0.5});
+    for (int k = 0; k < 10; ++k) stations.push_back({"TEST TEST TEST", 16 + 2 * k, 400 + 110 * k, 0.5 + 0.37 * k});
     const int rate = 8000;
     const std::vector<float> samples = onTheAir(stations, rate);
     AllSignalsReader reader(rate);
