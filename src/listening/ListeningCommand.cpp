@@ -262,10 +262,12 @@ void ListeningCommand::askForLocks(bool pitchFirst) {
 }
 
 void ListeningCommand::useLocks(const recording::DecoderLocks& locks) {
-    const bool changed = locks.wpm != locks_.wpm || locks.toneHz != locks_.toneHz ||
-                         locks.wpmRange.has_value() != locks_.wpmRange.has_value() ||
-                         (locks.wpmRange && (locks.wpmRange->slowest != locks_.wpmRange->slowest ||
-                                             locks.wpmRange->fastest != locks_.wpmRange->fastest));
+    const bool speedChanged = locks.wpm != locks_.wpm || locks.wpmRange.has_value() != locks_.wpmRange.has_value() ||
+                              (locks.wpmRange && (locks.wpmRange->slowest != locks_.wpmRange->slowest ||
+                                                  locks.wpmRange->fastest != locks_.wpmRange->fastest));
+    // Reading all signals, a pitch is no use: only the speed starts the lines afresh.
+    const bool allSignals = reading_ && reading_->readsAllSignals();
+    const bool changed = speedChanged || (locks.toneHz != locks_.toneHz && !allSignals);
     locks_ = locks;
     lockSpeedAction_->setChecked(locks_.wpm || locks_.wpmRange);
     lockPitchAction_->setChecked(locks_.toneHz.has_value());

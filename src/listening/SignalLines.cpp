@@ -9,6 +9,7 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -22,6 +23,18 @@ QStringList endedWords(const QString& line) {
     return line.left(end).split(u' ', Qt::SkipEmptyParts);
 }
 
+// As wide as a row needs, so that the panes keep most of a small screen.
+class SpotTree : public QTreeWidget {
+public:
+    using QTreeWidget::QTreeWidget;
+    QSize sizeHint() const override {
+        const QFontMetrics metrics = fontMetrics();
+        const int width = metrics.horizontalAdvance(QStringLiteral("00:00:00 1000 Hz DL1ABC")) + 4 * metrics.averageCharWidth() +
+                          2 * frameWidth() + verticalScrollBar()->sizeHint().width();
+        return {width, QTreeWidget::sizeHint().height()};
+    }
+};
+
 }  // namespace
 
 SpotList::SpotList(QWidget* window, std::function<QString(const char*, const QString&)> text) : QObject(window), text_(std::move(text)) {
@@ -32,7 +45,7 @@ SpotList::SpotList(QWidget* window, std::function<QString(const char*, const QSt
     caption_->setObjectName(QStringLiteral("lblSpots"));
     caption_->setContentsMargins(4, 2, 4, 2);
     dock_->setTitleBarWidget(caption_);
-    list_ = new QTreeWidget(dock_);
+    list_ = new SpotTree(dock_);
     list_->setObjectName(QStringLiteral("lstSpots"));
     list_->setColumnCount(3);
     list_->setRootIsDecorated(false);

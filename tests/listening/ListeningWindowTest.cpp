@@ -150,7 +150,10 @@ TEST_F(ListeningWindowTest, AllSignalsReadsEachStationIntoItsOwnLineAndListsItsC
     QSignalSpy told(&ui::Announcements::instance(), &ui::Announcements::told);
     listen()->trigger();
     const std::vector<float> samples = twoStations();
-    play(samples);
+    play(std::span(samples).first(samples.size() / 2));
+    // A tone chosen on the strip is no lock here: the lines go on.
+    QTest::keyClick(widget<QWidget>("picWaterfall"), Qt::Key_Right);
+    play(std::span(samples).subspan(samples.size() / 2));
     listen()->trigger();
     const QStringList morse = bottom()->toPlainText().split(u'\n');
     const QStringList text = top()->toPlainText().split(u'\n');
