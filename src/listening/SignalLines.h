@@ -20,8 +20,8 @@ class QTreeWidget;
 class QWidget;
 
 // The callsigns read while listening to all signals: a list beside the panes (time in UTC,
-// pitch, callsign), newest last, each told to screen readers as it comes. Kept until the program
-// ends or the user clears it; shown while All Signals is on.
+// pitch, callsign), newest last, each told to screen readers as it comes. Kept from one
+// listening to the next until the program ends; shown while All Signals is on.
 class SpotList : public QObject {
     Q_OBJECT
 public:
