@@ -2,6 +2,7 @@
 // read into lines of their own, with the callsigns they send picked out.
 #include "sound/listen/AllSignals.h"
 #include "sound/listen/Callsigns.h"
+#include "sound/listen/SignalSpots.h"
 #include "sound/recording/KeyedTone.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +98,35 @@ TEST(AllSignalsTest, TwoStationsOverEachOtherAreReadIntoTheirOwnLines) {
         // The first station is heard first.
         EXPECT_NEAR(lines.at(1).hz, first.pitch, 5);
     }
+}
+
+// Tones near the ends of the passband, below and above the pitches the tone generator and the
+// single decoder take: made at another rate and played at 16 kHz (a tone generated at 900 Hz and
+// 10 WPM at 8 kHz is one of 1,800 Hz and 20 WPM at 16 kHz).
+TEST(AllSignalsTest, TonesNearTheEndsOfThePassbandAreRead) {
+    const ShippedMorse morse("International.dic");
+    struct Made {
+        QString text;
+        int wpm, pitch, rate;
+        double start;
+    };
+    std::vector<float> mixed;
+    for (const Made& m : {Made{"CQ DE W1AW K", 10, 900, 8000, 0.25}, Made{"QRZ DE UA3ABC K", 40, 500, 32000, 2}}) {
+        sound::ToneSettings settings;
+        settings.wpm = m.wpm;
+        settings.pitch = m.pitch;
+        settings.sampleRate = m.rate;
+        settings.volume = 0.3;
+        const std::vector<float> one = recording_test::generatedSound(morse.toMorse(m.text), settings, m.start);
+        mixed.resize(std::max(mixed.size(), one.size() + 16000), 0.0f);
+        for (std::size_t i = 0; i < one.size(); ++i) mixed[i] += one[i];
+    }
+    recording_test::addNoise(mixed, 16000, 0.3, 20, 500, 5);
+    const std::map<int, Line> lines = readAll(mixed, 16000, 800);
+    ASSERT_EQ(lines.size(), 2u);
+    std::map<int, QString> read;
+    for (const auto& [number, line] : lines) read[listen::shownPitch(line.hz)] = morse.toText(line.morse).simplified();
+    EXPECT_EQ(read, (std::map<int, QString>{{250, "QRZ DE UA3ABC K"}, {1800, "CQ DE W1AW K"}}));
 }
 
 // A tone that goes quiet ends its line; heard again later, it starts a new one, and its first
