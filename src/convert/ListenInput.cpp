@@ -5,13 +5,16 @@
 #include "sound/listen/DecoderLockText.h"
 #include "sound/listen/AudioInput.h"
 #include "sound/listen/LiveReading.h"
+#include "sound/SoundFileReader.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QEvent>
 #include <QRegularExpression>
 #include <QSocketNotifier>
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <cstdio>
 
@@ -43,7 +46,55 @@ bool catchEndingSignals() {
     return true;
 }
 
+// Writes to standard output, line-buffered; false (said why) when it does not take it all.
+bool writeOut(const QString& piece, const std::function<void(const QString&)>& say) {
+    const QByteArray bytes = piece.toUtf8();
+    if (std::fwrite(bytes.constData(), 1, std::size_t(bytes.size()), stdout) != std::size_t(bytes.size()) ||
+        std::fflush(stdout) != 0) {
+        say(QStringLiteral("cannot write standard output: %1").arg(text::systemReason(errno ? errno : EIO)));
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
+
+SpotLines::SpotLines(const engine::ConversionPass& pass, std::function<QTime(double seconds)> timeOf,
+                     std::function<void(const QString&)> write)
+    : spotter_([&pass](const QString& morse) { return pass.run(morse); }), timeOf_(std::move(timeOf)), write_(std::move(write)) {}
+
+void SpotLines::take(const std::vector<listen::SignalNews>& news) {
+    for (const listen::Spot& spot : spotter_.take(news)) {
+        write_(listen::spotText(timeOf_(spot.atSeconds), spot.hz, spot.call) + u'\n');
+    }
+}
+
+int spotRecording(const QString& path, const recording::DecoderLocks& locks, const engine::ConversionPass& pass,
+                  const std::function<void(const QString&)>& say) {
+    sound::SoundFileReader file;
+    if (!file.open(path)) {
+        say(file.errorString());
+        return 1;
+    }
+    bool written = true;
+    SpotLines spots(
+        pass, [](double seconds) { return QTime(0, 0).addMSecs(int(std::lround(seconds * 1000))); },
+        [&](const QString& line) { written = written && writeOut(line, say); });
+    listen::AllSignalsReader reader(file.sampleRate(), locks);
+    std::vector<float> block(std::size_t(std::max(1024, file.sampleRate() / 10)));
+    while (const qsizetype n = file.read(block.data(), qsizetype(block.size()))) {
+        reader.feed(std::span(block).first(std::size_t(n)));
+        spots.take(reader.takeNews());
+        if (!written) return 1;
+    }
+    if (file.failed()) {
+        say(file.errorString());
+        return 1;
+    }
+    reader.finish();
+    spots.take(reader.takeNews());
+    return written ? 0 : 1;
+}
 
 std::optional<QString> checkSpeedRange(const recording::SpeedRange& range) {
     switch (listen::checkSpeedRange(range)) {
@@ -106,6 +157,7 @@ int listen(const ListenRequest& request, const engine::ConversionPass& pass, con
     }
     listen::LiveReading reading(listen::qtAudioInputFactory()(device), request.locks);
     if (request.seconds) reading.stopAfter(*request.seconds);
+    if (request.allSignals) reading.readAllSignals();
 
     bool written = true;
     LiveText text(pass, [&](const QString& piece) {
@@ -118,8 +170,16 @@ int listen(const ListenRequest& request, const engine::ConversionPass& pass, con
             reading.stop();
         }
     });
+    const QDateTime startedAt = QDateTime::currentDateTimeUtc();
+    SpotLines spots(
+        pass, [&](double seconds) { return startedAt.addMSecs(std::llround(seconds * 1000)).time(); },
+        [&](const QString& line) {
+            if (written && !(written = writeOut(line, say))) reading.stop();
+        });
     int status = 0;
     QObject::connect(&reading, &listen::LiveReading::morseRead, [&](const QString& morse) { text.add(morse); });
+    QObject::connect(&reading, &listen::LiveReading::signalsRead,
+                     [&](const std::vector<listen::SignalNews>& news) { spots.take(news); });
     QObject::connect(&reading, &listen::LiveReading::ended, [&](const QString& failure) {
         if (!failure.isEmpty()) {
             say(failure);

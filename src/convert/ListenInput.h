@@ -1,11 +1,13 @@
 #pragma once
 
+#include "sound/listen/SignalSpots.h"
 #include "sound/recording/RecordingDecoder.h"
 
 #include <QString>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace engine {
 class ConversionPass;
@@ -19,6 +21,7 @@ struct ListenRequest {
     std::optional<QString> device;  // nothing: the default input
     std::optional<double> seconds;  // nothing: until interrupted
     recording::DecoderLocks locks;
+    bool allSignals = false;  // --all-signals: every keyed tone is read, its callsigns written as spots
 };
 
 // What is wrong with --wpm N-M (nothing when it is usable): both speeds within those of the
@@ -44,6 +47,27 @@ private:
     QString pending_;
     qsizetype column_ = 0;
 };
+
+// --all-signals: each callsign read, one a line as it is read, "HH:MM:SS  700 Hz  DL1ABC" (the
+// time of day in UTC while listening, the time from the start of a recording; the pitch of the
+// line it was read on, to the nearest 10 Hz; two blanks apart). Each line of a signal tells a
+// callsign once.
+class SpotLines {
+public:
+    SpotLines(const engine::ConversionPass& pass, std::function<QTime(double seconds)> timeOf,
+              std::function<void(const QString&)> write);
+    void take(const std::vector<listen::SignalNews>& news);
+
+private:
+    listen::SignalSpotter spotter_;
+    std::function<QTime(double)> timeOf_;
+    std::function<void(const QString&)> write_;
+};
+
+// tappograph-convert --from-audio FILE --all-signals: the spots of a recording, read as a live
+// input would read it. The exit status as for listen(): 1 when the file cannot be read as sound.
+int spotRecording(const QString& path, const recording::DecoderLocks& locks, const engine::ConversionPass& pass,
+                  const std::function<void(const QString&)>& say);
 
 // Listens until the time is up, the input fails, or the program is interrupted (SIGINT, SIGTERM,
 // SIGHUP: what was heard is still written). The exit status: 0 done, 1 the input is unknown,

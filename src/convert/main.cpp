@@ -52,6 +52,8 @@ const char* const kUsage =
     "                          [--audio FILE [SOUND OPTIONS]] [FILE | --from-audio FILE]\n"
     "       tappograph-convert --listen [DEVICE] [--seconds N] [--wpm N | --wpm N-M] [--tone HZ]\n"
     "                          [-d FILE] [--no-prosigns]\n"
+    "       tappograph-convert (--listen [DEVICE] [--seconds N] | --from-audio FILE)\n"
+    "                          --all-signals [--wpm N | --wpm N-M] [-d FILE] [--no-prosigns]\n"
     "       tappograph-convert --practice KIND [PRACTICE OPTIONS] [-d FILE]\n"
     "                          [--audio FILE [SOUND OPTIONS]]\n"
     "\n"
@@ -79,6 +81,13 @@ const char* const kUsage =
     "                         the inputs) and write its text as it is read, a word at a time,\n"
     "                         in lines of up to 72 characters; until --seconds N of sound\n"
     "                         have been read, or Ctrl+C. --wpm and --tone as for --from-audio\n"
+    "      --all-signals      with --listen or --from-audio: read every keyed tone between 200\n"
+    "                         and 2000 Hz (up to eight at once), each on its own, and write\n"
+    "                         the callsigns read as spots, one a line as they are read:\n"
+    "                         \"HH:MM:SS  700 Hz  DL1ABC\" (the time of day in UTC, or the\n"
+    "                         time into the recording; the pitch to the nearest 10 Hz; two\n"
+    "                         blanks apart); each signal's callsigns once. --wpm applies\n"
+    "                         to every signal; --tone does not go with it\n"
     "      --strict           fail on the first code that no pair reads or character that\n"
     "                         has no code, naming it and its line\n"
     "  -h, --help             show this text\n"
@@ -125,6 +134,7 @@ struct Options {
     std::optional<recording::SpeedRange> wpmRange;  // --wpm N-M
     std::optional<convert::ListenRequest> listen;
     std::optional<double> seconds;
+    bool allSignals = false;  // --all-signals
     convert::SoundRequest sound;
     convert::PracticeRequest practice;
 };
@@ -172,6 +182,22 @@ std::optional<QString> checkListen(Options& options) {
     return std::nullopt;
 }
 
+// What is wrong with --all-signals beside the other options (nothing when all is well).
+std::optional<QString> checkAllSignals(Options& options) {
+    if (!options.allSignals) return std::nullopt;
+    if (!options.listen && !options.recording) {
+        return QStringLiteral("--all-signals reads Morse: it goes with --listen or --from-audio");
+    }
+    if (options.locks.toneHz) return QStringLiteral("--tone locks one pitch: it does not go with --all-signals");
+    const std::optional<QString> other = options.sound.wanted() ? std::optional<QString>(QStringLiteral("--audio"))
+                                         : options.compact      ? std::optional<QString>(QStringLiteral("--compact"))
+                                         : options.strict       ? std::optional<QString>(QStringLiteral("--strict"))
+                                                                : std::nullopt;
+    if (other) return QStringLiteral("--all-signals writes the callsigns it reads: it does not go with %1").arg(*other);
+    if (options.listen) options.listen->allSignals = true;
+    return std::nullopt;
+}
+
 // Nothing when the arguments are wrong (the reason has been said), else the options.
 std::optional<Options> parse(const QStringList& arguments, bool& help) {
     Options options;
@@ -200,6 +226,8 @@ std::optional<Options> parse(const QStringList& arguments, bool& help) {
                 return std::nullopt;
             }
             options.recording = arguments[i];
+        } else if (!optionsEnded && a == "--all-signals") {
+            options.allSignals = true;
         } else if (!optionsEnded && takeListen(arguments, i, options)) {
         } else if (bool missing = false; !optionsEnded && a.startsWith("--seconds")) {
             const std::optional<QString> value = convert::valueOf(QStringLiteral("--seconds"), arguments, i, missing);
@@ -303,6 +331,10 @@ std::optional<Options> parse(const QStringList& arguments, bool& help) {
         if (options.sound.wpm) options.locks.wpm = *options.sound.wpm;
         if (options.sound.tone) options.locks.toneHz = *options.sound.tone;
         if (!options.sound.wanted()) options.sound.wpm = options.sound.tone = std::nullopt;
+    }
+    if (const std::optional<QString> error = checkAllSignals(options)) {
+        wrongUsage(*error);
+        return std::nullopt;
     }
     if (options.compact && options.reverse) {
         wrongUsage(QStringLiteral("--compact writes Morse: it does not go with -r"));
@@ -552,6 +584,15 @@ int convertMain(int argc, char** argv) {
             std::fflush(stdout);
             std::fflush(stderr);
             std::_Exit(status);
+        } catch (const RaisedError& error) {
+            say(error.info().description);
+            return kFailed;
+        }
+    }
+
+    if (options->recording && options->allSignals) {
+        try {
+            return convert::spotRecording(*options->recording, options->locks, passMaker.pass(recipe), say);
         } catch (const RaisedError& error) {
             say(error.info().description);
             return kFailed;

@@ -1,6 +1,7 @@
 #include "listening/ListeningCommand.h"
 
 #include "listening/DecoderLocksDialog.h"
+#include "listening/SignalLines.h"
 
 #include "platform/ui/Announcement.h"
 #include "platform/ui/PaletteColours.h"
@@ -9,6 +10,9 @@
 #include "sound/listen/LiveReading.h"
 
 #include <QAction>
+#include <QDockWidget>
+#include <QMainWindow>
+#include <QTreeWidget>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
@@ -73,6 +77,37 @@ ListeningCommand::ListeningCommand(ui::WindowHost& host, ListeningDocument docum
     connect(lockSpeedAction_, &QAction::triggered, this, [this] { askForLocks(false); });
     connect(lockPitchAction_, &QAction::triggered, this, [this] { askForLocks(true); });
     connect(resetAction_, &QAction::triggered, this, &ListeningCommand::resetDecoder);
+
+    allSignalsAction_ = make("mnuSoundAllSignals", QStringLiteral("All Si&gnals"), QKeySequence(), true);
+    allSignalsAction_->setChecked(listen::storedAllSignals(host_.settings()));
+    connect(allSignalsAction_, &QAction::toggled, this, &ListeningCommand::allSignalsToggled);
+    spotsAction_ = make("mnuSoundCallsigns", QStringLiteral("&Callsigns Heard"), QKeySequence(Qt::Key_F9), false);
+    connect(spotsAction_, &QAction::triggered, this, &ListeningCommand::showSpots);
+}
+
+SpotList& ListeningCommand::spotList(QMainWindow* window) {
+    if (!spots_) {
+        spots_ = new SpotList(window, [this](const char* key, const QString& builtIn) { return text(key, builtIn); });
+        window->addDockWidget(Qt::RightDockWidgetArea, spots_->dock());
+        spots_->dock()->setVisible(allSignalsAction_->isChecked());
+    }
+    return *spots_;
+}
+
+// Kept for the next start; a listening under way goes on as it began.
+void ListeningCommand::allSignalsToggled(bool on) {
+    if (!listen::storeAllSignals(host_.settings(), on)) {
+        host_.services().messages->inform(host_.window(), host_.settings().error(), ui::MsgIcon::Warning);
+    }
+    if (spots_) spots_->dock()->setVisible(on);
+}
+
+// F9: the list, shown, to the keyboard.
+void ListeningCommand::showSpots() {
+    if (!spots_) return;
+    spots_->dock()->show();
+    spots_->list()->setFocus(Qt::ShortcutFocusReason);
+    if (!spots_->list()->currentItem() && spots_->count() > 0) spots_->list()->setCurrentItem(spots_->list()->topLevelItem(spots_->count() - 1));
 }
 
 ListeningCommand::~ListeningCommand() {
@@ -123,6 +158,8 @@ bool ListeningCommand::start() {
     std::optional<listen::InputDevice> device;
     if (!id.isEmpty()) device = listen::InputDevice{id, QString::fromUtf8(id), false};
     auto reading = std::make_unique<listen::LiveReading>(inputs_(device), locks_);
+    const bool allSignals = allSignalsAction_->isChecked();
+    if (allSignals) reading->readAllSignals();
     if (!reading->start()) {
         host_.services().messages->inform(
             host_.window(), text("ListenCannotStart", QStringLiteral("Listening cannot start: $")).replace(u'$', reading->errorString()),
@@ -135,11 +172,19 @@ bool ListeningCommand::start() {
     connect(pane_->document(), &QTextDocument::contentsChange, this,
             [this](int, int charsRemoved, int) { paneChanged(charsRemoved); });
     connect(reading_.get(), &listen::LiveReading::morseRead, this, &ListeningCommand::write);
+    connect(reading_.get(), &listen::LiveReading::signalsRead, this, &ListeningCommand::writeLines);
+    lines_.reset();
+    if (allSignals && spots_) {
+        spots_->showTexts();
+        spots_->dock()->show();
+        lines_ = std::make_unique<SignalLines>(pane_, document_.textPane, text("AllSignalsLine", QStringLiteral("$ Hz:")), *spots_);
+    }
     connect(reading_.get(), &listen::LiveReading::ended, this, &ListeningCommand::ended);
     connect(reading_.get(), &listen::LiveReading::heard, this, [this](std::span<const float> samples) {
         if (reading_ && reading_->decoder()) emit heard(samples, *reading_->decoder());
+        else if (reading_) emit heardAllSignals(samples);
     });
-    emit started(reading_->decoder()->sampleRate());
+    emit started(reading_->input().sampleRate());
     return true;
 }
 
@@ -160,6 +205,15 @@ void ListeningCommand::write(const QString& morse) {
         pane_->ensureCursorVisible();
     }
     announceWords();
+}
+
+// Each signal in its own line; the callsigns are told as they are listed, not the words.
+void ListeningCommand::writeLines(const std::vector<listen::SignalNews>& news) {
+    if (!pane_ || !lines_) return;
+    lines_->take(news, [this](const std::function<void()>& change) {
+        const QScopedValueRollback own(writing_, true);
+        change();
+    });
 }
 
 // The words the text pane has gained that a gap has ended, as the key's words are told.
@@ -208,10 +262,12 @@ void ListeningCommand::askForLocks(bool pitchFirst) {
 }
 
 void ListeningCommand::useLocks(const recording::DecoderLocks& locks) {
-    const bool changed = locks.wpm != locks_.wpm || locks.toneHz != locks_.toneHz ||
-                         locks.wpmRange.has_value() != locks_.wpmRange.has_value() ||
-                         (locks.wpmRange && (locks.wpmRange->slowest != locks_.wpmRange->slowest ||
-                                             locks.wpmRange->fastest != locks_.wpmRange->fastest));
+    const bool speedChanged = locks.wpm != locks_.wpm || locks.wpmRange.has_value() != locks_.wpmRange.has_value() ||
+                              (locks.wpmRange && (locks.wpmRange->slowest != locks_.wpmRange->slowest ||
+                                                  locks.wpmRange->fastest != locks_.wpmRange->fastest));
+    // Reading all signals, a pitch is no use: only the speed starts the lines afresh.
+    const bool allSignals = reading_ && reading_->readsAllSignals();
+    const bool changed = speedChanged || (locks.toneHz != locks_.toneHz && !allSignals);
     locks_ = locks;
     lockSpeedAction_->setChecked(locks_.wpm || locks_.wpmRange);
     lockPitchAction_->setChecked(locks_.toneHz.has_value());

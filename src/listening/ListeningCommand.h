@@ -11,16 +11,21 @@
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 #include <QList>
 
 class QAction;
+class QMainWindow;
+class SignalLines;
+class SpotList;
 class QPalette;
 class QPlainTextEdit;
 class QToolButton;
 class QWidget;
 namespace listen {
 class LiveReading;
+struct SignalNews;
 }
 namespace ui {
 class WindowHost;
@@ -59,6 +64,12 @@ public:
     QAction* action() const { return action_; }
     // Sound > Lock Speed... (Ctrl+F8), Lock Pitch... (Shift+F8), Reset Decoder (Ctrl+Shift+F8).
     QList<QAction*> decoderActions() const { return {lockSpeedAction_, lockPitchAction_, resetAction_}; }
+    // Sound > All Signals (checked: every keyed tone is read in a line of its own; kept in the
+    // settings) and Sound > Callsigns Heard (F9: the list of the callsigns read, to the keyboard).
+    QList<QAction*> allSignalsActions() const { return {allSignalsAction_, spotsAction_}; }
+    // The list of the callsigns read (made once, on `window`), a dock beside the panes shown
+    // while All Signals is on.
+    SpotList& spotList(QMainWindow* window);
     // The strip's button (made once, on `parent`).
     QToolButton* button(QWidget* parent);
     // The button's picture in the palette's colours, `pixels` square.
@@ -74,11 +85,16 @@ signals:
     // Listening has started at `sampleRate`; then each block heard, with the decoder that read it.
     void started(double sampleRate);
     void heard(std::span<const float> samples, const recording::RecordingDecoder& decoder);
+    // Listening to all signals: each block heard.
+    void heardAllSignals(std::span<const float> samples);
 
 private:
     void toggled(bool on);
     bool start();
     void write(const QString& morse);
+    void writeLines(const std::vector<listen::SignalNews>& news);
+    void allSignalsToggled(bool on);
+    void showSpots();
     void paneChanged(int charsRemoved);
     void announceWords();
     void ended(const QString& failure);
@@ -96,6 +112,10 @@ private:
     QAction* lockSpeedAction_;
     QAction* lockPitchAction_;
     QAction* resetAction_;
+    QAction* allSignalsAction_;
+    QAction* spotsAction_;
+    SpotList* spots_ = nullptr;
+    std::unique_ptr<SignalLines> lines_;
     QToolButton* button_ = nullptr;
     std::unique_ptr<listen::LiveReading> reading_;
     QPointer<QPlainTextEdit> pane_;

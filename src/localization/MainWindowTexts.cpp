@@ -17,7 +17,7 @@ constexpr auto C = TextProperty::Caption;
 constexpr auto T = TextProperty::ToolTip;
 constexpr auto N = TextProperty::Name;
 
-constexpr std::array<MainWindowText, 95> kTexts = {{
+constexpr std::array<MainWindowText, 99> kTexts = {{
     {"lblDic", C, "lblDic"},
     {"", C, "Title"},
     {"cmdDic", T, "cmdDic"},
@@ -84,6 +84,10 @@ constexpr std::array<MainWindowText, 95> kTexts = {{
     {"cmdStop", T, "cmdStop"},
     {"cmdStop", N, "cmdStop"},
     {"mnuSoundListen", C, "mnuSoundListen"},
+    {"mnuSoundAllSignals", C, "mnuSoundAllSignals"},
+    {"mnuSoundCallsigns", C, "mnuSoundCallsigns"},
+    {"lblSpots", C, "lblSpots"},
+    {"lstSpots", N, "lstSpots"},
     {"mnuSoundLockSpeed", C, "mnuSoundLockSpeed"},
     {"mnuSoundLockPitch", C, "mnuSoundLockPitch"},
     {"mnuSoundResetDecoder", C, "mnuSoundResetDecoder"},

@@ -142,7 +142,9 @@ void MainWindow::createListening() {
                           [this] { return panes_->textPane(); }, [this] { return announceAction_->isChecked(); }},
         audioInputs_);
     const Playback::Controls& sound = playback_->controls();
-    sound.menu->insertActions(sound.options, QList<QAction*>{listening_->action()} + listening_->decoderActions());
+    sound.menu->insertActions(sound.options, QList<QAction*>{listening_->action()} + listening_->allSignalsActions() +
+                                                 listening_->decoderActions());
+    listening_->spotList(this);
     sound.menu->insertSeparator(sound.options);
     listening_->button(lowerHalf_);
     listening_->applyPicture(palette(), twipsToPixels(240, this));
@@ -158,6 +160,8 @@ void MainWindow::createListening() {
                 signalStrip_->showReading({decoder.toneHz(), decoder.speedWpm(), decoder.squelchOpen(),
                                            recording::RecordingDecoder::squelchDecibels()});
             });
+    connect(listening_.get(), &ListeningCommand::heardAllSignals, signalStrip_,
+            [this](std::span<const float> samples) { signalStrip_->feed(samples); });
     connect(signalStrip_, &passband::SignalStrip::toneLocked, listening_.get(), [this] {
         if (listening_->listening()) listening_->lockPitch(signalStrip_->lockedTone());
     });

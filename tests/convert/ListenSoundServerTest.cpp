@@ -1,15 +1,19 @@
 // tappograph-convert --listen through a real sound server: a PulseAudio daemon of the test's own,
 // in its own runtime folder, with a null sink; a recording made by tappograph-convert --audio is
 // played into the sink and read from its monitor.
+#include "sound/SoundFileReader.h"
+#include "sound/SoundFileWriter.h"
 #include "support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <QDateTime>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QThread>
 
@@ -150,6 +154,75 @@ TEST_F(ListenSoundServerTest, WhatIsPlayedIsReadFromTheSinksMonitor) {
     EXPECT_EQ(listener.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(listener.exitCode(), 0) << listener.readAllStandardError().toStdString() << server_->log().toStdString();
     EXPECT_EQ(QString::fromUtf8(listener.readAllStandardOutput()), text + "\n");
+}
+
+// With --all-signals, two stations keyed over each other (made by --audio, mixed here) are read
+// apart, and their callsigns come as spots with the time of day in UTC.
+TEST_F(ListenSoundServerTest, AllSignalsWriteTheCallsignsOfEachStationAsSpots) {
+    struct Station {
+        QString text;
+        int wpm, hz;
+        double start;
+    };
+    std::vector<float> mixed;
+    int rate = 0;
+    for (const Station& s : {Station{"CQ CQ DE DL1ABC DL1ABC K", 18, 650, 1}, Station{"TEST OK2XYZ OK2XYZ TEST", 28, 1100, 3.5}}) {
+        const QString wav = folder_.file(QStringLiteral("%1.wav").arg(s.hz));
+        QProcess maker;
+        maker.start(converter(), {"--audio", wav, "--wpm", QString::number(s.wpm), "--tone", QString::number(s.hz), "--volume", "0.4"});
+        maker.write(s.text.toUtf8());
+        maker.closeWriteChannel();
+        ASSERT_TRUE(maker.waitForFinished(30000));
+        ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
+        sound::SoundFileReader reader;
+        ASSERT_TRUE(reader.open(wav));
+        rate = reader.sampleRate();
+        std::vector<float> one(std::size_t(reader.frames()));
+        one.resize(std::size_t(reader.read(one.data(), qsizetype(one.size()))));
+        const auto from = std::size_t(s.start * rate);
+        mixed.resize(std::max(mixed.size(), from + one.size() + std::size_t(rate)), 0.0f);
+        for (std::size_t i = 0; i < one.size(); ++i) mixed[from + i] += one[i];
+    }
+    const QString wav = folder_.file("mixed.wav");
+    sound::SoundFileWriter writer;
+    ASSERT_TRUE(writer.open(wav, rate));
+    ASSERT_TRUE(writer.write(mixed.data(), qsizetype(mixed.size())));
+    ASSERT_TRUE(writer.commit());
+
+    QProcess listener;
+    listener.setProcessEnvironment(server_->environment());
+    // The mix lasts about 18 s.
+    listener.start(converter(), {"--listen", kInputDescription, "--all-signals", "--seconds", "23"});
+    ASSERT_TRUE(listener.waitForStarted(10000));
+    bool recording = false;
+    for (const QDeadlineTimer deadline(15000); !recording && !deadline.hasExpired() &&
+                                               listener.state() == QProcess::Running;
+         QThread::msleep(50)) {
+        recording = server_->someoneRecords();
+    }
+    ASSERT_TRUE(recording) << listener.readAllStandardError().toStdString();
+    const QDateTime before = QDateTime::currentDateTimeUtc();
+    const Outcome played = server_->run("paplay", {QStringLiteral("--device=%1").arg(kSink), wav});
+    EXPECT_EQ(played.status, 0) << played.err.toStdString();
+    ASSERT_TRUE(listener.waitForFinished(30000));
+    EXPECT_EQ(listener.exitCode(), 0) << listener.readAllStandardError().toStdString();
+
+    const QStringList spots = QString::fromUtf8(listener.readAllStandardOutput()).split(u'\n', Qt::SkipEmptyParts);
+    ASSERT_EQ(spots.size(), 2) << spots.join(u'|').toStdString();
+    const QRegularExpression spot(QStringLiteral("^(\\d\\d:\\d\\d:\\d\\d)  (\\d+ Hz  [A-Z0-9]+)$"));
+    QStringList read;
+    for (const QString& line : spots) {
+        const QRegularExpressionMatch match = spot.match(line);
+        ASSERT_TRUE(match.hasMatch()) << line.toStdString();
+        read << match.captured(2);
+        // The time of day in UTC, within the time the sound played (past midnight too).
+        int after = before.time().secsTo(QTime::fromString(match.captured(1), "HH:mm:ss"));
+        if (after < -43200) after += 86400;
+        EXPECT_GE(after, -1) << line.toStdString();
+        EXPECT_LE(after, 30) << line.toStdString();
+    }
+    read.sort();
+    EXPECT_EQ(read, (QStringList{"1100 Hz  OK2XYZ", "650 Hz  DL1ABC"}));
 }
 
 // An input that is not there is told, with the inputs there are; by description or id, in any case.

@@ -12,6 +12,8 @@
 #include "support/ModalScript.h"
 
 #include <QCheckBox>
+#include <QDockWidget>
+#include <QTreeWidget>
 #include <QComboBox>
 #include <QSignalSpy>
 #include <QLineEdit>
@@ -44,6 +46,30 @@ protected:
 };
 
 const QString kText = "CQ CQ DE DL1ABC DL1ABC PSE K THE QUICK BROWN FOX JUMPS OVER THE LAZY DOG";
+
+// Two stations at their own speeds and pitches, the second starting while the first sends,
+// with a little noise.
+std::vector<float> twoStations() {
+    const keying_test::ShippedMorse morse("International.dic");
+    std::vector<float> mixed;
+    struct Station {
+        const char* text;
+        int wpm, pitch;
+        double start;
+    };
+    for (const Station& s : {Station{"CQ CQ DE DL1ABC DL1ABC K", 18, 650, 0.5}, Station{"TEST OK2XYZ OK2XYZ TEST", 28, 1100, 3}}) {
+        sound::ToneSettings settings;
+        settings.sampleRate = 8000;
+        settings.pitch = s.pitch;
+        settings.wpm = s.wpm;
+        settings.volume = 0.3;
+        const std::vector<float> one = recording_test::generatedSound(morse.toMorse(s.text), settings, s.start);
+        mixed.resize(std::max(mixed.size(), one.size() + 8000), 0.0f);
+        for (std::size_t i = 0; i < one.size(); ++i) mixed[i] += one[i];
+    }
+    recording_test::addNoise(mixed, 8000, 0.3, 20, 500, 3);
+    return mixed;
+}
 
 }  // namespace
 
@@ -104,6 +130,62 @@ TEST_F(ListeningWindowTest, WhatIsHeardIsWrittenLiveIntoTheMorsePaneOfANewDocume
     EXPECT_TRUE(top()->toPlainText().isEmpty());
     EXPECT_TRUE(bottom()->toPlainText().isEmpty());
     EXPECT_FALSE(inputs.last()->started());
+}
+
+// All Signals (kept in the settings): each station is read into a line of the Morse pane of its
+// own, begun with its pitch, the text pane following; the callsigns are listed beside the panes
+// with their pitch and time, told to screen readers, and the list is reached with F9.
+TEST_F(ListeningWindowTest, AllSignalsReadsEachStationIntoItsOwnLineAndListsItsCallsigns) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    QAction* allSignals = action("mnuSoundAllSignals");
+    auto* dock = widget<QDockWidget>("dckSpots");
+    auto* spots = widget<QTreeWidget>("lstSpots");
+    EXPECT_FALSE(allSignals->isChecked());
+    EXPECT_TRUE(dock->isHidden());
+    allSignals->trigger();
+    EXPECT_TRUE(listen::storedAllSignals(SettingsStore()));
+    EXPECT_FALSE(dock->isHidden());
+    EXPECT_FALSE(spots->accessibleName().isEmpty());
+
+    QSignalSpy told(&ui::Announcements::instance(), &ui::Announcements::told);
+    listen()->trigger();
+    const std::vector<float> samples = twoStations();
+    play(std::span(samples).first(samples.size() / 2));
+    // A tone chosen on the strip is no lock here: the lines go on.
+    QTest::keyClick(widget<QWidget>("picWaterfall"), Qt::Key_Right);
+    play(std::span(samples).subspan(samples.size() / 2));
+    listen()->trigger();
+    const QStringList morse = bottom()->toPlainText().split(u'\n');
+    const QStringList text = top()->toPlainText().split(u'\n');
+    ASSERT_EQ(morse.size(), 2) << bottom()->toPlainText().toStdString();
+    ASSERT_EQ(text.size(), 2) << top()->toPlainText().toStdString();
+    // (In capitals, as the panes write everything.)
+    EXPECT_TRUE(morse[0].startsWith("650 HZ:       - . - .   - - . -")) << morse[0].toStdString();
+    EXPECT_TRUE(morse[1].startsWith("1100 HZ:       -   .   . . .   -")) << morse[1].toStdString();
+    EXPECT_EQ(text[0].simplified(), "650 HZ: CQ CQ DE DL1ABC DL1ABC K");
+    EXPECT_EQ(text[1].simplified(), "1100 HZ: TEST OK2XYZ OK2XYZ TEST");
+
+    ASSERT_EQ(spots->topLevelItemCount(), 2);
+    QStringList listed, spoken;
+    for (int i = 0; i < 2; ++i) {
+        QTreeWidgetItem* item = spots->topLevelItem(i);
+        EXPECT_TRUE(QTime::fromString(item->text(0), "HH:mm:ss").isValid()) << item->text(0).toStdString();
+        listed << item->text(2) + " " + item->text(1);
+    }
+    listed.sort();
+    EXPECT_EQ(listed, (QStringList{"DL1ABC 650 Hz", "OK2XYZ 1100 Hz"}));
+    for (const QList<QVariant>& announcement : told) {
+        if (announcement.at(0).value<QObject*>() == spots) spoken << announcement.at(1).toString();
+    }
+    spoken.sort();
+    EXPECT_EQ(spoken, (QStringList{"DL1ABC, 650 Hz", "OK2XYZ, 1100 Hz"}));
+
+    QTest::keyClick(bottom(), Qt::Key_F9);
+    EXPECT_TRUE(spots->hasFocus());
+    EXPECT_NE(spots->currentItem(), nullptr);
+    allSignals->trigger();
+    EXPECT_FALSE(listen::storedAllSignals(SettingsStore()));
+    EXPECT_TRUE(dock->isHidden());
 }
 
 // While listening, the signal strip shows what is heard and follows its tone; a tone chosen on it

@@ -65,6 +65,10 @@ QByteArray storedInputDevice(const SettingsStore& store);
 // False, with the store's error, when the store could not be written.
 bool storeInputDevice(SettingsStore& store, const QByteArray& id);
 
+// Sound > All Signals, kept between runs (off when never set).
+bool storedAllSignals(const SettingsStore& store);
+bool storeAllSignals(SettingsStore& store, bool on);
+
 // The devices one to a line ("description (id)", the default marked), for messages and lists.
 QString deviceList(const std::vector<InputDevice>& devices);
 

@@ -17,7 +17,7 @@ LiveReading::~LiveReading() {
 }
 
 bool LiveReading::start() {
-    if (decoder_) return true;
+    if (running()) return true;
     errorString_.clear();
     if (!input_->start()) {
         errorString_ = input_->errorString();
@@ -25,17 +25,34 @@ bool LiveReading::start() {
     }
     rate_ = input_->sampleRate();
     samples_ = 0;
-    decoder_ = std::make_unique<recording::RecordingDecoder>(rate_, layout_, locks_);
-    decoder_->readLive();
+    startReading();
     return true;
 }
 
+void LiveReading::startReading() {
+    if (allSignals_) {
+        reader_ = std::make_unique<AllSignalsReader>(rate_, locks_);
+        return;
+    }
+    decoder_ = std::make_unique<recording::RecordingDecoder>(rate_, layout_, locks_);
+    decoder_->readLive();
+}
+
+void LiveReading::handOnNews() {
+    if (std::vector<SignalNews> news = reader_->takeNews(); !news.empty()) emit signalsRead(news);
+}
+
 void LiveReading::stop() {
-    if (decoder_) end({});
+    if (running()) end({});
 }
 
 void LiveReading::restart(const recording::DecoderLocks& locks) {
     locks_ = locks;
+    if (reader_) {
+        reader_->restart(locks_);
+        handOnNews();
+        return;
+    }
     if (!decoder_) return;
     const recording::RecordingResult result = decoder_->finish();
     decoder_ = std::make_unique<recording::RecordingDecoder>(rate_, layout_, locks_);
@@ -46,21 +63,34 @@ void LiveReading::restart(const recording::DecoderLocks& locks) {
 double LiveReading::secondsRead() const { return rate_ > 0 ? double(samples_) / rate_ : 0; }
 
 void LiveReading::read(std::span<const float> samples) {
-    if (!decoder_) return;
+    if (!running()) return;
     if (stopAfterSeconds_) {
         const auto left = std::int64_t(*stopAfterSeconds_ * rate_) - samples_;
         samples = samples.first(std::size_t(std::clamp<std::int64_t>(left, 0, std::int64_t(samples.size()))));
     }
-    decoder_->feed(samples);
     samples_ += std::int64_t(samples.size());
-    emit heard(samples);
-    if (const QString morse = decoder_->takeMorse(); !morse.isEmpty()) emit morseRead(morse);
+    if (reader_) {
+        reader_->feed(samples);
+        emit heard(samples);
+        handOnNews();
+    } else {
+        decoder_->feed(samples);
+        emit heard(samples);
+        if (const QString morse = decoder_->takeMorse(); !morse.isEmpty()) emit morseRead(morse);
+    }
     if (stopAfterSeconds_ && secondsRead() >= *stopAfterSeconds_) end({});
 }
 
 void LiveReading::end(const QString& failure) {
-    if (!decoder_) return;
+    if (!running()) return;
     input_->stop();
+    if (reader_) {
+        const std::unique_ptr<AllSignalsReader> reader = std::move(reader_);
+        reader->finish();
+        if (std::vector<SignalNews> news = reader->takeNews(); !news.empty()) emit signalsRead(news);
+        emit ended(failure);
+        return;
+    }
     const std::unique_ptr<recording::RecordingDecoder> decoder = std::move(decoder_);
     const recording::RecordingResult result = decoder->finish();
     if (!result.morse.isEmpty()) emit morseRead(result.morse);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 
 namespace passband {
@@ -21,6 +22,17 @@ constexpr std::size_t LeastRows = 25;
 constexpr float KeyedContrast = 15;
 constexpr float StandsOut = 15;
 constexpr double Silence = 1e-12;  // -120 dB
+// A tone of its own rises this far above the dip between it and a louder tone nearby (dB, as
+// far as a keyed tone stands out of the noise), and how far the dips are looked for.
+constexpr float OwnTone = 15;
+// Nor is a band this far below the strongest keyed tone a tone: the splatter of a tone's keying
+// in a quiet passband lies 60 dB and more below it, stations heard together lie far closer.
+constexpr float BelowStrongest = 50;
+constexpr double NearbyHz = 300;
+// A weaker tone keyed on and off with a stronger one in this many of the rows is the stronger
+// one's splatter (its keying's sidebands, which stand out of a quiet passband), not a station
+// of its own: two stations are rarely on and off together much more than half of the time.
+constexpr double SameKeying = 0.9;
 
 float nthOf(std::vector<float>& values, double part) {
     const auto at = std::size_t(part * double(values.size() - 1));
@@ -116,16 +128,12 @@ std::vector<SpectrumRow> PassbandAnalyser::takeRows() {
     return taken;
 }
 
-std::optional<double> PassbandAnalyser::strongestKeyedTone() const {
-    if (!measured_) return std::nullopt;
-    std::optional<std::size_t> best;
-    for (std::size_t b = 0; b < loud_.size(); ++b) {
-        if (loud_[b] - quiet_[b] < KeyedContrast || loud_[b] - noise_ < StandsOut) continue;
-        if (!best || loud_[b] > loud_[*best]) best = b;
-    }
-    if (!best) return std::nullopt;
-    // Between the bands, by the parabola through the loud levels (in decibels) around it.
-    const std::size_t at = *best;
+bool PassbandAnalyser::keyed(std::size_t band) const {
+    return loud_[band] - quiet_[band] >= KeyedContrast && loud_[band] - noise_ >= StandsOut;
+}
+
+// Between the bands, by the parabola through the loud levels (in decibels) around it.
+double PassbandAnalyser::placed(std::size_t at) const {
     double offset = 0;
     if (at > 0 && at + 1 < loud_.size()) {
         const double left = loud_[at - 1], middle = loud_[at], right = loud_[at + 1];
@@ -133,6 +141,70 @@ std::optional<double> PassbandAnalyser::strongestKeyedTone() const {
         if (curve < 0) offset = std::clamp(0.5 * (left - right) / curve, -0.5, 0.5);
     }
     return firstHz() + (double(at) + offset) * binHz_;
+}
+
+// How far the band rises above the higher of the two dips towards a louder band on either side
+// (a side without a louder band nearby dips to its lowest level there).
+float PassbandAnalyser::prominence(std::size_t band) const {
+    const auto reach = std::max<std::size_t>(1, std::size_t(NearbyHz / binHz_));
+    float highestDip = -std::numeric_limits<float>::infinity();
+    for (const int direction : {-1, 1}) {
+        float dip = loud_[band];
+        for (std::size_t step = 1; step <= reach; ++step) {
+            const auto at = std::ptrdiff_t(band) + direction * std::ptrdiff_t(step);
+            if (at < 0 || at >= std::ptrdiff_t(loud_.size())) break;
+            const float level = loud_[std::size_t(at)];
+            if (level > loud_[band]) break;
+            dip = std::min(dip, level);
+        }
+        highestDip = std::max(highestDip, dip);
+    }
+    return loud_[band] - highestDip;
+}
+
+bool PassbandAnalyser::keyedTogether(std::size_t a, std::size_t b) const {
+    const float middleA = (loud_[a] + quiet_[a]) / 2, middleB = (loud_[b] + quiet_[b]) / 2;
+    std::size_t same = 0;
+    for (const std::vector<float>& row : history_) {
+        if ((row[a] > middleA) == (row[b] > middleB)) ++same;
+    }
+    return double(same) >= SameKeying * double(history_.size());
+}
+
+std::optional<double> PassbandAnalyser::strongestKeyedTone() const {
+    if (!measured_) return std::nullopt;
+    std::optional<std::size_t> best;
+    for (std::size_t b = 0; b < loud_.size(); ++b) {
+        if (!keyed(b)) continue;
+        if (!best || loud_[b] > loud_[*best]) best = b;
+    }
+    if (!best) return std::nullopt;
+    return placed(*best);
+}
+
+std::vector<double> PassbandAnalyser::keyedTones(std::size_t most) const {
+    if (!measured_) return {};
+    std::vector<std::size_t> peaks;
+    for (std::size_t b = 0; b < loud_.size(); ++b) {
+        const bool highest = (b == 0 || loud_[b] > loud_[b - 1]) && (b + 1 == loud_.size() || loud_[b] >= loud_[b + 1]);
+        if (highest && keyed(b) && prominence(b) >= OwnTone) peaks.push_back(b);
+    }
+    std::sort(peaks.begin(), peaks.end(), [this](std::size_t a, std::size_t b) { return loud_[a] > loud_[b]; });
+    if (!peaks.empty()) {
+        const float weakest = loud_[peaks.front()] - BelowStrongest;
+        peaks.erase(std::find_if(peaks.begin(), peaks.end(), [&](std::size_t b) { return loud_[b] < weakest; }), peaks.end());
+    }
+    std::vector<double> tones;
+    std::vector<std::size_t> taken;
+    for (const std::size_t b : peaks) {
+        if (tones.size() == most) break;
+        if (std::any_of(taken.begin(), taken.end(), [&](std::size_t t) { return (b > t ? b - t : t - b) < 2 || keyedTogether(b, t); })) {
+            continue;
+        }
+        taken.push_back(b);
+        tones.push_back(placed(b));
+    }
+    return tones;
 }
 
 std::optional<double> PassbandAnalyser::signalToNoise(double hz) const {

@@ -50,6 +50,12 @@ public:
 
     // The strongest keyed tone of the last seconds, placed between bands, if one stands out.
     std::optional<double> strongestKeyedTone() const;
+    // Every keyed tone of the last seconds, the strongest first, up to `most`: each band that is
+    // keyed (as above), lies within 50 dB of the strongest, and rises at least 15 dB above the dip towards any louder band within
+    // 300 Hz, so that the skirt of a strong tone is not a tone of its own; nor is a weaker band
+    // keyed on and off with a stronger tone nine rows in ten (the sidebands of its keying).
+    // Tones lie at least two bands apart.
+    std::vector<double> keyedTones(std::size_t most) const;
     // How far the tone at `hz` stands above the noise when it sounds (its loud level over the
     // passband's noise, in decibels, in the band of one row); nothing before a second of rows.
     std::optional<double> signalToNoise(double hz) const;
@@ -57,6 +63,10 @@ public:
 private:
     void analyseFrame();
     void measureLevels();
+    bool keyed(std::size_t band) const;
+    double placed(std::size_t band) const;
+    float prominence(std::size_t band) const;
+    bool keyedTogether(std::size_t a, std::size_t b) const;
 
     double rate_;
     std::size_t frameLength_;

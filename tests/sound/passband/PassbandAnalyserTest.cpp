@@ -18,7 +18,11 @@ namespace {
 struct Tone {
     double hz;
     double amplitude;
-    bool keyed;  // on for 60 ms, off for 60 ms, on for 180 ms, off for 180 ms, ...
+    // On for 60 ms, off for 60 ms, on for 180 ms, off for 180 ms, ... (a little slower, and
+    // later, the higher the tone, so that no two tones are keyed together as one station's
+    // splatter is).
+    bool keyed;
+    double keyedAs = 0;  // keyed with the tone of this pitch instead (as its splatter is)
 };
 
 std::vector<float> sound(double rate, double seconds, const std::vector<Tone>& tones, double noise = 0,
@@ -30,7 +34,9 @@ std::vector<float> sound(double rate, double seconds, const std::vector<Tone>& t
         const double t = double(i) / rate;
         double x = noise > 0 ? gauss(random) : 0;
         for (const Tone& tone : tones) {
-            const double cycle = std::fmod(t, 0.48);
+            const double keying = tone.keyedAs > 0 ? tone.keyedAs : tone.hz;
+            const double slower = 1 + keying / 10000;
+            const double cycle = std::fmod(t / slower + keying / 10000, 0.48);
             const bool on = !tone.keyed || cycle < 0.06 || (cycle >= 0.12 && cycle < 0.30);
             if (on) x += tone.amplitude * std::sin(2 * std::numbers::pi * tone.hz * t);
         }
@@ -115,6 +121,33 @@ TEST(PassbandAnalyser, TheStrongestKeyedToneIsFoundAndNothingWhereNoneIsKeyed) {
         const std::optional<double> snr = analyser.signalToNoise(*found);
         ASSERT_TRUE(snr);
         EXPECT_GT(*snr, 20);
+    }
+}
+
+// What all-signals listening reads: every keyed tone, the strongest first, each once (not the
+// skirt of a strong one), none that is steady, and no more than asked for.
+TEST(PassbandAnalyser, EveryKeyedToneIsFoundOnce) {
+    struct Case {
+        const char* what;
+        std::vector<Tone> tones;
+        std::size_t most;
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        {"three keyed tones and a steady one",
+         {{500, 0.02, true}, {900, 0.2, true}, {1200, 0.5, false}, {1700, 0.05, true}}, 8, {900, 1700, 500}},
+        {"a strong tone beside a weak one 250 Hz away", {{800, 0.5, true}, {1050, 0.05, true}}, 8, {800, 1050}},
+        {"a strong tone and a faint one keyed with it", {{900, 0.5, true}, {1500, 0.02, true, 900}}, 8, {900}},
+        {"the strongest two of three", {{400, 0.1, true}, {700, 0.3, true}, {1000, 0.2, true}}, 2, {700, 1000}},
+        {"noise alone", {}, 8, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        PassbandAnalyser analyser(22050);
+        rowsOf(analyser, sound(22050, 4, c.tones, 0.01), 2205);
+        const std::vector<double> found = analyser.keyedTones(c.most);
+        ASSERT_EQ(found.size(), c.expected.size());
+        for (std::size_t k = 0; k < found.size(); ++k) EXPECT_NEAR(found[k], c.expected[k], analyser.binHz() / 2);
     }
 }
 
