@@ -118,6 +118,21 @@ protected:
     }
     void TearDown() override { server_.reset(); }
 
+    // `listener` runs tappograph-convert with `arguments` against the server, once the server
+    // has the input open for it.
+    void startListening(QProcess& listener, const QStringList& arguments) {
+        listener.setProcessEnvironment(server_->environment());
+        listener.start(converter(), arguments);
+        ASSERT_TRUE(listener.waitForStarted(10000));
+        bool recording = false;
+        for (const QDeadlineTimer deadline(15000); !recording && !deadline.hasExpired() &&
+                                                   listener.state() == QProcess::Running;
+             QThread::msleep(50)) {
+            recording = server_->someoneRecords();
+        }
+        ASSERT_TRUE(recording) << listener.readAllStandardError().toStdString();
+    }
+
     TempDir folder_;
     std::optional<SoundServer> server_;
 };
@@ -136,17 +151,9 @@ TEST_F(ListenSoundServerTest, WhatIsPlayedIsReadFromTheSinksMonitor) {
     ASSERT_EQ(maker.exitCode(), 0) << maker.readAllStandardError().toStdString();
 
     QProcess listener;
-    listener.setProcessEnvironment(server_->environment());
     // Long enough for the recording (about 12 s) and the time paplay takes to start.
-    listener.start(converter(), {"--listen", kInputDescription, "--seconds", "17"});
-    ASSERT_TRUE(listener.waitForStarted(10000));
-    bool recording = false;
-    for (const QDeadlineTimer deadline(15000); !recording && !deadline.hasExpired() &&
-                                               listener.state() == QProcess::Running;
-         QThread::msleep(50)) {
-        recording = server_->someoneRecords();
-    }
-    ASSERT_TRUE(recording) << listener.readAllStandardError().toStdString();
+    startListening(listener, {"--listen", kInputDescription, "--seconds", "17"});
+    if (HasFatalFailure()) return;
     const Outcome played = server_->run("paplay", {QStringLiteral("--device=%1").arg(kSink), wav});
     EXPECT_EQ(played.status, 0) << played.err.toStdString();
 
@@ -190,17 +197,9 @@ TEST_F(ListenSoundServerTest, AllSignalsWriteTheCallsignsOfEachStationAsSpots) {
     ASSERT_TRUE(writer.commit());
 
     QProcess listener;
-    listener.setProcessEnvironment(server_->environment());
     // The mix lasts about 18 s.
-    listener.start(converter(), {"--listen", kInputDescription, "--all-signals", "--seconds", "23"});
-    ASSERT_TRUE(listener.waitForStarted(10000));
-    bool recording = false;
-    for (const QDeadlineTimer deadline(15000); !recording && !deadline.hasExpired() &&
-                                               listener.state() == QProcess::Running;
-         QThread::msleep(50)) {
-        recording = server_->someoneRecords();
-    }
-    ASSERT_TRUE(recording) << listener.readAllStandardError().toStdString();
+    startListening(listener, {"--listen", kInputDescription, "--all-signals", "--seconds", "23"});
+    if (HasFatalFailure()) return;
     const QDateTime before = QDateTime::currentDateTimeUtc();
     const Outcome played = server_->run("paplay", {QStringLiteral("--device=%1").arg(kSink), wav});
     EXPECT_EQ(played.status, 0) << played.err.toStdString();
