@@ -21,6 +21,17 @@ constexpr std::size_t HoldReadings = 3;
 // envelope only wavers, never crosses the thresholds then.
 constexpr double LevelWeight = 1.0 / 300;
 constexpr double LeastContrast = 4;
+// While the tone's level is a third of its recent peak or less (a fade), readings of the noise floor far
+// stronger than it count a tenth as much: noise alone is that strong only now and then, the
+// faded tone often, with readings near the floor in the gaps between its marks. When fewer
+// than a third of the last quarter of a second's readings are near the floor, it is the noise
+// that has grown, and they count in full. The peak sinks with a time constant of 5 s.
+constexpr double FarAboveFloor = 2.5;
+constexpr double AboveFloorPart = 0.1;
+constexpr double FadedBelowPeak = 3;
+constexpr double PeakWeight = 1.0 / 5000;
+constexpr double NearFloorWeight = 1.0 / 250;
+constexpr double LeastNearFloorShare = 1.0 / 3;
 // A tone that fades is followed down faster (about 30 ms), so that a fast fade does not take it
 // below the thresholds. Only readings of the tone's own level count for it: the last ones of a
 // mark, while the window slides off it from full down to the off threshold (six tenths of the
@@ -220,7 +231,8 @@ bool ToneFollower::readAgain(double windowSeconds) {
     nextSample_ = firstSample_;
     measured_ = false;
     warmup_.clear();
-    floor_ = level_ = 0;
+    floor_ = level_ = peak_ = 0;
+    nearFloorShare_ = 1;
     on_ = changing_ = false;
     below_.clear();
     edges_.clear();
@@ -323,11 +335,18 @@ void ToneFollower::follow(const Reading& reading) {
         markSum_ += a;
         ++markReadings_;
     }
+    peak_ = std::max(level_, peak_ - PeakWeight * peak_);
     if (!changing_) {
         if (on_) {
             followLevel(a);
         } else {
-            floor_ += LevelWeight * (a - floor_);
+            // A reading far above the floor is most likely the tone itself, faded below the
+            // thresholds (or a mark's edge): it moves the floor more slowly, so that a deep fade
+            // does not lift the floor up to the faded tone and hide it.
+            const bool farAbove = a >= FarAboveFloor * floor_;
+            nearFloorShare_ += NearFloorWeight * ((farAbove ? 0.0 : 1.0) - nearFloorShare_);
+            const bool slowly = farAbove && FadedBelowPeak * level_ < peak_ && nearFloorShare_ >= LeastNearFloorShare;
+            floor_ += (slowly ? LevelWeight * AboveFloorPart : LevelWeight) * (a - floor_);
             const double deep = DeepAbove * floor_;
             level_ += level_ > deep ? DeepSinkWeight * (deep - level_) : SinkWeight * (floor_ - level_);
         }

@@ -374,6 +374,30 @@ TEST(RecordingDecoderTest, FadingToTwentyDecibelsIsFollowed) {
     }
 }
 
+// Fading with noise: where the tone is weakest it stands 10 dB above the noise in 500 Hz. What
+// is heard in the fades' troughs, the faded tone, must not be taken for the noise floor (it hid
+// the tone at the fastest fades). At least 95 % of the characters are read right.
+TEST(RecordingDecoderTest, FadingInNoiseIsFollowedWhileTheToneStaysTenDecibelsAboveIt) {
+    const ShippedMorse morse("International.dic");
+    const QString text = "CQ CQ DE DL1ABC DL1ABC PSE K UR RST 599 599 NAME PETER QTH BERLIN";
+    struct Case {
+        double depth, hz;
+    };
+    for (const Case c : {Case{10, 0.1}, Case{20, 0.1}, Case{10, 0.25}, Case{20, 0.25}, Case{10, 0.5}, Case{20, 0.5}}) {
+        for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE(testing::Message() << "to -" << c.depth << " dB at " << c.hz << " Hz, seed " << seed);
+            std::vector<float> samples = recording_test::generatedSound(morse.toMorse(text), toneAt(20));
+            recording_test::fade(samples, 11025, c.depth, c.hz);
+            const double weakest = toneAt(20).volume * std::pow(10.0, -c.depth / 20);
+            recording_test::addNoise(samples, 11025, weakest, 10, 500, seed);
+            const RecordingResult result = recording::decodeSamples(samples, 11025);
+            ASSERT_TRUE(result.decoded()) << result.reason().toStdString();
+            const QString read = morse.toText(result.morse).simplified();
+            EXPECT_GE(partRight(text, read), 0.95) << read.toStdString();
+        }
+    }
+}
+
 // A keyed tone that stands out of the spectrum but never out of the noise gives no letters and
 // says so; where it does stand clear for a while, that is read and the rest is told.
 TEST(RecordingDecoderTest, NoReadableMorseGivesNoLettersAndWhatCanBeReadIsKept) {
