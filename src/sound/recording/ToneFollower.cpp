@@ -50,6 +50,13 @@ constexpr double SinkWeight = 1.0 / 1500;
 // fade of a strong tone is followed, and noise still never crosses the thresholds.
 constexpr double DeepAbove = 8;
 constexpr double DeepSinkWeight = 1.0 / 200;
+// Once the last mark was half as strong as the tone's recent peak or less (a fade under way;
+// not a pause, in which the level sinks but the last mark was strong), it sinks faster still
+// (about 0.1 s), down to three times the floor: the marks in a fade's trough, far weaker than
+// the peak, still cross the thresholds.
+constexpr double FadingBelowPeak = 2;
+constexpr double FadingAbove = 3;
+constexpr double FadingSinkWeight = 1.0 / 100;
 constexpr std::size_t HistogramBins = 200;
 
 }  // namespace
@@ -231,7 +238,7 @@ bool ToneFollower::readAgain(double windowSeconds) {
     nextSample_ = firstSample_;
     measured_ = false;
     warmup_.clear();
-    floor_ = level_ = peak_ = 0;
+    floor_ = level_ = peak_ = lastMarkLevel_ = 0;
     nearFloorShare_ = 1;
     on_ = changing_ = false;
     below_.clear();
@@ -347,8 +354,10 @@ void ToneFollower::follow(const Reading& reading) {
             nearFloorShare_ += NearFloorWeight * ((farAbove ? 0.0 : 1.0) - nearFloorShare_);
             const bool slowly = farAbove && FadedBelowPeak * level_ < peak_ && nearFloorShare_ >= LeastNearFloorShare;
             floor_ += (slowly ? LevelWeight * AboveFloorPart : LevelWeight) * (a - floor_);
-            const double deep = DeepAbove * floor_;
-            level_ += level_ > deep ? DeepSinkWeight * (deep - level_) : SinkWeight * (floor_ - level_);
+            const bool fading = FadingBelowPeak * lastMarkLevel_ < peak_;
+            const double deep = (fading ? FadingAbove : DeepAbove) * floor_;
+            level_ += level_ > deep ? (fading ? FadingSinkWeight : DeepSinkWeight) * (deep - level_)
+                                    : SinkWeight * (floor_ - level_);
         }
     }
     previous_ = reading;
@@ -383,6 +392,7 @@ void ToneFollower::change() {
         return;
     }
     const double mean = markReadings_ > 0 ? markSum_ / double(markReadings_) : 0;
+    lastMarkLevel_ = mean;
     edges_.push_back({changeFrom_, false, floor_ > 0 ? mean / floor_ : std::numeric_limits<double>::infinity()});
 }
 

@@ -28,7 +28,8 @@ struct ToneEdge {
 // readings far above the floor, most often the tone faded below the thresholds, count little), the tone's
 // level while it is on (faster as it falls, leaving out each mark's own fall through the window,
 // and at once when it comes back far stronger), and while
-// the tone is off its level sinks towards the floor (fast down to 18 dB above it, slowly below),
+// the tone is off its level sinks towards the floor (fast down to 18 dB above it, or to 10 dB
+// faster still while it fades, and slowly below),
 // so that a deep fade does not lose it. The tone counts as on above 60 % of the way from the floor to the tone's level and as off
 // again below 40 % (hysteresis), each change only once it has held for 3 ms; the edges are placed
 // where the envelope crossed the threshold, which keeps marks and gaps at their lengths.
@@ -136,6 +137,7 @@ private:
     std::deque<double> below_;     // the present mark's last readings below its level, held back
     Reading previous_{0, 0};
     double peak_ = 0;             // the tone's level at its strongest lately
+    double lastMarkLevel_ = 0;    // the envelope's mean over the last mark
     double nearFloorShare_ = 1;   // the part of the latest readings while off near the floor
     double markSum_ = 0;           // the envelope summed over the present mark
     std::size_t markReadings_ = 0;

@@ -378,7 +378,8 @@ TEST(RecordingDecoderTest, FadingToTwentyDecibelsIsFollowed) {
 
 // Fading with noise: where the tone is weakest it stands 10 dB above the noise in 500 Hz. What
 // is heard in the fades' troughs, the faded tone, must not be taken for the noise floor (it hid
-// the tone at the fastest fades). At least 95 % of the characters are read right.
+// the tone at the fastest fades), and the thresholds must come down with the fading marks: the
+// whole text is read (at least 95 % of it is promised).
 TEST(RecordingDecoderTest, FadingInNoiseIsFollowedWhileTheToneStaysTenDecibelsAboveIt) {
     const ShippedMorse morse("International.dic");
     const QString text = "CQ CQ DE DL1ABC DL1ABC PSE K UR RST 599 599 NAME PETER QTH BERLIN";
@@ -394,8 +395,7 @@ TEST(RecordingDecoderTest, FadingInNoiseIsFollowedWhileTheToneStaysTenDecibelsAb
             recording_test::addNoise(samples, 11025, weakest, 10, 500, seed);
             const RecordingResult result = recording::decodeSamples(samples, 11025);
             ASSERT_TRUE(result.decoded()) << result.reason().toStdString();
-            const QString read = morse.toText(result.morse).simplified();
-            EXPECT_GE(partRight(text, read), 0.95) << read.toStdString();
+            EXPECT_EQ(morse.toText(result.morse).simplified(), text);
         }
     }
 }
