@@ -156,6 +156,17 @@ int main() {
             });
         }
     }
+    // A shallower fade, the tone 10 dB above the noise in 500 Hz where it is weakest (as the
+    // tests read it).
+    for (const double hz : {0.1, 0.25, 0.5}) {
+        const QString name = QStringLiteral("fade %1 Hz to -10 dB, +10 dB in 500 Hz at the trough").arg(hz);
+        row(name.toUtf8().constData(), seeds, [&](std::uint32_t seed) {
+            std::vector<float> s = recording_test::generatedSound(firstMorse, at(20));
+            recording_test::fade(s, Rate, 10, hz);
+            recording_test::addNoise(s, Rate, amplitude, 10 + 10, 500, seed);
+            return partRight(First, read(morse, s).text);
+        });
+    }
     struct Step {
         int from, to;
         double pause;

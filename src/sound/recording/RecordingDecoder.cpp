@@ -305,6 +305,7 @@ void RecordingDecoder::judgeMarks(bool toTheEnd) {
             queued_.push_back(mark);
             // The gap before it spans marks that were not read: it says nothing of the spacing.
             if (unclearFrom_) queued_.back().gapKnown = false;
+            if (live_ && !locks_.wpm && !spacingMeasured_) firstRead_.push_back(queued_.back());
             endUnclearStretch();
             if (classifier_) {
                 classifyQueued(false);
@@ -365,7 +366,7 @@ void RecordingDecoder::startClassifying() {
 }
 
 RecordingDecoder::Rhythm RecordingDecoder::measureQueued() {
-    dropCrackles(ShortestMarkSeconds * rate_, ShortestMarkSeconds * rate_);
+    dropCrackles(queued_, ShortestMarkSeconds * rate_, ShortestMarkSeconds * rate_);
     return measureStrong(queued_);
 }
 
@@ -545,15 +546,15 @@ void RecordingDecoder::lookForStep() {
 }
 
 // Before the first speed is known: marks and gaps too short for any speed the key allows.
-void RecordingDecoder::dropCrackles(double shortestMark, double shortestGap) {
+void RecordingDecoder::dropCrackles(std::deque<Mark>& marks, double shortestMark, double shortestGap) {
     std::deque<Mark> kept;
-    for (const Mark& mark : queued_) {
+    for (const Mark& mark : marks) {
         if (!kept.empty() && mark.from - kept.back().to < shortestGap) kept.back().to = mark.to;
         else kept.push_back(mark);
     }
-    queued_.clear();
+    marks.clear();
     for (const Mark& mark : kept) {
-        if (mark.to - mark.from >= shortestMark) queued_.push_back(mark);
+        if (mark.to - mark.from >= shortestMark) marks.push_back(mark);
     }
 }
 
@@ -654,7 +655,7 @@ void RecordingDecoder::classifyHeard() {
             classifier_->keyUp(timeOf(mark.to));
             lastMarkEnd_ = mark.to;
             ++marks_;
-            measureSpacingOnce(mark);
+            measureFirstMarksOnce();
         }
         queued_.pop_front();
     }
@@ -666,17 +667,20 @@ void RecordingDecoder::classifyHeard() {
 // Live: the first letter says nothing of the letter and word gaps (they start at three and
 // seven gap dots, and following them goes wrong where the spacing is wider, as Farnsworth's
 // is: letter gaps past the middle are taken for word gaps, and teach the word gap). So once as
-// many marks are read as a recording's first lengths are measured from, the letter and word
-// gaps start again from what they say.
-void RecordingDecoder::measureSpacingOnce(const Mark& mark) {
-    if (locks_.wpm || spacingMeasured_) return;
-    firstRead_.push_back(mark);
-    if (firstRead_.size() < FirstMarks) return;
-    // Only the spacing: the dots followed since the first letter know the speed better.
+// many marks are heard as a recording's first lengths are measured from (as they came, before
+// the classifier's lengths closed any gap), the letter and word gaps start again from what
+// they say.
+void RecordingDecoder::measureFirstMarksOnce() {
+    if (locks_.wpm || spacingMeasured_ || firstRead_.size() < FirstMarks) return;
+    // Only the spacing: the dots followed since the first letter know the speed better, unless
+    // that letter was misread (broken by noise or a fade) and they say a speed far from what
+    // these marks say; then the speed too.
+    dropCrackles(firstRead_, ShortestMarkSeconds * rate_, ShortestMarkSeconds * rate_);
     const Rhythm measured = measureStrong(firstRead_);
     const Rhythm followed = followedRhythm();
     const double inGapDots = followed.gapDot / measured.gapDot;
-    startFrom({followed.dot, followed.gapDot, measured.letterGap * inGapDots, measured.wordGap * inGapDots});
+    if (measured.dot > StepRatio * followed.dot || followed.dot > StepRatio * measured.dot) startFrom(measured);
+    else startFrom({followed.dot, followed.gapDot, measured.letterGap * inGapDots, measured.wordGap * inGapDots});
     spacingMeasured_ = true;
     std::deque<Mark>().swap(firstRead_);
 }

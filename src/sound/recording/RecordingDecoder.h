@@ -99,7 +99,9 @@ public:
     // heard), and each letter is handed out as soon as the silence after it is long enough to
     // end it, not when the next mark comes. The first lengths are measured from the first
     // letter with more than one mark (the gaps inside it give the dot), and the classifier
-    // follows the speed from there, the letter and word gaps measured again after forty marks;
+    // follows the speed from there, the letter and word gaps measured again after forty marks
+    // (and the speed too, when those marks say one far from the followed speed: the first
+    // letter was misread);
     // the tone is followed from the first second in which it is found (told the pitch, in which
     // a keyed tone stands out near it), through a window that suits the speed once it is known.
     // A mark is judged clear of the noise by the marks before it alone, or by its own strength.
@@ -166,13 +168,13 @@ private:
     std::vector<Recent> upcoming(std::vector<std::size_t>* indices) const;
     void lookForStep();
     bool holdAfterPause();
-    void dropCrackles(double shortestMark, double shortestGap);
+    static void dropCrackles(std::deque<Mark>& marks, double shortestMark, double shortestGap);
     void classifyQueued(bool toTheEnd);
     void settle();
     bool firstLetterHeard();
     void classifyHeard();
     bool holdUnlikeMark();
-    void measureSpacingOnce(const Mark& mark);
+    void measureFirstMarksOnce();
     keyer::KeyTime timeOf(double sample) const;
 
     double rate_;
@@ -214,7 +216,7 @@ private:
     std::size_t marksAfter_;
     double decided_ = 0;                // live: the sample up to which the tone's state is known
     double judgedUntil_ = -1;           // live: marks up to here were measured for a step
-    std::deque<Mark> firstRead_;        // live: the first marks read, to measure the spacing on
+    std::deque<Mark> firstRead_;        // live: the first marks heard clear of the noise, to measure on
     bool spacingMeasured_ = false;
     QString morse_;
 };

@@ -21,6 +21,17 @@ constexpr std::size_t HoldReadings = 3;
 // envelope only wavers, never crosses the thresholds then.
 constexpr double LevelWeight = 1.0 / 300;
 constexpr double LeastContrast = 4;
+// While the tone's level is a third of its recent peak or less (a fade), readings of the noise floor far
+// stronger than it count a tenth as much: noise alone is that strong only now and then, the
+// faded tone often, with readings near the floor in the gaps between its marks. When fewer
+// than a third of the last quarter of a second's readings are near the floor, it is the noise
+// that has grown, and they count in full. The peak sinks with a time constant of 5 s.
+constexpr double FarAboveFloor = 2.5;
+constexpr double AboveFloorPart = 0.1;
+constexpr double FadedBelowPeak = 3;
+constexpr double PeakWeight = 1.0 / 5000;
+constexpr double NearFloorWeight = 1.0 / 250;
+constexpr double LeastNearFloorShare = 1.0 / 3;
 // A tone that fades is followed down faster (about 30 ms), so that a fast fade does not take it
 // below the thresholds. Only readings of the tone's own level count for it: the last ones of a
 // mark, while the window slides off it from full down to the off threshold (six tenths of the
@@ -39,6 +50,13 @@ constexpr double SinkWeight = 1.0 / 1500;
 // fade of a strong tone is followed, and noise still never crosses the thresholds.
 constexpr double DeepAbove = 8;
 constexpr double DeepSinkWeight = 1.0 / 200;
+// Once the last mark was half as strong as the tone's recent peak or less (a fade under way;
+// not a pause, in which the level sinks but the last mark was strong), it sinks faster still
+// (about 0.1 s), down to three times the floor: the marks in a fade's trough, far weaker than
+// the peak, still cross the thresholds.
+constexpr double FadingBelowPeak = 2;
+constexpr double FadingAbove = 3;
+constexpr double FadingSinkWeight = 1.0 / 100;
 constexpr std::size_t HistogramBins = 200;
 
 }  // namespace
@@ -220,7 +238,8 @@ bool ToneFollower::readAgain(double windowSeconds) {
     nextSample_ = firstSample_;
     measured_ = false;
     warmup_.clear();
-    floor_ = level_ = 0;
+    floor_ = level_ = peak_ = lastMarkLevel_ = 0;
+    nearFloorShare_ = 1;
     on_ = changing_ = false;
     below_.clear();
     edges_.clear();
@@ -323,13 +342,22 @@ void ToneFollower::follow(const Reading& reading) {
         markSum_ += a;
         ++markReadings_;
     }
+    peak_ = std::max(level_, peak_ - PeakWeight * peak_);
     if (!changing_) {
         if (on_) {
             followLevel(a);
         } else {
-            floor_ += LevelWeight * (a - floor_);
-            const double deep = DeepAbove * floor_;
-            level_ += level_ > deep ? DeepSinkWeight * (deep - level_) : SinkWeight * (floor_ - level_);
+            // A reading far above the floor is most likely the tone itself, faded below the
+            // thresholds (or a mark's edge): it moves the floor more slowly, so that a deep fade
+            // does not lift the floor up to the faded tone and hide it.
+            const bool farAbove = a >= FarAboveFloor * floor_;
+            nearFloorShare_ += NearFloorWeight * ((farAbove ? 0.0 : 1.0) - nearFloorShare_);
+            const bool slowly = farAbove && FadedBelowPeak * level_ < peak_ && nearFloorShare_ >= LeastNearFloorShare;
+            floor_ += (slowly ? LevelWeight * AboveFloorPart : LevelWeight) * (a - floor_);
+            const bool fading = FadingBelowPeak * lastMarkLevel_ < peak_;
+            const double deep = (fading ? FadingAbove : DeepAbove) * floor_;
+            level_ += level_ > deep ? (fading ? FadingSinkWeight : DeepSinkWeight) * (deep - level_)
+                                    : SinkWeight * (floor_ - level_);
         }
     }
     previous_ = reading;
@@ -364,6 +392,7 @@ void ToneFollower::change() {
         return;
     }
     const double mean = markReadings_ > 0 ? markSum_ / double(markReadings_) : 0;
+    lastMarkLevel_ = mean;
     edges_.push_back({changeFrom_, false, floor_ > 0 ? mean / floor_ : std::numeric_limits<double>::infinity()});
 }
 

@@ -24,10 +24,12 @@ struct ToneEdge {
 // millisecond at a time, and those sums over a sliding window of 12 to 40 ms (a sliding
 // single-bin DFT), giving the tone's envelope once a millisecond. Its two levels, the noise floor
 // and the tone, are first measured over a warm-up (the split of the envelope's histogram in
-// decibels that parts them best), and then followed: the floor while the tone is off, the tone's
+// decibels that parts them best), and then followed: the floor while the tone is off (in a fade,
+// readings far above the floor, most often the tone faded below the thresholds, count little), the tone's
 // level while it is on (faster as it falls, leaving out each mark's own fall through the window,
 // and at once when it comes back far stronger), and while
-// the tone is off its level sinks towards the floor (fast down to 18 dB above it, slowly below),
+// the tone is off its level sinks towards the floor (fast down to 18 dB above it, or to 10 dB
+// faster still while it fades, and slowly below),
 // so that a deep fade does not lose it. The tone counts as on above 60 % of the way from the floor to the tone's level and as off
 // again below 40 % (hysteresis), each change only once it has held for 3 ms; the edges are placed
 // where the envelope crossed the threshold, which keeps marks and gaps at their lengths.
@@ -134,6 +136,9 @@ private:
     std::size_t changeHeld_ = 0;   // readings since
     std::deque<double> below_;     // the present mark's last readings below its level, held back
     Reading previous_{0, 0};
+    double peak_ = 0;             // the tone's level at its strongest lately
+    double lastMarkLevel_ = 0;    // the envelope's mean over the last mark
+    double nearFloorShare_ = 1;   // the part of the latest readings while off near the floor
     double markSum_ = 0;           // the envelope summed over the present mark
     std::size_t markReadings_ = 0;
     std::vector<ToneEdge> edges_;

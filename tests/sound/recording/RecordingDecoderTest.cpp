@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <span>
 
 using keying_test::Hand;
 using keying_test::ShippedMorse;
@@ -371,6 +373,87 @@ TEST(RecordingDecoderTest, FadingToTwentyDecibelsIsFollowed) {
             ASSERT_TRUE(result.decoded()) << result.reason().toStdString();
             EXPECT_EQ(morse.toText(result.morse).simplified(), text);
         }
+    }
+}
+
+// Fading with noise: where the tone is weakest it stands 10 dB above the noise in 500 Hz. What
+// is heard in the fades' troughs, the faded tone, must not be taken for the noise floor (it hid
+// the tone at the fastest fades), and the thresholds must come down with the fading marks: the
+// whole text is read (at least 95 % of it is promised).
+TEST(RecordingDecoderTest, FadingInNoiseIsFollowedWhileTheToneStaysTenDecibelsAboveIt) {
+    const ShippedMorse morse("International.dic");
+    const QString text = "CQ CQ DE DL1ABC DL1ABC PSE K UR RST 599 599 NAME PETER QTH BERLIN";
+    struct Case {
+        double depth, hz;
+    };
+    for (const Case c : {Case{10, 0.1}, Case{20, 0.1}, Case{10, 0.25}, Case{20, 0.25}, Case{10, 0.5}, Case{20, 0.5}}) {
+        for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+            SCOPED_TRACE(testing::Message() << "to -" << c.depth << " dB at " << c.hz << " Hz, seed " << seed);
+            std::vector<float> samples = recording_test::generatedSound(morse.toMorse(text), toneAt(20));
+            recording_test::fade(samples, 11025, c.depth, c.hz);
+            const double weakest = toneAt(20).volume * std::pow(10.0, -c.depth / 20);
+            recording_test::addNoise(samples, 11025, weakest, 10, 500, seed);
+            const RecordingResult result = recording::decodeSamples(samples, 11025);
+            ASSERT_TRUE(result.decoded()) << result.reason().toStdString();
+            EXPECT_EQ(morse.toText(result.morse).simplified(), text);
+        }
+    }
+}
+
+namespace {
+
+// A recording read as a live input hands it over: in blocks of random sizes (up to a tenth of a
+// second), each piece of Morse taken at once.
+RecordingResult readLive(const std::vector<float>& samples, double rate, std::uint32_t seed) {
+    recording::RecordingDecoder decoder(rate);
+    decoder.readLive();
+    std::mt19937 random(seed);
+    std::uniform_int_distribution<std::size_t> size(1, std::size_t(rate / 10));
+    QString morse;
+    for (std::size_t at = 0; at < samples.size();) {
+        const std::size_t block = std::min(size(random), samples.size() - at);
+        decoder.feed(std::span(samples).subspan(at, block));
+        morse += decoder.takeMorse();
+        at += block;
+    }
+    RecordingResult result = decoder.finish();
+    result.morse.prepend(morse);
+    return result;
+}
+
+std::vector<float> fadedInNoise(const ShippedMorse& morse, const QString& text, double depth, double hz,
+                                double snrAtWeakest, std::uint32_t seed) {
+    std::vector<float> samples = recording_test::generatedSound(morse.toMorse(text), toneAt(20));
+    recording_test::fade(samples, 11025, depth, hz);
+    recording_test::addNoise(samples, 11025, toneAt(20).volume * std::pow(10.0, -depth / 20), snrAtWeakest, 500, seed);
+    return samples;
+}
+
+}  // namespace
+
+// Live, the same fading recordings read as the file reading reads them. And where the first
+// letter is broken up by the fade and the noise (the tone 10 dB above the noise on average, a
+// trough 20 dB deep twice a second), the speed it gave is not kept for good: the first marks
+// heard say it again, as the file reading's first marks do.
+TEST(RecordingDecoderTest, LiveTheFadesAreReadAsTheFileReadingReadsThem) {
+    const ShippedMorse morse("International.dic");
+    const QString text = "CQ CQ DE DL1ABC DL1ABC PSE K UR RST 599 599 NAME PETER QTH BERLIN";
+    struct Case {
+        double depth, hz;
+    };
+    for (const Case c : {Case{20, 0.1}, Case{20, 0.25}, Case{10, 0.5}}) {
+        SCOPED_TRACE(testing::Message() << "to -" << c.depth << " dB at " << c.hz << " Hz");
+        const std::vector<float> samples = fadedInNoise(morse, text, c.depth, c.hz, 10, 1);
+        const QString file = morse.toText(recording::decodeSamples(samples, 11025).morse).simplified();
+        const RecordingResult live = readLive(samples, 11025, 2);
+        ASSERT_TRUE(live.decoded()) << live.reason().toStdString();
+        EXPECT_EQ(morse.toText(live.morse).simplified(), file);
+    }
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+        SCOPED_TRACE(seed);
+        const RecordingResult live = readLive(fadedInNoise(morse, text, 20, 0.5, 10 - 20 + 5.5, seed), 11025, seed);
+        ASSERT_TRUE(live.decoded()) << live.reason().toStdString();
+        EXPECT_NEAR(live.lastWpm, 20, 3) << morse.toText(live.morse).toStdString();
     }
 }
 
