@@ -28,7 +28,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
+#include "platform/ui/pane/TextPane.h"
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,8 +97,8 @@ QString paneText(const PaneSetup& setup) {
     return coded;
 }
 
-QPlainTextEdit* activePane(const PaneSetup& setup) {
-    return window->findChild<QPlainTextEdit*>(setup.upperPane ? QStringLiteral("txtTop") : QStringLiteral("txtBottom"));
+ui::TextPane* activePane(const PaneSetup& setup) {
+    return window->findChild<ui::TextPane*>(setup.upperPane ? QStringLiteral("txtTop") : QStringLiteral("txtBottom"));
 }
 
 // The pane filled once for the benchmarks that type into it one after the other.
@@ -109,9 +109,9 @@ void fill(const PaneSetup& setup) {
     selector->setCurrentIndex(setup.digits ? 1 : 0);
     Q_EMIT selector->activated(selector->currentIndex());
     for (const char* name : {"txtTop", "txtBottom"}) {
-        window->findChild<QPlainTextEdit*>(QString::fromLatin1(name))->setPlainText(QString());
+        window->findChild<ui::TextPane*>(QString::fromLatin1(name))->setPlainText(QString());
     }
-    QPlainTextEdit* pane = activePane(setup);
+    ui::TextPane* pane = activePane(setup);
     pane->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
     pane->setPlainText(paneText(setup));
@@ -121,8 +121,8 @@ void fill(const PaneSetup& setup) {
 
 void keystroke(benchmark::State& state, PaneSetup setup, bool atEnd) {
     fill(setup);
-    QPlainTextEdit* pane = activePane(setup);
-    auto* passive = window->findChild<QPlainTextEdit*>(setup.upperPane ? QStringLiteral("txtBottom") : QStringLiteral("txtTop"));
+    ui::TextPane* pane = activePane(setup);
+    auto* passive = window->findChild<ui::TextPane*>(setup.upperPane ? QStringLiteral("txtBottom") : QStringLiteral("txtTop"));
     pane->moveCursor(atEnd ? QTextCursor::End : QTextCursor::Start);
     QApplication::processEvents();
     const Qt::Key key = setup.upperPane ? Qt::Key_E : Qt::Key_Period;

@@ -10,7 +10,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
+#include "platform/ui/pane/TextPane.h"
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
     if (window->start(QString()) != MainWindow::StartOutcome::Show) fail("start-up failed");
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get())) fail("window not shown");
-    auto* upper = window->findChild<QPlainTextEdit*>(QStringLiteral("txtTop"));
-    auto* lower = window->findChild<QPlainTextEdit*>(QStringLiteral("txtBottom"));
+    auto* upper = window->findChild<ui::TextPane*>(QStringLiteral("txtTop"));
+    auto* lower = window->findChild<ui::TextPane*>(QStringLiteral("txtBottom"));
     if (!upper || !lower) fail("no panes");
 
     QApplication::clipboard()->setText(bench::latinText(millions * 1'000'000, true));

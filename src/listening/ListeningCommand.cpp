@@ -12,7 +12,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
+#include "platform/ui/pane/TextPane.h"
 #include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QToolButton>
@@ -164,7 +164,7 @@ void ListeningCommand::write(const QString& morse) {
 
 // The words the text pane has gained that a gap has ended, as the key's words are told.
 void ListeningCommand::announceWords() {
-    QPlainTextEdit* letters = document_.textPane ? document_.textPane() : nullptr;
+    ui::TextPane* letters = document_.textPane ? document_.textPane() : nullptr;
     if (!letters) return;
     QTextCursor read(letters->document());
     read.setPosition(std::min(wordsFrom_, letters->document()->characterCount() - 1));

@@ -20,7 +20,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QAbstractTextDocumentLayout>
-#include <QPlainTextEdit>
+#include "platform/ui/pane/TextPane.h"
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>

@@ -36,7 +36,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
+#include "platform/ui/pane/TextPane.h"
 #include <QStringList>
 
 #include <array>

@@ -14,7 +14,7 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
-#include <QPlainTextEdit>
+#include "platform/ui/pane/TextPane.h"
 #include <QProgressDialog>
 #include <QStatusBar>
 

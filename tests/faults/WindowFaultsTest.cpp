@@ -18,7 +18,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPlainTextEdit>
+#include "platform/ui/pane/TextPane.h"
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>

@@ -7,7 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
+#include "platform/ui/pane/TextPane.h"
 #include <QTest>
 #include <QToolButton>
 

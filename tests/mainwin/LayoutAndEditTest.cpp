@@ -13,7 +13,7 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
+#include "platform/ui/pane/TextPane.h"
 #include <QTest>
 #include <QToolButton>
 

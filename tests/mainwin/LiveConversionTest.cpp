@@ -12,7 +12,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QPlainTextEdit>
+#include "platform/ui/pane/TextPane.h"
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -22,7 +22,7 @@
 
 namespace {
 
-QString rawText(const QPlainTextEdit* pane) {
+QString rawText(const ui::TextPane* pane) {
     return pane->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
 }
 
@@ -97,8 +97,8 @@ TEST_F(MainWindowTest, EditsOfTheActivePaneGiveWhatTheWholePassGives) {
         storeList({{dictionary, "Dictionary"}});
         ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
         if (!c.prosigns) QTest::mouseClick(widget<QToolButton>("chkPros"), Qt::LeftButton);
-        QPlainTextEdit* active = c.morseActive ? bottom() : top();
-        QPlainTextEdit* passive = c.morseActive ? top() : bottom();
+        ui::TextPane* active = c.morseActive ? bottom() : top();
+        ui::TextPane* passive = c.morseActive ? top() : bottom();
         const engine::PairDirection mode = c.morseActive ? engine::PairDirection::RightToLeft : engine::PairDirection::LeftToRight;
         const QString prosigns = c.prosigns ? folder.file("pros.dic") : QString();
         active->setFocus();

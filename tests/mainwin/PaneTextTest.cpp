@@ -5,7 +5,7 @@
 #include "platform/ui/PaneText.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
+#include "platform/ui/pane/TextPane.h"
 #include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>

@@ -25,7 +25,7 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
-#include <QPlainTextEdit>
+#include "platform/ui/pane/TextPane.h"
 
 #include <functional>
 #include <optional>

@@ -10,7 +10,7 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
+#include "platform/ui/pane/TextPane.h"
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -95,7 +95,7 @@ protected:
         dialog.txtCopys->selectAll();
         QTest::keyClicks(dialog.txtCopys, copies);
     }
-    void setPaneText(QPlainTextEdit* pane, const QString& text, const QString& family, double size) {
+    void setPaneText(ui::TextPane* pane, const QString& text, const QString& family, double size) {
         QFont font = pane->font();
         font.setFamily(family);
         font.setPointSizeF(size);

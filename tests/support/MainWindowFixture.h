@@ -19,7 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
+#include "platform/ui/pane/TextPane.h"
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -55,8 +55,8 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
-    QPlainTextEdit* top() { return widget<QPlainTextEdit>("txtTop"); }
-    QPlainTextEdit* bottom() { return widget<QPlainTextEdit>("txtBottom"); }
+    ui::TextPane* top() { return widget<ui::TextPane>("txtTop"); }
+    ui::TextPane* bottom() { return widget<ui::TextPane>("txtBottom"); }
     QAction* action(const char* name) { return widget<QAction>(name); }
     QStringList messages() const { return scripted.messages->texts(); }
     // File > Open and File > Save As, with `path` chosen in the file dialog.

@@ -25,6 +25,7 @@ namespace ui {
 // text edit under the same names.
 class TextPane : public QAbstractScrollArea {
     Q_OBJECT
+    Q_PROPERTY(QString plainText READ toPlainText WRITE setPlainText NOTIFY textChanged USER true)
 public:
     enum LineWrapMode { NoWrap, WidgetWidth };
 
@@ -36,6 +37,8 @@ public:
     void setDocument(QTextDocument* document);
     // Lines wrap only at `places` (or where they are full, where a line holds none).
     void setWrapPlaces(WrapPlaces places);
+    // Keeps the lines as they are wrapped, for an owner of the places that is going away.
+    void forgetWrapPlaces() { places_ = nullptr; }
     void setLineWrapMode(LineWrapMode mode);
     LineWrapMode lineWrapMode() const { return wrapMode_; }
     void setWordWrapMode(QTextOption::WrapMode) {}  // lines wrap at the wrap places
