@@ -418,13 +418,12 @@ void PanePair::showCaretInPassivePane() {
     const qint64 activeLength = activeLine.length() - 1;
     const int column =
         activeLength > 0 ? int(qint64(caret.positionInBlock()) * (passiveLine.length() - 1) / activeLength) : 0;
-    QTextCursor there(passive_->document());
-    there.setPosition(passiveLine.position() + column);
+    const qsizetype there = passiveLine.position() + column;
     const QRect shown = passive_->viewport()->rect();
-    const QRect at = passive_->cursorRect(there);
+    const QRect at = passive_->cursorRectAt(there);
     if (at.top() < shown.top() || at.bottom() > shown.bottom()) {
         // The vertical scroll bar of a pane counts its lines as shown.
-        const int lineNumber = passive_->lineNumberOf(there.position());
+        const int lineNumber = passive_->lineNumberOf(there);
         const int lines = std::max(1, shown.height() / passive_->fontMetrics().lineSpacing());
         passive_->verticalScrollBar()->setValue(std::max(0, lineNumber - lines / 2));
     }

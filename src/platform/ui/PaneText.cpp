@@ -1,6 +1,7 @@
 #include "platform/ui/PaneText.h"
 
 #include "platform/ui/pane/TextPane.h"
+
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -248,7 +249,14 @@ void rewriteAsUndoStep(ui::TextPane* pane, const QString& text) {
 void placeCaret(ui::TextPane* pane, qsizetype position) {
     QTextCursor cursor = pane->textCursor();
     const int end = std::max(0, pane->document()->characterCount() - 1);
-    cursor.setPosition(int(std::clamp<qsizetype>(position, 0, end)));
+    const int at = int(std::clamp<qsizetype>(position, 0, end));
+    // A cursor placed anew has Qt itemize its whole paragraph once after a change: a caret
+    // already there is left as it is.
+    if (cursor.position() == at && !cursor.hasSelection()) {
+        pane->ensureCursorVisible();
+        return;
+    }
+    cursor.setPosition(at);
     pane->setTextCursor(cursor);
 }
 

@@ -234,3 +234,24 @@ TEST_F(TextPaneTest, AScreenReaderReadsTheNameTextCaretAndSelection) {
     face->editableTextInterface()->replaceText(0, 3, QStringLiteral("xyz"));
     EXPECT_EQ(pane.toPlainText(), QStringLiteral("xyz def\nghi"));
 }
+
+// Without wrapping a long line is scrolled to, across its width.
+TEST_F(TextPaneTest, WithoutWrappingTheLineScrollsAcrossToTheCaret) {
+    pane.setLineWrapMode(ui::TextPane::NoWrap);
+    const QString line = QString(2000, u'x');
+    pane.setPlainText(line + QStringLiteral("\nshort"));
+    EXPECT_EQ(pane.lineStartsOf(0), std::vector<qsizetype>{0}) << "one shown line";
+    QScrollBar* across = pane.horizontalScrollBar();
+    const qreal width = QFontMetricsF(pane.font()).horizontalAdvance(line);
+    EXPECT_NEAR(across->maximum() + pane.viewport()->width(), width, width / 50);
+    EXPECT_EQ(across->value(), 0);
+    placeCaret(1500);
+    EXPECT_TRUE(pane.viewport()->rect().contains(pane.cursorRect().center()));
+    press(Qt::Key_End);
+    EXPECT_TRUE(pane.viewport()->rect().contains(pane.cursorRect().center()));
+    EXPECT_EQ(pane.cursorForPosition(pane.cursorRect().center()).position(), 2000);
+    press(Qt::Key_Home);
+    EXPECT_EQ(across->value(), 0);
+    press(Qt::Key_Down);
+    EXPECT_EQ(pane.textCursor().block().blockNumber(), 1);
+}

@@ -128,16 +128,14 @@ void BlockWraps::edited(const WrapRules& rules, qsizetype length, qsizetype from
         }
         starts.push_back(start);
     }
-    std::vector<qsizetype> newStarts(starts_.begin(), starts_.begin() + std::ptrdiff_t(restart) + 1);
-    newStarts.insert(newStarts.end(), starts.begin(), starts.end());
-    std::vector<qreal> newWidths(widths_.begin(), widths_.begin() + std::ptrdiff_t(restart));
-    newWidths.insert(newWidths.end(), widths.begin(), widths.end());
-    if (linedUp) {
-        for (std::size_t i = old; i < starts_.size(); ++i) newStarts.push_back(starts_[i] + shift);
-        newWidths.insert(newWidths.end(), widths_.begin() + std::ptrdiff_t(old), widths_.end());
-    }
-    starts_ = std::move(newStarts);
-    widths_ = std::move(newWidths);
+    // The lines from the restart to the first that lined up again (or to the end) are replaced
+    // in place; those after it move by the change.
+    const std::size_t replacedEnd = linedUp ? old : starts_.size();
+    for (std::size_t i = replacedEnd; i < starts_.size(); ++i) starts_[i] += shift;
+    starts_.erase(starts_.begin() + std::ptrdiff_t(restart) + 1, starts_.begin() + std::ptrdiff_t(replacedEnd));
+    starts_.insert(starts_.begin() + std::ptrdiff_t(restart) + 1, starts.begin(), starts.end());
+    widths_.erase(widths_.begin() + std::ptrdiff_t(restart), widths_.begin() + std::ptrdiff_t(replacedEnd));
+    widths_.insert(widths_.begin() + std::ptrdiff_t(restart), widths.begin(), widths.end());
     length_ = length;
 }
 

@@ -138,8 +138,11 @@ pane::WrapRules TextPane::rulesFor(int block) const {
 }
 
 void TextPane::rewrapBlock(int block) {
-    const QTextBlock text = document_->findBlockByNumber(block);
-    blocks_[std::size_t(block)].wrapAll(rulesFor(block), text.length() - 1);
+    // A whole paragraph is read at once, not a character at a time.
+    const QString text = document_->findBlockByNumber(block).text();
+    pane::WrapRules rules = rulesFor(block);
+    rules.text = [&text](qsizetype from, qsizetype length) { return text.mid(from, length); };
+    blocks_[std::size_t(block)].wrapAll(rules, text.size());
 }
 
 void TextPane::rewrapAll() {
@@ -186,6 +189,15 @@ void TextPane::contentsChange(int position, int removed, int added) {
     firstRowsStale_ = true;
     updateScrollBars();
     viewport()->update();
+    if (QAccessible::isActive()) {
+        if (removed == 0 && added > 0) {
+            QAccessibleTextInsertEvent inserted(this, position, textOf(position, position + added));
+            QAccessible::updateAccessibility(&inserted);
+        } else {
+            QAccessibleEvent updated(this, QAccessible::TextUpdated);
+            QAccessible::updateAccessibility(&updated);
+        }
+    }
     if (cursor_.position() != lastPosition_ || cursor_.anchor() != lastAnchor_) cursorMoved();
 }
 
@@ -278,6 +290,13 @@ TextPane::Span TextPane::spanAt(qsizetype position) const {
 }
 
 QString TextPane::textOf(qsizetype from, qsizetype to) const {
+    // A cursor placed outside an edit block has Qt itemize its whole paragraph once after
+    // each change of it; a character at a time costs only the characters.
+    if (to - from <= (1 << 16)) {
+        QString text(to - from, Qt::Uninitialized);
+        for (qsizetype i = from; i < to; ++i) text[i - from] = document_->characterAt(int(i));
+        return text;
+    }
     QTextCursor cursor(document_);
     cursor.setPosition(int(from));
     cursor.setPosition(int(to), QTextCursor::KeepAnchor);
@@ -342,9 +361,10 @@ void TextPane::updateScrollBars() {
     verticalScrollBar()->setRange(0, std::max(0, rows - shown));
     verticalScrollBar()->setPageStep(shown);
     verticalScrollBar()->setSingleStep(1);
+    // Wrapped lines are as wide as the pane (a character wider than the pane is shown cut).
     qreal widest = 0;
-    for (int block = 0; block < int(blocks_.size()); ++block) {
-        widest = std::max(widest, wrapMode_ == WidgetWidth ? blocks_[std::size_t(block)].width() : rowWidth({block, 0}));
+    for (int block = 0; wrapMode_ == NoWrap && block < int(blocks_.size()); ++block) {
+        widest = std::max(widest, rowWidth({block, 0}));
     }
     widestLine_ = widest;
     const int room = viewport()->width();
@@ -454,9 +474,10 @@ void TextPane::focusOutEvent(QFocusEvent* event) {
 
 // ---- the caret
 
-QRect TextPane::cursorRect(const QTextCursor& cursor) const {
+QRect TextPane::cursorRect(const QTextCursor& cursor) const { return cursorRectAt(cursor.position()); }
+
+QRect TextPane::cursorRectAt(qsizetype position) const {
     if (!document_ || blocks_.empty()) return {};
-    const qsizetype position = cursor.position();
     const QPointF offset = contentOffset();
     const qreal x = offset.x() + xOf(position);
     const qreal y = offset.y() + rowNumber(rowOfPosition(position)) * lineHeight();
@@ -504,12 +525,19 @@ void TextPane::cursorMoved(bool keepX) {
     lastAnchor_ = cursor_.anchor();
     caretShown_ = true;
     viewport()->update();
+    if (QAccessible::isActive()) {
+        if (moved) {
+            QAccessibleTextCursorEvent caret(this, cursor_.position());
+            QAccessible::updateAccessibility(&caret);
+        }
+        if (selectionChange) {
+            QAccessibleTextSelectionEvent selection(this, cursor_.selectionStart(), cursor_.selectionEnd());
+            QAccessible::updateAccessibility(&selection);
+        }
+    }
     if (moved) Q_EMIT cursorPositionChanged();
     if (selectionChange) Q_EMIT selectionChanged();
     if (hadSelection != cursor_.hasSelection()) Q_EMIT copyAvailable(cursor_.hasSelection());
-    if (cursor_.hasSelection() && QApplication::clipboard()->supportsSelection()) {
-        // as a selection with the mouse or the keys goes to the window system's own selection
-    }
 }
 
 void TextPane::setCursor(const QTextCursor& cursor) {
@@ -697,10 +725,25 @@ bool TextPane::navigate(QKeyEvent* event) {
     return false;
 }
 
-void TextPane::insertTyped(const QString& text) {
-    cursor_.insertText(text);
+// An edit of the user's in an edit block of its own, so that Qt does not itemize the whole
+// paragraph to place the cursor after it; typing (or deleting) on where the last such edit
+// ended joins its undo step, as Qt merges a run of typing.
+void TextPane::editAtCaret(EditKind kind, const std::function<void()>& edit) {
+    const bool goesOn = kind != EditKind::Other && lastEdit_ == kind && lastEditRevision_ == document_->revision() &&
+                        lastEditPosition_ == cursor_.position() && !cursor_.hasSelection();
+    if (goesOn) cursor_.joinPreviousEditBlock();
+    else cursor_.beginEditBlock();
+    edit();
+    cursor_.endEditBlock();
+    lastEdit_ = kind;
+    lastEditRevision_ = document_->revision();
+    lastEditPosition_ = cursor_.position();
     cursorMoved();
     ensureCursorVisible();
+}
+
+void TextPane::insertTyped(const QString& text) {
+    editAtCaret(EditKind::Typing, [&] { cursor_.insertText(text); });
 }
 
 void TextPane::keyPressEvent(QKeyEvent* event) {
@@ -714,10 +757,12 @@ void TextPane::keyPressEvent(QKeyEvent* event) {
     if (event->matches(QKeySequence::Redo)) return redo();
     const qsizetype at = cursor_.position();
     auto removeTo = [this](qsizetype to) {
-        if (!cursor_.hasSelection()) cursor_.setPosition(int(to), QTextCursor::KeepAnchor);
-        cursor_.removeSelectedText();
-        cursorMoved();
-        ensureCursorVisible();
+        const EditKind kind = cursor_.hasSelection() ? EditKind::Other
+                              : to < cursor_.position() ? EditKind::Backspace : EditKind::Delete;
+        editAtCaret(kind, [&] {
+            if (!cursor_.hasSelection()) cursor_.setPosition(int(to), QTextCursor::KeepAnchor);
+            cursor_.removeSelectedText();
+        });
     };
     if (event->matches(QKeySequence::DeleteStartOfWord)) return removeTo(previousWord(at));
     if (event->matches(QKeySequence::DeleteEndOfWord)) return removeTo(nextWord(at));
@@ -727,9 +772,7 @@ void TextPane::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
         if (event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) break;
-        cursor_.insertBlock();
-        cursorMoved();
-        ensureCursorVisible();
+        editAtCaret(EditKind::Other, [this] { cursor_.insertBlock(); });
         return;
     default: break;
     }
@@ -798,6 +841,7 @@ void TextPane::setExtraSelections(const QList<QTextEdit::ExtraSelection>& select
 
 void TextPane::undo() {
     if (readOnly_) return;
+    lastEdit_ = EditKind::None;
     document_->undo(&cursor_);
     cursorMoved();
     ensureCursorVisible();
@@ -805,6 +849,7 @@ void TextPane::undo() {
 
 void TextPane::redo() {
     if (readOnly_) return;
+    lastEdit_ = EditKind::None;
     document_->redo(&cursor_);
     cursorMoved();
     ensureCursorVisible();
@@ -818,9 +863,7 @@ void TextPane::copy() {
 void TextPane::cut() {
     if (readOnly_ || !cursor_.hasSelection()) return;
     copy();
-    cursor_.removeSelectedText();
-    cursorMoved();
-    ensureCursorVisible();
+    editAtCaret(EditKind::Other, [this] { cursor_.removeSelectedText(); });
 }
 
 void TextPane::paste() {
@@ -851,9 +894,7 @@ bool TextPane::canInsertFromMimeData(const QMimeData* source) const { return sou
 
 void TextPane::insertFromMimeData(const QMimeData* source) {
     if (!source->hasText()) return;
-    cursor_.insertText(source->text());
-    cursorMoved();
-    ensureCursorVisible();
+    editAtCaret(EditKind::Other, [&] { cursor_.insertText(source->text()); });
 }
 
 QMenu* TextPane::createStandardContextMenu(const QPoint&) {
@@ -876,10 +917,8 @@ QMenu* TextPane::createStandardContextMenu(const QPoint&) {
     if (!readOnly_) {
         const QMimeData* clipboard = QApplication::clipboard()->mimeData();
         add("edit-paste", "&Paste", QKeySequence::Paste, clipboard && canInsertFromMimeData(clipboard), &TextPane::paste);
-        add("edit-delete", "Delete", QKeySequence(), selected, [this] {
-            cursor_.removeSelectedText();
-            cursorMoved();
-        });
+        add("edit-delete", "Delete", QKeySequence(), selected,
+            [this] { editAtCaret(EditKind::Other, [this] { cursor_.removeSelectedText(); }); });
     }
     menu->addSeparator();
     add("select-all", "Select All", QKeySequence::SelectAll, !document_->isEmpty(), &TextPane::selectAll);

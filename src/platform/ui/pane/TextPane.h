@@ -9,6 +9,7 @@
 #include <QTextEdit>
 
 #include <array>
+#include <functional>
 #include <vector>
 
 class QMenu;
@@ -52,6 +53,9 @@ public:
     void setExtraSelections(const QList<QTextEdit::ExtraSelection>& selections);
     QRect cursorRect() const { return cursorRect(cursor_); }
     QRect cursorRect(const QTextCursor& cursor) const;
+    // Where the caret would be shown at `position`, with no cursor placed there (placing one
+    // after a change has Qt itemize the whole paragraph).
+    QRect cursorRectAt(qsizetype position) const;
     QTextCursor cursorForPosition(const QPoint& at) const;
     void ensureCursorVisible();
     void centerCursor();
@@ -163,6 +167,8 @@ private:
     qsizetype previousWord(qsizetype position) const;
     QTextCursor wordAt(qsizetype position) const;
     bool navigate(QKeyEvent* event);
+    enum class EditKind { None, Typing, Backspace, Delete, Other };
+    void editAtCaret(EditKind kind, const std::function<void()>& edit);
     void insertTyped(const QString& text);
     qreal desiredX() const;
     void blinkCaret(bool on);
@@ -190,6 +196,9 @@ private:
     bool mayDrag_ = false;
     bool selecting_ = false;
     qsizetype dropPosition_ = -1;
+    EditKind lastEdit_ = EditKind::None;
+    int lastEditRevision_ = -1;
+    qsizetype lastEditPosition_ = -1;
     QString preedit_;
     QList<QInputMethodEvent::Attribute> preeditAttributes_;
 };
