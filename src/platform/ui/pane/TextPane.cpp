@@ -438,7 +438,7 @@ void TextPane::paintEvent(QPaintEvent*) {
         const QPointF at(offset.x() + span.x, offset.y() + number * height);
         layout.draw(&painter, at, formats);
         if (caretHere && hasFocus() && caretShown_ && !readOnly_) {
-            layout.drawCursor(&painter, at, int(caret - span.from) + int(preedit_.size()) * 0, 1);
+            layout.drawCursor(&painter, at, int(caret - span.from), 1);
         }
         if (dropPosition_ >= span.from && dropPosition_ <= span.to && rowOfPosition(dropPosition_).line == row.line &&
             rowOfPosition(dropPosition_).block == row.block) {
