@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QInputMethodEvent>
+#include <QMimeData>
 #include <QMenu>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -254,4 +255,26 @@ TEST_F(TextPaneTest, WithoutWrappingTheLineScrollsAcrossToTheCaret) {
     EXPECT_EQ(across->value(), 0);
     press(Qt::Key_Down);
     EXPECT_EQ(pane.textCursor().block().blockNumber(), 1);
+}
+
+// Plain text dropped on the pane goes in where it is dropped; a read-only pane takes none.
+TEST_F(TextPaneTest, DroppedTextGoesInWhereItIsDropped) {
+    pane.setPlainText(QStringLiteral("one three"));
+    QTextCursor at(pane.document());
+    at.setPosition(4);
+    const QPoint there = pane.cursorRect(at).center();
+    auto drop = [&] {
+        QMimeData mime;
+        mime.setText(QStringLiteral("two "));
+        QDragEnterEvent enter(there, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pane.viewport(), &enter);
+        QDropEvent dropped(there, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(pane.viewport(), &dropped);
+    };
+    drop();
+    EXPECT_EQ(pane.toPlainText(), QStringLiteral("one two three"));
+    EXPECT_EQ(selected(), QStringLiteral("two ")) << "what was dropped is selected";
+    pane.setReadOnly(true);
+    drop();
+    EXPECT_EQ(pane.toPlainText(), QStringLiteral("one two three"));
 }
