@@ -4,13 +4,13 @@
 // together, and the peak before the paste beside it.
 #include "BenchTexts.h"
 #include "mainwin/MainWindow.h"
+#include "platform/ui/pane/TextPane.h"
 #include "support/ScriptedServices.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include "platform/ui/pane/TextPane.h"
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>

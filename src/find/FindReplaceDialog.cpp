@@ -1,5 +1,6 @@
 #include "platform/ui/DialogLook.h"
 #include "find/FindReplaceDialog.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include "find/FindWindows.h"
 #include "find/LiteralFind.h"
@@ -16,7 +17,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include "platform/ui/pane/TextPane.h"
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>

@@ -1,5 +1,6 @@
 #include "platform/ui/DialogLook.h"
 #include "find/MatchList.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowHost.h"
@@ -7,7 +8,6 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
-#include "platform/ui/pane/TextPane.h"
 
 #include <QPlainTextEdit>
 #include <QScreen>

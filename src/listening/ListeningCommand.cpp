@@ -6,13 +6,13 @@
 #include "platform/ui/PaletteColours.h"
 #include "platform/ui/PaneText.h"
 #include "platform/ui/WindowHost.h"
+#include "platform/ui/pane/TextPane.h"
 #include "sound/listen/LiveReading.h"
 
 #include <QAction>
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include "platform/ui/pane/TextPane.h"
 #include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QToolButton>

@@ -7,8 +7,8 @@
 #include "platform/ui/PaneText.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/WindowHost.h"
-
 #include "platform/ui/pane/TextPane.h"
+
 #include <QTextDocument>
 #include <QWidget>
 

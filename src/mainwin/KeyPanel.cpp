@@ -8,6 +8,7 @@
 #include "platform/ui/ReversedSlider.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/WindowHost.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include "keyer/KeyerSettings.h"
 #include "keyer/inputs/KeyInputMenu.h"
@@ -32,7 +33,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include "platform/ui/pane/TextPane.h"
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>

@@ -1,6 +1,7 @@
 #include "platform/ui/DialogLook.h"
 #include "mainwin/MainWindow.h"
 #include "mainwin/PanePair.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include "platform/ui/Announcement.h"
 #include "platform/ui/PaneText.h"
@@ -51,7 +52,6 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QMenuBar>
-#include "platform/ui/pane/TextPane.h"
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>

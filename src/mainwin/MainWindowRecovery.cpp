@@ -6,10 +6,10 @@
 #include "mainwin/Recovery.h"
 
 #include "platform/ui/PaneText.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include <QComboBox>
 #include <QFileInfo>
-#include "platform/ui/pane/TextPane.h"
 #include <QToolButton>
 
 documents::RecoveryCopy MainWindow::recoveryCopy() const {

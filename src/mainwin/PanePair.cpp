@@ -12,6 +12,7 @@
 #include "platform/ui/PaletteColours.h"
 #include "platform/ui/WindowHost.h"
 #include "platform/ui/WrappedLines.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
@@ -22,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include "platform/ui/pane/TextPane.h"
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>

@@ -7,6 +7,7 @@
 #include "platform/ui/FileMessages.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/WindowHost.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/HelpKey.h"
@@ -25,7 +26,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include "platform/ui/pane/TextPane.h"
 #include <QProgressDialog>
 #include <QScrollBar>
 #include <QStatusBar>

@@ -1,5 +1,6 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogLook.h"
+#include "platform/ui/pane/TextPane.h"
 #include "print/PrintDialog.h"
 
 #include "platform/ui/Twips.h"
@@ -23,7 +24,6 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPainter>
-#include "platform/ui/pane/TextPane.h"
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>

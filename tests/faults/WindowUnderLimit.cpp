@@ -6,13 +6,13 @@
 // whole file or said why not, with the typed text kept; a failed allocation that escapes ends
 // the process instead.
 #include "mainwin/MainWindow.h"
+#include "platform/ui/pane/TextPane.h"
 #include "support/ScriptedServices.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include "platform/ui/pane/TextPane.h"
 #include <QTest>
 
 #include <cstdio>

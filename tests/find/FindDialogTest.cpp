@@ -1,12 +1,12 @@
 #include "find/FindReplaceDialog.h"
 #include "find/MatchList.h"
+#include "platform/ui/pane/TextPane.h"
 #include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include "platform/ui/pane/TextPane.h"
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTest>

@@ -1,4 +1,5 @@
 #include "font/FontDialog.h"
+#include "platform/ui/pane/TextPane.h"
 #include "support/MainWindowFixture.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
@@ -10,7 +11,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include "platform/ui/pane/TextPane.h"
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>

@@ -1,3 +1,4 @@
+#include "platform/ui/pane/TextPane.h"
 #include "support/MainWindowFixture.h"
 #include "platform/text/FileAccess.h"
 #include "support/DiskFull.h"
@@ -10,7 +11,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include "platform/ui/pane/TextPane.h"
 #include <QTest>
 
 #include <cerrno>

@@ -8,12 +8,12 @@
 #include "dictionaries/DictionaryManager.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/LinkLabel.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
-#include "platform/ui/pane/TextPane.h"
 #include <QTest>
 #include <QToolButton>
 

@@ -7,12 +7,12 @@
 #include "engine/DictionaryEngine.h"
 #include "platform/text/TextCase.h"
 #include "platform/ui/PaneText.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include "platform/ui/pane/TextPane.h"
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>

@@ -4,10 +4,10 @@
 // then prints the two panes' texts (UTF-8 in hexadecimal, one line each) and runs on until it
 // is killed.
 #include "mainwin/MainWindow.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include <QApplication>
 #include <QDir>
-#include "platform/ui/pane/TextPane.h"
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextDocument>

@@ -1,3 +1,4 @@
+#include "platform/ui/pane/TextPane.h"
 #include "support/MainWindowFixture.h"
 #include "platform/print/PrintService.h"
 #include "print/PrintDialog.h"
@@ -10,7 +11,6 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QListWidget>
-#include "platform/ui/pane/TextPane.h"
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>

@@ -3,6 +3,7 @@
 #include "mainwin/KeyPanel.h"
 #include "mainwin/MainWindow.h"
 #include "mainwin/PanePair.h"
+#include "platform/ui/pane/TextPane.h"
 #include "support/FakeAudioOutput.h"
 #include "support/ScriptedAudioInput.h"
 #include "support/ScriptedKeyClock.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include "platform/ui/pane/TextPane.h"
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
