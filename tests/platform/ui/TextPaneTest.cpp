@@ -187,6 +187,14 @@ TEST_F(TextPaneTest, ClipboardMouseAndInputMethodsEdit) {
     const QPoint inWord = pane.cursorRect(word).center() + QPoint(3, 0);
     QTest::mouseDClick(pane.viewport(), Qt::LeftButton, Qt::NoModifier, inWord);
     EXPECT_EQ(selected(), QStringLiteral("two"));
+    QTextCursor far(pane.document());
+    far.setPosition(14);
+    QTest::mouseClick(pane.viewport(), Qt::LeftButton, Qt::NoModifier, pane.cursorRect(far).center());
+    EXPECT_EQ(caret(), 14);
+    QTest::mouseDClick(pane.viewport(), Qt::LeftButton, Qt::NoModifier, inWord);
+    QTest::mouseClick(pane.viewport(), Qt::LeftButton, Qt::NoModifier, inWord);
+    EXPECT_EQ(selected(), QStringLiteral("one two threetwo three")) << "a third click selects the line";
+    QTest::mouseClick(pane.viewport(), Qt::LeftButton, Qt::NoModifier, pane.cursorRect(far).center());
     QTest::mouseClick(pane.viewport(), Qt::LeftButton, Qt::NoModifier, pane.cursorRect(word).center());
     EXPECT_EQ(caret(), 4);
     EXPECT_FALSE(pane.textCursor().hasSelection());

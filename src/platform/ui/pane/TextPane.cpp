@@ -934,10 +934,32 @@ void TextPane::contextMenuEvent(QContextMenuEvent* event) {
 // ---- the mouse
 
 void TextPane::mousePressEvent(QMouseEvent* event) {
+    const qsizetype at = cursorForPosition(event->position().toPoint()).position();
+    QClipboard* clipboard = QApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !readOnly_) {
+        // The window system's selection goes in where the middle button is pressed.
+        const QMimeData* selection = clipboard->mimeData(QClipboard::Selection);
+        if (!selection || !canInsertFromMimeData(selection)) return;
+        setFocus(Qt::MouseFocusReason);
+        moveTo(at, QTextCursor::MoveAnchor);
+        insertFromMimeData(selection);
+        return;
+    }
     if (event->button() != Qt::LeftButton) return;
     setFocus(Qt::MouseFocusReason);
-    const qsizetype at = cursorForPosition(event->position().toPoint()).position();
     pressedAt_ = event->position().toPoint();
+    // A third click soon after a double click selects the whole line.
+    if (doubleClicked_ && event->timestamp() - doubleClickedAt_ < ulong(QApplication::doubleClickInterval()) &&
+        (pressedAt_ - doubleClickedWhere_).manhattanLength() < QApplication::startDragDistance()) {
+        QTextCursor line(document_);
+        const QTextBlock block = document_->findBlock(int(at));
+        line.setPosition(block.position());
+        line.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+        setCursor(line);
+        doubleClicked_ = false;
+        return;
+    }
+    doubleClicked_ = false;
     if (cursor_.hasSelection() && at >= cursor_.selectionStart() && at < cursor_.selectionEnd() &&
         !(event->modifiers() & Qt::ShiftModifier)) {
         mayDrag_ = true;
@@ -973,6 +995,9 @@ void TextPane::mouseDoubleClickEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
     setCursor(wordAt(cursorForPosition(event->position().toPoint()).position()));
     selecting_ = false;
+    doubleClicked_ = true;
+    doubleClickedAt_ = event->timestamp();
+    doubleClickedWhere_ = event->position().toPoint();
 }
 
 void TextPane::startDrag() {

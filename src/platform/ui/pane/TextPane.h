@@ -193,6 +193,9 @@ private:
     bool caretShown_ = true;
     int blinkTimer_ = 0;
     QPoint pressedAt_;
+    bool doubleClicked_ = false;
+    ulong doubleClickedAt_ = 0;  // the time of the double click's event
+    QPoint doubleClickedWhere_;
     bool mayDrag_ = false;
     bool selecting_ = false;
     qsizetype dropPosition_ = -1;
