@@ -286,3 +286,17 @@ TEST_F(TextPaneTest, DroppedTextGoesInWhereItIsDropped) {
     drop();
     EXPECT_EQ(pane.toPlainText(), QStringLiteral("one two three"));
 }
+
+// A pane not yet shown, or squeezed narrower than a few characters, does not cut a long text
+// into a line per character (millions of lines for a long document).
+TEST_F(TextPaneTest, ANarrowOrHiddenPaneKeepsItsLinesSeveralCharactersLong) {
+    const QString text = QString(100000, u'x');
+    ui::TextPane hidden;
+    hidden.setPlainText(text);
+    EXPECT_LT(hidden.lineStartsOf(0).size(), text.size() / 40);
+    pane.resize(20, 200);
+    QApplication::processEvents();
+    pane.setPlainText(text);
+    EXPECT_LT(pane.lineStartsOf(0).size(), text.size() / 4);
+    EXPECT_GT(pane.horizontalScrollBar()->maximum(), 0) << "the lines wider than the pane can be scrolled to";
+}

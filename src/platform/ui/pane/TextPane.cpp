@@ -126,10 +126,18 @@ qreal TextPane::advance(QChar c) const {
     return known;
 }
 
+// The width lines wrap at: the pane's, but never so narrow that a long text becomes millions
+// of lines of a character or two; a pane not yet laid out wraps as a wide one.
+qreal TextPane::lineWidth() const {
+    const qreal character = QFontMetricsF(font()).averageCharWidth();
+    if (wrapWidth_ <= 1) return 80 * character;
+    return std::max(wrapWidth_, 8 * character);
+}
+
 pane::WrapRules TextPane::rulesFor(int block) const {
     pane::WrapRules rules;
     const bool wraps = wrapMode_ == WidgetWidth;
-    rules.width = wraps ? wrapWidth_ : pieceWidth;
+    rules.width = wraps ? lineWidth() : pieceWidth;
     rules.advance = [this](QChar c) { return advance(c); };
     if (wraps) rules.places = places_;
     const qsizetype start = document_->findBlockByNumber(block).position();
@@ -290,6 +298,7 @@ TextPane::Span TextPane::spanAt(qsizetype position) const {
 }
 
 QString TextPane::textOf(qsizetype from, qsizetype to) const {
+    if (to <= from) return {};
     // A cursor placed outside an edit block has Qt itemize its whole paragraph once after
     // each change of it; a character at a time costs only the characters.
     if (to - from <= (1 << 16)) {
@@ -361,8 +370,8 @@ void TextPane::updateScrollBars() {
     verticalScrollBar()->setRange(0, std::max(0, rows - shown));
     verticalScrollBar()->setPageStep(shown);
     verticalScrollBar()->setSingleStep(1);
-    // Wrapped lines are as wide as the pane (a character wider than the pane is shown cut).
-    qreal widest = 0;
+    // Wrapped lines are as wide as the pane, unless it is narrower than any line may be.
+    qreal widest = wrapMode_ == WidgetWidth && lineWidth() > wrapWidth_ ? lineWidth() : 0;
     for (int block = 0; wrapMode_ == NoWrap && block < int(blocks_.size()); ++block) {
         widest = std::max(widest, rowWidth({block, 0}));
     }

@@ -136,6 +136,7 @@ private:
     void rewrapBlock(int block);
     pane::WrapRules rulesFor(int block) const;
     qreal advance(QChar c) const;
+    qreal lineWidth() const;
     void fontChanged();
     void updateScrollBars();
     void layoutChanged();
