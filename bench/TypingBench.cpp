@@ -20,6 +20,7 @@
 #include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/PaneText.h"
+#include "platform/ui/pane/TextPane.h"
 #include "support/ScriptedServices.h"
 
 #include <benchmark/benchmark.h>
@@ -28,7 +29,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -97,8 +97,8 @@ QString paneText(const PaneSetup& setup) {
     return coded;
 }
 
-QPlainTextEdit* activePane(const PaneSetup& setup) {
-    return window->findChild<QPlainTextEdit*>(setup.upperPane ? QStringLiteral("txtTop") : QStringLiteral("txtBottom"));
+ui::TextPane* activePane(const PaneSetup& setup) {
+    return window->findChild<ui::TextPane*>(setup.upperPane ? QStringLiteral("txtTop") : QStringLiteral("txtBottom"));
 }
 
 // The pane filled once for the benchmarks that type into it one after the other.
@@ -109,9 +109,9 @@ void fill(const PaneSetup& setup) {
     selector->setCurrentIndex(setup.digits ? 1 : 0);
     Q_EMIT selector->activated(selector->currentIndex());
     for (const char* name : {"txtTop", "txtBottom"}) {
-        window->findChild<QPlainTextEdit*>(QString::fromLatin1(name))->setPlainText(QString());
+        window->findChild<ui::TextPane*>(QString::fromLatin1(name))->setPlainText(QString());
     }
-    QPlainTextEdit* pane = activePane(setup);
+    ui::TextPane* pane = activePane(setup);
     pane->setFocus(Qt::OtherFocusReason);
     QApplication::processEvents();
     pane->setPlainText(paneText(setup));
@@ -119,11 +119,18 @@ void fill(const PaneSetup& setup) {
     filled = setup;
 }
 
-void keystroke(benchmark::State& state, PaneSetup setup, bool atEnd) {
+// Where in the pane a keystroke goes.
+enum class At { Start, Middle, End };
+
+qsizetype positionIn(qsizetype length, At at) { return at == At::End ? length : at == At::Middle ? length / 2 : 0; }
+
+void keystroke(benchmark::State& state, PaneSetup setup, At at) {
     fill(setup);
-    QPlainTextEdit* pane = activePane(setup);
-    auto* passive = window->findChild<QPlainTextEdit*>(setup.upperPane ? QStringLiteral("txtBottom") : QStringLiteral("txtTop"));
-    pane->moveCursor(atEnd ? QTextCursor::End : QTextCursor::Start);
+    ui::TextPane* pane = activePane(setup);
+    auto* passive = window->findChild<ui::TextPane*>(setup.upperPane ? QStringLiteral("txtBottom") : QStringLiteral("txtTop"));
+    QTextCursor caret(pane->document());
+    caret.setPosition(int(positionIn(pane->document()->characterCount() - 1, at)));
+    pane->setTextCursor(caret);
     QApplication::processEvents();
     const Qt::Key key = setup.upperPane ? Qt::Key_E : Qt::Key_Period;
     for (auto _ : state) {
@@ -146,7 +153,7 @@ void keystroke(benchmark::State& state, PaneSetup setup, bool atEnd) {
 }
 
 // The same edit of the live conversion alone, on the text the window converts.
-void engineEdit(benchmark::State& state, PaneSetup setup, bool atEnd) {
+void engineEdit(benchmark::State& state, PaneSetup setup, At where) {
     static const engine::DictionaryEngine digits = [] {
         engine::DictionaryEngine engine;
         engine.clear();
@@ -158,7 +165,7 @@ void engineEdit(benchmark::State& state, PaneSetup setup, bool atEnd) {
     pass.setReadBackBetweenPasses(pane::readBack);  // as the window's pass
     engine::IncrementalConversion live(pass);
     live.reset(paneText(setup));
-    const qsizetype at = atEnd ? live.input().size() : 0;
+    const qsizetype at = positionIn(live.input().size(), where);
     const QString typed = setup.upperPane ? QStringLiteral("E") : QStringLiteral(".");
     // The first edit after a whole conversion also moves each step's output into a string with
     // room to grow (a copy of each); the window's pane has had its edits already.
@@ -205,7 +212,7 @@ int main(int argc, char** argv) {
     if (!QTest::qWaitForWindowExposed(main.get())) fail("window not shown");
     window = main.get();
 
-    auto add = [](const std::string& name, PaneSetup setup, bool atEnd) {
+    auto add = [](const std::string& name, PaneSetup setup, At atEnd) {
         const int repetitions = setup.length > 1'000'000 ? 3 : setup.length > 100'000 ? 9 : 25;
         benchmark::RegisterBenchmark(("typing/" + name).c_str(), keystroke, setup, atEnd)
             ->Unit(benchmark::kMillisecond)
@@ -223,15 +230,17 @@ int main(int argc, char** argv) {
         const std::string direction = upperPane ? "text-to-morse/" : "morse-to-text/";
         for (qsizetype length : {qsizetype(100'000), qsizetype(1'000'000), qsizetype(10'000'000)}) {
             for (bool atEnd : {true, false}) {
-                add(direction + (atEnd ? "end/" : "start/") + std::to_string(length), {upperPane, length, false}, atEnd);
+                add(direction + (atEnd ? "end/" : "start/") + std::to_string(length), {upperPane, length, false},
+                    atEnd ? At::End : At::Start);
             }
         }
-        add(direction + "one-line/end/10000000", {upperPane, 10'000'000, true}, true);
+        add(direction + "one-line/end/10000000", {upperPane, 10'000'000, true}, At::End);
+        add(direction + "one-line/middle/10000000", {upperPane, 10'000'000, true}, At::Middle);
     }
     for (qsizetype length : {qsizetype(1'000'000), qsizetype(10'000'000)}) {
         for (bool atEnd : {true, false}) {
             add(std::string("text-to-digits/") + (atEnd ? "end/" : "start/") + std::to_string(length),
-                {true, length, false, true}, atEnd);
+                {true, length, false, true}, atEnd ? At::End : At::Start);
         }
     }
     benchmark::Initialize(&argc, argv);

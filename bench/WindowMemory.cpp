@@ -4,13 +4,13 @@
 // together, and the peak before the paste beside it.
 #include "BenchTexts.h"
 #include "mainwin/MainWindow.h"
+#include "platform/ui/pane/TextPane.h"
 #include "support/ScriptedServices.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
     if (window->start(QString()) != MainWindow::StartOutcome::Show) fail("start-up failed");
     window->show();
     if (!QTest::qWaitForWindowExposed(window.get())) fail("window not shown");
-    auto* upper = window->findChild<QPlainTextEdit*>(QStringLiteral("txtTop"));
-    auto* lower = window->findChild<QPlainTextEdit*>(QStringLiteral("txtBottom"));
+    auto* upper = window->findChild<ui::TextPane*>(QStringLiteral("txtTop"));
+    auto* lower = window->findChild<ui::TextPane*>(QStringLiteral("txtBottom"));
     if (!upper || !lower) fail("no panes");
 
     QApplication::clipboard()->setText(bench::latinText(millions * 1'000'000, true));

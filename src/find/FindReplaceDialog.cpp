@@ -1,5 +1,6 @@
 #include "platform/ui/DialogLook.h"
 #include "find/FindReplaceDialog.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include "find/FindWindows.h"
 #include "find/LiteralFind.h"
@@ -16,7 +17,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QShortcut>
@@ -27,7 +27,7 @@ namespace {
 const QString Section = QStringLiteral("frmFindR");
 
 // Rewrites the pane as one undoable edit; only the part that differs is replaced.
-void rewritePane(QPlainTextEdit* pane, const QString& text) {
+void rewritePane(ui::TextPane* pane, const QString& text) {
     const pane::ChangedPart part = pane::changedPart(pane->toPlainText(), text);
     if (part.none()) return;
     QTextCursor cursor(pane->document());
@@ -204,7 +204,7 @@ void FindReplaceDialog::findClicked() {
         return;
     }
     try {
-        QPlainTextEdit* pane = host_.activePane();
+        ui::TextPane* pane = host_.activePane();
         if (chkRE->isChecked()) {
             listAllMatches(pane->toPlainText(), find::expandLetterShorthand(txtFind->text()));
             return;
@@ -229,7 +229,7 @@ void FindReplaceDialog::findStep(find::Direction direction) {
         return;
     }
     try {
-        QPlainTextEdit* pane = host_.activePane();
+        ui::TextPane* pane = host_.activePane();
         const QString paneText = pane->toPlainText();
         const QTextCursor selection = pane->textCursor();
         const qsizetype from = selection.selectionStart();
@@ -265,7 +265,7 @@ void FindReplaceDialog::replaceClicked() {
         return;
     }
     try {
-        QPlainTextEdit* pane = host_.activePane();
+        ui::TextPane* pane = host_.activePane();
         const QString before = pane->toPlainText();
         QString after;
         bool found = false;

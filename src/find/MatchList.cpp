@@ -1,5 +1,6 @@
 #include "platform/ui/DialogLook.h"
 #include "find/MatchList.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include "platform/ui/Twips.h"
 #include "platform/ui/WindowHost.h"
@@ -7,6 +8,7 @@
 
 #include <QGuiApplication>
 #include <QMouseEvent>
+
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QTextBlock>
@@ -15,7 +17,7 @@
 
 namespace find {
 
-void selectInPane(QPlainTextEdit* pane, qsizetype position, qsizetype length) {
+void selectInPane(ui::TextPane* pane, qsizetype position, qsizetype length) {
     QTextCursor cursor = pane->textCursor();
     cursor.setPosition(int(position));
     cursor.setPosition(int(position + length), QTextCursor::KeepAnchor);
@@ -65,7 +67,7 @@ void MatchList::showList() {
     activateWindow();
 }
 
-void MatchList::setMatches(QPlainTextEdit* pane, const QList<find::Match>& matches) {
+void MatchList::setMatches(ui::TextPane* pane, const QList<find::Match>& matches) {
     pane_ = pane;
     matches_ = matches;
     firstLines_ = find::firstLinesOf(matches);

@@ -9,12 +9,15 @@
 
 class QPlainTextEdit;
 namespace ui {
+class TextPane;
+}
+namespace ui {
 class WindowHost;
 }
 
 namespace find {
 // Selects `length` characters from `position` in `pane` and scrolls them into view.
-void selectInPane(QPlainTextEdit* pane, qsizetype position, qsizetype length);
+void selectInPane(ui::TextPane* pane, qsizetype position, qsizetype length);
 }  // namespace find
 
 // The list of all matches of a regular-expression search: one read-only list filling a
@@ -28,7 +31,7 @@ public:
     QPlainTextEdit* txtFound = nullptr;
 
     // The pane that was searched and the matches the lines after the title show.
-    void setMatches(QPlainTextEdit* pane, const QList<find::Match>& matches);
+    void setMatches(ui::TextPane* pane, const QList<find::Match>& matches);
     // Selects match `index` in the pane, or says that the pane's text has changed since.
     void selectMatch(int index);
 
@@ -41,7 +44,7 @@ protected:
 
 private:
     ui::WindowHost& host_;
-    QPointer<QPlainTextEdit> pane_;
+    QPointer<ui::TextPane> pane_;
     QList<find::Match> matches_;
     QList<int> firstLines_;
     bool placed_ = false;

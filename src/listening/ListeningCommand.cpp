@@ -7,6 +7,7 @@
 #include "platform/ui/PaletteColours.h"
 #include "platform/ui/PaneText.h"
 #include "platform/ui/WindowHost.h"
+#include "platform/ui/pane/TextPane.h"
 #include "sound/listen/LiveReading.h"
 
 #include <QAction>
@@ -16,7 +17,6 @@
 #include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPlainTextEdit>
 #include <QScopedValueRollback>
 #include <QTextCursor>
 #include <QToolButton>
@@ -218,7 +218,7 @@ void ListeningCommand::writeLines(const std::vector<listen::SignalNews>& news) {
 
 // The words the text pane has gained that a gap has ended, as the key's words are told.
 void ListeningCommand::announceWords() {
-    QPlainTextEdit* letters = document_.textPane ? document_.textPane() : nullptr;
+    ui::TextPane* letters = document_.textPane ? document_.textPane() : nullptr;
     if (!letters) return;
     QTextCursor read(letters->document());
     read.setPosition(std::min(wordsFrom_, letters->document()->characterCount() - 1));

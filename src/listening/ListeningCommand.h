@@ -20,7 +20,9 @@ class QMainWindow;
 class SignalLines;
 class SpotList;
 class QPalette;
-class QPlainTextEdit;
+namespace ui {
+class TextPane;
+}
 class QToolButton;
 class QWidget;
 namespace listen {
@@ -37,10 +39,10 @@ struct ListeningDocument {
     // True when the user cancelled (nothing is to happen then).
     std::function<bool()> askToSave;
     // Empties the panes as File > New does and gives the Morse pane, which has the focus.
-    std::function<QPlainTextEdit*()> startNewMorseDocument;
+    std::function<ui::TextPane*()> startNewMorseDocument;
     // The text pane, whose words are told to screen readers as they are read, unless the user
     // has muted that (`announcing`).
-    std::function<QPlainTextEdit*()> textPane;
+    std::function<ui::TextPane*()> textPane;
     std::function<bool()> announcing;
 };
 
@@ -118,7 +120,7 @@ private:
     std::unique_ptr<SignalLines> lines_;
     QToolButton* button_ = nullptr;
     std::unique_ptr<listen::LiveReading> reading_;
-    QPointer<QPlainTextEdit> pane_;
+    QPointer<ui::TextPane> pane_;
     bool writing_ = false;  // the change to the pane is the listening's own
     int wordsFrom_ = 0;     // where the text pane's words not yet told start
 };

@@ -4,7 +4,9 @@
 
 #include <functional>
 
-class QPlainTextEdit;
+namespace ui {
+class TextPane;
+}
 
 // What the file commands need of the two panes: which shows what, and filling them with a
 // document's text.
@@ -12,13 +14,13 @@ class DocumentPanes {
 public:
     virtual ~DocumentPanes() = default;
 
-    virtual QPlainTextEdit* top() const = 0;
-    virtual QPlainTextEdit* bottom() const = 0;
-    virtual QPlainTextEdit* active() const = 0;
-    virtual QPlainTextEdit* morsePane() const = 0;
-    virtual QPlainTextEdit* textPane() const = 0;
+    virtual ui::TextPane* top() const = 0;
+    virtual ui::TextPane* bottom() const = 0;
+    virtual ui::TextPane* active() const = 0;
+    virtual ui::TextPane* morsePane() const = 0;
+    virtual ui::TextPane* textPane() const = 0;
     virtual engine::morse::Layout morseLayout() const = 0;
-    virtual void makeActive(QPlainTextEdit* pane) = 0;
+    virtual void makeActive(ui::TextPane* pane) = 0;
     // `writing` fills the panes without the live conversion following it.
     virtual void fillQuietly(const std::function<void()>& writing) = 0;
     virtual void convertPanes() = 0;

@@ -7,8 +7,8 @@
 #include "platform/ui/PaneText.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/WindowHost.h"
+#include "platform/ui/pane/TextPane.h"
 
-#include <QPlainTextEdit>
 #include <QTextDocument>
 #include <QWidget>
 
@@ -30,7 +30,7 @@ engine::morse::Layout FileCommands::morseLayout() const { return panes_.morseLay
 // plain space and a line separator as a line break, which a save would then write in their
 // place; the raw text keeps them. In the Morse pane the no-break spaces are the program's own
 // (they keep its lines from breaking inside a word): it is saved with plain spaces.
-QString FileCommands::paneTextForSaving(QPlainTextEdit* pane) const {
+QString FileCommands::paneTextForSaving(ui::TextPane* pane) const {
     const QString text = pane::rawText(pane);
     return pane == panes_.morsePane() ? engine::morse::plainSpaces(text) : text;
 }
@@ -64,7 +64,7 @@ bool FileCommands::askToSave() {
 // (an opened text is no input to upper-case).
 void FileCommands::showDocument(documents::OpenResult opened) {
     const bool onOffName = documents::formForOpening(opened.document.path()) == documents::DocumentForm::OnOff;
-    QPlainTextEdit* target = panes_.active();
+    ui::TextPane* target = panes_.active();
     if (onOffName) target = opened.form == documents::DocumentForm::OnOff ? panes_.morsePane() : panes_.textPane();
     if (target != panes_.active()) {
         panes_.makeActive(target);
@@ -166,10 +166,10 @@ bool FileCommands::askToSaveInUtf8() {
 
 // A recording's Morse as a new document: a change, since the document holds what only the
 // recording had.
-QPlainTextEdit* FileCommands::startNewMorseDocument() {
+ui::TextPane* FileCommands::startNewMorseDocument() {
     emptyPanes();
     document_ = documents::Document();
-    QPlainTextEdit* pane = panes_.morsePane();
+    ui::TextPane* pane = panes_.morsePane();
     pane->setFocus();
     panes_.makeActive(pane);
     window_.setCaption(textOf("UntitledFile"));
@@ -177,7 +177,7 @@ QPlainTextEdit* FileCommands::startNewMorseDocument() {
 }
 
 void FileCommands::showMorseAsNewDocument(const QString& morse) {
-    QPlainTextEdit* pane = startNewMorseDocument();
+    ui::TextPane* pane = startNewMorseDocument();
     pane->setPlainText(morse);  // a change: the new document holds what only the recording had
     window_.announceLines(panes_.textPane());
 }

@@ -8,7 +8,9 @@
 #include <QString>
 
 class DocumentPanes;
-class QPlainTextEdit;
+namespace ui {
+class TextPane;
+}
 namespace ui {
 class WindowHost;
 }
@@ -26,7 +28,7 @@ public:
         // The title: the program's name and `cap`, the document's name or "Untitled".
         virtual void setCaption(const QString& cap) = 0;
         // Text the program wrote into `pane`, told to screen readers.
-        virtual void announceLines(QPlainTextEdit* pane) = 0;
+        virtual void announceLines(ui::TextPane* pane) = 0;
     };
 
     FileCommands(ui::WindowHost& host, Window& window, DocumentPanes& panes, documents::Document& document);
@@ -49,7 +51,7 @@ public:
     engine::morse::Layout morseLayout() const override;
     void showMorseAsNewDocument(const QString& morse) override;
     // Empties the panes as File > New does and gives the Morse pane, active and with the focus.
-    QPlainTextEdit* startNewMorseDocument();
+    ui::TextPane* startNewMorseDocument();
 
 Q_SIGNALS:
     // The document was saved or another one took its place: its recovery copy is of no use.
@@ -58,7 +60,7 @@ Q_SIGNALS:
 private:
     QString textOf(const char* key, const char* section = "frmMain") const;
     bool askToSaveInUtf8();
-    QString paneTextForSaving(QPlainTextEdit* pane) const;
+    QString paneTextForSaving(ui::TextPane* pane) const;
     void showFileError(const text::FileProblem& problem);
     void emptyPanes();
 

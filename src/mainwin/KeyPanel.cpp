@@ -8,6 +8,7 @@
 #include "platform/ui/ReversedSlider.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/WindowHost.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include "keyer/KeyerSettings.h"
 #include "keyer/inputs/KeyInputMenu.h"
@@ -32,7 +33,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -397,7 +397,7 @@ void KeyPanel::pressKey() {
 // as it wrote it. Called before every straight-key event that can write.
 void KeyPanel::holdKeyerToItsText() {
     if (!keyer_.mayRetract()) return;
-    const QPlainTextEdit* pane = panes_.morsePane();
+    const ui::TextPane* pane = panes_.morsePane();
     if (pane != keyedPane_ || pane->document()->characterCount() - 1 != keyedLength_) keyer_.forgetWritten();
 }
 
@@ -448,7 +448,7 @@ void KeyPanel::nameKeyByState() {
 }
 
 // Only the letters from `keyedFrom` on are read, so keying into a long pane costs no more.
-void KeyPanel::announceKeyedWords(QPlainTextEdit* pane, int keyedFrom) {
+void KeyPanel::announceKeyedWords(ui::TextPane* pane, int keyedFrom) {
     QTextCursor keyed(pane->document());
     keyed.setPosition(std::min(keyedFrom, pane->document()->characterCount() - 1));
     keyed.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
@@ -475,7 +475,7 @@ void KeyPanel::showKeyElement(std::optional<keyer::Element> element) {
 // did not write and that does not end in a gap starts a word of its own.
 void KeyPanel::writeKeyedMorse(qsizetype retracted, const QString& notation) {
     if (notation.isEmpty() && retracted == 0) return;
-    QPlainTextEdit* pane = panes_.morsePane();
+    ui::TextPane* pane = panes_.morsePane();
     const QTextDocument* document = pane->document();
     // The length and the last character, not the whole text: keying into a long pane costs no more.
     const qsizetype length = document->characterCount() - 1;
@@ -493,7 +493,7 @@ void KeyPanel::writeKeyedMorse(qsizetype retracted, const QString& notation) {
         edit.inserted.prepend(panes_.morseLayout() == engine::morse::Layout::Compact ? QStringLiteral(" / ") : QString(engine::morse::units::WordGap, u' '));
     }
     const bool caretAtEnd = pane->textCursor().atEnd();
-    QPlainTextEdit* letters = panes_.textPane();
+    ui::TextPane* letters = panes_.textPane();
     const int lettersBefore = letters->document()->characterCount() - 1;
     panes_.applyEdit(pane, edit);
     keyedPane_ = pane;

@@ -19,7 +19,9 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMouseEvent;
-class QPlainTextEdit;
+namespace ui {
+class TextPane;
+}
 class QScrollBar;
 class QToolButton;
 class QWidget;
@@ -119,7 +121,7 @@ private:
     void keyerDue();
     void takeKeyerOutput();
     // Keyed letters told to screen readers a word at a time: only those from `keyedFrom` on.
-    void announceKeyedWords(QPlainTextEdit* pane, int keyedFrom);
+    void announceKeyedWords(ui::TextPane* pane, int keyedFrom);
     void showKeyElement(std::optional<keyer::Element> element);
     void writeKeyedMorse(qsizetype retracted, const QString& notation);
     void holdKeyerToItsText();
@@ -141,7 +143,7 @@ private:
     std::array<KeyHold, 3> holds_{};              // by KeyPart
     std::optional<keyer::Element> shownElement_;  // on the key's button; nothing: its caption
     int shownSpeed_ = 0;                          // the keyer's speed the speed box was last given
-    QPlainTextEdit* keyedPane_ = nullptr;         // where the key last wrote, and the length
+    ui::TextPane* keyedPane_ = nullptr;         // where the key last wrote, and the length
     qsizetype keyedLength_ = -1;                  // of that pane's text just after
     int keyedWordsFrom_ = 0;                      // where the text pane holds keyed letters not yet told
     QString reportedWhileKeying_;  // the problem of the pass last shown while the key was on

@@ -16,9 +16,20 @@ namespace {
 
 qsizetype lengthOf(const QTextDocument* document) { return qsizetype(document->characterCount()) - 1; }
 
-// The characters [from, to) as the document holds them, with block ends as "\n".
+// The characters [from, to) as the document holds them, with block ends as "\n". A short
+// piece is read a character at a time: a cursor placed there would have Qt itemize the whole
+// paragraph around it once after each change, which in a paragraph of millions of characters
+// costs far more than the piece.
 QString textBetween(QTextDocument* document, qsizetype from, qsizetype to) {
     if (from == to) return {};
+    if (to - from <= (1 << 16)) {
+        QString text(to - from, Qt::Uninitialized);
+        for (qsizetype i = from; i < to; ++i) {
+            const QChar c = document->characterAt(int(i));
+            text[i - from] = c == QChar::ParagraphSeparator ? QChar(u'\n') : c;
+        }
+        return text;
+    }
     QTextCursor cursor(document);
     cursor.setPosition(int(from));
     cursor.setPosition(int(to), QTextCursor::KeepAnchor);
@@ -50,6 +61,25 @@ qsizetype lineStartBefore(QStringView text, qsizetype at) {
 qsizetype lineEndFrom(QStringView text, qsizetype at) {
     while (at < text.size() && !isLineBreak(text[at])) ++at;
     return at;
+}
+
+// A line longer than this is shown again around a change only, not whole.
+constexpr qsizetype kShownAround = 4096;
+// How much of the line before and after the part is read with it, so that the part reads as
+// in the whole line.
+constexpr qsizetype kPartContext = 512;
+
+// The start of the line of `at`, or -1 when it lies more than `most` characters back.
+qsizetype lineStartWithin(QStringView text, qsizetype at, qsizetype most) {
+    const qsizetype limit = std::max<qsizetype>(0, at - most);
+    while (at > limit && !isLineBreak(text[at - 1])) --at;
+    return at > 0 && !isLineBreak(text[at - 1]) ? -1 : at;
+}
+
+qsizetype lineEndWithin(QStringView text, qsizetype at, qsizetype most) {
+    const qsizetype limit = std::min(text.size(), at + most);
+    while (at < limit && !isLineBreak(text[at])) ++at;
+    return at < text.size() && !isLineBreak(text[at]) ? -1 : at;
 }
 
 }  // namespace
@@ -133,17 +163,53 @@ bool LivePaneConversion::absorb(QTextDocument* active, const DocumentEdit& edit)
 // The change of the result goes into the passive pane. A Morse pane shows whole lines
 // otherwise than the result has them (see display()), so its change is worked out on the lines
 // the result's change touches and cut down to what differs from what the pane shows.
+// In a long line the Morse pane's change is worked out on a part of the line around the
+// result's change; taken only when what the part shows differs from the pane well inside the
+// part, where the rest of the line does not change how it reads. Nothing when the line is short
+// or the part does not tell.
+std::optional<engine::TextEdit> LivePaneConversion::shownAround(QTextDocument* passive, const engine::TextEdit& change) const {
+    const QString& output = conversion_.output();
+    const qsizetype insertedEnd = change.position + change.inserted.size();
+    if (change.inserted.size() > kShownAround || change.removed > kShownAround) return std::nullopt;
+    const qsizetype lineStart = lineStartWithin(output, change.position, kShownAround + kPartContext);
+    const qsizetype lineEnd = lineEndWithin(output, insertedEnd, kShownAround + kPartContext);
+    if (lineStart >= 0 && lineEnd >= 0) return std::nullopt;  // a short line is shown whole
+    // The part is read with some of the line before and after it, which is then left off (the
+    // display of Morse keeps its length: it only makes spaces no-break ones).
+    const qsizetype from = lineStart >= 0 ? lineStart : change.position - kShownAround;
+    const qsizetype to = lineEnd >= 0 ? lineEnd : insertedEnd + kShownAround;
+    const qsizetype readFrom = lineStart >= 0 ? from : from - kPartContext;
+    const qsizetype readTo = lineEnd >= 0 ? to : to + kPartContext;
+    const QString read = display(QStringView(output).sliced(readFrom, readTo - readFrom));
+    if (read.size() != readTo - readFrom) return std::nullopt;
+    const qsizetype oldTo = to - insertedEnd + change.position + change.removed;
+    const QString before = textBetween(passive, from, oldTo);
+    engine::TextEdit shown = engine::TextEdit::between(before, QStringView(read).sliced(from - readFrom, to - from));
+    // A change that reaches the part's ends may go on beyond them.
+    const qsizetype margin = 64;
+    const bool clearOfStart = lineStart >= 0 || shown.position >= margin;
+    const bool clearOfEnd = lineEnd >= 0 || before.size() - shown.position - shown.removed >= margin;
+    if (!clearOfStart || !clearOfEnd) return std::nullopt;
+    shown.position += from;
+    return shown;
+}
+
 bool LivePaneConversion::splice(QTextDocument* passive, const engine::TextEdit& change) {
     if (change.isEmpty()) return true;
     const QString& output = conversion_.output();
     engine::TextEdit shown = change;
     if (source_.morsePassive) {
-        const qsizetype insertedEnd = change.position + change.inserted.size();
-        const qsizetype from = lineStartBefore(output, change.position);
-        const qsizetype to = lineEndFrom(output, insertedEnd);
-        const qsizetype oldTo = to - insertedEnd + change.position + change.removed;
-        shown = engine::TextEdit::between(textBetween(passive, from, oldTo), display(QStringView(output).sliced(from, to - from)));
-        shown.position += from;
+        const std::optional<engine::TextEdit> around = shownAround(passive, change);
+        if (around) {
+            shown = *around;
+        } else {
+            const qsizetype insertedEnd = change.position + change.inserted.size();
+            const qsizetype from = lineStartBefore(output, change.position);
+            const qsizetype to = lineEndFrom(output, insertedEnd);
+            const qsizetype oldTo = to - insertedEnd + change.position + change.removed;
+            shown = engine::TextEdit::between(textBetween(passive, from, oldTo), display(QStringView(output).sliced(from, to - from)));
+            shown.position += from;
+        }
         if (shown.isEmpty()) return true;
     }
     pane::ensureRoomToLayOut(shown.inserted, passive->findBlock(int(shown.position)).length());

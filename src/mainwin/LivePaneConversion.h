@@ -9,6 +9,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 class QObject;
 class QTextDocument;
@@ -88,6 +89,7 @@ public:
 
 private:
     bool splice(QTextDocument* passive, const engine::TextEdit& change);
+    std::optional<engine::TextEdit> shownAround(QTextDocument* passive, const engine::TextEdit& change) const;
 
     Source source_;
     engine::ConversionPass pass_;

@@ -1,6 +1,7 @@
 #include "platform/ui/DialogLook.h"
 #include "mainwin/MainWindow.h"
 #include "mainwin/PanePair.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include "platform/ui/Announcement.h"
 #include "platform/ui/PaneText.h"
@@ -51,7 +52,6 @@
 #include <QTextDocument>
 #include <QTextDocumentFragment>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -116,8 +116,8 @@ MainWindow::MainWindow(QString programFolder, ui::Services services, sound::Audi
     recovery_ = std::make_unique<Recovery>(*this, static_cast<Recovery::Window&>(*this));
     connect(fileCommands_.get(), &FileCommands::recoveryCopyObsolete, recovery_.get(), &Recovery::dropCopy);
     // After the panes' own change handlers, which mark the document changed.
-    for (QPlainTextEdit* pane : {panes_->top(), panes_->bottom()}) {
-        connect(pane, &QPlainTextEdit::textChanged, recovery_.get(), &Recovery::scheduleCopy);
+    for (ui::TextPane* pane : {panes_->top(), panes_->bottom()}) {
+        connect(pane, &ui::TextPane::textChanged, recovery_.get(), &Recovery::scheduleCopy);
     }
     orderTabAsShown();
     ui::openContextMenusWithShiftF10(*QCoreApplication::instance());
@@ -582,7 +582,7 @@ void MainWindow::whenClosed(QObject* context, std::function<void()> action) {
     connect(this, &MainWindow::closed, context, std::move(action));
 }
 
-void MainWindow::announceLines(QPlainTextEdit* pane) {
+void MainWindow::announceLines(ui::TextPane* pane) {
     if (!announceAction_->isChecked()) return;
     for (const QString& line : ui::spokenLines(pane::plainText(pane))) ui::announce(pane, 0, line);
 }

@@ -35,7 +35,9 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QMouseEvent;
-class QPlainTextEdit;
+namespace ui {
+class TextPane;
+}
 class QScrollBar;
 class QTimer;
 class QToolButton;
@@ -86,7 +88,7 @@ public:
     SettingsStore& settings() override { return settings_; }
     ui::Services& services() override { return services_; }
     std::optional<QString> uiText(const QString& key, const QString& section) override;
-    QPlainTextEdit* activePane() override { return panes_->active(); }
+    ui::TextPane* activePane() override { return panes_->active(); }
     QString documentName() const override { return document_.path(); }
     QFont paneFont() const override;
     void setPaneFont(const QFont& font) override;
@@ -162,7 +164,7 @@ private:
 
     // Text the program wrote into `pane` told to screen readers (View > Announce New Text), a
     // line at a time.
-    void announceLines(QPlainTextEdit* pane) override;
+    void announceLines(ui::TextPane* pane) override;
     void announceChosen(bool on);
 
     // Start-up steps.

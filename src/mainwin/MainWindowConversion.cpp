@@ -7,6 +7,7 @@
 #include "mainwin/Playback.h"
 
 #include "platform/ui/BusyCursor.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include "documents/DocumentFiles.h"
 #include "engine/ConversionPass.h"
@@ -20,7 +21,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QAbstractTextDocumentLayout>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextLayout>

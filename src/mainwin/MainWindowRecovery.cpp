@@ -6,10 +6,10 @@
 #include "mainwin/Recovery.h"
 
 #include "platform/ui/PaneText.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include <QComboBox>
 #include <QFileInfo>
-#include <QPlainTextEdit>
 #include <QToolButton>
 
 documents::RecoveryCopy MainWindow::recoveryCopy() const {
@@ -51,7 +51,7 @@ void MainWindow::restoreRecoveryCopy(const documents::RecoveryCopy& copy) {
         panes_->top()->setPlainText(copy.topText);
         panes_->bottom()->setPlainText(copy.bottomText);
     });
-    QPlainTextEdit* typedIn = copy.typedInBottomPane ? panes_->bottom() : panes_->top();
+    ui::TextPane* typedIn = copy.typedInBottomPane ? panes_->bottom() : panes_->top();
     panes_->makeActive(typedIn);
     typedIn->setFocus();
     setCaption(document_.isUntitled() ? textOf("UntitledFile") : document_.path());

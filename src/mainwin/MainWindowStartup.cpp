@@ -1,6 +1,7 @@
 // The start-up sequence: splash, the component for interface texts, the language check, the
 // switches, the stored options, the dictionary list and a document from the command line.
 #include "mainwin/MainWindow.h"
+#include "platform/ui/pane/TextPane.h"
 #include "sound/passband/view/SignalStrip.h"
 #include "mainwin/DictionaryChoice.h"
 #include "mainwin/WindowPlace.h"
@@ -36,7 +37,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QStringList>
 
 #include <array>

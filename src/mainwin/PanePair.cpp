@@ -12,6 +12,7 @@
 #include "platform/ui/PaletteColours.h"
 #include "platform/ui/WindowHost.h"
 #include "platform/ui/WrappedLines.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>
@@ -22,7 +23,6 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLocale>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -60,18 +60,18 @@ PanePair::PanePair(Host& host, ui::WindowHost& window, QWidget* upperHalf, QWidg
     };
     top_ = panewidgets::makePane(upperHalf, "txtTop", wrapPlaces);
     bottom_ = panewidgets::makePane(lowerHalf, "txtBottom", wrapPlaces);
-    for (QPlainTextEdit* pane : {top_, bottom_}) {
+    for (ui::TextPane* pane : {top_, bottom_}) {
         pane->installEventFilter(this);
         connect(pane->document(), &QTextDocument::contentsChange, this,
                 [this, pane, document = pane->document()](int position, int removed, int added) {
                     // A document the pane no longer shows is none of the panes' business.
                     if (document == pane->document()) paneContentsChange(pane, position, removed, added);
                 });
-        connect(pane, &QPlainTextEdit::textChanged, this, &PanePair::paneChanged);
-        connect(pane, &QPlainTextEdit::cursorPositionChanged, this, [this, pane] {
+        connect(pane, &ui::TextPane::textChanged, this, &PanePair::paneChanged);
+        connect(pane, &ui::TextPane::cursorPositionChanged, this, [this, pane] {
             if (pane == active_) showCaretInPassivePane();
         });
-        connect(pane, &QPlainTextEdit::selectionChanged, this, [this, pane] {
+        connect(pane, &ui::TextPane::selectionChanged, this, [this, pane] {
             if (pane == active_) showSelectionInPassivePane();
         });
     }
@@ -80,7 +80,7 @@ PanePair::PanePair(Host& host, ui::WindowHost& window, QWidget* upperHalf, QWidg
     active_ = top_;
     passive_ = bottom_;
     // Set before the bars pass their focus on: a focus policy set later goes to the pane too.
-    for (QPlainTextEdit* pane : {top_, bottom_}) {
+    for (ui::TextPane* pane : {top_, bottom_}) {
         pane->verticalScrollBar()->setFocusPolicy(Qt::ClickFocus);
         pane->horizontalScrollBar()->setFocusPolicy(Qt::ClickFocus);
     }
@@ -89,10 +89,8 @@ PanePair::PanePair(Host& host, ui::WindowHost& window, QWidget* upperHalf, QWidg
 
 // The panes, deleted after their pair, must not ask it for their wrap places.
 PanePair::~PanePair() {
-    for (QPlainTextEdit* pane : {top_, bottom_}) {
-        if (auto* layout = qobject_cast<ui::PlacedWrapLayout*>(pane->document()->documentLayout())) {
-            layout->forgetPlaces();
-        }
+    for (ui::TextPane* pane : {top_, bottom_}) {
+        pane->forgetWrapPlaces();
     }
 }
 
@@ -110,7 +108,7 @@ bool PanePair::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
     } else if (event->type() == QEvent::FocusIn) {
-        paneFocused(static_cast<QPlainTextEdit*>(watched));
+        paneFocused(static_cast<ui::TextPane*>(watched));
     }
     return QObject::eventFilter(watched, event);
 }
@@ -119,7 +117,7 @@ QString PanePair::textOf(const char* key) const {
     return window_.uiText(QString::fromLatin1(key), QStringLiteral("frmMain")).value_or(QString());
 }
 
-engine::ConversionPass PanePair::preparePass(QPlainTextEdit* active, std::optional<ErrorInfo>& pending, bool& complete) {
+engine::ConversionPass PanePair::preparePass(ui::TextPane* active, std::optional<ErrorInfo>& pending, bool& complete) {
     return host_.preparePass(conversionMode(active), pending, complete);
 }
 
@@ -149,7 +147,7 @@ void PanePair::forgetConversion() {
 
 void PanePair::placeCaptions() {
     for (QLabel* caption : {topCaption_, bottomCaption_}) {
-        auto* pane = static_cast<QPlainTextEdit*>(caption->parentWidget());
+        auto* pane = static_cast<ui::TextPane*>(caption->parentWidget());
         caption->adjustSize();
         caption->move(pane->viewport()->geometry().right() - caption->width() - 4, pane->viewport()->y() + 1);
         caption->raise();
@@ -175,7 +173,7 @@ void PanePair::setFont(const QFont& font) {
     bottom_->setFont(shown);
 }
 
-engine::PairDirection PanePair::conversionMode(const QPlainTextEdit* active) const {
+engine::PairDirection PanePair::conversionMode(const ui::TextPane* active) const {
     const bool upperActive = active == top_;
     const bool reverted = host_.reversed();
     return (upperActive != reverted) ? engine::PairDirection::LeftToRight : engine::PairDirection::RightToLeft;
@@ -244,7 +242,7 @@ void PanePair::convertEdit(const LivePaneConversion::DocumentEdit& edit, bool up
 // The program's own edits (the key's Morse, ...) go straight into the pane and are followed by
 // the live conversion there and then; the pane's change signals see them only as the pass's
 // own. The pane becomes the active one: the pass reads what was written.
-void PanePair::applyEdit(QPlainTextEdit* pane, const engine::TextEdit& edit) {
+void PanePair::applyEdit(ui::TextPane* pane, const engine::TextEdit& edit) {
     if (active_ != pane) makeActive(pane);
     const bool follows = live_ && live_->source() == passSource(active_);
     QTextDocument* document = pane->document();
@@ -263,16 +261,16 @@ void PanePair::applyEdit(QPlainTextEdit* pane, const engine::TextEdit& edit) {
     undoStepsSeen_ = document->availableUndoSteps();
 }
 
-void PanePair::makeActive(QPlainTextEdit* pane) {
+void PanePair::makeActive(ui::TextPane* pane) {
     paneFocused(pane);
     if (!standby_) return;
     if (standbyFits(pane)) live_ = std::move(standby_);
     standby_.reset();
 }
 
-bool PanePair::standbyFits(QPlainTextEdit* pane) const {
+bool PanePair::standbyFits(ui::TextPane* pane) const {
     if (standby_->source() != passSource(pane)) return false;
-    QPlainTextEdit* other = pane == top_ ? bottom_ : top_;
+    ui::TextPane* other = pane == top_ ? bottom_ : top_;
     const engine::IncrementalConversion& conversion = standby_->conversion();
     return conversion.input() == pane::plainText(pane) && standby_->display(conversion.output()) == pane::rawText(other);
 }
@@ -287,12 +285,12 @@ void PanePair::expectKeyedMorse(bool on) {
 // edit is then followed as any other. A dictionary that cannot be read is left to the pass
 // that runs at that edit, which reports it.
 void PanePair::prepareStandby() {
-    QPlainTextEdit* pane = morsePane();
+    ui::TextPane* pane = morsePane();
     if (pane == active_) return;
     LivePaneConversion::Source source = passSource(pane);
     if (source.dictionaryStamp.size < 0) return;
     if (!source.prosigns.isEmpty() && source.prosignStamp.size < 0) return;
-    QPlainTextEdit* other = pane == top_ ? bottom_ : top_;
+    ui::TextPane* other = pane == top_ ? bottom_ : top_;
     try {
         ui::BusyCursor busy;
         std::optional<ErrorInfo> problem;
@@ -309,7 +307,7 @@ void PanePair::prepareStandby() {
 
 // While the text pane is active, the Morse pane changes only by the pass (each edit of the
 // text, or the whole pass): the conversion kept ready for it takes each change as it comes.
-void PanePair::keepStandbyUpToDate(QPlainTextEdit* pane, int position, int removed, int added) {
+void PanePair::keepStandbyUpToDate(ui::TextPane* pane, int position, int removed, int added) {
     try {
         if (standby_->source() == passSource(pane) && standby_->absorb(pane->document(), {position, removed, added})) return;
     } catch (const RaisedError&) {
@@ -322,8 +320,8 @@ void PanePair::keepStandbyUpToDate(QPlainTextEdit* pane, int position, int remov
 // What a pass prepared now would be made of. The dictionary files are looked at (not read) at
 // every edit, so that one changed on disk takes effect at the next keystroke, as when the pass
 // read them each time.
-LivePaneConversion::Source PanePair::passSource(QPlainTextEdit* active) const {
-    QPlainTextEdit* passive = active == top_ ? bottom_ : top_;
+LivePaneConversion::Source PanePair::passSource(ui::TextPane* active) const {
+    ui::TextPane* passive = active == top_ ? bottom_ : top_;
     LivePaneConversion::Source source;
     source.dictionary = host_.chosenDictionary();
     source.dictionaryStamp = LivePaneConversion::FileStamp::of(source.dictionary);
@@ -341,7 +339,7 @@ LivePaneConversion::Source PanePair::passSource(QPlainTextEdit* active) const {
 // The document reports each change before the pane's text change: an edit of the active pane
 // is kept for the live conversion; any change of the passive pane but the pass's own means it
 // no longer shows the kept result.
-void PanePair::paneContentsChange(QPlainTextEdit* pane, int position, int removed, int added) {
+void PanePair::paneContentsChange(ui::TextPane* pane, int position, int removed, int added) {
     if (converting_) {
         if (standby_ && pane == morsePane() && pane != active_) keepStandbyUpToDate(pane, position, removed, added);
         return;
@@ -387,7 +385,7 @@ void PanePair::upperCaseInput(const LivePaneConversion::DocumentEdit& edit) {
     pane::placeCaret(active_, caret);
 }
 
-void PanePair::paneFocused(QPlainTextEdit* pane) {
+void PanePair::paneFocused(ui::TextPane* pane) {
     // Keying on after the text pane took the focus: the Morse pane's conversion, up to date, is
     // kept ready for it.
     if (expectingKeyedMorse_ && pane != active_ && active_ == morsePane() && live_ && live_->source() == passSource(active_)) {
@@ -404,7 +402,7 @@ void PanePair::paneFocused(QPlainTextEdit* pane) {
 // A click on a scroll bar would give the focus to its pane, the passive one included: the bars
 // pass it to the active pane instead, so scrolling never changes where typing goes.
 void PanePair::passScrollBarFocusToActivePane() {
-    for (QPlainTextEdit* pane : {top_, bottom_}) {
+    for (ui::TextPane* pane : {top_, bottom_}) {
         for (QScrollBar* bar : {pane->verticalScrollBar(), pane->horizontalScrollBar()}) bar->setFocusProxy(active_);
     }
 }
@@ -420,15 +418,12 @@ void PanePair::showCaretInPassivePane() {
     const qint64 activeLength = activeLine.length() - 1;
     const int column =
         activeLength > 0 ? int(qint64(caret.positionInBlock()) * (passiveLine.length() - 1) / activeLength) : 0;
-    QTextCursor there(passive_->document());
-    there.setPosition(passiveLine.position() + column);
+    const qsizetype there = passiveLine.position() + column;
     const QRect shown = passive_->viewport()->rect();
-    const QRect at = passive_->cursorRect(there);
+    const QRect at = passive_->cursorRectAt(there);
     if (at.top() < shown.top() || at.bottom() > shown.bottom()) {
-        // The vertical scroll bar of a plain text pane counts its lines as shown.
-        passive_->document()->documentLayout()->blockBoundingRect(passiveLine);
-        const QTextLine line = passiveLine.layout()->lineForTextPosition(column);
-        const int lineNumber = passiveLine.firstLineNumber() + (line.isValid() ? line.lineNumber() : 0);
+        // The vertical scroll bar of a pane counts its lines as shown.
+        const int lineNumber = passive_->lineNumberOf(there);
         const int lines = std::max(1, shown.height() / passive_->fontMetrics().lineSpacing());
         passive_->verticalScrollBar()->setValue(std::max(0, lineNumber - lines / 2));
     }
@@ -438,14 +433,14 @@ void PanePair::showCaretInPassivePane() {
     }
 }
 
-QPlainTextEdit* PanePair::morsePane() const { return host_.reversed() ? top_ : bottom_; }
+ui::TextPane* PanePair::morsePane() const { return host_.reversed() ? top_ : bottom_; }
 
-QPlainTextEdit* PanePair::textPane() const { return morsePane() == top_ ? bottom_ : top_; }
+ui::TextPane* PanePair::textPane() const { return morsePane() == top_ ? bottom_ : top_; }
 
 void PanePair::updateRoles() {
-    for (QPlainTextEdit* pane : {top_, bottom_}) {
+    for (ui::TextPane* pane : {top_, bottom_}) {
         const bool morse = pane == morsePane();
-        pane->setLineWrapMode(morse ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+        pane->setLineWrapMode(morse ? ui::TextPane::WidgetWidth : ui::TextPane::NoWrap);
         pane->setWordWrapMode(QTextOption::WordWrap);
         pane->setHorizontalScrollBarPolicy(morse ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOn);
     }

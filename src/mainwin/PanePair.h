@@ -19,7 +19,9 @@ class ConversionPass;
 class QLabel;
 class QTextBlock;
 class QPalette;
-class QPlainTextEdit;
+namespace ui {
+class TextPane;
+}
 class QWidget;
 namespace ui {
 class WindowHost;
@@ -56,21 +58,21 @@ public:
     PanePair(Host& host, ui::WindowHost& window, QWidget* upperHalf, QWidget* lowerHalf);
     ~PanePair() override;
 
-    QPlainTextEdit* top() const override { return top_; }
-    QPlainTextEdit* bottom() const override { return bottom_; }
-    QPlainTextEdit* active() const override { return active_; }
-    QPlainTextEdit* passive() const { return passive_; }
+    ui::TextPane* top() const override { return top_; }
+    ui::TextPane* bottom() const override { return bottom_; }
+    ui::TextPane* active() const override { return active_; }
+    ui::TextPane* passive() const { return passive_; }
     bool morseIsPassive() const { return passive_ == morsePane(); }
 
     // PaneDoor
-    QPlainTextEdit* morsePane() const override;
-    QPlainTextEdit* textPane() const override;
+    ui::TextPane* morsePane() const override;
+    ui::TextPane* textPane() const override;
     engine::morse::Layout morseLayout() const override { return host_.morseLayout(); }
-    void applyEdit(QPlainTextEdit* pane, const engine::TextEdit& edit) override;
+    void applyEdit(ui::TextPane* pane, const engine::TextEdit& edit) override;
     void expectKeyedMorse(bool on) override;
 
     // `pane` the active pane, with the pass prepared ahead for it when that still fits.
-    void makeActive(QPlainTextEdit* pane) override;
+    void makeActive(ui::TextPane* pane) override;
     // The whole pass: the active pane converted into the passive one, as after an edit.
     void convertPanes() override;
     // `writing` fills the panes with texts of their own (an opened document, a recovery
@@ -78,7 +80,7 @@ public:
     void fillQuietly(const std::function<void()>& writing) override;
     void forgetConversion();
     // The pass of the panes as they are now, in `mode` (see conversionMode).
-    engine::PairDirection conversionMode(const QPlainTextEdit* active) const;
+    engine::PairDirection conversionMode(const ui::TextPane* active) const;
 
     // The captions and line wrapping of the text and the Morse pane, after the direction or the
     // language changed; the captions placed in the panes' corners, in the palette's colours.
@@ -111,23 +113,23 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    LivePaneConversion::Source passSource(QPlainTextEdit* active) const;
-    engine::ConversionPass preparePass(QPlainTextEdit* active, std::optional<ErrorInfo>& pending, bool& complete);
-    void paneContentsChange(QPlainTextEdit* pane, int position, int removed, int added);
+    LivePaneConversion::Source passSource(ui::TextPane* active) const;
+    engine::ConversionPass preparePass(ui::TextPane* active, std::optional<ErrorInfo>& pending, bool& complete);
+    void paneContentsChange(ui::TextPane* pane, int position, int removed, int added);
     void paneChanged();
     // An edit of the active pane converted by the live conversion; the whole pass when that
     // cannot follow it.
     void convertEdit(const LivePaneConversion::DocumentEdit& edit, bool upperCase);
     bool isInput() const;
     void upperCaseInput(const LivePaneConversion::DocumentEdit& edit);
-    void paneFocused(QPlainTextEdit* pane);
+    void paneFocused(ui::TextPane* pane);
     void passScrollBarFocusToActivePane();
     // The pass that reads the Morse pane prepared ahead, while it is not the active one.
     void prepareStandby();
     // A change the pass itself made in the Morse pane taken into the conversion kept ready for it.
-    void keepStandbyUpToDate(QPlainTextEdit* pane, int position, int removed, int added);
+    void keepStandbyUpToDate(ui::TextPane* pane, int position, int removed, int added);
     // Whether the conversion kept ready for `pane` would show exactly what the other pane holds.
-    bool standbyFits(QPlainTextEdit* pane) const;
+    bool standbyFits(ui::TextPane* pane) const;
     std::optional<qsizetype> passiveColumn(const engine::ConversionPass* pass, const QTextBlock& line, int position,
                                            const QTextBlock& passiveLine, bool atEnd) const;
     // The pass that reads the active pane, for the mark of its selection: the live conversion's,
@@ -141,12 +143,12 @@ private:
 
     Host& host_;
     ui::WindowHost& window_;
-    QPlainTextEdit* top_ = nullptr;
-    QPlainTextEdit* bottom_ = nullptr;
+    ui::TextPane* top_ = nullptr;
+    ui::TextPane* bottom_ = nullptr;
     QLabel* topCaption_ = nullptr;
     QLabel* bottomCaption_ = nullptr;
-    QPlainTextEdit* active_ = nullptr;
-    QPlainTextEdit* passive_ = nullptr;
+    ui::TextPane* active_ = nullptr;
+    ui::TextPane* passive_ = nullptr;
     // Set while the pass or the door writes into a pane: the panes' change signals then tell
     // no edit of the user's.
     bool converting_ = false;

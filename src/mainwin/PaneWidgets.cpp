@@ -3,11 +3,10 @@
 #include "engine/MorseForms.h"
 #include "platform/ui/DialogLook.h"
 #include "platform/ui/PaneFont.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include <QLabel>
 #include <QMimeData>
-#include <QPlainTextEdit>
-#include <QTextDocument>
 #include <QTextDocumentFragment>
 
 namespace {
@@ -20,9 +19,9 @@ QFont paneDesignFont() {
 
 // A pane whose copies to the clipboard and drags carry plain spaces: the Morse pane keeps its
 // lines from breaking inside a word with no-break spaces, which are the program's own.
-class Pane : public QPlainTextEdit {
+class Pane : public ui::TextPane {
 public:
-    using QPlainTextEdit::QPlainTextEdit;
+    using ui::TextPane::TextPane;
 
 protected:
     QMimeData* createMimeDataFromSelection() const override {
@@ -36,14 +35,12 @@ protected:
 
 namespace panewidgets {
 
-QPlainTextEdit* makePane(QWidget* parent, const char* name, ui::WrapPlaces wrapPlaces) {
+ui::TextPane* makePane(QWidget* parent, const char* name, ui::WrapPlaces wrapPlaces) {
     auto* pane = new Pane(parent);
     pane->setObjectName(QString::fromLatin1(name));
     // Wrapped lines start at the gaps of the Morse, not wherever the Unicode rules would break.
-    auto* document = new QTextDocument(pane);
-    document->setDocumentLayout(new ui::PlacedWrapLayout(document, std::move(wrapPlaces)));
-    pane->setDocument(document);
-    pane->setLineWrapMode(QPlainTextEdit::NoWrap);
+    pane->setWrapPlaces(std::move(wrapPlaces));
+    pane->setLineWrapMode(ui::TextPane::NoWrap);
     pane->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     pane->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     pane->setFont(paneDesignFont());
@@ -59,7 +56,7 @@ QPlainTextEdit* makePane(QWidget* parent, const char* name, ui::WrapPlaces wrapP
 }
 
 // Small captions in the panes' upper right corners: which one is the text, which the Morse.
-QLabel* makeCaption(QPlainTextEdit* pane, const char* name) {
+QLabel* makeCaption(ui::TextPane* pane, const char* name) {
     auto* label = new QLabel(pane);
     label->setObjectName(QString::fromLatin1(name));
     label->setAttribute(Qt::WA_TransparentForMouseEvents);

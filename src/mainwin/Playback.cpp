@@ -7,6 +7,7 @@
 #include "platform/ui/FileMessages.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/WindowHost.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/HelpKey.h"
@@ -25,7 +26,6 @@
 #include <QFileInfo>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QScrollBar>
 #include <QStatusBar>
@@ -46,7 +46,7 @@ QString elementsOf(QStringView morse, sound::TextSpan span) {
     return sound::elementsOf(morse.sliced(span.from, span.to - span.from));
 }
 
-QTextEdit::ExtraSelection soundingMark(QPlainTextEdit* pane, sound::TextSpan span) {
+QTextEdit::ExtraSelection soundingMark(ui::TextPane* pane, sound::TextSpan span) {
     QTextEdit::ExtraSelection mark;
     mark.cursor = QTextCursor(pane->document());
     mark.cursor.setPosition(int(span.from));
@@ -58,16 +58,10 @@ QTextEdit::ExtraSelection soundingMark(QPlainTextEdit* pane, sound::TextSpan spa
 
 // Brings the line of `cursor` to the top of the pane when it is out of view (the pane's scroll
 // bar counts lines), so that a long text is followed a page at a time.
-void scrollToShow(QPlainTextEdit* pane, const QTextCursor& cursor) {
+void scrollToShow(ui::TextPane* pane, const QTextCursor& cursor) {
     const QRect at = pane->cursorRect(cursor);
     if (at.top() >= 0 && at.bottom() <= pane->viewport()->height()) return;
-    const QTextBlock block = cursor.block();
-    int line = block.firstLineNumber();
-    if (const QTextLayout* layout = block.layout()) {
-        const QTextLine inBlock = layout->lineForTextPosition(cursor.position() - block.position());
-        if (inBlock.isValid()) line += inBlock.lineNumber();
-    }
-    pane->verticalScrollBar()->setValue(line);
+    pane->verticalScrollBar()->setValue(pane->lineNumberOf(cursor.position()));
 }
 
 }  // namespace
@@ -136,7 +130,7 @@ void Playback::connectControls() {
     connect(player_.get(), &sound::MorsePlayer::characterSounding, this, &Playback::showSounding);
     connect(player_.get(), &sound::MorsePlayer::finished, this, [this] { endPlaying(true); });
     connect(player_.get(), &sound::MorsePlayer::errorOccurred, this, &Playback::playerFailed);
-    for (QPlainTextEdit* pane : {panes_.top(), panes_.bottom()}) {
+    for (ui::TextPane* pane : {panes_.top(), panes_.bottom()}) {
         connect(pane->document(), &QTextDocument::contentsChange, this,
                 [this, pane](int position, int, int) { paneEditedWhilePlaying(pane, position); });
     }
@@ -210,7 +204,7 @@ void Playback::playMorse() {
     }
     played_ = std::move(next);
     // The mark of the other pane's selection gives way to the sounding character's too.
-    for (QPlainTextEdit* pane : {panes_.top(), panes_.bottom()}) pane->setExtraSelections({});
+    for (ui::TextPane* pane : {panes_.top(), panes_.bottom()}) pane->setExtraSelections({});
     // The selection in the Morse pane gives way to the mark of the sounding character, which it
     // would cover; it comes back when the playing ends.
     if (played_->paneHoldsMorse && played_->selection.hasSelection()) {
@@ -278,7 +272,7 @@ void Playback::showSounding(qsizetype position) {
 }
 
 void Playback::highlightInPane(sound::TextSpan span) {
-    QPlainTextEdit* pane = played_->pane;
+    ui::TextPane* pane = played_->pane;
     const QTextEdit::ExtraSelection mark = soundingMark(pane, span);
     pane->setExtraSelections({mark});
     scrollToShow(pane, mark.cursor);
@@ -287,7 +281,7 @@ void Playback::highlightInPane(sound::TextSpan span) {
 // An edit that changes the pane before the end of what is playing stops it: the mark would
 // no longer be on what sounds. An edit after it (typing or keying on at the end) lets it go
 // on. The pane is compared once the edit, and the pass that follows it, are over.
-void Playback::paneEditedWhilePlaying(QPlainTextEdit* pane, int position) {
+void Playback::paneEditedWhilePlaying(ui::TextPane* pane, int position) {
     if (!played_ || pane != played_->pane || position >= played_->paneTo || played_->checkPending) return;
     played_->checkPending = true;
     QMetaObject::invokeMethod(this, &Playback::checkPlayedText, Qt::QueuedConnection);

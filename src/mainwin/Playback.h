@@ -15,7 +15,9 @@
 class PlayedPanes;
 class QAction;
 class QMenu;
-class QPlainTextEdit;
+namespace ui {
+class TextPane;
+}
 class QStatusBar;
 class QToolButton;
 class QWidget;
@@ -80,7 +82,7 @@ private:
     void playerStateChanged();
     void showSounding(qsizetype position);
     void highlightInPane(sound::TextSpan span);
-    void paneEditedWhilePlaying(QPlainTextEdit* pane, int position);
+    void paneEditedWhilePlaying(ui::TextPane* pane, int position);
     void checkPlayedText();
     void endPlaying(bool restoreSelection);
     void playerFailed(sound::AudioError error, const QString& detail);
@@ -98,7 +100,7 @@ private:
     // Morse pane), and the Morse sounded: the Morse pane's own text, or the Morse of the text
     // pane's selection.
     struct PlayedMorse {
-        QPlainTextEdit* pane = nullptr;
+        ui::TextPane* pane = nullptr;
         qsizetype paneFrom = 0, paneTo = 0;
         QString morse;
         qsizetype from = 0, to = 0;  // in `morse`

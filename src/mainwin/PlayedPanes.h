@@ -4,7 +4,9 @@
 
 #include <QString>
 
-class QPlainTextEdit;
+namespace ui {
+class TextPane;
+}
 
 // What playing the Morse needs of the two panes: which pane shows what, the Morse of the active
 // pane's text, and the mark of its selection once the sounding character's mark has gone.
@@ -12,10 +14,10 @@ class PlayedPanes {
 public:
     virtual ~PlayedPanes() = default;
 
-    virtual QPlainTextEdit* top() const = 0;
-    virtual QPlainTextEdit* bottom() const = 0;
-    virtual QPlainTextEdit* active() const = 0;
-    virtual QPlainTextEdit* morsePane() const = 0;
+    virtual ui::TextPane* top() const = 0;
+    virtual ui::TextPane* bottom() const = 0;
+    virtual ui::TextPane* active() const = 0;
+    virtual ui::TextPane* morsePane() const = 0;
     virtual engine::morse::Layout morseLayout() const = 0;
     // `text` converted by the pass that reads the active pane. Throws RaisedError.
     virtual QString convertedAsActive(const QString& text) = 0;

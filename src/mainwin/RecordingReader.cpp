@@ -3,6 +3,7 @@
 #include "platform/ui/FileMessages.h"
 #include "platform/ui/Services.h"
 #include "platform/ui/WindowHost.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include "platform/text/FileAccess.h"
 #include "platform/ui/HelpKey.h"
@@ -14,7 +15,6 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QProgressDialog>
 #include <QStatusBar>
 

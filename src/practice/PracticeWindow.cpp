@@ -10,6 +10,7 @@
 #include "platform/ui/DialogSize.h"
 #include "platform/ui/HelpKey.h"
 #include "platform/ui/WindowHost.h"
+#include "platform/ui/pane/TextPane.h"
 #include "practice/CallsignDrillPanel.h"
 #include "practice/CallsignPractice.h"
 #include "practice/ConditionsDialog.h"
@@ -630,7 +631,7 @@ QString PracticeWindow::textOfSource(int characterCount, quint32 seed, QString& 
     case Source::Callsigns: return practice::callsignsFor(characterCount, seed);
     case Source::Qso: return practice::qsoText(characterCount, seed);
     case Source::Pane: {
-        const QPlainTextEdit* pane = host_.activePane();
+        const ui::TextPane* pane = host_.activePane();
         QString words;
         int characters = 0;
         for (const QString& word : (pane ? pane->toPlainText() : QString()).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) {

@@ -1,5 +1,6 @@
 #include "platform/ui/BusyCursor.h"
 #include "platform/ui/DialogLook.h"
+#include "platform/ui/pane/TextPane.h"
 #include "print/PrintDialog.h"
 
 #include "platform/ui/Twips.h"
@@ -23,7 +24,6 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QPainter>
-#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
@@ -208,7 +208,7 @@ void PrintDialog::printDocument() {
     std::unique_ptr<QPrinter> printer = printing.openJob(fileName);
     printer->setDocName(host_.documentName().isEmpty() ? QStringLiteral("Tappograph") : QFileInfo(host_.documentName()).fileName());
     print::PrintSurface surface(*printer);
-    QPlainTextEdit* pane = host_.activePane();
+    ui::TextPane* pane = host_.activePane();
     // The face the pane really shows: a stored face that is not installed falls back there to a
     // face of the same kind (fixed pitch), which the printer would not know to look for.
     surface.fontName = QFontInfo(pane->font()).family();

@@ -1,5 +1,6 @@
 // The real main window meeting files that are no ordinary text, a full disk, and a damaged
 // settings file or component registry.
+#include "platform/ui/pane/TextPane.h"
 #include "support/DiskFull.h"
 #include "dictionaries/DictionaryEditor.h"
 #include "font/FontDialog.h"
@@ -18,7 +19,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QScrollBar>

@@ -6,13 +6,13 @@
 // whole file or said why not, with the typed text kept; a failed allocation that escapes ends
 // the process instead.
 #include "mainwin/MainWindow.h"
+#include "platform/ui/pane/TextPane.h"
 #include "support/ScriptedServices.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QTest>
 
 #include <cstdio>
@@ -51,8 +51,8 @@ int main(int argc, char** argv) {
     MainWindow window(QString::fromLocal8Bit(argv[3]), scripted.services());
     if (window.start({}) != MainWindow::StartOutcome::Show) return 2;
     window.show();
-    auto* top = window.findChild<QPlainTextEdit*>(QStringLiteral("txtTop"));
-    auto* bottom = window.findChild<QPlainTextEdit*>(QStringLiteral("txtBottom"));
+    auto* top = window.findChild<ui::TextPane*>(QStringLiteral("txtTop"));
+    auto* bottom = window.findChild<ui::TextPane*>(QStringLiteral("txtBottom"));
     const auto trigger = [&](const char* name) { window.findChild<QAction*>(QString::fromLatin1(name))->trigger(); };
 
     QString typed;

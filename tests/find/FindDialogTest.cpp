@@ -1,12 +1,12 @@
 #include "find/FindReplaceDialog.h"
 #include "find/MatchList.h"
+#include "platform/ui/pane/TextPane.h"
 #include "support/MainWindowFixture.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QTest>
@@ -41,7 +41,7 @@ protected:
             else QTest::sendKeyEvent(QTest::Click, widget, Qt::Key_unknown, QString(c), Qt::NoModifier);
         }
     }
-    QString selected(QPlainTextEdit* pane) const { return pane->textCursor().selectedText(); }
+    QString selected(ui::TextPane* pane) const { return pane->textCursor().selectedText(); }
     ui::MessageRequest lastBox() const { return scripted.messages->shown.value(scripted.messages->shown.size() - 1); }
 };
 

@@ -1,4 +1,5 @@
 #include "font/FontDialog.h"
+#include "platform/ui/pane/TextPane.h"
 #include "support/MainWindowFixture.h"
 #include "platform/settings/SettingsKeys.h"
 #include "platform/settings/SettingsStore.h"
@@ -10,7 +11,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -47,7 +47,7 @@ TEST_F(FontDialogTest, OkThenCancelKeepsTheNewFontInBothPanesAndInTheStore) {
     QTest::mouseClick(dialog->cmdCancel, Qt::LeftButton);
     EXPECT_FALSE(dialog->isVisible());
 
-    for (QPlainTextEdit* pane : {top(), bottom()}) {
+    for (ui::TextPane* pane : {top(), bottom()}) {
         EXPECT_EQ(pane->font().family(), QStringLiteral("DejaVu Serif"));
         EXPECT_EQ(pane->font().pointSizeF(), 14.0);
         EXPECT_TRUE(pane->font().bold());
@@ -72,7 +72,7 @@ TEST_F(FontDialogTest, AFontThatIsNotInstalledKeepsItsNameAndShowsTheSystemsFixe
     SettingsStore().write(keys::section::Options, keys::FontN, QStringLiteral("No Such Font CYR"));
     start();
     const QString fixedFace = QFontInfo(QFontDatabase::systemFont(QFontDatabase::FixedFont)).family();
-    for (QPlainTextEdit* pane : {top(), bottom()}) {
+    for (ui::TextPane* pane : {top(), bottom()}) {
         EXPECT_EQ(pane->font().family(), QStringLiteral("No Such Font CYR"));
         EXPECT_EQ(QFontInfo(pane->font()).family(), fixedFace);
         EXPECT_TRUE(evenMorseWidths(pane->font()));

@@ -1,13 +1,13 @@
 #include "support/MainWindowFixture.h"
 
 #include "platform/settings/SettingsStore.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 

@@ -1,3 +1,4 @@
+#include "platform/ui/pane/TextPane.h"
 #include "support/MainWindowFixture.h"
 #include "platform/text/FileAccess.h"
 #include "support/DiskFull.h"
@@ -10,7 +11,6 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QTest>
 
 #include <cerrno>
@@ -377,7 +377,7 @@ TEST_F(FileCommandsTest, OnOffNamesSaveAndOpenTheMorsePaneFromEitherPane) {
         EXPECT_EQ(readAll(folder.file(n.name)), n.stored) << n.name;
     }
     for (const auto& n : names) {
-        for (QPlainTextEdit* active : {top(), bottom()}) {
+        for (ui::TextPane* active : {top(), bottom()}) {
             SCOPED_TRACE(std::string(n.name) + (active == top() ? " from the text pane" : " from the Morse pane"));
             active->setFocus();
             QApplication::processEvents();

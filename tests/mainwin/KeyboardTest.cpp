@@ -8,12 +8,12 @@
 #include "dictionaries/DictionaryManager.h"
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/LinkLabel.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 
@@ -72,7 +72,7 @@ TEST_F(KeyboardTest, TabFollowsTheScreenAndCtrlTabMovesBetweenThePanes) {
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&win()));
     ASSERT_EQ(focused(), top()) << "a fresh start types into the text pane";
-    for (QPlainTextEdit* pane : {top(), bottom()}) pane->setTabChangesFocus(true);
+    for (ui::TextPane* pane : {top(), bottom()}) pane->setTabChangesFocus(true);
 
     QStringList expected;
     for (const char* name : {"txtTop", "cmbDic", "chkRevert", "cmdDic", "chkPros", "chkCompact", "chkEnableKey", "Key",
@@ -108,7 +108,7 @@ TEST_F(KeyboardTest, EverythingIsReachedAndClosedWithTheKeyboardAlone) {
     folder.write(QStringLiteral("Help/TappographHelpen.7z"), {});
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
     ASSERT_TRUE(QTest::qWaitForWindowActive(&win()));
-    for (QPlainTextEdit* pane : {top(), bottom()}) pane->setTabChangesFocus(true);
+    for (ui::TextPane* pane : {top(), bottom()}) pane->setTabChangesFocus(true);
     QTest::keyClicks(focused(), "a");
     ASSERT_EQ(bottom()->toPlainText(), ".-");
 

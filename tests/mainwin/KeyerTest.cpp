@@ -77,8 +77,8 @@ TEST_F(KeyerTest, KeyWritesIntoTheMorsePaneWhicheverPaneHasTheFocus) {
         const bool reversed = c.reversed;
         if (widget<QToolButton>("chkRevert")->isChecked() != reversed) widget<QToolButton>("chkRevert")->click();
         if (action("mnuCompactMorse")->isChecked() != c.compact) action("mnuCompactMorse")->trigger();
-        QPlainTextEdit* morse = reversed ? top() : bottom();
-        QPlainTextEdit* text = reversed ? bottom() : top();
+        ui::TextPane* morse = reversed ? top() : bottom();
+        ui::TextPane* text = reversed ? bottom() : top();
         text->clear();
         morse->clear();
         clickInto(text);
@@ -659,7 +659,7 @@ TEST_F(KeyerTest, FirstMarksAreNotWrittenAgainOnceTheUserHasEditedAfterThem) {
 // Tab and Shift+Tab leave a pane and come back, and type no tab.
 TEST_F(KeyerTest, TabLeavesThePanesAndTypesNothing) {
     ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
-    for (QPlainTextEdit* pane : {top(), bottom()}) {
+    for (ui::TextPane* pane : {top(), bottom()}) {
         SCOPED_TRACE(pane->objectName().toStdString());
         clickInto(pane);
         const QString before = pane->toPlainText();

@@ -30,7 +30,7 @@ protected:
     // The key's clock moved on by `ms` milliseconds, the decisions due on the way made.
     void waitMs(double ms) { keyClock->runForMs(ms); }
     // The pane clicked, as the user gives it the focus.
-    void clickInto(QPlainTextEdit* pane) {
+    void clickInto(ui::TextPane* pane) {
         QTest::mouseClick(pane->viewport(), Qt::LeftButton);
         ASSERT_TRUE(pane->hasFocus());
     }

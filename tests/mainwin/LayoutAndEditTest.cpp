@@ -2,6 +2,7 @@
 
 #include "platform/settings/SettingsStore.h"
 #include "platform/ui/Twips.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include <QAction>
 #include <QApplication>
@@ -13,7 +14,6 @@
 #include <QDateTime>
 #include <QLocale>
 #include <QGuiApplication>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
 

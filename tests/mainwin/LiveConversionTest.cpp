@@ -7,12 +7,12 @@
 #include "engine/DictionaryEngine.h"
 #include "platform/text/TextCase.h"
 #include "platform/ui/PaneText.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -22,7 +22,7 @@
 
 namespace {
 
-QString rawText(const QPlainTextEdit* pane) {
+QString rawText(const ui::TextPane* pane) {
     return pane->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
 }
 
@@ -97,8 +97,8 @@ TEST_F(MainWindowTest, EditsOfTheActivePaneGiveWhatTheWholePassGives) {
         storeList({{dictionary, "Dictionary"}});
         ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
         if (!c.prosigns) QTest::mouseClick(widget<QToolButton>("chkPros"), Qt::LeftButton);
-        QPlainTextEdit* active = c.morseActive ? bottom() : top();
-        QPlainTextEdit* passive = c.morseActive ? top() : bottom();
+        ui::TextPane* active = c.morseActive ? bottom() : top();
+        ui::TextPane* passive = c.morseActive ? top() : bottom();
         const engine::PairDirection mode = c.morseActive ? engine::PairDirection::RightToLeft : engine::PairDirection::LeftToRight;
         const QString prosigns = c.prosigns ? folder.file("pros.dic") : QString();
         active->setFocus();
@@ -177,4 +177,46 @@ TEST_F(MainWindowTest, ADictionaryChangedOnDiskTakesEffectAtTheNextKeystroke) {
     typeInto(top(), "a");
     EXPECT_EQ(bottom()->toPlainText(), ".--Q.--Q.--");
     EXPECT_EQ(messages(), QStringList(ui::textOrEmpty(win(), "CantFindProsDic", "frmMain")));
+}
+
+// In a line of tens of thousands of characters of Morse, the Morse pane is shown again only
+// around each change: at the line's start, middle and end, typed, pasted and deleted, it holds
+// what the whole pass gives.
+TEST_F(MainWindowTest, EditsOfALongLineGiveWhatTheWholePassGives) {
+    ASSERT_TRUE(QFile::remove(folder.file("pros.dic")));
+    ASSERT_TRUE(QFile::copy(shippedDataFile("pros.dic"), folder.file("pros.dic")));
+    const QString dictionary = shippedDataFile("RuEnT.dic");
+    storeList({{dictionary, "Dictionary"}});
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    QString line;
+    while (line.size() < 4000) line += QStringLiteral("CQ DE RZ3 THE QUICK BROWN FOX, 73 <SK> ");
+    top()->setFocus();
+    top()->setPlainText(line);
+    ASSERT_GT(bottom()->document()->characterCount(), 20000) << "one long line of Morse";
+    const std::vector<Edit> edits = {
+        {-1, 0, nullptr, "e ab"},
+        {2000, 0, u"x"},
+        {2000, 1, u""},
+        {1000, 7, u"PASTED TEXT, "},
+        {1, 0, u"q"},
+        {3000, 0, u"\n"},  // the line parted
+        {3000, 1, u""},    // and joined again
+    };
+    for (const Edit& edit : edits) {
+        const qsizetype length = top()->document()->characterCount() - 1;
+        if (edit.keys) {
+            top()->moveCursor(QTextCursor::End);
+            QTest::keyClicks(top(), QString::fromLatin1(edit.keys));
+        } else {
+            QTextCursor cursor(top()->document());
+            cursor.beginEditBlock();
+            cursor.setPosition(int(edit.at));
+            cursor.setPosition(int(std::min(edit.at + edit.removed, length)), QTextCursor::KeepAnchor);
+            cursor.insertText(QString::fromUtf16(edit.inserted));
+            cursor.endEditBlock();
+        }
+        ASSERT_EQ(rawText(bottom()), wholeConversion(dictionary, folder.file("pros.dic"), engine::PairDirection::LeftToRight,
+                                                     true, top()->toPlainText()))
+            << "after the edit at " << edit.at;
+    }
 }

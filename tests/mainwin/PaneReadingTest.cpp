@@ -24,15 +24,14 @@ qsizetype gapBefore(const QString& line, qsizetype position) {
 // Lays out every block of `pane` as the pane shows it and returns the line starts that are not
 // the start of a character: a line starts after the gap of three spaces or more between two
 // characters of the spaced form, or after any gap of the compact form.
-QStringList linesStartingInsideACharacter(QPlainTextEdit* pane, qsizetype characterGap, int& wrappedLines) {
+QStringList linesStartingInsideACharacter(ui::TextPane* pane, qsizetype characterGap, int& wrappedLines) {
     QStringList wrong;
     for (QTextBlock block = pane->document()->begin(); block.isValid(); block = block.next()) {
-        pane->document()->documentLayout()->blockBoundingRect(block);
-        const QTextLayout* layout = block.layout();
+        const std::vector<qsizetype> starts = pane->lineStartsOf(block.blockNumber());
         const QString text = block.text();
-        for (int i = 1; i < layout->lineCount(); ++i) {
+        for (std::size_t i = 1; i < starts.size(); ++i) {
             ++wrappedLines;
-            const qsizetype start = layout->lineAt(i).textStart();
+            const qsizetype start = starts[i];
             if (isGap(text[start]) || gapBefore(text, start) < characterGap) {
                 wrong << QStringLiteral("[%1|%2]").arg(text.left(start).right(12), text.mid(start, 12));
             }
@@ -43,7 +42,7 @@ QStringList linesStartingInsideACharacter(QPlainTextEdit* pane, qsizetype charac
 
 // What `pane`'s mark of the other pane's selection covers, with line ends as "\n" and plain
 // spaces, or "" when none is shown.
-QString markedText(QPlainTextEdit* pane) {
+QString markedText(ui::TextPane* pane) {
     const QList<QTextEdit::ExtraSelection> marks = pane->extraSelections();
     if (marks.isEmpty()) return QString();
     EXPECT_EQ(marks.size(), 1);
@@ -52,7 +51,7 @@ QString markedText(QPlainTextEdit* pane) {
     return engine::morse::plainSpaces(mark.cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n'));
 }
 
-void select(QPlainTextEdit* pane, int from, int to) {
+void select(ui::TextPane* pane, int from, int to) {
     QTextCursor cursor(pane->document());
     cursor.setPosition(from);
     cursor.setPosition(to, QTextCursor::KeepAnchor);

@@ -3,9 +3,9 @@
 #include "support/MainWindowFixture.h"
 
 #include "platform/ui/PaneText.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextDocument>

@@ -43,7 +43,7 @@ protected:
     QString offer(const QString& name) {
         return ui::textOrEmpty(win(), "RecoverAsk", "frmMain").replace('$', name);
     }
-    static QString shown(const QPlainTextEdit* pane) {
+    static QString shown(const ui::TextPane* pane) {
         return pane->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n');
     }
 };

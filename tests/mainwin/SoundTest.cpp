@@ -82,7 +82,7 @@ protected:
     }
     QStringList files() const { return QDir(folder.path()).entryList(QDir::Files | QDir::Hidden); }
     // The stretch of the pane marked as sounding; {0, 0} for none.
-    static sound::TextSpan marked(QPlainTextEdit* pane) {
+    static sound::TextSpan marked(ui::TextPane* pane) {
         const QList<QTextEdit::ExtraSelection> marks = pane->extraSelections();
         if (marks.isEmpty()) return {};
         return {marks.first().cursor.selectionStart(), marks.first().cursor.selectionEnd()};
@@ -96,7 +96,7 @@ protected:
         sound::ToneSettings tone = sound::SoundSettings::read(SettingsStore()).tone(Rate);
         return qsizetype(sound::MorseSound(morse, tone, from, to).totalSamples());
     }
-    static void select(QPlainTextEdit* pane, int from, int to) {
+    static void select(ui::TextPane* pane, int from, int to) {
         pane->setFocus();
         QApplication::processEvents();
         QTextCursor cursor = pane->textCursor();

@@ -13,6 +13,7 @@
 #include "platform/settings/SettingsKeys.h"
 #include "mainwin/SplashScreen.h"
 #include "platform/settings/SettingsStore.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -25,7 +26,6 @@
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
-#include <QPlainTextEdit>
 
 #include <functional>
 #include <optional>

@@ -4,10 +4,10 @@
 // then prints the two panes' texts (UTF-8 in hexadecimal, one line each) and runs on until it
 // is killed.
 #include "mainwin/MainWindow.h"
+#include "platform/ui/pane/TextPane.h"
 
 #include <QApplication>
 #include <QDir>
-#include <QPlainTextEdit>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTextDocument>
@@ -16,7 +16,7 @@
 
 namespace {
 
-QByteArray shown(const QPlainTextEdit* pane) {
+QByteArray shown(const ui::TextPane* pane) {
     return pane->document()->toRawText().replace(QChar::ParagraphSeparator, u'\n').toUtf8().toHex();
 }
 
@@ -38,7 +38,7 @@ int main(int argc, char** argv) {
     MainWindow window(QString::fromLocal8Bit(argv[1]), ui::Services::real());
     if (window.start({}) != MainWindow::StartOutcome::Show) return 1;
     window.show();
-    auto* top = window.findChild<QPlainTextEdit*>(QStringLiteral("txtTop"));
+    auto* top = window.findChild<ui::TextPane*>(QStringLiteral("txtTop"));
     top->setFocus();
     const QStringList lines = QString::fromUtf8(argv[2]).split(u'\n');
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
         QTest::qWait(50);
     }
     std::printf("%s\n%s\n", shown(top).constData(),
-                shown(window.findChild<QPlainTextEdit*>(QStringLiteral("txtBottom"))).constData());
+                shown(window.findChild<ui::TextPane*>(QStringLiteral("txtBottom"))).constData());
     std::fflush(stdout);
     return app.exec();
 }

@@ -1,3 +1,4 @@
+#include "platform/ui/pane/TextPane.h"
 #include "support/MainWindowFixture.h"
 #include "platform/print/PrintService.h"
 #include "print/PrintDialog.h"
@@ -10,7 +11,6 @@
 #include <QFontInfo>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPrinter>
 #include <QProcess>
 #include <QPushButton>
@@ -95,7 +95,7 @@ protected:
         dialog.txtCopys->selectAll();
         QTest::keyClicks(dialog.txtCopys, copies);
     }
-    void setPaneText(QPlainTextEdit* pane, const QString& text, const QString& family, double size) {
+    void setPaneText(ui::TextPane* pane, const QString& text, const QString& family, double size) {
         QFont font = pane->font();
         font.setFamily(family);
         font.setPointSizeF(size);

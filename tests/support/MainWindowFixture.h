@@ -3,6 +3,7 @@
 #include "mainwin/KeyPanel.h"
 #include "mainwin/MainWindow.h"
 #include "mainwin/PanePair.h"
+#include "platform/ui/pane/TextPane.h"
 #include "support/FakeAudioOutput.h"
 #include "support/ScriptedAudioInput.h"
 #include "support/ScriptedKeyClock.h"
@@ -19,7 +20,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTimer>
 #include <QToolButton>
@@ -55,8 +55,8 @@ protected:
         EXPECT_NE(found, nullptr) << name;
         return found;
     }
-    QPlainTextEdit* top() { return widget<QPlainTextEdit>("txtTop"); }
-    QPlainTextEdit* bottom() { return widget<QPlainTextEdit>("txtBottom"); }
+    ui::TextPane* top() { return widget<ui::TextPane>("txtTop"); }
+    ui::TextPane* bottom() { return widget<ui::TextPane>("txtBottom"); }
     QAction* action(const char* name) { return widget<QAction>(name); }
     QStringList messages() const { return scripted.messages->texts(); }
     // File > Open and File > Save As, with `path` chosen in the file dialog.

@@ -1,5 +1,7 @@
 #include "platform/ui/ContextMenuKey.h"
 
+#include "platform/ui/pane/TextPane.h"
+
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -16,6 +18,9 @@ namespace {
 QPoint menuPlace(QWidget* control) {
     if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
         return plain->viewport()->mapTo(control, plain->cursorRect().center());
+    }
+    if (auto* pane = qobject_cast<ui::TextPane*>(control)) {
+        return pane->viewport()->mapTo(control, pane->cursorRect().center());
     }
     if (auto* rich = qobject_cast<QTextEdit*>(control)) return rich->viewport()->mapTo(control, rich->cursorRect().center());
     return control->rect().center();

@@ -1,5 +1,7 @@
 #include "platform/ui/LayoutMnemonics.h"
 
+#include "platform/ui/pane/TextPane.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
@@ -65,6 +67,7 @@ bool menuMarks(const QMenu* menu, QChar letter) {
 
 bool typesText(const QObject* widget) {
     return qobject_cast<const QLineEdit*>(widget) || qobject_cast<const QPlainTextEdit*>(widget) ||
+           qobject_cast<const ui::TextPane*>(widget) ||
            qobject_cast<const QTextEdit*>(widget);
 }
 

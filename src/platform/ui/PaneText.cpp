@@ -1,6 +1,7 @@
 #include "platform/ui/PaneText.h"
 
-#include <QPlainTextEdit>
+#include "platform/ui/pane/TextPane.h"
+
 #include <QPointer>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -116,9 +117,9 @@ bool readsBackAsItIs(QStringView text) {
 // blocked. A rewrite by this file sets the raw text without reading the document.
 class KeptText : public QObject {
 public:
-    explicit KeptText(QPlainTextEdit* pane) : QObject(pane), pane_(pane) { setObjectName(name()); }
+    explicit KeptText(ui::TextPane* pane) : QObject(pane), pane_(pane) { setObjectName(name()); }
 
-    static KeptText& of(QPlainTextEdit* pane) {
+    static KeptText& of(ui::TextPane* pane) {
         // The class has no meta-object of its own, so it is found by its name.
         auto* kept = static_cast<KeptText*>(pane->findChild<QObject*>(name(), Qt::FindDirectChildrenOnly));
         return kept ? *kept : *new KeptText(pane);
@@ -188,7 +189,7 @@ private:
         });
     }
 
-    QPlainTextEdit* pane_;
+    ui::TextPane* pane_;
     QPointer<QTextDocument> document_;
     QString raw_;
     QString plain_;
@@ -216,11 +217,11 @@ ChangedPart changedPart(const QString& before, const QString& after) {
     return {prefix, before.size() - prefix - suffix, prefix, after.size() - prefix - suffix};
 }
 
-QString plainText(QPlainTextEdit* pane) { return KeptText::of(pane).plain(); }
+QString plainText(ui::TextPane* pane) { return KeptText::of(pane).plain(); }
 
-QString rawText(QPlainTextEdit* pane) { return KeptText::of(pane).raw(); }
+QString rawText(ui::TextPane* pane) { return KeptText::of(pane).raw(); }
 
-void rewriteAsPartOfLastEdit(QPlainTextEdit* pane, const QString& text) {
+void rewriteAsPartOfLastEdit(ui::TextPane* pane, const QString& text) {
     KeptText& kept = KeptText::of(pane);
     const ChangedPart part = changedPart(kept.raw(), text);
     if (part.none()) return;
@@ -232,7 +233,7 @@ void rewriteAsPartOfLastEdit(QPlainTextEdit* pane, const QString& text) {
     kept.rewritten(changesBefore, text, part);
 }
 
-void rewriteAsUndoStep(QPlainTextEdit* pane, const QString& text) {
+void rewriteAsUndoStep(ui::TextPane* pane, const QString& text) {
     KeptText& kept = KeptText::of(pane);
     const ChangedPart part = changedPart(kept.raw(), text);
     if (part.none()) return;
@@ -245,10 +246,17 @@ void rewriteAsUndoStep(QPlainTextEdit* pane, const QString& text) {
     kept.rewritten(changesBefore, text, part);
 }
 
-void placeCaret(QPlainTextEdit* pane, qsizetype position) {
+void placeCaret(ui::TextPane* pane, qsizetype position) {
     QTextCursor cursor = pane->textCursor();
     const int end = std::max(0, pane->document()->characterCount() - 1);
-    cursor.setPosition(int(std::clamp<qsizetype>(position, 0, end)));
+    const int at = int(std::clamp<qsizetype>(position, 0, end));
+    // A cursor placed anew has Qt itemize its whole paragraph once after a change: a caret
+    // already there is left as it is.
+    if (cursor.position() == at && !cursor.hasSelection()) {
+        pane->ensureCursorVisible();
+        return;
+    }
+    cursor.setPosition(at);
     pane->setTextCursor(cursor);
 }
 

@@ -2,7 +2,9 @@
 
 #include <QString>
 
-class QPlainTextEdit;
+namespace ui {
+class TextPane;
+}
 
 // Programmatic rewrites of a pane. Only the part between the common beginning and the common
 // end of the old and the new text is replaced, so the rest of the document keeps its layout,
@@ -23,20 +25,20 @@ ChangedPart changedPart(const QString& before, const QString& after);
 // The pane's text, exactly as QPlainTextEdit::toPlainText() gives it. The text is kept with
 // the pane from one call (or one rewrite below) to the next and read from the document again
 // only after the document has changed, so a pass reads each long pane at most once.
-QString plainText(QPlainTextEdit* pane);
+QString plainText(ui::TextPane* pane);
 
 // The pane's text as the document holds it: line breaks as "\n", but no-break spaces and line
 // separators as they are. The rewrites below compare with it.
-QString rawText(QPlainTextEdit* pane);
+QString rawText(ui::TextPane* pane);
 
 // Rewrites the active pane (the pass upper-cases it) as part of the user's last edit, so
 // that one undo takes back both the typing and its upper-casing.
-void rewriteAsPartOfLastEdit(QPlainTextEdit* pane, const QString& text);
+void rewriteAsPartOfLastEdit(ui::TextPane* pane, const QString& text);
 
 // Rewrites the passive pane with the converted text as one undo step of that pane, so that a
 // pass that overwrites what the user typed there can be taken back with its undo. A text that
 // cannot be laid out throws std::bad_alloc (see ensureRoomToLayOut), and the pane stays as it was.
-void rewriteAsUndoStep(QPlainTextEdit* pane, const QString& text);
+void rewriteAsUndoStep(ui::TextPane* pane, const QString& text);
 
 
 // Throws std::bad_alloc when the memory that laying out `text` in a pane takes is not there.
@@ -51,6 +53,6 @@ void ensureRoomToLayOut(QStringView text, qsizetype joined = 0);
 QString readBack(QString text);
 
 // Puts the caret at `position` (clamped to the text) with nothing selected.
-void placeCaret(QPlainTextEdit* pane, qsizetype position);
+void placeCaret(ui::TextPane* pane, qsizetype position);
 
 }  // namespace pane

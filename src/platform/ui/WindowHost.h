@@ -10,7 +10,9 @@
 
 class QFont;
 class QObject;
-class QPlainTextEdit;
+namespace ui {
+class TextPane;
+}
 class QWidget;
 
 namespace ui {
@@ -33,7 +35,7 @@ public:
 
     // The pane the user works in (the one that last had the focus) and the file name of the
     // document ("" for an untitled one).
-    virtual QPlainTextEdit* activePane() = 0;
+    virtual ui::TextPane* activePane() = 0;
     virtual QString documentName() const = 0;
 
     // The font both panes show.

@@ -11,7 +11,6 @@
 #include <QKeyEvent>
 #include <QMainWindow>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QStringList>
 #include <QTimer>
@@ -50,19 +49,20 @@ private:
             typeSos(window);
             return;
         }
-        const auto* lower = window->findChild<QPlainTextEdit*>(QStringLiteral("txtBottom"));
-        const auto* upper = window->findChild<QPlainTextEdit*>(QStringLiteral("txtTop"));
+        // The panes are the program's own widgets; their text is their "plainText".
+        const auto* lower = window->findChild<QWidget*>(QStringLiteral("txtBottom"));
+        const auto* upper = window->findChild<QWidget*>(QStringLiteral("txtTop"));
         if (!lower || !upper) {
             finish({QStringLiteral("fault=the main window has no panes")});
-        } else if (!lower->toPlainText().isEmpty() || ++waited_ > 100) {
+        } else if (!lower->property("plainText").toString().isEmpty() || ++waited_ > 100) {
             // The title as the window shows it: Qt's "[*]" is the changed mark.
             QString title = window->windowTitle();
             title.replace(QStringLiteral("[*]"), window->isWindowModified() ? QStringLiteral("*") : QString());
             finish({QStringLiteral("window=") + title,
                     QStringLiteral("icon=") + (window->windowIcon().isNull() ? QStringLiteral("none") : QStringLiteral("set")),
                     QStringLiteral("typed-into=") + typedInto_,
-                    QStringLiteral("upper=") + upper->toPlainText(),
-                    QStringLiteral("lower=") + lower->toPlainText()});
+                    QStringLiteral("upper=") + upper->property("plainText").toString(),
+                    QStringLiteral("lower=") + lower->property("plainText").toString()});
         }
     }
 
