@@ -1,6 +1,7 @@
 #include "listening/SignalLines.h"
 
 #include "platform/ui/Announcement.h"
+#include "platform/ui/pane/TextPane.h"
 #include "sound/listen/Callsigns.h"
 #include "sound/listen/SignalSpots.h"
 
@@ -8,7 +9,6 @@
 #include <QDockWidget>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTreeWidget>
@@ -84,7 +84,7 @@ void SpotList::add(const QTime& utc, double hz, const QString& call) {
     ui::announce(list_, count() - 1, call + QStringLiteral(", ") + pitch);
 }
 
-SignalLines::SignalLines(QPlainTextEdit* morsePane, std::function<QPlainTextEdit*()> textPane, QString pitchLabel, SpotList& spots)
+SignalLines::SignalLines(ui::TextPane* morsePane, std::function<ui::TextPane*()> textPane, QString pitchLabel, SpotList& spots)
     : pane_(morsePane), textPane_(std::move(textPane)), pitchLabel_(std::move(pitchLabel)), spots_(spots) {}
 
 void SignalLines::take(const std::vector<listen::SignalNews>& news, const std::function<void(const std::function<void()>&)>& write) {
@@ -138,7 +138,7 @@ void SignalLines::append(Line& line, const QString& morse) {
 // The text pane's line beside the signal's line holds its text: the callsigns its ended words
 // hold that this line has not told yet.
 void SignalLines::pickCallsigns(Line& line, double hz) {
-    QPlainTextEdit* text = textPane_ ? textPane_() : nullptr;
+    ui::TextPane* text = textPane_ ? textPane_() : nullptr;
     if (!text || !line.block.isValid()) return;
     const QTextBlock beside = text->document()->findBlockByNumber(line.block.blockNumber());
     if (!beside.isValid()) return;

@@ -15,9 +15,11 @@
 
 class QDockWidget;
 class QLabel;
-class QPlainTextEdit;
 class QTreeWidget;
 class QWidget;
+namespace ui {
+class TextPane;
+}
 
 // The callsigns read while listening to all signals: a list beside the panes (time in UTC,
 // pitch, callsign), newest last, each told to screen readers as it comes. Kept from one
@@ -49,7 +51,7 @@ private:
 // are listed as they are read (each once a line).
 class SignalLines {
 public:
-    SignalLines(QPlainTextEdit* morsePane, std::function<QPlainTextEdit*()> textPane, QString pitchLabel, SpotList& spots);
+    SignalLines(ui::TextPane* morsePane, std::function<ui::TextPane*()> textPane, QString pitchLabel, SpotList& spots);
 
     // `write` makes each change to the pane (so that the listening knows the change is its own).
     void take(const std::vector<listen::SignalNews>& news, const std::function<void(const std::function<void()>&)>& write);
@@ -64,8 +66,8 @@ private:
     void append(Line& line, const QString& morse);
     void pickCallsigns(Line& line, double hz);
 
-    QPointer<QPlainTextEdit> pane_;
-    std::function<QPlainTextEdit*()> textPane_;
+    QPointer<ui::TextPane> pane_;
+    std::function<ui::TextPane*()> textPane_;
     QString pitchLabel_;  // "$ Hz:"
     SpotList& spots_;
     std::map<int, Line> lines_;
