@@ -289,6 +289,12 @@ TEST(ConvertRecordingTest, PracticeFilesReadBackAsTheirAnswersAtTheAskedSpeeds) 
         {{"--practice", "callsigns"}, "callsigns15.wav", "International.dic", "", "", 12, 15, 15, 2},
         // The slowest overall speed: gaps between characters of 70 dots and more.
         {{"--practice", "koch:2"}, "slowest.wav", "International.dic", "KMR", "", 12, 20, 2, 0},
+        // Every character a word of its own, evenly spaced: the gaps between them are word gaps.
+        {{"--practice", "groups:1"}, "single.wav", "International.dic", wholeCourse, "", 12, 20, 0, 0},
+        // Fast letters at the slowest overall speeds: after gaps of seconds, the first window
+        // reads their dots long.
+        {{"--practice", "koch:5"}, "fast45.wav", "International.dic", "KMRSUA", "AAAAA", 12, 45, 2, 0},
+        {{"--practice", "koch:5"}, "fast60.wav", "International.dic", "KMRSUA", "AAAAA", 12, 60, 3, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sound);

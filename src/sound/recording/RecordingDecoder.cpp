@@ -35,6 +35,19 @@ constexpr double ShortestMarkSeconds = 0.020 / 3;
 // many times the shorter (an even rhythm has 7 / 3, and ±20 % scatter within one group stays
 // well below).
 constexpr double FarApart = 1.8;
+// Two groups of marks are dots and dashes when the longer group is at least this many times the
+// shorter (a dash is three dots). Among the first marks, less: through the first window the
+// dots of fast letters after long gaps (the tone's level sinks in them) come out half a dot and
+// more too long, the dashes hardly longer, so that they lie less than twice apart. (The few
+// marks looked at for a step of the speed, some of them broken by noise, need the wider part.)
+constexpr double DotsAndDashesApart = 2;
+constexpr double FirstDotsAndDashesApart = 1.6;
+// The longer gaps all of one length are word gaps (every letter a word of its own) when they are
+// about the seven dots of even spacing, between these many dots (the mean of a mark's dot and a
+// gap's, which the follower's window does not change); otherwise letter gaps, which Farnsworth's
+// spacing can stretch well past three dots.
+constexpr double WordGapDotsFrom = 6;
+constexpr double WordGapDotsTo = 8.5;
 // A recording quieter than this (root mean square, full scale 1) holds no sound: -90 dBFS.
 constexpr double SilentBelow = 3.2e-5;
 constexpr double ShortestSeconds = 0.1;
@@ -112,6 +125,8 @@ std::pair<double, double> shortAndLong(std::vector<double> values) {
     return {median({values.begin(), values.begin() + std::ptrdiff_t(split)}),
             median({values.begin() + std::ptrdiff_t(split), values.end()})};
 }
+
+bool isWordGap(double gap, double dot) { return gap >= WordGapDotsFrom * dot && gap <= WordGapDotsTo * dot; }
 
 // The sum of the squares, summed apart so that no sample waits on the one before; samples that
 // are not numbers count as silence.
@@ -352,7 +367,8 @@ void RecordingDecoder::endUnclearStretch() {
 // the dot at once; marks of one kind are dots when they are no longer than twice the shortest
 // gaps. The gaps shorter than two dots are the gaps inside letters; the longer ones are letter
 // gaps, or letter and word gaps when they fall into two groups well apart (as with Farnsworth
-// spacing, whose letter and word gaps can be many dots long).
+// spacing, whose letter and word gaps can be many dots long), or word gaps when they are all
+// about seven dots long.
 void RecordingDecoder::startClassifying() {
     const Rhythm rhythm = measureQueued();
     const double microseconds = 1e6 / rate_;
@@ -386,13 +402,14 @@ RecordingDecoder::Rhythm RecordingDecoder::measureStrong(const std::deque<Mark>&
             gaps.push_back(queued[i].from - queued[i - 1].to);
         }
     }
-    return measureRhythm(marks, gaps);
+    return measureRhythm(marks, gaps, FirstDotsAndDashesApart);
 }
 
-RecordingDecoder::Rhythm RecordingDecoder::measureRhythm(const std::vector<double>& marks, const std::vector<double>& gaps) {
+RecordingDecoder::Rhythm RecordingDecoder::measureRhythm(const std::vector<double>& marks, const std::vector<double>& gaps,
+                                                        double dashesApart) {
     const auto [shortMarks, longMarks] = shortAndLong(marks);
     double dot;
-    if (longMarks >= 2 * shortMarks) {
+    if (longMarks >= dashesApart * shortMarks) {
         dot = (shortMarks + longMarks / 3) / 2;
     } else {
         const auto [shortGaps, longGaps] = shortAndLong(gaps);
@@ -410,8 +427,11 @@ RecordingDecoder::Rhythm RecordingDecoder::measureRhythm(const std::vector<doubl
         if (words >= FarApart * letters) {
             letterGap = letters;
             wordGap = words;
+        } else if (const double gap = median(between); isWordGap(gap, (dot + gapDot) / 2)) {
+            wordGap = gap;
+            letterGap = wordGap * 3 / 7;
         } else {
-            letterGap = median(between);
+            letterGap = gap;
             wordGap = letterGap * 7 / 3;
         }
     }
@@ -482,7 +502,7 @@ std::optional<RecordingDecoder::Step> RecordingDecoder::stepIn(const std::vector
         if (r.gapBefore > 0) gaps.push_back(r.gapBefore);
     }
     const Rhythm followed = followedRhythm();
-    Rhythm measured = measureRhythm(marks, gaps);
+    Rhythm measured = measureRhythm(marks, gaps, DotsAndDashesApart);
     measured.wordGap = measured.letterGap * followed.wordGap / followed.letterGap;
     auto apart = [](double a, double b) { return a > StepRatio * b || b > StepRatio * a; };
     if (!apart(measured.dot, followed.dot) && !apart(measured.gapDot, followed.gapDot) &&

@@ -153,7 +153,8 @@ private:
     void startClassifying();
     Rhythm measureQueued();
     static Rhythm measureStrong(const std::deque<Mark>& marks);
-    static Rhythm measureRhythm(const std::vector<double>& marks, const std::vector<double>& gaps);
+    // `dashesApart`: how many times the short marks the long ones must be to be dashes.
+    static Rhythm measureRhythm(const std::vector<double>& marks, const std::vector<double>& gaps, double dashesApart);
     void startFrom(const Rhythm& rhythm);
     Rhythm withinRange(Rhythm rhythm) const;
     // A step of the speed: the mark of the recent ones it starts at, and the lengths after it.
