@@ -1,4 +1,5 @@
 #include "platform/ui/pane/LineWraps.h"
+#include "PlacesAfterSpaces.h"
 
 #include <gtest/gtest.h>
 
@@ -10,21 +11,7 @@ using ui::pane::WrapRules;
 
 namespace {
 
-// Places after every run of spaces; after two spaces or more they are preferred (as the gap
-// between words of Morse is wider than the one between its characters).
-std::vector<WrapPlace> placesAfterSpaces(QStringView line) {
-    std::vector<WrapPlace> places;
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] == u' ') {
-            ++run;
-            continue;
-        }
-        if (run > 0 && i > run) places.push_back({i, run >= 2});
-        run = 0;
-    }
-    return places;
-}
+using pane_test::placesAfterSpaces;
 
 // Characters one unit wide, "W" two, in lines ten units wide.
 WrapRules rulesFor(const QString& text, bool withPlaces = true) {

@@ -1,4 +1,5 @@
 #include "platform/ui/pane/TextPane.h"
+#include "PlacesAfterSpaces.h"
 
 #include <gtest/gtest.h>
 
@@ -16,20 +17,7 @@
 
 namespace {
 
-// Places after each run of spaces, preferred after two or more.
-std::vector<ui::WrapPlace> placesAfterSpaces(QStringView line) {
-    std::vector<ui::WrapPlace> places;
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < line.size(); ++i) {
-        if (line[i] == u' ') {
-            ++run;
-            continue;
-        }
-        if (run > 0 && i > run) places.push_back({i, run >= 2});
-        run = 0;
-    }
-    return places;
-}
+using pane_test::placesAfterSpaces;
 
 class TextPaneTest : public ::testing::Test {
 protected:
