@@ -182,7 +182,7 @@ bool ListeningCommand::start() {
     connect(reading_.get(), &listen::LiveReading::ended, this, &ListeningCommand::ended);
     connect(reading_.get(), &listen::LiveReading::heard, this, [this](std::span<const float> samples) {
         if (reading_ && reading_->decoder()) emit heard(samples, *reading_->decoder());
-        else if (reading_) emit heardAllSignals(samples);
+        else if (reading_ && reading_->allSignals()) emit heardAllSignals(samples, reading_->allSignals()->shownLines());
     });
     emit started(reading_->input().sampleRate());
     return true;

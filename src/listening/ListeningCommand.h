@@ -1,5 +1,6 @@
 #pragma once
 
+#include "sound/listen/AllSignals.h"
 #include "sound/listen/AudioInput.h"
 #include "sound/recording/RecordingDecoder.h"
 
@@ -87,8 +88,8 @@ signals:
     // Listening has started at `sampleRate`; then each block heard, with the decoder that read it.
     void started(double sampleRate);
     void heard(std::span<const float> samples, const recording::RecordingDecoder& decoder);
-    // Listening to all signals: each block heard.
-    void heardAllSignals(std::span<const float> samples);
+    // Listening to all signals: each block heard, with what each line being read hears.
+    void heardAllSignals(std::span<const float> samples, const std::vector<listen::LineReading>& lines);
 
 private:
     void toggled(bool on);

@@ -32,6 +32,7 @@
 #include "sound/MorsePlayer.h"
 #include "sound/Sidetone.h"
 #include "sound/recording/RecordingDecoder.h"
+#include "sound/listen/SignalSpots.h"
 #include "sound/passband/view/SignalStrip.h"
 
 #include <QAbstractButton>
@@ -161,7 +162,16 @@ void MainWindow::createListening() {
                                            recording::RecordingDecoder::squelchDecibels()});
             });
     connect(listening_.get(), &ListeningCommand::heardAllSignals, signalStrip_,
-            [this](std::span<const float> samples) { signalStrip_->feed(samples); });
+            [this](std::span<const float> samples, const std::vector<listen::LineReading>& lines) {
+                signalStrip_->feed(samples);
+                std::vector<passband::SignalStrip::Reading> shown;
+                for (const listen::LineReading& line : lines) {
+                    // The pitch as the line's label gives it.
+                    shown.push_back({double(listen::shownPitch(line.hz)), line.wpm, line.squelchOpen,
+                                     recording::RecordingDecoder::squelchDecibels()});
+                }
+                signalStrip_->showSignals(shown);
+            });
     connect(signalStrip_, &passband::SignalStrip::toneLocked, listening_.get(), [this] {
         if (listening_->listening()) listening_->lockPitch(signalStrip_->lockedTone());
     });

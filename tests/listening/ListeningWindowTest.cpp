@@ -15,6 +15,8 @@
 #include <QDockWidget>
 #include <QTreeWidget>
 #include <QComboBox>
+#include <QLabel>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QLineEdit>
 #include <QPushButton>
@@ -151,6 +153,10 @@ TEST_F(ListeningWindowTest, AllSignalsReadsEachStationIntoItsOwnLineAndListsItsC
     listen()->trigger();
     const std::vector<float> samples = twoStations();
     play(std::span(samples).first(samples.size() / 2));
+    // The strip tells each line's tone and speed, in the order they began.
+    const QString heard = widget<QLabel>("lblHeard")->text();
+    EXPECT_TRUE(QRegularExpression("^Tone 650 Hz 1[6-9] WPM  ·  Tone 1100 Hz (2[6-9]|3[01]) WPM$").match(heard).hasMatch())
+        << heard.toStdString();
     // A tone chosen on the strip is no lock here: the lines go on.
     QTest::keyClick(widget<QWidget>("picWaterfall"), Qt::Key_Right);
     play(std::span(samples).subspan(samples.size() / 2));

@@ -118,6 +118,17 @@ void AllSignalsReader::restart(const recording::DecoderLocks& locks) {
     recent_.clear();  // what the ended lines read is not read again
 }
 
+std::vector<LineReading> AllSignalsReader::shownLines() const {
+    std::vector<const Line*> lines;
+    for (const std::unique_ptr<Line>& line : lines_) {
+        if (line->number > 0) lines.push_back(line.get());
+    }
+    std::sort(lines.begin(), lines.end(), [](const Line* a, const Line* b) { return a->number < b->number; });
+    std::vector<LineReading> shown;
+    for (const Line* line : lines) shown.push_back({line->hz, line->decoder->speedWpm(), line->decoder->squelchOpen()});
+    return shown;
+}
+
 std::vector<SignalNews> AllSignalsReader::takeNews() {
     std::vector<SignalNews> taken;
     taken.swap(news_);

@@ -36,6 +36,14 @@ struct SignalNews {
 // keyed and its decoder has read no mark for QuietSeconds; a tone heard after that starts a
 // new line. Samples come in blocks of any size; the decoders read live (readLive()). A pitch
 // lock is no use here: the speed locks apply to every line.
+// What one line being read hears now: its tone, the speed its decoder follows, and whether the
+// tone stands clear of the noise.
+struct LineReading {
+    double hz = 0;
+    double wpm = 0;
+    bool squelchOpen = false;
+};
+
 class AllSignalsReader {
 public:
     static constexpr std::size_t MostSignals = 8;
@@ -61,6 +69,8 @@ public:
     double secondsRead() const { return double(samples_) / rate_; }
     // The lines being read now (shown or not yet).
     std::size_t openLines() const { return lines_.size(); }
+    // The lines shown now, in the order they began.
+    std::vector<LineReading> shownLines() const;
     const passband::PassbandAnalyser& analyser() const { return analyser_; }
 
 private:

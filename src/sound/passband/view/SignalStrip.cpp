@@ -110,6 +110,7 @@ void SignalStrip::start(double sampleRate) {
     analyser_ = std::make_unique<PassbandAnalyser>(sampleRate);
     strongest_.reset();
     reading_ = {};
+    signals_.clear();
     waterfall_->clear();
     showTracked();
     if (isHidden()) {
@@ -130,6 +131,13 @@ void SignalStrip::addRow(const SpectrumRow& row) { waterfall_->addRow(row); }
 
 void SignalStrip::showReading(const Reading& reading) {
     reading_ = reading;
+    signals_.clear();
+    showTracked();
+}
+
+void SignalStrip::showSignals(const std::vector<Reading>& readings) {
+    reading_ = {};
+    signals_ = readings;
     showTracked();
 }
 
@@ -162,6 +170,15 @@ void SignalStrip::showTracked() {
     const std::optional<double> tone = trackedTone();
     waterfall_->setTrackedTone(tone);
     QStringList parts;
+    if (!signals_.empty()) {
+        for (const Reading& signal : signals_) {
+            QString shown = text("ToneShown", "Tone %1 Hz").arg(std::lround(signal.toneHz));
+            if (signal.wpm > 0) shown += u' ' + text("SpeedShown", "%1 WPM").arg(std::lround(signal.wpm));
+            parts << shown;
+        }
+        showHeard(parts);
+        return;
+    }
     parts << (tone ? text("ToneShown", "Tone %1 Hz").arg(std::lround(*tone)) : text("NoToneShown", "No tone"));
     if (reading_.wpm > 0) parts << text("SpeedShown", "%1 WPM").arg(std::lround(reading_.wpm));
     if (tone && analyser_) {
@@ -174,6 +191,10 @@ void SignalStrip::showTracked() {
                                        : text("SquelchClosed", "squelch %1 dB: closed"))
                      .arg(std::lround(reading_.squelchDb));
     }
+    showHeard(parts);
+}
+
+void SignalStrip::showHeard(const QStringList& parts) {
     lblHeard_->setText(parts.join(QStringLiteral("  ·  ")));
     // All of it, where a narrow window cuts it.
     lblHeard_->setToolTip(lblHeard_->text());

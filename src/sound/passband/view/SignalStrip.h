@@ -2,12 +2,14 @@
 
 #include "sound/passband/PassbandAnalyser.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <span>
+#include <vector>
 
 class QCheckBox;
 class QLabel;
@@ -53,6 +55,8 @@ public:
     void feed(std::span<const float> samples);
     void addRow(const SpectrumRow& row);
     void showReading(const Reading& reading);
+    // While every signal is read: the tone and speed of each line read, in the order they began.
+    void showSignals(const std::vector<Reading>& readings);
 
     // The tone tracked: the one locked, else the strongest keyed one while it is followed, else
     // the decoder's.
@@ -84,6 +88,7 @@ protected:
 private:
     void build();
     void showTracked();
+    void showHeard(const QStringList& parts);
     QString text(const char* key, const char* builtIn) const;
 
     Texts texts_;
@@ -97,6 +102,7 @@ private:
     std::optional<double> locked_;
     std::optional<double> strongest_;
     Reading reading_;
+    std::vector<Reading> signals_;
 };
 
 }  // namespace passband
