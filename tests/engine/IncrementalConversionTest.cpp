@@ -339,12 +339,13 @@ TEST(IncrementalConversion, EditsOfALongLineOfMorseReadOnlyWhatTheyChange) {
     // Right at the first cuts between pieces (where a character begins after a gap, a piece
     // length on): a character joined across a cut, a gap that starts a piece.
     std::vector<qsizetype> cuts;
-    for (qsizetype start = 0, at = engine::LineStep::kPieceLength; cuts.size() < 4; ++at) {
+    for (qsizetype start = 0, at = engine::LineStep::kPieceLength; cuts.size() < 4 && at < live.input().size(); ++at) {
         if (at - start >= engine::LineStep::kPieceLength && engine::morse::Reading::isPieceStart(live.input(), at)) {
             cuts.push_back(at);
             start = at;
         }
     }
+    ASSERT_EQ(cuts.size(), 4u);
     for (const qsizetype cut : cuts) {
         for (const engine::TextEdit& edit : {engine::TextEdit{cut - 1, 0, QStringLiteral(".")},
                                              engine::TextEdit{cut, 0, QStringLiteral(" ")},
