@@ -43,7 +43,7 @@ IncrementalConversion::IncrementalConversion(const ConversionPass& pass) {
     if (before) before = upperCasedLines(std::move(before));
     const auto around = [before, after, afterSplits](Stages middle) {
         Stages stages;
-        if (before) stages.push_back(std::make_unique<LineStep>(before, false));
+        if (before) stages.push_back(LineStep::readingMorse(before));
         for (auto& stage : middle) stages.push_back(std::move(stage));
         // The plans' output stays where it is: writing Morse may stand for it.
         if (after) stages.push_back(std::make_unique<LineStep>(after, afterSplits, true));

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <stdexcept>
 #include <utility>
 
 namespace engine {
@@ -283,12 +284,81 @@ LineStep::LineStep(morse::LineConversion convert, bool splitsAtSpaces, bool shar
     pieces_.push_back({});
 }
 
+std::unique_ptr<LineStep> LineStep::readingMorse(morse::LineConversion read) {
+    auto step = std::make_unique<LineStep>(std::move(read), false);
+    step->splitsAtGaps_ = true;
+    return step;
+}
+
+namespace {
+
+bool isLineBreak(QChar c) { return c == u'\n' || c == u'\r'; }
+
+bool startsLine(const QString& input, qsizetype at) { return at == 0 || isLineBreak(input[at - 1]); }
+bool endsLine(const QString& input, qsizetype at) { return at == input.size() || isLineBreak(input[at - 1]); }
+
+}  // namespace
+
+// Reads `line` (without its line break) into pieces. When it continues before or after (the
+// region starts or ends at a cut inside it), the rest of the line reads in pieces already, and
+// so must this part, still cut where it was.
+bool LineStep::readLine(QStringView line, bool continuesBefore, bool continuesAfter, QString& out,
+                        std::vector<Piece>& pieces) const {
+    const bool inPieces = morse::Reading::readsInPieces(line);
+    if (continuesBefore || continuesAfter) {
+        if (!inPieces || line.size() < 2) return false;
+        if (continuesBefore && line.front() == u' ') return false;
+        if (continuesAfter && !line.endsWith(u"  ")) return false;
+    }
+    qsizetype start = 0;
+    const auto readPiece = [&](qsizetype end) {
+        const qsizetype before = out.size();
+        convert_(line.sliced(start, end - start), out);
+        pieces.push_back({end - start, out.size() - before});
+        start = end;
+    };
+    if (inPieces) {
+        for (qsizetype i = kPieceLength; i < line.size(); ++i) {
+            if (i - start >= kPieceLength && morse::Reading::isPieceStart(line, i)) readPiece(i);
+        }
+    }
+    readPiece(line.size());
+    return true;
+}
+
+std::optional<QString> LineStep::readRegion(const QString& input, qsizetype from, qsizetype to,
+                                            std::vector<Piece>& pieces) const {
+    QString out;
+    qsizetype start = from;
+    const QStringView text(input);
+    for (qsizetype i = from; i < to; ++i) {
+        if (!isLineBreak(input[i])) continue;
+        if (!readLine(text.sliced(start, i - start), !startsLine(input, start), false, out, pieces)) return {};
+        out += input[i];
+        ++pieces.back().inLength;
+        ++pieces.back().outLength;
+        start = i + 1;
+    }
+    if (start < to || to == input.size()) {
+        if (!readLine(text.sliced(start, to - start), !startsLine(input, start), !endsLine(input, to), out, pieces)) {
+            return {};
+        }
+    }
+    return out;
+}
+
 bool LineStep::endsPiece(QChar c, qsizetype pieceLength) const {
     const char16_t u = c.unicode();
     return u == u'\n' || u == u'\r' || (splitsAtSpaces_ && u == u' ' && pieceLength >= kPieceLength);
 }
 
 QString LineStep::convertRegion(const QString& input, qsizetype from, qsizetype to, std::vector<Piece>& pieces) const {
+    if (splitsAtGaps_) {
+        // Whole lines always read.
+        std::optional<QString> read = readRegion(input, from, to, pieces);
+        if (!read) throw std::logic_error("a region of whole lines that does not read");
+        return *std::move(read);
+    }
     QString out;
     qsizetype start = from;
     for (qsizetype i = from; i < to; ++i) {
@@ -341,9 +411,9 @@ TextEdit LineStep::apply(const QString& input, const TextEdit& edit, QStringView
     // behind it: what lies before and after them ends and starts at a line break or a space
     // that the edit leaves alone.
     seek(edit.position);
-    const std::size_t first = pieceAt_;
-    const qsizetype inStart = pieceInput_;
-    const qsizetype outStart = pieceOutput_;
+    std::size_t first = pieceAt_;
+    qsizetype inStart = pieceInput_;
+    qsizetype outStart = pieceOutput_;
     std::size_t last = first;
     qsizetype inEnd = inStart + pieces_[first].inLength;
     qsizetype outEnd = outStart + pieces_[first].outLength;
@@ -352,9 +422,27 @@ TextEdit LineStep::apply(const QString& input, const TextEdit& edit, QStringView
         inEnd += pieces_[last].inLength;
         outEnd += pieces_[last].outLength;
     }
-    const qsizetype regionEnd = inEnd + edit.inserted.size() - edit.removed;
+    qsizetype regionEnd = inEnd + edit.inserted.size() - edit.removed;
     std::vector<Piece> made;
-    const QString converted = convertRegion(input, inStart, regionEnd, made);
+    QString converted;
+    if (std::optional<QString> read; splitsAtGaps_ && (read = readRegion(input, inStart, regionEnd, made))) {
+        converted = *std::move(read);
+    } else {
+        // The lines the edit touches, whole.
+        while (splitsAtGaps_ && !startsLine(input, inStart)) {
+            --first;
+            inStart -= pieces_[first].inLength;
+            outStart -= pieces_[first].outLength;
+        }
+        while (splitsAtGaps_ && !endsLine(input, regionEnd)) {
+            ++last;
+            inEnd += pieces_[last].inLength;
+            outEnd += pieces_[last].outLength;
+            regionEnd += pieces_[last].inLength;
+        }
+        made.clear();
+        converted = convertRegion(input, inStart, regionEnd, made);
+    }
     sourceBeforeApply_ = nullptr;
     if (source_) followEdit(QStringView(converted) == QStringView(input).sliced(inStart, regionEnd - inStart), input, edit, removed);
     TextEdit out = edit;
@@ -368,6 +456,9 @@ TextEdit LineStep::apply(const QString& input, const TextEdit& edit, QStringView
     pieces_.insert(pieces_.begin() + std::ptrdiff_t(first), made.begin(), made.end());
     replacedAt_ = first;
     replacedBy_ = made.size();
+    pieceAt_ = first;
+    pieceInput_ = inStart;
+    pieceOutput_ = outStart;
     if (!source_) change(out);
     converted_ = regionEnd - inStart;
     return out;

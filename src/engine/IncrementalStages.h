@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -137,6 +138,11 @@ private:
 class LineStep final : public Stage {
 public:
     LineStep(morse::LineConversion convert, bool splitsAtSpaces, bool sharesInput = false);
+    // The step that reads Morse (morse::Reading::lines()): a line in the spaced form of plain
+    // Morse is kept in pieces of about kPieceLength characters, cut where a character begins
+    // after a gap (morse::Reading::readsInPieces), so that an edit reads again only the pieces
+    // it touches; an edit that makes such a line read otherwise reads the whole line again.
+    static std::unique_ptr<LineStep> readingMorse(morse::LineConversion read);
 
     void reset(const QString& input, qsizetype textLength) override;
     TextEdit apply(const QString& input, const TextEdit& edit, QStringView removed, qsizetype textLength) override;
@@ -153,6 +159,12 @@ private:
     // Converts input[from, to), which ends at the end of the input or just after a line break
     // or a space, appending its pieces to `pieces`.
     QString convertRegion(const QString& input, qsizetype from, qsizetype to, std::vector<Piece>& pieces) const;
+    // The same for readingMorse(); nothing when the region starts or ends inside a line (at a
+    // cut between pieces) that no longer reads in pieces or is no longer cut there.
+    std::optional<QString> readRegion(const QString& input, qsizetype from, qsizetype to,
+                                      std::vector<Piece>& pieces) const;
+    bool readLine(QStringView line, bool continuesBefore, bool continuesAfter, QString& out,
+                  std::vector<Piece>& pieces) const;
     bool endsPiece(QChar c, qsizetype pieceLength) const;
     // Moves the remembered piece (pieceAt_) to the one that holds input position `at`.
     void seek(qsizetype at);
@@ -160,6 +172,7 @@ private:
     morse::LineConversion convert_;
     bool splitsAtSpaces_;
     bool sharesInput_;
+    bool splitsAtGaps_ = false;  // readingMorse()
     std::vector<Piece> pieces_;
     // A piece whose start is known, so that edits near the last one find theirs quickly.
     std::size_t pieceAt_ = 0;

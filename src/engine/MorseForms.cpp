@@ -879,6 +879,17 @@ void Reading::appendTokenText(uint16_t token, QString& out) {
     appendSpacedCode(QStringView(elements, length), out);
 }
 
+bool Reading::readsInPieces(QStringView line) {
+    bool afterElement = false;
+    for (const QChar ch : line) {
+        const char16_t c = ch.unicode();
+        const bool element = c == kDot || c == kDash;
+        if ((!element && c != u' ') || (element && afterElement)) return false;
+        afterElement = element;
+    }
+    return true;
+}
+
 LineCheck Reading::check() const {
     auto parser = std::make_shared<LineParser>();
     return [parser, alphabet = alphabet_, forms = writtenForms_](QStringView line) -> std::optional<Unknown> {

@@ -150,6 +150,14 @@ public:
     // Appends the text of a token.
     static void appendTokenText(uint16_t token, QString& out);
 
+    // Whether what lines() makes of `line` is what it makes of its pieces, joined, when it is
+    // cut only where a character begins after a gap of two spaces or more (isPieceStart): true
+    // for a line of ".", "-" and spaces with no two elements together (the spaced form).
+    static bool readsInPieces(QStringView line);
+    static bool isPieceStart(QStringView line, qsizetype at) {
+        return at >= 2 && at < line.size() && line[at] != u' ' && line[at - 1] == u' ' && line[at - 2] == u' ';
+    }
+
 private:
     std::shared_ptr<const Alphabet> alphabet_;
     QStringList writtenForms_;

@@ -4,6 +4,8 @@
 #include "engine/ConversionPass.h"
 #include "engine/DictionaryEngine.h"
 #include "engine/IncrementalConversion.h"
+#include "engine/IncrementalStages.h"
+#include "engine/MorseForms.h"
 #include "engine/LiteralConversion.h"
 #include "platform/text/TextCase.h"
 #include "platform/ui/PaneText.h"
@@ -314,5 +316,81 @@ TEST(IncrementalConversion, AnEditWhoseOutputWouldGrowWithoutEndKeepsTheOldTexts
         EXPECT_EQ(live.apply({3, 0, "d"}), (engine::TextEdit{3, 0, "D"})) << "it goes on working";
         EXPECT_EQ(live.apply({0, 1, "d"}), (engine::TextEdit{0, 1, "D"}));
         EXPECT_THROW(live.apply({5, 0, "d"}), std::out_of_range);
+    }
+}
+
+// One long line of Morse in the spaced form, read back to text: typing in a word gap reads
+// again only the pieces around it, and edits that change how the whole line reads (two
+// elements together make it compact, a letter makes it other text, a line break parts it) and
+// their undoing give what the whole pass gives, wherever they fall among its pieces.
+TEST(IncrementalConversion, EditsOfALongLineOfMorseReadOnlyWhatTheyChange) {
+    const ShippedPass shipped(QStringLiteral("RuEnT.dic"));
+    const QStringList words = QStringLiteral("cq de the quick brown fox jumps over lazy dog 73 ok").split(u' ');
+    Generator g(11);
+    QString text;
+    while (text.size() < 20000) text += words[g.number(0, int(words.size()) - 1)] + u' ';
+    engine::ConversionPass pass = shipped.pass(engine::PairDirection::RightToLeft, engine::morse::Layout::Spaced);
+    pass.setReadBackBetweenPasses(pane::readBack);
+    engine::IncrementalConversion live(pass);
+    live.reset(shipped.pass(engine::PairDirection::LeftToRight, engine::morse::Layout::Spaced).run(text));
+    ASSERT_FALSE(live.input().contains(u'\n'));
+    ASSERT_TRUE(engine::morse::Reading::readsInPieces(live.input())) << "plain Morse in the spaced form";
+    ASSERT_GT(live.input().size(), 20 * engine::LineStep::kPieceLength);
+    // Right at the first cuts between pieces (where a character begins after a gap, a piece
+    // length on): a character joined across a cut, a gap that starts a piece.
+    std::vector<qsizetype> cuts;
+    for (qsizetype start = 0, at = engine::LineStep::kPieceLength; cuts.size() < 4 && at < live.input().size(); ++at) {
+        if (at - start >= engine::LineStep::kPieceLength && engine::morse::Reading::isPieceStart(live.input(), at)) {
+            cuts.push_back(at);
+            start = at;
+        }
+    }
+    ASSERT_EQ(cuts.size(), 4u);
+    for (const qsizetype cut : cuts) {
+        for (const engine::TextEdit& edit : {engine::TextEdit{cut - 1, 0, QStringLiteral(".")},
+                                             engine::TextEdit{cut, 0, QStringLiteral(" ")},
+                                             engine::TextEdit{cut, 1, {}}}) {
+            const QString removed = live.input().mid(edit.position, edit.removed);
+            const QString before = live.output();
+            live.apply(edit);
+            ASSERT_TRUE(sameText(live.output(), pass.run(live.input()))) << "at " << edit.position;
+            live.apply({edit.position, edit.inserted.size(), removed});
+            ASSERT_TRUE(sameText(live.output(), before)) << "at " << edit.position << ", taken back";
+        }
+    }
+    for (int step = 0; step < 120; ++step) {
+        const QString& input = live.input();
+        const qsizetype size = input.size();
+        const qsizetype at = g.number(0, int(size));
+        const qsizetype inGap = input.indexOf(QStringLiteral("       "), at);
+        struct Case {
+            engine::TextEdit edit;
+            bool local;
+        };
+        const Case cases[] = {
+            {{inGap < 0 ? size : inGap + 3, 0, QStringLiteral(". -")}, true},
+            {{at, std::min<qsizetype>(4, size - at), QStringLiteral("   ")}, false},
+            {{at, 0, QStringLiteral(".")}, false},
+            {{at, std::min<qsizetype>(1, size - at), {}}, false},
+            {{at, 0, QStringLiteral("x")}, false},
+            {{at, 0, QStringLiteral("\n")}, false},
+            {{at, std::min<qsizetype>(3000, size - at), input.mid(g.number(0, int(size)), 5000)}, false},
+        };
+        const Case& c = cases[step % std::size(cases)];
+        const bool wasPlain = engine::morse::Reading::readsInPieces(input);
+        const QString removed = input.mid(c.edit.position, c.edit.removed);
+        const QString before = live.output();
+        const engine::TextEdit change = live.apply(c.edit);
+        ASSERT_TRUE(sameText(live.output(), pass.run(live.input()))) << "step " << step;
+        QString patched = before;
+        change.applyTo(patched);
+        ASSERT_TRUE(sameText(patched, live.output())) << "step " << step;
+        if (c.local && wasPlain) {
+            EXPECT_LT(live.lastConverted(), 4 * engine::LineStep::kPieceLength + 2 * engine::IncrementalConversion::kCheckpointSpacing)
+                << "step " << step;
+        }
+        // Taken back, the line reads as before: in pieces again.
+        live.apply({c.edit.position, c.edit.inserted.size(), removed});
+        ASSERT_TRUE(sameText(live.output(), before)) << "step " << step << " taken back";
     }
 }

@@ -219,4 +219,29 @@ TEST_F(MainWindowTest, EditsOfALongLineGiveWhatTheWholePassGives) {
                                                      true, top()->toPlainText()))
             << "after the edit at " << edit.at;
     }
+
+    // The same line as Morse typed into the Morse pane, edited in its middle: in a word gap,
+    // two elements together (the whole line then reads as compact Morse) and taken back.
+    bottom()->setFocus();
+    bottom()->setPlainText(wholeConversion(dictionary, folder.file("pros.dic"), engine::PairDirection::LeftToRight, false, line));
+    const QString morse = bottom()->toPlainText();
+    const qsizetype gap = morse.indexOf(QStringLiteral("       "), morse.size() / 2) + 3;
+    const qsizetype element = morse.indexOf(u'.', morse.size() / 2);
+    ASSERT_GT(gap, 3);
+    ASSERT_TRUE(engine::morse::Reading::readsInPieces(morse)) << "plain Morse in the spaced form, read in pieces";
+    const std::vector<Edit> morseEdits = {
+        {gap, 0, u". -"}, {gap, 3, u""}, {element, 0, u"."}, {element, 1, u""}, {gap, 0, u"\n"}, {gap, 1, u""},
+    };
+    for (const Edit& edit : morseEdits) {
+        QTextCursor cursor(bottom()->document());
+        cursor.beginEditBlock();
+        cursor.setPosition(int(edit.at));
+        cursor.setPosition(int(edit.at + edit.removed), QTextCursor::KeepAnchor);
+        cursor.insertText(QString::fromUtf16(edit.inserted));
+        cursor.endEditBlock();
+        ASSERT_EQ(rawText(top()), wholeConversion(dictionary, folder.file("pros.dic"), engine::PairDirection::RightToLeft,
+                                                  false, bottom()->toPlainText()))
+            << "after the Morse edit at " << edit.at;
+    }
+    EXPECT_EQ(bottom()->toPlainText(), morse);
 }
