@@ -119,17 +119,30 @@ void fill(const PaneSetup& setup) {
     filled = setup;
 }
 
-// Where in the pane a keystroke goes.
-enum class At { Start, Middle, End };
+// Where in the pane a keystroke goes. In the middle of Morse a dot typed next to an element joins
+// the two, which makes the whole line read in the compact form (the whole text pane changes);
+// one typed in the middle of the word gap nearest the middle is a letter of its own.
+enum class At { Start, Middle, MiddleOfWordGap, End };
 
-qsizetype positionIn(qsizetype length, At at) { return at == At::End ? length : at == At::Middle ? length / 2 : 0; }
+qsizetype positionIn(const QString& text, At at) {
+    switch (at) {
+    case At::Start: return 0;
+    case At::Middle: return text.size() / 2;
+    case At::MiddleOfWordGap: {
+        const qsizetype gap = text.indexOf(QStringLiteral("       "), text.size() / 2);
+        return gap < 0 ? text.size() / 2 : gap + 3;
+    }
+    case At::End: break;
+    }
+    return text.size();
+}
 
 void keystroke(benchmark::State& state, PaneSetup setup, At at) {
     fill(setup);
     ui::TextPane* pane = activePane(setup);
     auto* passive = window->findChild<ui::TextPane*>(setup.upperPane ? QStringLiteral("txtBottom") : QStringLiteral("txtTop"));
     QTextCursor caret(pane->document());
-    caret.setPosition(int(positionIn(pane->document()->characterCount() - 1, at)));
+    caret.setPosition(int(positionIn(pane::plainText(pane), at)));
     pane->setTextCursor(caret);
     QApplication::processEvents();
     const Qt::Key key = setup.upperPane ? Qt::Key_E : Qt::Key_Period;
@@ -142,10 +155,10 @@ void keystroke(benchmark::State& state, PaneSetup setup, At at) {
         state.ResumeTiming();
     }
     // The keystroke reached the other pane.
-    const int before = passive->document()->characterCount();
+    const QString before = pane::plainText(passive);
     QTest::keyClick(pane, key);
     QApplication::processEvents();
-    if (passive->document()->characterCount() == before) fail("the keystroke did not change the other pane");
+    if (pane::plainText(passive) == before) fail("the keystroke did not change the other pane");
     QTest::keyClick(pane, Qt::Key_Backspace);
     QApplication::processEvents();
     state.counters["active_chars"] = double(pane->document()->characterCount() - 1);
@@ -165,7 +178,7 @@ void engineEdit(benchmark::State& state, PaneSetup setup, At where) {
     pass.setReadBackBetweenPasses(pane::readBack);  // as the window's pass
     engine::IncrementalConversion live(pass);
     live.reset(paneText(setup));
-    const qsizetype at = positionIn(live.input().size(), where);
+    const qsizetype at = positionIn(live.input(), where);
     const QString typed = setup.upperPane ? QStringLiteral("E") : QStringLiteral(".");
     // The first edit after a whole conversion also moves each step's output into a string with
     // room to grow (a copy of each); the window's pane has had its edits already.
@@ -236,6 +249,7 @@ int main(int argc, char** argv) {
         }
         add(direction + "one-line/end/10000000", {upperPane, 10'000'000, true}, At::End);
         add(direction + "one-line/middle/10000000", {upperPane, 10'000'000, true}, At::Middle);
+        if (!upperPane) add(direction + "one-line/middle-of-word-gap/10000000", {upperPane, 10'000'000, true}, At::MiddleOfWordGap);
     }
     for (qsizetype length : {qsizetype(1'000'000), qsizetype(10'000'000)}) {
         for (bool atEnd : {true, false}) {
