@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
 
 namespace {
 
@@ -72,20 +73,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const engine::morse::Reading general(engine::morse::Alphabet::of(international().rightSides, international().pairCount), {});
     FUZZ_REQUIRE(engine::morse::convertLines(text, general.lines()) == engine::morse::convertLines(text, general.generalLines()));
 
-    // An edit of part of the text gives what the whole text gives.
+    // An edit of part of the text gives what the whole text gives, in the step that reads whole
+    // lines and in the one that reads long lines of spaced Morse in pieces.
     if (size >= 3) {
         const qsizetype keep = qsizetype(data[1]) % (text.size() + 1);
-        engine::LineStep stage(before, false);
-        QString input = text.left(keep);
-        stage.reset(input, input.size());
-        QString output = stage.output();
-        const qsizetype at = qsizetype(data[2]) % (keep + 1);
-        const qsizetype removed = std::min<qsizetype>(qsizetype(data[0]) % 8, input.size() - at);
-        const engine::TextEdit edit{at, removed, text.mid(keep)};
-        const QString removedText = input.sliced(at, removed);
-        edit.applyTo(input);
-        stage.apply(input, edit, removedText, input.size()).applyTo(output);
-        FUZZ_REQUIRE(output == stage.output() && output == engine::morse::convertLines(input, before));
+        engine::LineStep wholeLines(before, false);
+        const std::unique_ptr<engine::LineStep> inPieces = engine::LineStep::readingMorse(before);
+        for (engine::LineStep* stage : {&wholeLines, inPieces.get()}) {
+            QString input = text.left(keep);
+            stage->reset(input, input.size());
+            QString output = stage->output();
+            const qsizetype at = qsizetype(data[2]) % (keep + 1);
+            const qsizetype removed = std::min<qsizetype>(qsizetype(data[0]) % 8, input.size() - at);
+            const engine::TextEdit edit{at, removed, text.mid(keep)};
+            const QString removedText = input.sliced(at, removed);
+            edit.applyTo(input);
+            stage->apply(input, edit, removedText, input.size()).applyTo(output);
+            FUZZ_REQUIRE(output == stage->output() && output == engine::morse::convertLines(input, before));
+        }
     }
 
     // Line by line: the reading of each line alone, put together.
