@@ -292,20 +292,18 @@ void RecordingDecoder::readAgain(const Rhythm& rhythm) {
 }
 
 // Once the warm-up has measured the levels, a clear tone is read from the start again through
-// the shortest window (what is kept stays kept, for the reading at the speed found). At the
-// end of the stream, a change still being held counts again.
-void RecordingDecoder::chooseFirstWindow(bool finished) {
+// the shortest window (what is kept stays kept, for the reading at the speed found).
+void RecordingDecoder::chooseFirstWindow() {
     if (firstWindowChosen_ || !follower_->measured()) return;
     firstWindowChosen_ = true;
     if (locks_.wpm || live_ || readAgain_ || !follower_->canReadAgain()) return;
     if (follower_->toneLevel() < ClearContrast * follower_->quietLevel()) return;
     follower_->readAgain(ClearFirstWindowSeconds, true);
-    if (finished) follower_->finish();
 }
 
-void RecordingDecoder::takeEdges(bool finished) {
+void RecordingDecoder::takeEdges() {
     if (!follower_) return;
-    chooseFirstWindow(finished);
+    chooseFirstWindow();
     for (const ToneEdge& edge : follower_->takeEdges()) {
         if (readAgainWith_) break;  // the rest is read again
         if (edge.on) {
@@ -777,7 +775,7 @@ RecordingResult RecordingDecoder::finish() {
     }
     if (follower_) {
         follower_->finish();
-        takeEdges(true);
+        takeEdges();
         if (markFrom_) {
             addMark({*markFrom_, double(samples_), std::numeric_limits<double>::infinity()});
             markFrom_.reset();

@@ -144,13 +144,13 @@ private:
 
     void feedPiece(std::span<const float> samples);
     void lockOnto(double toneHz);
-    void takeEdges(bool finished = false);
+    void takeEdges();
     void addMark(const Mark& mark);
     void judgeMarks(bool toTheEnd);
     void endUnclearStretch();
     bool mostlyUnclear() const;
     void readAgain(const Rhythm& rhythm);
-    void chooseFirstWindow(bool finished);
+    void chooseFirstWindow();
     void startClassifying();
     Rhythm measureQueued();
     static Rhythm measureStrong(const std::deque<Mark>& marks);

@@ -250,6 +250,8 @@ bool ToneFollower::readAgain(double windowSeconds, bool keepOn) {
     below_.clear();
     edges_.clear();
     for (const std::complex<double>& block : kept) addBlock(block);
+    // After the end of the stream, a warm-up cut short by it is measured on what there is again.
+    if (finished_) finish();
     return true;
 }
 
@@ -263,6 +265,7 @@ void ToneFollower::read(const Reading& reading) {
 }
 
 void ToneFollower::finish() {
+    finished_ = true;
     if (!measured_) measureLevels();
     if (changing_) {
         // A change that was still being held when the stream ended counts.

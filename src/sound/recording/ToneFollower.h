@@ -63,7 +63,8 @@ public:
     // the window's reading.
     void setBandWidth(double widthHz);
     void feed(std::span<const float> samples);
-    // End of the stream: a warm-up not yet complete is measured on what there is.
+    // End of the stream: a warm-up not yet complete is measured on what there is (and again
+    // when what was kept is read again).
     void finish();
 
     // The edges found since the last call, in order. They begin with an on edge and alternate.
@@ -133,6 +134,7 @@ private:
     double toneHz_;
     double sampleRate_;
     bool measured_ = false;
+    bool finished_ = false;
     std::vector<Reading> warmup_;
 
     double floor_ = 0;
