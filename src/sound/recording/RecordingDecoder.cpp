@@ -84,10 +84,11 @@ constexpr double StrongPart = 0.75;
 constexpr double StrongEnough = 6;
 // The follower's window, in dots, once the speed is known.
 constexpr double WindowPart = 0.4;
-// But no shorter than this, unless the dots are shorter than it (above about 70 WPM): then
-// seven tenths of a dot.
+// But no shorter than this, unless the dots are shorter than it (above about 70 WPM): then six
+// tenths of the mean of a mark's dot and a gap's (the first window lengthens the one and
+// shortens the other, and leaves their mean).
 constexpr double UsualShortestWindowSeconds = 0.012;
-constexpr double FastWindowPart = 0.7;
+constexpr double FastWindowPart = 0.6;
 // The follower's window while the first speed is being measured: noise makes fewer false
 // marks through it than through the shortest, and the fastest dots still pass.
 constexpr double FirstWindowSeconds = 0.020;
@@ -136,8 +137,9 @@ std::pair<double, double> shortAndLong(std::vector<double> values) {
             median({values.begin() + std::ptrdiff_t(split), values.end()})};
 }
 
-double windowForDot(double dotSeconds) {
-    return std::max(WindowPart * dotSeconds, std::min(UsualShortestWindowSeconds, FastWindowPart * dotSeconds));
+double windowForDot(double dotSeconds, double gapDotSeconds) {
+    const double meanDot = (dotSeconds + gapDotSeconds) / 2;
+    return std::max(WindowPart * dotSeconds, std::min(UsualShortestWindowSeconds, FastWindowPart * meanDot));
 }
 
 bool isWordGap(double gap, double dot) { return gap >= WordGapDotsFrom * dot && gap <= WordGapDotsTo * dot; }
@@ -261,7 +263,7 @@ void RecordingDecoder::lockOnto(double toneHz) {
     toneHz_ = toneHz;
     follower_ = std::make_unique<ToneFollower>(rate_, toneHz, searchedFrom_);
     if (filterWidth_ > 0) follower_->setBandWidth(filterWidth_);
-    follower_->setWindowSeconds(locks_.wpm ? windowForDot(1.2 / *locks_.wpm) : FirstWindowSeconds);
+    follower_->setWindowSeconds(locks_.wpm ? windowForDot(1.2 / *locks_.wpm, 1.2 / *locks_.wpm) : FirstWindowSeconds);
     const auto searchedMs = std::int64_t(double(searched_.size()) * 1000 / rate_);
     if (live_) {
         // The search found the tone in what it saw, so the levels can be measured on that.
@@ -279,7 +281,7 @@ void RecordingDecoder::lockOnto(double toneHz) {
 // anew from what that window reads.
 void RecordingDecoder::readAgain(const Rhythm& rhythm) {
     readAgain_ = true;
-    follower_->readAgain(windowForDot(rhythm.dot / rate_));
+    follower_->readAgain(windowForDot(rhythm.dot / rate_, rhythm.gapDot / rate_));
     markFrom_.reset();
     queued_.clear();
     around_.clear();
@@ -476,7 +478,7 @@ RecordingDecoder::Rhythm RecordingDecoder::withinRange(Rhythm rhythm) const {
 
 void RecordingDecoder::startFrom(const Rhythm& told) {
     const Rhythm rhythm = withinRange(told);
-    if (follower_) follower_->setWindowSeconds(windowForDot(rhythm.dot / rate_));
+    if (follower_) follower_->setWindowSeconds(windowForDot(rhythm.dot / rate_, rhythm.gapDot / rate_));
     const double microseconds = 1e6 / rate_;
     classifier_->startFrom({rhythm.dot * microseconds, rhythm.gapDot * microseconds, rhythm.letterGap * microseconds,
                             rhythm.wordGap * microseconds});

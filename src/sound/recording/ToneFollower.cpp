@@ -10,8 +10,8 @@ namespace recording {
 namespace {
 
 constexpr double WindowSeconds = 0.012;
-// The shortest window the speed may ask for (seven tenths of a dot at 99 WPM).
-constexpr double ShortestWindowSeconds = 0.008;
+// The shortest window the speed may ask for (six tenths of a dot at 99 WPM).
+constexpr double ShortestWindowSeconds = 0.007;
 // The longest window the speed may ask for (a third of a dot at 10 WPM).
 constexpr double LongestWindowSeconds = 0.040;
 constexpr double ReadingSeconds = 0.001;

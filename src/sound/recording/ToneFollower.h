@@ -21,7 +21,7 @@ struct ToneEdge {
 };
 
 // Follows one tone on and off. The samples are mixed down by the tone's frequency, summed a
-// millisecond at a time, and those sums over a sliding window of 8 to 40 ms (a sliding
+// millisecond at a time, and those sums over a sliding window of 7 to 40 ms (a sliding
 // single-bin DFT), giving the tone's envelope once a millisecond. Its two levels, the noise floor
 // and the tone, are first measured over a warm-up (the split of the envelope's histogram in
 // decibels that parts them best), and then followed: the floor while the tone is off (in a fade,
@@ -45,7 +45,7 @@ public:
     // long for its first edges (setWarmupMilliseconds() still lengthens it).
     void shortenWarmup(std::int64_t ms);
     // Once the speed is known: a longer window, up to 40 ms, lets less noise through (12 ms is
-    // the first window; 8 ms, for the dots of the fastest speeds, the shortest).
+    // the first window; 7 ms, for the dots of the fastest speeds, the shortest).
     void setWindowSeconds(double seconds);
     // Keeps what the window reads from (a sum a millisecond), up to `seconds` of it, so that
     // the stream can be read again from its start through another window. Only before the
