@@ -299,6 +299,7 @@ TEST(ConvertRecordingTest, PracticeFilesReadBackAsTheirAnswersAtTheAskedSpeeds) 
         {{"--practice", "koch:5"}, "fast70.wav", "International.dic", "KMRSUA", "AAAAA", 12, 70, 30, 0},
         {{"--practice", "koch:5"}, "fast80.wav", "International.dic", "KMRSUA", "AAAAA", 12, 80, 0, 0},
         {{"--practice", "koch:5"}, "fast99.wav", "International.dic", "KMRSUA", "AAAAA", 12, 99, 0, 0},
+        {{"--practice", "koch:5"}, "fast99slow.wav", "International.dic", "KMRSUA", "AAAAA", 40, 99, 30, 0},
         // Shorter than the warm-up, with more than the first marks in it.
         {{"--practice", "words"}, "words99.wav", "International.dic", "", "", 20, 99, 0, 0},
     };
