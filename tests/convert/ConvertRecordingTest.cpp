@@ -295,6 +295,13 @@ TEST(ConvertRecordingTest, PracticeFilesReadBackAsTheirAnswersAtTheAskedSpeeds) 
         // reads their dots long.
         {{"--practice", "koch:5"}, "fast45.wav", "International.dic", "KMRSUA", "AAAAA", 12, 45, 2, 0},
         {{"--practice", "koch:5"}, "fast60.wav", "International.dic", "KMRSUA", "AAAAA", 12, 60, 3, 0},
+        // Dots of 15 ms and less, shorter than the first window.
+        {{"--practice", "koch:5"}, "fast70.wav", "International.dic", "KMRSUA", "AAAAA", 12, 70, 30, 0},
+        {{"--practice", "koch:5"}, "fast80.wav", "International.dic", "KMRSUA", "AAAAA", 12, 80, 0, 0},
+        {{"--practice", "koch:5"}, "fast99.wav", "International.dic", "KMRSUA", "AAAAA", 12, 99, 0, 0},
+        {{"--practice", "koch:5"}, "fast99slow.wav", "International.dic", "KMRSUA", "AAAAA", 40, 99, 30, 0},
+        // Shorter than the warm-up, with more than the first marks in it.
+        {{"--practice", "words"}, "words99.wav", "International.dic", "", "", 20, 99, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sound);

@@ -84,9 +84,20 @@ constexpr double StrongPart = 0.75;
 constexpr double StrongEnough = 6;
 // The follower's window, in dots, once the speed is known.
 constexpr double WindowPart = 0.4;
+// But no shorter than this, unless the dots are shorter than it (above about 70 WPM): then six
+// tenths of the mean of a mark's dot and a gap's (the first window lengthens the one and
+// shortens the other, and leaves their mean).
+constexpr double UsualShortestWindowSeconds = 0.012;
+constexpr double FastWindowPart = 0.6;
 // The follower's window while the first speed is being measured: noise makes fewer false
 // marks through it than through the shortest, and the fastest dots still pass.
 constexpr double FirstWindowSeconds = 0.020;
+// Through it the dots of 80 WPM and more (15 ms and less) run into one another. A tone this
+// many times above the envelope's lowest tenth over the warm-up (the noise, or silence; the floor
+// itself can be the tails of marks closer than the window is long) makes no false marks even
+// through the shortest window: the first speed is measured through that.
+constexpr double ClearContrast = 20;
+constexpr double ClearFirstWindowSeconds = 0.008;
 // Fewer marks read than the first speed is measured from, where this many times more were not,
 // are noise that stood clear by chance.
 constexpr std::int64_t ManyMoreUnclear = 4;
@@ -124,6 +135,11 @@ std::pair<double, double> shortAndLong(std::vector<double> values) {
     }
     return {median({values.begin(), values.begin() + std::ptrdiff_t(split)}),
             median({values.begin() + std::ptrdiff_t(split), values.end()})};
+}
+
+double windowForDot(double dotSeconds, double gapDotSeconds) {
+    const double meanDot = (dotSeconds + gapDotSeconds) / 2;
+    return std::max(WindowPart * dotSeconds, std::min(UsualShortestWindowSeconds, FastWindowPart * meanDot));
 }
 
 bool isWordGap(double gap, double dot) { return gap >= WordGapDotsFrom * dot && gap <= WordGapDotsTo * dot; }
@@ -247,7 +263,7 @@ void RecordingDecoder::lockOnto(double toneHz) {
     toneHz_ = toneHz;
     follower_ = std::make_unique<ToneFollower>(rate_, toneHz, searchedFrom_);
     if (filterWidth_ > 0) follower_->setBandWidth(filterWidth_);
-    follower_->setWindowSeconds(locks_.wpm ? WindowPart * 1.2 / *locks_.wpm : FirstWindowSeconds);
+    follower_->setWindowSeconds(locks_.wpm ? windowForDot(1.2 / *locks_.wpm, 1.2 / *locks_.wpm) : FirstWindowSeconds);
     const auto searchedMs = std::int64_t(double(searched_.size()) * 1000 / rate_);
     if (live_) {
         // The search found the tone in what it saw, so the levels can be measured on that.
@@ -265,7 +281,7 @@ void RecordingDecoder::lockOnto(double toneHz) {
 // anew from what that window reads.
 void RecordingDecoder::readAgain(const Rhythm& rhythm) {
     readAgain_ = true;
-    follower_->readAgain(WindowPart * rhythm.dot / rate_);
+    follower_->readAgain(windowForDot(rhythm.dot / rate_, rhythm.gapDot / rate_));
     markFrom_.reset();
     queued_.clear();
     around_.clear();
@@ -277,8 +293,19 @@ void RecordingDecoder::readAgain(const Rhythm& rhythm) {
     takeEdges();
 }
 
+// Once the warm-up has measured the levels, a clear tone is read from the start again through
+// the shortest window (what is kept stays kept, for the reading at the speed found).
+void RecordingDecoder::chooseFirstWindow() {
+    if (firstWindowChosen_ || !follower_->measured()) return;
+    firstWindowChosen_ = true;
+    if (locks_.wpm || live_ || readAgain_ || !follower_->canReadAgain()) return;
+    if (follower_->toneLevel() < ClearContrast * follower_->quietLevel()) return;
+    follower_->readAgain(ClearFirstWindowSeconds, true);
+}
+
 void RecordingDecoder::takeEdges() {
     if (!follower_) return;
+    chooseFirstWindow();
     for (const ToneEdge& edge : follower_->takeEdges()) {
         if (readAgainWith_) break;  // the rest is read again
         if (edge.on) {
@@ -451,7 +478,7 @@ RecordingDecoder::Rhythm RecordingDecoder::withinRange(Rhythm rhythm) const {
 
 void RecordingDecoder::startFrom(const Rhythm& told) {
     const Rhythm rhythm = withinRange(told);
-    if (follower_) follower_->setWindowSeconds(WindowPart * rhythm.dot / rate_);
+    if (follower_) follower_->setWindowSeconds(windowForDot(rhythm.dot / rate_, rhythm.gapDot / rate_));
     const double microseconds = 1e6 / rate_;
     classifier_->startFrom({rhythm.dot * microseconds, rhythm.gapDot * microseconds, rhythm.letterGap * microseconds,
                             rhythm.wordGap * microseconds});

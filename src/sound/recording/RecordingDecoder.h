@@ -150,6 +150,7 @@ private:
     void endUnclearStretch();
     bool mostlyUnclear() const;
     void readAgain(const Rhythm& rhythm);
+    void chooseFirstWindow();
     void startClassifying();
     Rhythm measureQueued();
     static Rhythm measureStrong(const std::deque<Mark>& marks);
@@ -189,6 +190,7 @@ private:
     std::int64_t searchedFrom_ = 0;     // the number of the first of them
     std::unique_ptr<ToneFollower> follower_;
     bool readAgain_ = false;            // read again once, or not at all
+    bool firstWindowChosen_ = false;
     std::optional<Rhythm> readAgainWith_;
     double toneHz_ = 0;
     double filterWidth_ = 0;            // 0: no filter before the follower

@@ -10,6 +10,8 @@ namespace recording {
 namespace {
 
 constexpr double WindowSeconds = 0.012;
+// The shortest window the speed may ask for (six tenths of a dot at 99 WPM).
+constexpr double ShortestWindowSeconds = 0.007;
 // The longest window the speed may ask for (a third of a dot at 10 WPM).
 constexpr double LongestWindowSeconds = 0.040;
 constexpr double ReadingSeconds = 0.001;
@@ -65,7 +67,7 @@ ToneFollower::ToneFollower(double sampleRate, double toneHz, std::int64_t firstS
     : firstSample_(firstSample),
       nextSample_(firstSample),
       window_(std::size_t(std::lround(WindowSeconds / ReadingSeconds))),
-      shortestWindow_(window_),
+      shortestWindow_(std::size_t(std::lround(ShortestWindowSeconds / ReadingSeconds))),
       step_(std::max<std::size_t>(1, std::size_t(std::lround(ReadingSeconds * sampleRate)))),
       turnByBlock_(std::polar(1.0, -2 * std::numbers::pi * toneHz * double(step_) / sampleRate)),
       ring_(std::size_t(std::lround(LongestWindowSeconds / ReadingSeconds))),
@@ -223,11 +225,15 @@ void ToneFollower::keepForReadingAgain(double seconds) {
     keptAtMost_ = std::size_t(std::max(0.0, seconds / secondsPerSample_ / double(step_)));
 }
 
-bool ToneFollower::readAgain(double windowSeconds) {
+bool ToneFollower::readAgain(double windowSeconds, bool keepOn) {
     if (!keeping_) return false;
     std::vector<std::complex<double>> kept;
-    kept.swap(kept_);
-    keeping_ = false;
+    if (keepOn) {
+        kept = kept_;
+    } else {
+        kept.swap(kept_);
+        keeping_ = false;
+    }
     std::fill(ring_.begin(), ring_.end(), std::complex<double>(0, 0));
     ringAt_ = 0;
     sum_ = 0;
@@ -238,12 +244,14 @@ bool ToneFollower::readAgain(double windowSeconds) {
     nextSample_ = firstSample_;
     measured_ = false;
     warmup_.clear();
-    floor_ = level_ = peak_ = lastMarkLevel_ = 0;
+    floor_ = quiet_ = level_ = peak_ = lastMarkLevel_ = 0;
     nearFloorShare_ = 1;
     on_ = changing_ = false;
     below_.clear();
     edges_.clear();
     for (const std::complex<double>& block : kept) addBlock(block);
+    // After the end of the stream, a warm-up cut short by it is measured on what there is again.
+    if (finished_) finish();
     return true;
 }
 
@@ -257,6 +265,7 @@ void ToneFollower::read(const Reading& reading) {
 }
 
 void ToneFollower::finish() {
+    finished_ = true;
     if (!measured_) measureLevels();
     if (changing_) {
         // A change that was still being held when the stream ended counts.
@@ -307,6 +316,10 @@ void ToneFollower::measureLevels() {
         return v[v.size() / 2];
     };
     floor_ = quiet.empty() ? 0 : median(quiet);
+    std::vector<double> amplitudes(readings.size());
+    for (std::size_t i = 0; i < readings.size(); ++i) amplitudes[i] = readings[i].amplitude;
+    std::nth_element(amplitudes.begin(), amplitudes.begin() + std::ptrdiff_t(amplitudes.size() / 10), amplitudes.end());
+    quiet_ = amplitudes[amplitudes.size() / 10];
     level_ = loud.empty() ? floor_ : median(loud);
     previous_ = readings.front();
     for (const Reading& r : readings) follow(r);

@@ -21,7 +21,7 @@ struct ToneEdge {
 };
 
 // Follows one tone on and off. The samples are mixed down by the tone's frequency, summed a
-// millisecond at a time, and those sums over a sliding window of 12 to 40 ms (a sliding
+// millisecond at a time, and those sums over a sliding window of 7 to 40 ms (a sliding
 // single-bin DFT), giving the tone's envelope once a millisecond. Its two levels, the noise floor
 // and the tone, are first measured over a warm-up (the split of the envelope's histogram in
 // decibels that parts them best), and then followed: the floor while the tone is off (in a fade,
@@ -44,8 +44,8 @@ public:
     // A warm-up of `ms` instead of the usual three seconds, for a reading that cannot wait that
     // long for its first edges (setWarmupMilliseconds() still lengthens it).
     void shortenWarmup(std::int64_t ms);
-    // Once the speed is known: a longer window, up to 40 ms, lets less noise through (12 ms,
-    // the first window, is the shortest).
+    // Once the speed is known: a longer window, up to 40 ms, lets less noise through (12 ms is
+    // the first window; 7 ms, for the dots of the fastest speeds, the shortest).
     void setWindowSeconds(double seconds);
     // Keeps what the window reads from (a sum a millisecond), up to `seconds` of it, so that
     // the stream can be read again from its start through another window. Only before the
@@ -54,19 +54,27 @@ public:
     // Reads what was kept again, from the start, through a window of `windowSeconds`: the
     // levels are measured anew and the edges found since the start come again. False, and
     // nothing changed, when nothing was kept (or more than was asked for came).
-    bool readAgain(double windowSeconds);
+    // With `keepOn`, what was kept stays kept, and what comes is kept on, so that it can be read
+    // again once more.
+    bool readAgain(double windowSeconds, bool keepOn = false);
     bool canReadAgain() const { return keeping_; }
     // Only before the first sample: the samples pass a band-pass filter `widthHz` wide around the
     // tone first (two resonators in turn), which keeps a strong tone nearby from leaking into
     // the window's reading.
     void setBandWidth(double widthHz);
     void feed(std::span<const float> samples);
-    // End of the stream: a warm-up not yet complete is measured on what there is.
+    // End of the stream: a warm-up not yet complete is measured on what there is (and again
+    // when what was kept is read again).
     void finish();
 
     // The edges found since the last call, in order. They begin with an on edge and alternate.
     std::vector<ToneEdge> takeEdges();
     bool isOn() const { return on_; }
+    // Whether the warm-up is over and the levels measured.
+    bool measured() const { return measured_; }
+    // The envelope's tenth lowest part over the warm-up: the noise itself, where the floor can
+    // also be the tails of marks closer together than the window is long.
+    double quietLevel() const { return quiet_; }
     // The sample up to which the tone's state is decided: no edge found later will lie before
     // it (where a change is still being held, where it began).
     double decidedUntil() const;
@@ -126,9 +134,11 @@ private:
     double toneHz_;
     double sampleRate_;
     bool measured_ = false;
+    bool finished_ = false;
     std::vector<Reading> warmup_;
 
     double floor_ = 0;
+    double quiet_ = 0;
     double level_ = 0;
     bool on_ = false;
     bool changing_ = false;        // a change under way, not yet held long enough

@@ -47,6 +47,7 @@ TEST(RecordingDecoderTest, NoisyJitteredRecordingsAtDriftingSpeedsDecodeToTheirT
         {"International.dic", keying_test::latinSentence(), 48000, 320, 20, 20},
         {"Russian.dic", keying_test::russianSentence(), 22050, 1000, 18, 26},
         {"International.dic", latin, 44100, 800, 60, 60},
+        {"International.dic", "CQ DE PARIS K", 44100, 700, 80, 80},
         {"International.dic", keying_test::latinSentence(), 8000, 600, 5, 5},
     };
     for (const Case& c : cases) {
