@@ -65,9 +65,7 @@ std::vector<float> twoStations() {
         settings.pitch = s.pitch;
         settings.wpm = s.wpm;
         settings.volume = 0.3;
-        const std::vector<float> one = recording_test::generatedSound(morse.toMorse(s.text), settings, s.start);
-        mixed.resize(std::max(mixed.size(), one.size() + 8000), 0.0f);
-        for (std::size_t i = 0; i < one.size(); ++i) mixed[i] += one[i];
+        recording_test::mixInto(mixed, recording_test::generatedSound(morse.toMorse(s.text), settings, s.start), 8000);
     }
     recording_test::addNoise(mixed, 8000, 0.3, 20, 500, 3);
     return mixed;

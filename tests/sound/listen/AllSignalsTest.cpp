@@ -35,9 +35,7 @@ std::vector<float> onTheAir(const std::vector<Station>& stations, int rate, doub
         settings.pitch = s.pitch;
         settings.sampleRate = rate;
         settings.volume = 0.3;
-        const std::vector<float> one = recording_test::generatedSound(morse.toMorse(s.text), settings, s.startSeconds);
-        if (mixed.size() < one.size()) mixed.resize(one.size(), 0.0f);
-        for (std::size_t i = 0; i < one.size(); ++i) mixed[i] += one[i];
+        recording_test::mixInto(mixed, recording_test::generatedSound(morse.toMorse(s.text), settings, s.startSeconds), 0);
     }
     mixed.resize(mixed.size() + std::size_t(tailSeconds * rate), 0.0f);
     recording_test::addNoise(mixed, rate, 0.3, 20, 500, 7);
@@ -117,9 +115,7 @@ TEST(AllSignalsTest, TonesNearTheEndsOfThePassbandAreRead) {
         settings.pitch = m.pitch;
         settings.sampleRate = m.rate;
         settings.volume = 0.3;
-        const std::vector<float> one = recording_test::generatedSound(morse.toMorse(m.text), settings, m.start);
-        mixed.resize(std::max(mixed.size(), one.size() + 16000), 0.0f);
-        for (std::size_t i = 0; i < one.size(); ++i) mixed[i] += one[i];
+        recording_test::mixInto(mixed, recording_test::generatedSound(morse.toMorse(m.text), settings, m.start), 16000);
     }
     recording_test::addNoise(mixed, 16000, 0.3, 20, 500, 5);
     const std::map<int, Line> lines = readAll(mixed, 16000, 800);

@@ -2,6 +2,7 @@
 
 #include "sound/ToneGenerator.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -76,6 +77,11 @@ std::vector<float> generatedSound(const QString& morse, const sound::ToneSetting
     std::vector<float> samples(lead + std::size_t(generated.totalSamples()), 0.0f);
     samples.resize(lead + std::size_t(generated.read(samples.data() + lead, qsizetype(samples.size() - lead))));
     return samples;
+}
+
+void mixInto(std::vector<float>& mixed, const std::vector<float>& sound, std::size_t tailSamples) {
+    mixed.resize(std::max(mixed.size(), sound.size() + tailSamples), 0.0f);
+    for (std::size_t i = 0; i < sound.size(); ++i) mixed[i] += sound[i];
 }
 
 void fade(std::vector<float>& samples, double rate, double depthDb, double hz) {

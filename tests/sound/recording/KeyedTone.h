@@ -65,6 +65,8 @@ std::vector<float> whiteNoise(double seconds, double rate, double rms, std::uint
 // The sound of spaced Morse notation as the program's tone generator makes it, with `leadSeconds`
 // of silence before it.
 std::vector<float> generatedSound(const QString& morse, const sound::ToneSettings& settings, double leadSeconds = 0.5);
+// Adds `sound` to `mixed` from its start; `mixed` grows to hold it and `tailSamples` after it.
+void mixInto(std::vector<float>& mixed, const std::vector<float>& sound, std::size_t tailSamples);
 // Fading: the gain goes from 0 dB down to -depthDb and back `hz` times a second (a cosine in
 // decibels), starting at full strength.
 void fade(std::vector<float>& samples, double rate, double depthDb, double hz);
