@@ -198,8 +198,7 @@ void ListeningCommand::write(const QString& morse) {
     const bool caretAtEnd = pane_->textCursor().atEnd();
     QTextCursor end(pane_->document());
     end.movePosition(QTextCursor::End);
-    const QScopedValueRollback own(writing_, true);
-    end.insertText(morse);
+    changePane([&] { end.insertText(morse); });
     if (caretAtEnd) {
         pane_->setTextCursor(end);
         pane_->ensureCursorVisible();
@@ -210,10 +209,13 @@ void ListeningCommand::write(const QString& morse) {
 // Each signal in its own line; the callsigns are told as they are listed, not the words.
 void ListeningCommand::writeLines(const std::vector<listen::SignalNews>& news) {
     if (!pane_ || !lines_) return;
-    lines_->take(news, [this](const std::function<void()>& change) {
-        const QScopedValueRollback own(writing_, true);
-        change();
-    });
+    lines_->take(news, [this](const std::function<void()>& change) { changePane(change); });
+}
+
+void ListeningCommand::changePane(const std::function<void()>& change) {
+    if (document_.readFrom) document_.readFrom(pane_);
+    const QScopedValueRollback own(writing_, true);
+    change();
 }
 
 // The words the text pane has gained that a gap has ended, as the key's words are told.

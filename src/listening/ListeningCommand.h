@@ -45,6 +45,9 @@ struct ListeningDocument {
     // has muted that (`announcing`).
     std::function<ui::TextPane*()> textPane;
     std::function<bool()> announcing;
+    // Makes the Morse pane the one the window's pass reads, before what is heard is written into
+    // it: the text pane follows it then, also after the user has typed into the text pane.
+    std::function<void(ui::TextPane*)> readFrom;
 };
 
 // Sound > Listen and its strip button: the input chosen in Sound Options is read live, and the
@@ -95,6 +98,8 @@ private:
     void toggled(bool on);
     bool start();
     void write(const QString& morse);
+    // `change` made to the Morse pane as the listening's own.
+    void changePane(const std::function<void()>& change);
     void writeLines(const std::vector<listen::SignalNews>& news);
     void allSignalsToggled(bool on);
     void showSpots();

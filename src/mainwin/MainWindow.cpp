@@ -140,7 +140,8 @@ void MainWindow::createListening() {
         *this,
         ListeningDocument{[this] { return fileCommands_->askToSave(); },
                           [this] { return fileCommands_->startNewMorseDocument(); },
-                          [this] { return panes_->textPane(); }, [this] { return announceAction_->isChecked(); }},
+                          [this] { return panes_->textPane(); }, [this] { return announceAction_->isChecked(); },
+                          [this](ui::TextPane* pane) { panes_->makeActive(pane); }},
         audioInputs_);
     const Playback::Controls& sound = playback_->controls();
     sound.menu->insertActions(sound.options, QList<QAction*>{listening_->action()} + listening_->allSignalsActions() +

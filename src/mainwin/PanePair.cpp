@@ -344,6 +344,9 @@ void PanePair::paneContentsChange(ui::TextPane* pane, int position, int removed,
         if (standby_ && pane == morsePane() && pane != active_) keepStandbyUpToDate(pane, position, removed, added);
         return;
     }
+    // The user's edit of the pane with the focus while the other one is read (Morse heard was
+    // written there meanwhile): the pass reads this pane from now on, so the edit is kept.
+    if (pane != active_ && pane->hasFocus()) paneFocused(pane);
     if (pane != active_ || pane == morsePane()) standby_.reset();
     if (pane == active_ && !pendingEdit_) {
         pendingEdit_ = LivePaneConversion::DocumentEdit{position, removed, added};

@@ -16,6 +16,7 @@
 #include <QTreeWidget>
 #include <QComboBox>
 #include <QLabel>
+#include <QTextCursor>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <QLineEdit>
@@ -340,4 +341,30 @@ TEST_F(ListeningWindowTest, LocksAndAResetOfTheDecoderReadWhatTheFreeReadingGets
     }
     EXPECT_EQ(modal.unused(), 0);
     EXPECT_EQ(modal.hiddenByWatchdog(), 0);
+}
+
+// What the user types into the text pane while listening stays, and what is heard after it is
+// written on, the text pane following both.
+TEST_F(ListeningWindowTest, TypingIntoTheTextPaneWhileListeningLosesNeitherTheTypedNorTheHeard) {
+    ASSERT_EQ(start(), MainWindow::StartOutcome::Show);
+    const keying_test::ShippedMorse morse("International.dic");
+    listen()->trigger();
+    const std::vector<float> samples = soundOf(kText);
+    play(std::span(samples).first(samples.size() / 2));
+    const QString half = top()->toPlainText();
+    ASSERT_TRUE(half.startsWith("CQ CQ DE DL1ABC")) << half.toStdString();
+    top()->setFocus();
+    QTextCursor end(top()->document());
+    end.movePosition(QTextCursor::End);
+    top()->setTextCursor(end);
+    QTest::keyClicks(top(), "73 ");
+    play(std::span(samples).subspan(samples.size() / 2, samples.size() / 4));
+    QTest::keyClicks(top(), "X");  // typed after more was heard
+    play(std::span(samples).subspan(samples.size() * 3 / 4));
+    listen()->trigger();
+    const QString text = top()->toPlainText();
+    EXPECT_TRUE(text.startsWith(half + "73 ")) << text.toStdString();
+    EXPECT_TRUE(text.contains("X")) << text.toStdString();
+    EXPECT_TRUE(text.simplified().endsWith("LAZY DOG")) << text.toStdString();
+    EXPECT_EQ(morse.toText(bottom()->toPlainText()), text);
 }
