@@ -582,6 +582,34 @@ Reading::Reading(std::shared_ptr<const Alphabet> alphabet, QStringList writtenFo
 
 namespace {
 
+// The first position from `i` on of `p[0, n)` that is no space.
+qsizetype spacesEnd(const char16_t* p, qsizetype n, qsizetype i) {
+    while (i < n && p[i] == u' ') ++i;
+    return i;
+}
+
+// One character of spaced Morse starting at `i` of `p[0, n)`, its elements one space apart: its
+// number (a leading 1, then one bit for each element, 1 for a dash) and its count of elements; `i` ends
+// just after its last element.
+struct SpacedCode {
+    std::size_t number = 1;
+    qsizetype length = 0;
+};
+
+SpacedCode readSpacedCode(const char16_t* p, qsizetype n, qsizetype& i) {
+    SpacedCode code;
+    for (;;) {
+        code.number = (code.number << 1) | (p[i] == kDash ? 1 : 0);
+        ++code.length;
+        ++i;
+        if (i + 1 < n && p[i] == u' ' && p[i + 1] != u' ') {
+            ++i;
+            continue;
+        }
+        return code;
+    }
+}
+
 // Lines of nothing but ".", "-" and spaces, the program's own Morse and most that is pasted,
 // read in one pass without the general parser. Most of a line in the spaced form is its own
 // reading: only what differs is written out, the rest is copied in runs.
@@ -611,18 +639,7 @@ public:
         if (i != units::TextSpace * leading) replace(0, i, {}, leading, 0);
         while (i < n_) {
             const qsizetype start = i;
-            std::size_t number = 1;
-            qsizetype length = 0;
-            for (;;) {
-                number = (number << 1) | (p_[i] == kDash ? 1 : 0);
-                ++length;
-                ++i;
-                if (i + 1 < n_ && p_[i] == u' ' && p_[i + 1] != u' ') {
-                    ++i;
-                    continue;
-                }
-                break;
-            }
+            const auto [number, length] = readSpacedCode(p_, n_, i);
             const qsizetype gapStart = i;
             i = spacesFrom(i);
             const qsizetype gap = i - gapStart;
@@ -658,10 +675,7 @@ public:
     }
 
 private:
-    qsizetype spacesFrom(qsizetype i) const {
-        while (i < n_ && p_[i] == u' ') ++i;
-        return i;
-    }
+    qsizetype spacesFrom(qsizetype i) const { return spacesEnd(p_, n_, i); }
 
     // The elements of p_[from, to), spaced or together.
     QString elements(qsizetype from, qsizetype to) const {
@@ -822,18 +836,7 @@ private:
         qsizetype i = spacesFrom(0);
         addWordSpaces((i + 2) / 4);
         while (i < n_) {
-            std::size_t number = 1;
-            qsizetype length = 0;
-            for (;;) {
-                number = (number << 1) | (p_[i] == kDash ? 1 : 0);
-                ++length;
-                ++i;
-                if (i + 1 < n_ && p_[i] == u' ' && p_[i + 1] != u' ') {
-                    ++i;
-                    continue;
-                }
-                break;
-            }
+            const auto [number, length] = readSpacedCode(p_, n_, i);
             const qsizetype gapStart = i;
             i = spacesFrom(i);
             if (!add(length, number)) return false;
@@ -842,10 +845,7 @@ private:
         return true;
     }
 
-    qsizetype spacesFrom(qsizetype i) const {
-        while (i < n_ && p_[i] == u' ') ++i;
-        return i;
-    }
+    qsizetype spacesFrom(qsizetype i) const { return spacesEnd(p_, n_, i); }
 
     bool add(qsizetype length, std::size_t number) {
         if (length > Alphabet::TableLength || !alphabet_.readsNumbered(number)) return false;
